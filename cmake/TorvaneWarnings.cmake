@@ -1,0 +1,13 @@
+# torvane_warnings: an interface target every project target links for the common warning set.
+add_library(torvane_warnings INTERFACE)
+target_compile_options(torvane_warnings INTERFACE
+  $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers>
+  $<$<COMPILE_LANG_AND_ID:C,GNU,Clang>:-Wall -Wextra -Wpedantic>)
+
+# torvane_add_library(name SOURCES...): a static library of plain C++ with the include root at the
+# repository top, so headers are included as "model/MIDIEvent.h".
+function(torvane_add_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE torvane_warnings)
+endfunction()

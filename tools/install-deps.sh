@@ -1,0 +1,29 @@
+# Sourced by the build scripts: installs the Debian packages Torvane needs when any is missing.
+TORVANE_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  juce-modules-source nlohmann-json3-dev libicu-dev
+  libjack-jackd2-dev jackd2 libasound2-dev
+  fonts-inter
+  libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
+  libxext-dev libxcomposite-dev libgl-dev libcurl4-openssl-dev libgtk-3-dev
+  liblilv-dev lv2-dev
+  xvfb imagemagick xdotool jalv lilv-utils sordi
+)
+
+torvane_install_deps() {
+  local missing=()
+  local p
+  for p in "${TORVANE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    # jackd2 asks whether to enable real-time scheduling; answer for it.
+    echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}

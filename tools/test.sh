@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), builds Torvane and its tests, and runs every test:
+# the main build, a sanitizer build of the JUCE-free libraries (ASan+UBSan), a ThreadSanitizer
+# build of the concurrent parts, and each benchmark once, briefly.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${TORVANE_JOBS:-$(nproc)}
+
+# shellcheck source=tools/install-deps.sh
+source tools/install-deps.sh
+torvane_install_deps
+
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/torvane-ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+
+# shellcheck source=tools/test-services.sh
+source tools/test-services.sh
+trap torvane_stop_services EXIT
+torvane_start_services
+
+configure() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+echo "== main build"
+configure build
+cmake --build build -j "$jobs"
+echo "== main tests"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== sanitizer build (address, undefined)"
+configure build-asan -DTORVANE_WITH_JUCE=OFF -DTORVANE_BUILD_BENCHMARKS=OFF -DTORVANE_SANITIZE=address,undefined
+cmake --build build-asan -j "$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" -L unit --timeout 600)
+
+echo "== thread-sanitizer build"
+configure build-tsan -DTORVANE_WITH_JUCE=OFF -DTORVANE_BUILD_BENCHMARKS=OFF -DTORVANE_SANITIZE=thread
+cmake --build build-tsan -j "$jobs" --target torvane_tsan_tests
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L tsan --timeout 600 --no-tests=ignore)
+
+echo "== benchmarks (one brief run each; times are not judged here)"
+while read -r bench; do
+  [ -n "$bench" ] || continue
+  "$bench" --benchmark_min_time=0.01 >/dev/null
+  echo "ran $(basename "$bench")"
+done < build/benchmarks.txt
+
+echo "tools/test.sh: all passed"
