@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace torvane {
+#include "platform/midi/MIDIPacketList.h"
 
-struct MIDIPacketList;
+namespace torvane {
 
 // A reference to an object of the MIDI service: a client, a port, an endpoint (source or
 // destination), an entity or a device. References are never reused while the service lives.
