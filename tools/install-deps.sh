@@ -4,7 +4,7 @@ TORVANE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source nlohmann-json3-dev libicu-dev
   libjack-jackd2-dev jackd2 libasound2-dev
-  fonts-inter
+  fonts-inter locales
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libxcomposite-dev libgl-dev libcurl4-openssl-dev libgtk-3-dev
   liblilv-dev lv2-dev
@@ -25,5 +25,11 @@ torvane_install_deps() {
     echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  # The text tests check that a locale with a decimal comma changes no text.
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "no de_DE.UTF-8 locale: its checks are skipped"
   fi
 }
