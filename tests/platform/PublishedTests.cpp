@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/reactive/Published.h"
+
+namespace torvane {
+namespace {
+
+TEST(Published, EveryAssignmentCountsAndNotifiesWithTheNewValue) {
+    Published<int> value(1);
+    std::vector<int> heard;
+    Subscription subscription = value.subscribe([&](const int& v) { heard.push_back(v); });
+
+    value = 2;
+    value.set(2); // the same value still counts
+    EXPECT_EQ(value.changeCount(), 2u);
+    EXPECT_EQ(heard, (std::vector<int>{2, 2}));
+
+    EXPECT_FALSE(value.setIfChanged(2));
+    EXPECT_TRUE(value.setIfChanged(3));
+    EXPECT_EQ(value.changeCount(), 3u);
+    EXPECT_EQ(*value, 3);
+}
+
+TEST(Published, ModifyingInPlaceIsExactlyOneChange) {
+    Published<std::vector<int>> list;
+    int notified = 0;
+    Subscription subscription = list.subscribe([&](const std::vector<int>&) { ++notified; });
+    list.modify([](std::vector<int>& v) {
+        v.push_back(1);
+        v.push_back(2);
+    });
+    EXPECT_EQ(list.changeCount(), 1u);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(list->size(), 2u);
+}
+
+TEST(Published, UnsubscribedListenersAreNotCalledEvenMidNotification) {
+    Published<std::string> text;
+    std::vector<std::string> heard;
+    std::optional<Subscription> second;
+    Subscription first = text.subscribe([&](const std::string& v) {
+        heard.push_back("first " + v);
+        second.reset(); // drops the later listener before it is reached
+    });
+    second = text.subscribe([&](const std::string& v) { heard.push_back("second " + v); });
+
+    text = "a";
+    first.reset();
+    text = "b";
+    EXPECT_EQ(heard, (std::vector<std::string>{"first a"}));
+    EXPECT_EQ(text.changeCount(), 2u);
+}
+
+TEST(Published, ListenersMayAssignAgainAndSubscriptionsMayOutliveTheValue) {
+    Subscription keep;
+    {
+        Published<int> value;
+        std::vector<int> heard;
+        keep = value.subscribe([&](const int& v) {
+            heard.push_back(v);
+            if (v < 3) {
+                value = v + 1;
+            }
+        });
+        value = 1;
+        EXPECT_EQ(heard, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(value.changeCount(), 3u);
+    }
+    keep.reset(); // the value is gone; unsubscribing is still safe
+}
+
+} // namespace
+} // namespace torvane
