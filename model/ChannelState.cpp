@@ -1,0 +1,132 @@
+#include "model/ChannelState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/MIDIEventText.h"
+
+namespace torvane {
+namespace {
+
+constexpr double unknownValueIntensity = 64.0 / 127.0;
+constexpr double noteOffIntensity = 0.25;
+constexpr double pitchBendIntensityFloor = 0.18;
+constexpr double programChangeIntensity = 0.55;
+constexpr double systemIntensity = 0.2;
+
+double valueIntensity(const std::optional<std::int64_t>& value) {
+    return value ? static_cast<double>(*value) / 127.0 : unknownValueIntensity;
+}
+
+void removeHeldNote(std::vector<HeldMIDINote>& held, std::int64_t noteNumber) {
+    std::erase_if(held, [noteNumber](const HeldMIDINote& note) { return note.noteNumber == noteNumber; });
+}
+
+} // namespace
+
+void ChannelState::clear() {
+    ChannelState fresh(id);
+    fresh.customLabel = std::move(customLabel);
+    *this = std::move(fresh);
+}
+
+void ChannelState::apply(const MIDIEvent& event, WallTime now) {
+    double intensity = systemIntensity;
+    switch (event.type) {
+    case MIDIEventType::noteOn: {
+        latestNoteNumber = event.noteNumber;
+        lastPlayedNoteNumber = event.noteNumber;
+        if (event.noteNumber) {
+            latestNoteName = noteName(*event.noteNumber);
+            lastPlayedNoteName = latestNoteName;
+        } else {
+            latestNoteName.reset();
+            lastPlayedNoteName.reset();
+        }
+        lastPlayedVelocity = event.velocity;
+        velocity = event.velocity;
+        if (event.noteNumber) {
+            removeHeldNote(heldNotes, *event.noteNumber);
+            heldNotes.insert(heldNotes.begin(), HeldMIDINote{*event.noteNumber, event.velocity.value_or(0), now});
+        }
+        intensity = valueIntensity(event.velocity);
+        break;
+    }
+    case MIDIEventType::noteOff:
+        if (event.noteNumber) removeHeldNote(heldNotes, *event.noteNumber);
+        velocity = heldNotes.empty() ? lastPlayedVelocity : std::optional<std::int64_t>(heldNotes.front().velocity);
+        intensity = noteOffIntensity;
+        break;
+    case MIDIEventType::controlChange:
+        latestCCNumber = event.controllerNumber;
+        latestCCValue = event.controllerValue;
+        if (event.controllerNumber && event.controllerValue) {
+            watchedCCValues[*event.controllerNumber] = *event.controllerValue;
+            if (*event.controllerNumber == 74) cc74Value = event.controllerValue;
+        }
+        intensity = valueIntensity(event.controllerValue);
+        break;
+    case MIDIEventType::pitchBend: {
+        pitchBend = event.pitchBend;
+        const double magnitude = event.pitchBend ? std::abs(static_cast<double>(*event.pitchBend)) / 8192.0 : 0.0;
+        intensity = std::clamp(magnitude, pitchBendIntensityFloor, 1.0);
+        break;
+    }
+    case MIDIEventType::polyAftertouch:
+    case MIDIEventType::channelPressure:
+        pressure = event.pressure;
+        intensity = valueIntensity(event.pressure);
+        break;
+    case MIDIEventType::programChange:
+        if (!event.programNumber) {
+            programChange.reset();
+            programChangeHistory.clear();
+        } else if (programChange != event.programNumber) {
+            const std::int64_t program = *event.programNumber;
+            std::erase(programChangeHistory, program);
+            programChangeHistory.insert(programChangeHistory.begin(), program);
+            if (programChangeHistory.size() > programHistoryLimit) programChangeHistory.resize(programHistoryLimit);
+            programChange = program;
+        }
+        intensity = programChangeIntensity;
+        break;
+    case MIDIEventType::realtime:
+    case MIDIEventType::sysex:
+    case MIDIEventType::unknown:
+        break;
+    }
+
+    if (event.isNoteEvent()) noteIsOn = !heldNotes.empty();
+    activityIntensity = intensity;
+    activityTimestamp = now;
+
+    appendRecentEvent(event, recentEvents);
+    if (event.isNoteEvent()) {
+        recentNoteEvents.insertFront(event);
+    } else if (event.type != MIDIEventType::sysex) {
+        appendRecentEvent(event, recentControlEvents);
+    }
+}
+
+std::string ChannelState::displayNoteName() const {
+    if (!heldNotes.empty()) return noteName(heldNotes.front().noteNumber);
+    if (lastPlayedNoteName) return *lastPlayedNoteName;
+    if (latestNoteName) return *latestNoteName;
+    return "--";
+}
+
+std::vector<MIDIEvent> ChannelState::channelEvents() const {
+    std::vector<MIDIEvent> events;
+    events.reserve(recentEvents.size());
+    std::copy_if(recentEvents.begin(), recentEvents.end(), std::back_inserter(events), [](const MIDIEvent& event) {
+        return event.type != MIDIEventType::realtime && event.type != MIDIEventType::sysex;
+    });
+    return events;
+}
+
+bool ChannelState::isIdle(WallTime now) const {
+    if (!heldNotes.empty()) return false;
+    return !activityTimestamp || now - *activityTimestamp > idleAfterSeconds;
+}
+
+} // namespace torvane

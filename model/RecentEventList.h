@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "model/CoalescingKey.h"
+#include "model/MIDIEvent.h"
+
+namespace torvane {
+
+// The newest events of a channel, newest first, at most `capacity`. Events stay in the slot they
+// were written to; a small array of slot indices gives the order, so putting an event at the front
+// moves a few bytes instead of fifty events. A full list reuses the oldest event's slot, so once
+// the list has filled, adding an event of the usual kind allocates nothing.
+class RecentEventList {
+public:
+    static constexpr std::size_t capacity = 50;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = MIDIEvent;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const MIDIEvent*;
+        using reference = const MIDIEvent&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*list_)[position_]; }
+        pointer operator->() const { return &(*list_)[position_]; }
+        const_iterator& operator++() {
+            ++position_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++position_;
+            return before;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.position_ == b.position_;
+        }
+
+    private:
+        friend class RecentEventList;
+        const_iterator(const RecentEventList* list, std::size_t position) : list_(list), position_(position) {}
+        const RecentEventList* list_ = nullptr;
+        std::size_t position_ = 0;
+    };
+
+    std::size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    // 0 is the newest event.
+    const MIDIEvent& operator[](std::size_t position) const { return slots_[order_[position]]; }
+    const MIDIEvent& front() const { return (*this)[0]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    std::vector<MIDIEvent> toVector() const { return {begin(), end()}; }
+
+    // Puts the event at the front, dropping the oldest beyond the capacity.
+    void insertFront(const MIDIEvent& event) { insertFront(event, coalescingKey(event)); }
+
+    // Like insertFront, except that an event with a coalescing key replaces the newest stored event
+    // with the same key: the new event moves to the front and keeps the replaced one's identifier,
+    // and the size does not change.
+    void insertCoalescing(const MIDIEvent& event);
+
+    void clear();
+
+    friend bool operator==(const RecentEventList& a, const RecentEventList& b);
+
+private:
+    void insertFront(const MIDIEvent& event, const std::optional<CoalescingKey>& key);
+    // Makes the slot at `position` the front, keeping the order of the ones before it.
+    void moveToFront(std::size_t position);
+
+    std::vector<MIDIEvent> slots_;
+    std::vector<std::optional<CoalescingKey>> keys_;  // the key of each slot, kept beside it
+    std::array<std::uint8_t, capacity> order_{};      // slot index of each position
+};
+
+} // namespace torvane
