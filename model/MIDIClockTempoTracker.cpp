@@ -6,8 +6,8 @@
 
 namespace torvane {
 
-std::optional<MIDIClockTempoUpdate> MIDIClockTempoTracker::handleClockTick(
-    WallTime timestamp, const std::optional<MIDIClockSourceIdentity>& source) {
+std::optional<MIDIClockTempoUpdate> MIDIClockTempoTracker::clockTickFrom(
+    WallTime timestamp, const MIDIClockSourceIdentity* source) {
     if (!acceptsSource(source)) return std::nullopt;
 
     ticksIntoQuarterNote_ = (ticksIntoQuarterNote_ + 1) % ticksPerQuarterNote;
@@ -26,8 +26,8 @@ std::optional<MIDIClockTempoUpdate> MIDIClockTempoTracker::handleClockTick(
     return std::nullopt;
 }
 
-std::optional<MIDIClockTempoUpdate> MIDIClockTempoTracker::handleStart(
-    WallTime timestamp, const std::optional<MIDIClockSourceIdentity>& source) {
+std::optional<MIDIClockTempoUpdate> MIDIClockTempoTracker::startFrom(
+    WallTime timestamp, const MIDIClockSourceIdentity* source) {
     if (!acceptsSource(source)) return std::nullopt;
 
     lastTickAt_.reset();
@@ -63,10 +63,17 @@ void MIDIClockTempoTracker::appendInterval(double seconds) {
         }
     }
     consecutiveOutlierCount_ = 0;
+    const auto sortedBegin = sortedIntervals_.begin();
     if (intervalCount_ == windowSize) {
+        const auto oldest = std::lower_bound(sortedBegin, sortedIntervals_.end(), intervals_[0]);
+        std::move(oldest + 1, sortedIntervals_.end(), oldest);
         std::move(intervals_.begin() + 1, intervals_.end(), intervals_.begin());
         --intervalCount_;
     }
+    const auto sortedEnd = sortedBegin + static_cast<std::ptrdiff_t>(intervalCount_);
+    const auto slot = std::upper_bound(sortedBegin, sortedEnd, seconds);
+    std::move_backward(slot, sortedEnd, sortedEnd + 1);
+    *slot = seconds;
     intervals_[intervalCount_++] = seconds;
 }
 
@@ -101,13 +108,10 @@ double MIDIClockTempoTracker::smoothedDisplayBPM(double average) {
 
 std::optional<double> MIDIClockTempoTracker::medianInterval() const {
     if (intervalCount_ == 0) return std::nullopt;
-    std::array<double, windowSize> sorted = intervals_;
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(intervalCount_ / 2);
-    std::nth_element(sorted.begin(), middle, sorted.begin() + static_cast<std::ptrdiff_t>(intervalCount_));
-    return *middle;
+    return sortedIntervals_[intervalCount_ / 2];
 }
 
-bool MIDIClockTempoTracker::acceptsSource(const std::optional<MIDIClockSourceIdentity>& source) {
+bool MIDIClockTempoTracker::acceptsSource(const MIDIClockSourceIdentity* source) {
     if (activeSource_) return source && *source == *activeSource_;
     if (source) activeSource_ = *source;
     return true;

@@ -37,11 +37,15 @@ public:
 
     // A timing clock (F8). A source other than the one followed, or none while one is followed,
     // is ignored. Nothing when there is nothing to publish.
-    std::optional<MIDIClockTempoUpdate> handleClockTick(WallTime timestamp,
-                                                        const std::optional<MIDIClockSourceIdentity>& source = {});
+    std::optional<MIDIClockTempoUpdate> handleClockTick(WallTime timestamp, const MIDIClockSourceIdentity& source) {
+        return clockTickFrom(timestamp, &source);
+    }
+    std::optional<MIDIClockTempoUpdate> handleClockTick(WallTime timestamp) { return clockTickFrom(timestamp, nullptr); }
     // Start (FA) or Continue (FB): the next tick starts counting a quarter note anew.
-    std::optional<MIDIClockTempoUpdate> handleStart(WallTime timestamp,
-                                                    const std::optional<MIDIClockSourceIdentity>& source = {});
+    std::optional<MIDIClockTempoUpdate> handleStart(WallTime timestamp, const MIDIClockSourceIdentity& source) {
+        return startFrom(timestamp, &source);
+    }
+    std::optional<MIDIClockTempoUpdate> handleStart(WallTime timestamp) { return startFrom(timestamp, nullptr); }
     // The clock stopped or went quiet: starts over, but keeps the last tempo so that a clock that
     // starts again shows it at once. Returns that tempo, inactive.
     MIDIClockTempoState reset();
@@ -66,12 +70,16 @@ public:
     int consecutiveOutlierCount() const { return consecutiveOutlierCount_; }
 
 private:
-    bool acceptsSource(const std::optional<MIDIClockSourceIdentity>& source);
+    // A null source stands for a message without a source identity.
+    std::optional<MIDIClockTempoUpdate> clockTickFrom(WallTime timestamp, const MIDIClockSourceIdentity* source);
+    std::optional<MIDIClockTempoUpdate> startFrom(WallTime timestamp, const MIDIClockSourceIdentity* source);
+    bool acceptsSource(const MIDIClockSourceIdentity* source);
     void countOutlier();
     MIDIClockTempoUpdate publish(const MIDIClockTempoState& state, WallTime timestamp, bool isQuarterNotePulse);
 
     std::optional<WallTime> lastTickAt_;
     std::array<double, windowSize> intervals_{};
+    std::array<double, windowSize> sortedIntervals_{};  // the same intervals in ascending order, for the median
     std::size_t intervalCount_ = 0;
     int ticksIntoQuarterNote_ = 0;
     WallTime lastPublishedAt_ = distantPast;

@@ -15,7 +15,9 @@ namespace torvane {
 // The newest events of a channel, newest first, at most `capacity`. Events stay in the slot they
 // were written to; a small array of slot indices gives the order, so putting an event at the front
 // moves a few bytes instead of fifty events. A full list reuses the oldest event's slot, so once
-// the list has filled, adding an event of the usual kind allocates nothing.
+// the list has filled, adding an event of the usual kind allocates nothing. Beside the order sits
+// a 32-bit fingerprint of each position's coalescing key, so that looking for a key scans one
+// small array and compares full keys only where the fingerprints agree.
 class RecentEventList {
 public:
     static constexpr std::size_t capacity = 50;
@@ -74,12 +76,13 @@ public:
 
 private:
     void insertFront(const MIDIEvent& event, const std::optional<CoalescingKey>& key);
-    // Makes the slot at `position` the front, keeping the order of the ones before it.
+    // Makes the entry at `position` the front, keeping the order of the ones before it.
     void moveToFront(std::size_t position);
 
     std::vector<MIDIEvent> slots_;
-    std::vector<std::optional<CoalescingKey>> keys_;  // the key of each slot, kept beside it
+    std::vector<std::optional<CoalescingKey>> keys_;  // the key of each slot
     std::array<std::uint8_t, capacity> order_{};      // slot index of each position
+    std::array<std::uint32_t, capacity> fingerprints_{};  // key fingerprint of each position, 0 for none
 };
 
 } // namespace torvane

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "model/MIDIClockTempoTracker.h"
 
@@ -17,8 +20,11 @@ struct Clock {
     MIDIClockTempoTracker tracker;
     WallTime now{1000.0};
 
-    std::optional<MIDIClockTempoUpdate> tick(double interval,
-                                             const std::optional<MIDIClockSourceIdentity>& source = {}) {
+    std::optional<MIDIClockTempoUpdate> tick(double interval) {
+        now = now + interval;
+        return tracker.handleClockTick(now);
+    }
+    std::optional<MIDIClockTempoUpdate> tick(double interval, const MIDIClockSourceIdentity& source) {
         now = now + interval;
         return tracker.handleClockTick(now, source);
     }
@@ -213,6 +219,18 @@ TEST(MIDIClockTempoTracker, WindowStatistics) {
     ASSERT_EQ(full.intervals().size(), 48u);
     EXPECT_DOUBLE_EQ(full.intervals().front(), 0.010 + 0.0001 * 12);
     EXPECT_DOUBLE_EQ(full.intervals().back(), 0.010 + 0.0001 * 59);
+}
+
+TEST(MIDIClockTempoTracker, MedianFollowsTheSlidingWindow) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> interval(0.015, 0.025);
+    MIDIClockTempoTracker tracker;
+    for (int i = 0; i < 300; ++i) {
+        tracker.appendInterval(std::round(interval(random) * 1e4) / 1e4);  // coarse, so values repeat
+        std::vector<double> sorted(tracker.intervals().begin(), tracker.intervals().end());
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(tracker.medianInterval(), sorted[sorted.size() / 2]) << i;
+    }
 }
 
 TEST(MIDIClockTempoTracker, FollowsOneSourceUntilReset) {
