@@ -6,24 +6,13 @@
 
 namespace torvane {
 
-ManualScheduler::ManualScheduler(MonotonicTime start) : queue_(ScheduledTaskQueue::create()), now_(start) {}
+ManualScheduler::ManualScheduler(MonotonicTime start) : now_(start) {}
 
-ManualScheduler::~ManualScheduler() { queue_->stop(); }
+ManualScheduler::~ManualScheduler() { queue().stop(); }
 
 MonotonicTime ManualScheduler::now() const {
     std::lock_guard lock(timeMutex_);
     return now_;
-}
-
-void ManualScheduler::post(Task task) { queue_->add(now(), Duration::zero(), std::move(task)); }
-
-TaskHandle ManualScheduler::postAfter(Duration delay, Task task) {
-    return queue_->add(now() + std::max(delay, Duration::zero()), Duration::zero(), std::move(task));
-}
-
-TaskHandle ManualScheduler::repeatEvery(Duration interval, Task task) {
-    interval = std::max(interval, Duration(1));
-    return queue_->add(now() + interval, interval, std::move(task));
 }
 
 std::size_t ManualScheduler::runUntilIdle() { return runDueUntil(now()); }
@@ -38,7 +27,7 @@ std::size_t ManualScheduler::advance(Duration by) {
 
 std::size_t ManualScheduler::runDueUntil(MonotonicTime limit) {
     std::size_t ran = 0;
-    while (auto taken = queue_->takeDue(limit)) {
+    while (auto taken = queue().takeDue(limit)) {
         MonotonicTime at;
         {
             std::lock_guard lock(timeMutex_);
@@ -47,13 +36,13 @@ std::size_t ManualScheduler::runDueUntil(MonotonicTime limit) {
         }
         taken->task();
         ++ran;
-        queue_->finish(std::move(*taken), at);
+        queue().finish(std::move(*taken), at);
     }
     return ran;
 }
 
-std::size_t ManualScheduler::pendingCount() const { return queue_->size(); }
+std::size_t ManualScheduler::pendingCount() const { return queue().size(); }
 
-std::optional<MonotonicTime> ManualScheduler::nextDueTime() const { return queue_->nextDue(); }
+std::optional<MonotonicTime> ManualScheduler::nextDueTime() const { return queue().nextDue(); }
 
 } // namespace torvane

@@ -1,27 +1,21 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <optional>
 
-#include "platform/time/Scheduler.h"
+#include "platform/time/QueueScheduler.h"
 
 namespace torvane {
 
-class ScheduledTaskQueue;
-
 // A scheduler for tests: nothing runs and time stands still until the test says so. Tasks may be
 // posted from any thread; they run on the thread that calls advance() or runUntilIdle().
-class ManualScheduler final : public Scheduler {
+class ManualScheduler final : public QueueScheduler {
 public:
     explicit ManualScheduler(MonotonicTime start = MonotonicTime{});
     ~ManualScheduler() override;
 
     MonotonicTime now() const override;
-    void post(Task task) override;
-    TaskHandle postAfter(Duration delay, Task task) override;
-    TaskHandle repeatEvery(Duration interval, Task task) override;
 
     // Runs every task due now, including those that the tasks post for now; time stays. Returns
     // the number of tasks run.
@@ -37,7 +31,6 @@ public:
 private:
     std::size_t runDueUntil(MonotonicTime limit);
 
-    std::shared_ptr<ScheduledTaskQueue> queue_;
     mutable std::mutex timeMutex_;
     MonotonicTime now_;
 };

@@ -30,6 +30,16 @@ MIDIPacketList bytes(std::vector<std::uint8_t> data) { return MIDIPacketList::fr
 
 MemoryMidiEndpoint named(std::string name) { return {.properties = {{MidiProperty::name, std::move(name)}}}; }
 
+// A source, a destination, and a client with one input and one output port.
+struct SmallSession {
+    MemoryMidiService service;
+    MidiObjectRef source = service.addSource(named("Keys"));
+    MidiObjectRef synth = service.addDestination(named("Synth"));
+    MidiObjectRef client = *service.createClient("Client", {});
+    MidiObjectRef input = *service.createInputPort(client, "In", {});
+    MidiObjectRef output = *service.createOutputPort(client, "Out");
+};
+
 TEST(MemoryMidiService, RecordsAScriptedSessionInOrder) {
     MemoryMidiService service;
     const MidiObjectRef keys = service.addSource(named("Keys"));
@@ -148,12 +158,8 @@ TEST(MemoryMidiService, InjectedFailuresRefuseAndLeaveNoTrace) {
                          Case{MemoryMidiOperation::send, "send"},
                          Case{MemoryMidiOperation::dispose, "dispose"}}) {
         SCOPED_TRACE(c.name);
-        MemoryMidiService service;
-        const MidiObjectRef source = service.addSource(named("Keys"));
-        const MidiObjectRef synth = service.addDestination(named("Synth"));
-        const MidiObjectRef client = *service.createClient("Client", {});
-        const MidiObjectRef input = *service.createInputPort(client, "In", {});
-        const MidiObjectRef output = *service.createOutputPort(client, "Out");
+        SmallSession session;
+        auto& [service, source, synth, client, input, output] = session;
         ASSERT_TRUE(service.connectSource(input, source, source).ok());
         service.clearRecord();
 
@@ -187,12 +193,8 @@ TEST(MemoryMidiService, InjectedFailuresRefuseAndLeaveNoTrace) {
 }
 
 TEST(MemoryMidiService, ReportsWhyAnOperationFailed) {
-    MemoryMidiService service;
-    const MidiObjectRef source = service.addSource(named("Keys"));
-    const MidiObjectRef synth = service.addDestination(named("Synth"));
-    const MidiObjectRef client = *service.createClient("Client", {});
-    const MidiObjectRef input = *service.createInputPort(client, "In", {});
-    const MidiObjectRef output = *service.createOutputPort(client, "Out");
+    SmallSession session;
+    auto& [service, source, synth, client, input, output] = session;
 
     service.failNext(MemoryMidiOperation::connect);
     EXPECT_EQ(service.connectSource(input, source, std::nullopt).error(), MidiError::refused);

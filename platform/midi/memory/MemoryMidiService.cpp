@@ -154,29 +154,14 @@ MidiObjectRef MemoryMidiService::deviceOf(MidiObjectRef entity) const {
 
 std::optional<std::int32_t> MemoryMidiService::integerProperty(MidiObjectRef ref, MidiProperty property) const {
     std::lock_guard lock(mutex_);
-    const auto object = objects_.find(ref);
-    if (object == objects_.end()) {
-        return std::nullopt;
-    }
-    const auto value = object->second.properties.find(property);
-    if (value == object->second.properties.end() || !std::holds_alternative<std::int32_t>(value->second)) {
-        return std::nullopt;
-    }
-    return std::get<std::int32_t>(value->second);
+    const auto* value = std::get_if<std::int32_t>(propertyValue(ref, property));
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 std::optional<std::string> MemoryMidiService::stringProperty(MidiObjectRef ref, MidiProperty property) const {
     std::lock_guard lock(mutex_);
-    const auto object = objects_.find(ref);
-    if (object == objects_.end()) {
-        return std::nullopt;
-    }
-    const auto value = object->second.properties.find(property);
-    if (value == object->second.properties.end() || !std::holds_alternative<std::string>(value->second) ||
-        std::get<std::string>(value->second).empty()) {
-        return std::nullopt;
-    }
-    return std::get<std::string>(value->second);
+    const auto* value = std::get_if<std::string>(propertyValue(ref, property));
+    return value && !value->empty() ? std::optional(*value) : std::nullopt;
 }
 
 MidiObjectRef MemoryMidiService::addSource(MemoryMidiEndpoint endpoint) {
@@ -428,14 +413,18 @@ const MemoryMidiService::Object* MemoryMidiService::find(MidiObjectRef ref, std:
     return &found->second;
 }
 
-std::string MemoryMidiService::nameOf(MidiObjectRef ref) const {
-    if (const auto object = objects_.find(ref); object != objects_.end()) {
-        const auto name = object->second.properties.find(MidiProperty::name);
-        if (name != object->second.properties.end() && std::holds_alternative<std::string>(name->second)) {
-            return std::get<std::string>(name->second);
-        }
+const MidiPropertyValue* MemoryMidiService::propertyValue(MidiObjectRef ref, MidiProperty property) const {
+    const auto object = objects_.find(ref);
+    if (object == objects_.end()) {
+        return nullptr;
     }
-    return "#" + std::to_string(ref);
+    const auto value = object->second.properties.find(property);
+    return value == object->second.properties.end() ? nullptr : &value->second;
+}
+
+std::string MemoryMidiService::nameOf(MidiObjectRef ref) const {
+    const auto* name = std::get_if<std::string>(propertyValue(ref, MidiProperty::name));
+    return name ? *name : "#" + std::to_string(ref);
 }
 
 } // namespace torvane

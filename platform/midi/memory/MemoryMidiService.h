@@ -143,6 +143,8 @@ private:
     MidiObjectRef freeRef();
     bool takeFailure(MemoryMidiOperation operation);
     const Object* find(MidiObjectRef ref, std::initializer_list<Kind> kinds) const;
+    // Nothing when the object or the property is missing.
+    const MidiPropertyValue* propertyValue(MidiObjectRef ref, MidiProperty property) const;
     std::string nameOf(MidiObjectRef ref) const;
     void appendRecord(MemoryMidiOperation operation, MidiObjectRef object, MidiObjectRef target,
                       MidiConnectionRef connection, const MIDIPacketList* packets, std::string text);
