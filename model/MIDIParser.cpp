@@ -1,0 +1,203 @@
+#include "model/MIDIParser.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace torvane {
+
+namespace {
+
+constexpr std::uint8_t sysExStart = 0xF0;
+constexpr std::uint8_t sysExEnd = 0xF7;
+constexpr std::uint8_t firstRealtime = 0xF8;
+
+// Length of the message a status byte starts, status included; 0 for statuses that start no
+// message (F4, F5, a stray F7). F0 and F8-FF are handled before this is asked.
+constexpr std::array<std::uint8_t, 128> messageLengths = [] {
+    std::array<std::uint8_t, 128> lengths{};
+    for (int status = 0x80; status < 0xF0; ++status) {
+        const int kind = status & 0xF0;
+        lengths[status - 0x80] = (kind == 0xC0 || kind == 0xD0) ? 2 : 3;
+    }
+    lengths[0xF1 - 0x80] = 2;
+    lengths[0xF2 - 0x80] = 3;
+    lengths[0xF3 - 0x80] = 2;
+    lengths[0xF6 - 0x80] = 1;
+    return lengths;
+}();
+
+// Index of the first byte at or after `from` that ends a run of system-exclusive data (F7 or a
+// real-time byte), or `size` when there is none. Eight bytes at a time: a byte is >= F7 when its
+// top bit is set and its low seven bits plus 9 reach 0x80 (no carry crosses bytes).
+std::size_t findSysExRunEnd(const std::uint8_t* data, std::size_t from, std::size_t size) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t top = 0x8080808080808080ull;
+    constexpr std::uint64_t nine = 0x0909090909090909ull;
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint64_t hits = ((word & low7) + nine) & word & top;
+            if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits) / 8);
+        }
+    }
+    while (i < size && data[i] < sysExEnd) ++i;
+    return i;
+}
+
+MIDIEvent makeEvent(MIDIEventType type, MIDIBytes bytes, WallTime now) {
+    MIDIEvent event;
+    event.id = Uuid::random();
+    event.type = type;
+    event.rawBytes = std::move(bytes);
+    event.timestamp = now;
+    return event;
+}
+
+} // namespace
+
+// Walks one chunk; holds what lives only for that chunk.
+class MIDIParser::ChunkReader {
+public:
+    ChunkReader(MIDIParser& parser, std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events)
+        : parser_(parser), data_(chunk.data()), size_(chunk.size()), now_(now), events_(events) {}
+
+    void run() {
+        std::size_t i = 0;
+        while (i < size_) {
+            if (!parser_.sysExBuffer_.empty()) {
+                i = continueSysEx(i);
+                continue;
+            }
+            const std::uint8_t byte = data_[i];
+            if (byte >= firstRealtime) {
+                emitRealtime(byte);
+                ++i;
+            } else if (byte == sysExStart) {
+                parser_.runningStatus_.reset();
+                i = startSysEx(i);
+            } else if (byte < 0x80) {
+                if (parser_.runningStatus_) {
+                    i = readMessage(*parser_.runningStatus_, i, true);
+                } else {
+                    ++i;  // a data byte with nothing to belong to
+                }
+            } else if (messageLengths[byte - 0x80] == 0) {
+                emitUnparseableRest(i);
+                i = size_;
+            } else {
+                i = readMessage(byte, i + 1, false);
+            }
+        }
+    }
+
+private:
+    // Reads the data bytes of a message with `status` from `i` on and returns where reading goes
+    // on. Real-time bytes met on the way are emitted at once; a status byte abandons the message
+    // (it is read next, as a status). At the chunk's end an unfinished message becomes an
+    // `unknown` event, or is dropped when it came from the running status.
+    std::size_t readMessage(std::uint8_t status, std::size_t i, bool fromRunningStatus) {
+        const std::size_t length = messageLengths[status - 0x80];
+        std::array<std::uint8_t, 3> message{status};
+        std::size_t taken = 1;
+        while (taken < length) {
+            if (i == size_) {
+                if (!fromRunningStatus) {
+                    emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(message.data(), taken)), now_));
+                    parser_.runningStatus_.reset();
+                }
+                return i;
+            }
+            const std::uint8_t byte = data_[i];
+            if (byte >= firstRealtime) {
+                emitRealtime(byte);
+            } else if (byte >= 0x80) {
+                return i;
+            } else {
+                message[taken++] = byte;
+            }
+            ++i;
+        }
+        emit(*MIDIEvent::fromBytes(MIDIBytes(std::span(message.data(), length)), now_));
+        if (status < sysExStart) {
+            parser_.runningStatus_ = status;
+        } else {
+            parser_.runningStatus_.reset();
+        }
+        return i;
+    }
+
+    // F0 with no message open: a message ending in this chunk is taken whole (real-time bytes
+    // inside it included); otherwise its tail is kept open, if it is not already too long.
+    std::size_t startSysEx(std::size_t i) {
+        const void* end = std::memchr(data_ + i, sysExEnd, size_ - i);
+        if (end != nullptr) {
+            const std::size_t last = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data_);
+            emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::span(data_ + i, last - i + 1)), now_));
+            return last + 1;
+        }
+        if (size_ - i <= maxSysExSize) parser_.sysExBuffer_.assign(data_ + i, data_ + size_);
+        return size_;
+    }
+
+    // Inside an open message: appends the run of data bytes up to the next F7 or real-time byte in
+    // one go, then handles that byte.
+    std::size_t continueSysEx(std::size_t i) {
+        auto& buffer = parser_.sysExBuffer_;
+        const std::size_t runEnd = findSysExRunEnd(data_, i, size_);
+        const std::size_t room = maxSysExSize - buffer.size();
+        const std::size_t take = std::min(runEnd - i, room);
+        buffer.insert(buffer.end(), data_ + i, data_ + i + take);
+        i += take;
+        if (i == size_) return i;
+
+        const std::uint8_t byte = data_[i];
+        if (byte >= firstRealtime) {
+            emitRealtime(byte);
+        } else if (buffer.size() >= maxSysExSize) {
+            buffer.clear();  // too long: the message is lost, and this byte with it
+        } else {
+            buffer.push_back(byte);  // F7
+            emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::move(buffer)), now_));
+            buffer.clear();
+        }
+        return i + 1;
+    }
+
+    void emitUnparseableRest(std::size_t i) {
+        emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(data_ + i, size_ - i)), now_));
+        parser_.runningStatus_.reset();
+    }
+
+    void emitRealtime(std::uint8_t byte) {
+        emit(makeEvent(MIDIEventType::realtime, MIDIBytes(std::span(&byte, 1)), now_));
+    }
+
+    void emit(MIDIEvent&& event) { events_.push_back(std::move(event)); }
+
+    MIDIParser& parser_;
+    const std::uint8_t* data_;
+    std::size_t size_;
+    WallTime now_;
+    std::vector<MIDIEvent>& events_;
+};
+
+std::vector<MIDIEvent> MIDIParser::parse(std::span<const std::uint8_t> chunk, WallTime now) {
+    std::vector<MIDIEvent> events;
+    parse(chunk, now, events);
+    return events;
+}
+
+void MIDIParser::parse(std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events) {
+    ChunkReader(*this, chunk, now, events).run();
+}
+
+void MIDIParser::reset() {
+    sysExBuffer_ = {};
+    runningStatus_.reset();
+}
+
+} // namespace torvane
