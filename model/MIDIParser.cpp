@@ -139,7 +139,12 @@ private:
             emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::span(data_ + i, last - i + 1)), now_));
             return last + 1;
         }
-        if (size_ - i <= maxSysExSize) parser_.sysExBuffer_.assign(data_ + i, data_ + size_);
+        if (size_ - i <= maxSysExSize) {
+            // Room for the longest message at once: memory is only touched as the message grows,
+            // and it is never copied into a larger buffer. The capacity is kept for later messages.
+            parser_.sysExBuffer_.reserve(maxSysExSize);
+            parser_.sysExBuffer_.assign(data_ + i, data_ + size_);
+        }
         return size_;
     }
 
@@ -160,8 +165,10 @@ private:
         } else if (buffer.size() >= maxSysExSize) {
             buffer.clear();  // too long: the message is lost, and this byte with it
         } else {
+            // The event gets a copy of exactly its size; the buffer keeps its capacity for the
+            // next message, so long messages do not regrow it through fresh memory every time.
             buffer.push_back(byte);  // F7
-            emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::move(buffer)), now_));
+            emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::span<const std::uint8_t>(buffer)), now_));
             buffer.clear();
         }
         return i + 1;
