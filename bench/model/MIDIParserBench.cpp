@@ -1,25 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "model/MIDIParser.h"
 #include "platform/time/WallClock.h"
-
-// Counts heap allocations, so the benchmarks can report how many a parsed event costs.
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-// Kept out of line so the compiler does not pair the inlined malloc with a sized delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace torvane {
 namespace {
@@ -41,7 +24,7 @@ void BM_ParseChannelMessages(benchmark::State& state) {
     events.reserve(messagesPerChunk);
     parser.parse(chunk, clock.now(), events);  // warm up the id generator
     events.clear();
-    const std::size_t allocationsBefore = allocations.load();
+    const std::uint64_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
         parser.parse(chunk, clock.now(), events);
         benchmark::DoNotOptimize(events.data());
@@ -50,7 +33,7 @@ void BM_ParseChannelMessages(benchmark::State& state) {
     const auto parsed = static_cast<double>(state.iterations() * messagesPerChunk);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(messagesPerChunk));
     state.counters["ns/event"] = benchmark::Counter(parsed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/event"] = static_cast<double>(allocations.load() - allocationsBefore) / parsed;
+    state.counters["allocs/event"] = static_cast<double>(bench::allocationCount() - allocationsBefore) / parsed;
 }
 BENCHMARK(BM_ParseChannelMessages);
 
