@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "model/MIDIParser.h"
 #include "platform/midi/MIDIPacketList.h"
 
 namespace torvane {
@@ -51,6 +52,28 @@ TEST(MIDIPacketListByteArrays, CutsPacketsIntoArraysOfAtMost256Bytes) {
         const auto parsed = MIDIPacketList::parse(listOf(c.packets).serialise());
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(byteArrays(*parsed), c.arrays);
+    }
+}
+
+// A long system-exclusive message reaches the parser whole, whether it has a packet of its own
+// or shares one with the message after it.
+TEST(MIDIPacketListByteArrays, LongSysExReachesTheParserWhole) {
+    Bytes sysex = counting(300);
+    for (auto& byte : sysex) byte &= 0x7F;
+    sysex.front() = 0xF0;
+    sysex.back() = 0xF7;
+    Bytes shared = sysex;
+    shared.insert(shared.end(), {0x90, 0x3C, 0x64});
+    for (const auto& packets : {std::vector<Bytes>{sysex, {0x90, 0x3C, 0x64}}, std::vector<Bytes>{shared}}) {
+        SCOPED_TRACE(packets.size());
+        MIDIParser parser;
+        std::vector<MIDIEvent> events;
+        for (const Bytes& array : byteArrays(listOf(packets))) parser.parse(array, WallTime{}, events);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].type, MIDIEventType::sysex);
+        EXPECT_EQ(events[0].rawBytes.vector(), sysex);
+        EXPECT_EQ(events[1].type, MIDIEventType::noteOn);
+        EXPECT_EQ(parser.openSysExSize(), 0u);
     }
 }
 
