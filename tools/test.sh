@@ -12,6 +12,7 @@ jobs=${TORVANE_JOBS:-$(nproc)}
 source tools/install-deps.sh
 torvane_install_deps
 
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/torvane-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
