@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// JUCE's own message pump, which runDispatchLoopUntil would need modal loops for.
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+
+namespace torvane::testing {
+
+// Base of view tests: JUCE's GUI support (message manager, desktop, look and feel) runs on the
+// test thread, which is the message thread, for all tests of the suite.
+class JuceGuiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initialiser_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    static void TearDownTestSuite() { initialiser_.reset(); }
+
+    // Delivers posted messages, async updates and timers for the given time.
+    static void runMessageLoop(int milliseconds) {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+        while (juce::Time::getMillisecondCounter() < end) {
+            if (!juce::dispatchNextMessageOnSystemQueue(true)) {
+                juce::Thread::sleep(1);
+            }
+        }
+    }
+
+private:
+    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser_;
+};
+
+} // namespace torvane::testing

@@ -1,0 +1,26 @@
+#include "tools/view_gallery/ViewGallery.h"
+
+#include "tools/view_gallery/ComponentSnapshot.h"
+#include "tools/view_gallery/TypographySpecimen.h"
+
+namespace torvane {
+
+std::vector<GalleryEntry> galleryEntries() {
+    return {
+        {"typography", [] { return std::make_unique<TypographySpecimen>(); }},
+    };
+}
+
+std::vector<juce::File> writeGallery(const juce::File& folder, float scale) {
+    std::vector<juce::File> written;
+    for (const GalleryEntry& entry : galleryEntries()) {
+        const auto component = entry.make();
+        const juce::File file = folder.getChildFile(juce::String(entry.name) + ".png");
+        if (writePNG(renderSnapshot(*component, scale), file)) {
+            written.push_back(file);
+        }
+    }
+    return written;
+}
+
+} // namespace torvane

@@ -1,0 +1,172 @@
+#include "ui/AppTypography.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace torvane::AppTypography {
+namespace {
+
+constexpr std::string_view missingResourceText = "Missing bundled font resource: ";
+constexpr std::string_view invalidResourceText = "Invalid bundled font resource: ";
+constexpr std::string_view unresolvedFontText = "Could not resolve bundled font: ";
+
+// Line height per em of a typical sans-serif face, for the system font of the fallback, whose
+// metrics JUCE does not expose.
+constexpr float fallbackHeightPerPoint = 1.2f;
+
+std::atomic<int> registrationsMade{0};
+
+// What validation learnt of one face file.
+struct ValidatedFace {
+    Face face;
+    std::span<const std::uint8_t> data;
+    std::string family;
+    std::string style;
+    float heightPerPoint = 1.0f;
+};
+
+struct FreeTypeLibrary {
+    FT_Library library = nullptr;
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+        }
+    }
+    ~FreeTypeLibrary() {
+        if (library != nullptr) {
+            FT_Done_FreeType(library);
+        }
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+};
+
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+std::string fileName(Face face) { return std::string(rawValue(face)) + "." + std::string(resourceType); }
+
+// Opens the file as a font and checks its PostScript name; nothing when either fails.
+std::optional<ValidatedFace> validate(const FreeTypeLibrary& freeType, Face face,
+                                      std::span<const std::uint8_t> data) {
+    if (freeType.library == nullptr) {
+        return std::nullopt;
+    }
+    FT_Face opened = nullptr;
+    if (FT_New_Memory_Face(freeType.library, data.data(), static_cast<FT_Long>(data.size()), 0, &opened) != 0) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<FT_FaceRec_, FaceCloser> owned(opened);
+    const char* postScriptName = FT_Get_Postscript_Name(opened);
+    if (postScriptName == nullptr || std::string_view(postScriptName) != rawValue(face) ||
+        opened->units_per_EM == 0) {
+        return std::nullopt;
+    }
+    return ValidatedFace{
+        .face = face,
+        .data = data,
+        .family = opened->family_name != nullptr ? opened->family_name : "",
+        .style = opened->style_name != nullptr ? opened->style_name : "",
+        .heightPerPoint = static_cast<float>(opened->ascender - opened->descender) /
+                          static_cast<float>(opened->units_per_EM),
+    };
+}
+
+Registration failed(std::string reason) {
+    Registration result;
+    result.failureReason = std::move(reason);
+    return result;
+}
+
+juce::Font systemFont(float size, FontWeight weight) {
+    juce::Font font(juce::Font::getDefaultSansSerifFontName(), size * fallbackHeightPerPoint,
+                    weight >= FontWeight::semibold ? juce::Font::bold : juce::Font::plain);
+    return font;
+}
+
+} // namespace
+
+std::string_view rawValue(Face face) {
+    switch (face) {
+    case Face::regular: return "Inter-Regular";
+    case Face::medium: return "Inter-Medium";
+    case Face::semibold: return "Inter-SemiBold";
+    }
+    return "Inter-Regular";
+}
+
+std::optional<Face> faceFromRawValue(std::string_view raw) {
+    for (Face face : allFaces) {
+        if (rawValue(face) == raw) {
+            return face;
+        }
+    }
+    return std::nullopt;
+}
+
+Registration registerFontResources(const FontResources& resources) {
+    const FreeTypeLibrary freeType;
+    std::vector<ValidatedFace> validated;
+    for (Face face : allFaces) {
+        const auto data = resources.find(rawValue(face), resourceType);
+        if (!data) {
+            return failed(std::string(missingResourceText) + fileName(face));
+        }
+        auto checked = validate(freeType, face, *data);
+        if (!checked) {
+            return failed(std::string(invalidResourceText) + fileName(face));
+        }
+        validated.push_back(std::move(*checked));
+    }
+
+    // JUCE keeps a typeface made from memory with the fonts that use it rather than in a process
+    // table; the registration record holds them for the life of the process.
+    Registration result;
+    for (const ValidatedFace& face : validated) {
+        juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(face.data.data(), face.data.size());
+        if (typeface == nullptr || typeface->getName().toStdString() != face.family ||
+            typeface->getStyle().toStdString() != face.style) {
+            return failed(std::string(unresolvedFontText) + std::string(rawValue(face.face)));
+        }
+        const std::string name(rawValue(face.face));
+        result.postScriptNames[face.face] = name;
+        result.registeredFaces[face.face] = RegisteredFace{typeface, name, face.heightPerPoint};
+    }
+    result.available = true;
+    return result;
+}
+
+const Registration& registration() {
+    static const Registration processRegistration = [] {
+        registrationsMade.fetch_add(1);
+        return registerFontResources(embeddedFontResources());
+    }();
+    return processRegistration;
+}
+
+int processRegistrationCount() { return registrationsMade.load(); }
+
+Face faceFor(FontWeight weight) {
+    switch (weight) {
+    case FontWeight::regular: return Face::regular;
+    case FontWeight::medium: return Face::medium;
+    default: return Face::semibold;
+    }
+}
+
+TabularFont font(float size, FontWeight weight) { return font(size, weight, registration()); }
+
+TabularFont font(float size, FontWeight weight, const Registration& registration) {
+    if (!registration.available) {
+        return TabularFont(systemFont(size, weight));
+    }
+    const RegisteredFace& face = registration.registeredFaces.at(faceFor(weight));
+    return TabularFont(juce::Font(face.typeface).withHeight(size * face.heightPerPoint));
+}
+
+} // namespace torvane::AppTypography

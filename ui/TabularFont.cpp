@@ -1,0 +1,77 @@
+#include "ui/TabularFont.h"
+
+#include <algorithm>
+
+namespace torvane {
+namespace {
+
+bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+TabularFont::TabularFont(juce::Font font) : font_(std::move(font)) {
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        digitCellWidth_ = std::max(digitCellWidth_, font_.getStringWidthFloat(juce::String::charToString(digit)));
+    }
+}
+
+void TabularFont::addLine(juce::GlyphArrangement& glyphs, const juce::String& text, float x,
+                          float baselineY) const {
+    juce::Array<int> glyphNumbers;
+    juce::Array<float> offsets;
+    font_.getGlyphPositions(text, glyphNumbers, offsets);
+
+    auto character = text.getCharPointer();
+    float cursor = x;
+    for (int i = 0; i < glyphNumbers.size(); ++i) {
+        const juce::juce_wchar c = character.getAndAdvance();
+        const float advance = offsets[i + 1] - offsets[i];
+        const bool whitespace = c == 0xa0 || juce::CharacterFunctions::isWhitespace(c);
+        if (isDigit(c)) {
+            glyphs.addGlyph({font_, c, glyphNumbers[i], cursor + (digitCellWidth_ - advance) / 2.0f, baselineY,
+                             advance, whitespace});
+            cursor += digitCellWidth_;
+        } else {
+            glyphs.addGlyph({font_, c, glyphNumbers[i], cursor, baselineY, advance, whitespace});
+            cursor += advance;
+        }
+    }
+}
+
+float TabularFont::stringWidth(const juce::String& text) const {
+    juce::Array<int> glyphNumbers;
+    juce::Array<float> offsets;
+    font_.getGlyphPositions(text, glyphNumbers, offsets);
+
+    auto character = text.getCharPointer();
+    float width = 0.0f;
+    for (int i = 0; i < glyphNumbers.size(); ++i) {
+        width += isDigit(character.getAndAdvance()) ? digitCellWidth_ : offsets[i + 1] - offsets[i];
+    }
+    return width;
+}
+
+void TabularFont::drawText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                           juce::Justification justification) const {
+    const float width = stringWidth(text);
+    float x = area.getX();
+    if (justification.testFlags(juce::Justification::horizontallyCentred)) {
+        x = area.getCentreX() - width / 2.0f;
+    } else if (justification.testFlags(juce::Justification::right)) {
+        x = area.getRight() - width;
+    }
+
+    const float ascent = font_.getAscent();
+    float baseline = area.getCentreY() + (ascent - font_.getDescent()) / 2.0f;
+    if (justification.testFlags(juce::Justification::top)) {
+        baseline = area.getY() + ascent;
+    } else if (justification.testFlags(juce::Justification::bottom)) {
+        baseline = area.getBottom() - font_.getDescent();
+    }
+
+    juce::GlyphArrangement glyphs;
+    addLine(glyphs, text, x, baseline);
+    glyphs.draw(g);
+}
+
+} // namespace torvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace torvane {
+
+// A font whose digits are laid out in cells as wide as its widest digit, so that changing numbers
+// keep their width. Every other character keeps its own advance.
+class TabularFont {
+public:
+    explicit TabularFont(juce::Font font);
+
+    const juce::Font& font() const { return font_; }
+    float height() const { return font_.getHeight(); }
+    float digitCellWidth() const { return digitCellWidth_; }
+
+    // Width of one line of text as it is drawn.
+    float stringWidth(const juce::String& text) const;
+
+    // Appends one line of text starting at x on the given baseline.
+    void addLine(juce::GlyphArrangement& glyphs, const juce::String& text, float x, float baselineY) const;
+
+    // Draws one line of text in the area, placed by the justification (vertically centred on the
+    // font's ascent and descent unless the justification says top or bottom). Text wider than the
+    // area is not cut.
+    void drawText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                  juce::Justification justification) const;
+
+private:
+    juce::Font font_;
+    float digitCellWidth_ = 0.0f;
+};
+
+} // namespace torvane
