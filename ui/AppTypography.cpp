@@ -1,5 +1,7 @@
 #include "ui/AppTypography.h"
 
+#include "ui/EmbeddedTypeface.h"
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -124,11 +126,11 @@ Registration registerFontResources(const FontResources& resources) {
         validated.push_back(std::move(*checked));
     }
 
-    // JUCE keeps a typeface made from memory with the fonts that use it rather than in a process
-    // table; the registration record holds them for the life of the process.
+    // A typeface made from memory lives with the fonts that use it rather than in a process-wide
+    // table; the process's registration record holds the three for the life of the process.
     Registration result;
     for (const ValidatedFace& face : validated) {
-        juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(face.data.data(), face.data.size());
+        juce::Typeface::Ptr typeface = EmbeddedTypeface::create(face.data);
         if (typeface == nullptr || typeface->getName().toStdString() != face.family ||
             typeface->getStyle().toStdString() != face.style) {
             return failed(std::string(unresolvedFontText) + std::string(rawValue(face.face)));

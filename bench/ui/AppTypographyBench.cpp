@@ -5,20 +5,17 @@
 namespace torvane {
 namespace {
 
-// The process's first registration, once: it includes JUCE's one-time scan of the system's font
-// folders, which the first text of any kind would cause. Must stay the first benchmark.
-void BM_FirstRegistrationWithFontScan(benchmark::State& state) {
+// The process's first registration, once, with nothing loaded before it. Must stay the first
+// benchmark.
+void BM_FirstRegistration(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(AppTypography::registerFontResources(embeddedFontResources()));
     }
 }
-BENCHMARK(BM_FirstRegistrationWithFontScan)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRegistration)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Registration as the first use of the font makes it: validating and loading the three faces.
-// JUCE's one-time scan of the system's fonts is done before timing, as any earlier text in the
-// process would have done it.
 void BM_RegisterFontResources(benchmark::State& state) {
-    juce::Font(13.0f).getTypefacePtr();
     for (auto _ : state) {
         const auto registration = AppTypography::registerFontResources(embeddedFontResources());
         if (!registration.available) {
