@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/MIDIEvent.h"
+
+namespace torvane {
+
+// A run of logged events, oldest first, that never changes: what the stream log shows and what
+// copying and export read. The events live in fixed chunks shared with the log's buffer and with
+// other copies, so making or copying one copies no event.
+class MIDIEventLog {
+public:
+    static constexpr std::size_t chunkCapacity = 64;
+    using Chunk = std::array<MIDIEvent, chunkCapacity>;
+
+    class const_iterator;
+    using value_type = MIDIEvent;
+    using size_type = std::size_t;
+
+    MIDIEventLog() = default;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Event i, 0 being the oldest.
+    const MIDIEvent& operator[](std::size_t i) const {
+        const std::size_t at = first_ + i;
+        return (*chunks_[at / chunkCapacity])[at % chunkCapacity];
+    }
+    const MIDIEvent& front() const { return (*this)[0]; }
+    const MIDIEvent& back() const { return (*this)[size_ - 1]; }
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    std::vector<MIDIEvent> toVector() const;
+
+private:
+    friend class MIDIEventLogBuffer;
+    MIDIEventLog(std::vector<std::shared_ptr<const Chunk>> chunks, std::size_t first, std::size_t size)
+        : chunks_(std::move(chunks)), first_(first), size_(size) {}
+
+    std::vector<std::shared_ptr<const Chunk>> chunks_;
+    std::size_t first_ = 0;  // where the oldest event sits in the first chunk
+    std::size_t size_ = 0;
+};
+
+class MIDIEventLog::const_iterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
+    using value_type = MIDIEvent;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const MIDIEvent*;
+    using reference = const MIDIEvent&;
+
+    const_iterator() = default;
+    const_iterator(const MIDIEventLog* log, std::size_t index) : log_(log), index_(index) {}
+
+    reference operator*() const { return (*log_)[index_]; }
+    pointer operator->() const { return &(*log_)[index_]; }
+    reference operator[](difference_type n) const { return (*log_)[index_ + static_cast<std::size_t>(n)]; }
+
+    const_iterator& operator++() { ++index_; return *this; }
+    const_iterator operator++(int) { auto was = *this; ++index_; return was; }
+    const_iterator& operator--() { --index_; return *this; }
+    const_iterator operator--(int) { auto was = *this; --index_; return was; }
+    const_iterator& operator+=(difference_type n) { index_ += static_cast<std::size_t>(n); return *this; }
+    const_iterator& operator-=(difference_type n) { index_ -= static_cast<std::size_t>(n); return *this; }
+    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+        return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.index_ <=> b.index_; }
+
+private:
+    const MIDIEventLog* log_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+inline MIDIEventLog::const_iterator MIDIEventLog::begin() const { return {this, 0}; }
+inline MIDIEventLog::const_iterator MIDIEventLog::end() const { return {this, size_}; }
+inline std::vector<MIDIEvent> MIDIEventLog::toVector() const { return {begin(), end()}; }
+
+// The newest events up to a capacity, appended at full message rate: O(1) per event, and once
+// warmed up no allocation besides a chunk now and then while a snapshot still holds the one that
+// fell out. A snapshot shares the chunks; the buffer only ever writes behind every snapshot's end.
+class MIDIEventLogBuffer {
+public:
+    // Keeps at most `capacity` (at least 1) events.
+    explicit MIDIEventLogBuffer(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+
+    void append(const MIDIEvent& event) { nextSlot() = event; }
+    void append(MIDIEvent&& event) { nextSlot() = std::move(event); }
+    void clear();
+    MIDIEventLog snapshot() const;
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    using Chunk = MIDIEventLog::Chunk;
+    static constexpr std::size_t chunkCapacity = MIDIEventLog::chunkCapacity;
+
+    // The slot for a new newest event, after making room for it.
+    MIDIEvent& nextSlot();
+    void dropOldest();
+    void retire(std::shared_ptr<Chunk>&& chunk);
+
+    std::vector<std::shared_ptr<Chunk>> chunks_;
+    std::size_t first_ = 0;
+    std::size_t size_ = 0;
+    std::size_t capacity_;
+    std::shared_ptr<Chunk> spare_;  // a retired chunk no snapshot holds, reused before allocating
+};
+
+} // namespace torvane
