@@ -129,4 +129,14 @@ bool ChannelState::isIdle(WallTime now) const {
     return !activityTimestamp || now - *activityTimestamp > idleAfterSeconds;
 }
 
+bool ChannelState::hasHeldNotes(const std::map<std::int64_t, ChannelState>& states, std::int64_t channel,
+                                bool allChannels) {
+    if (allChannels) {
+        return std::any_of(states.begin(), states.end(),
+                           [](const auto& entry) { return !entry.second.heldNotes.empty(); });
+    }
+    const auto found = states.find(channel);
+    return found != states.end() && !found->second.heldNotes.empty();
+}
+
 } // namespace torvane

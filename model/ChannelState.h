@@ -63,6 +63,11 @@ struct ChannelState {
     // No held note, and no activity for more than idleAfterSeconds before `now`.
     bool isIdle(WallTime now) const;
 
+    // With `allChannels`, whether any state of the table holds a note; otherwise whether the
+    // channel's state does (false when the table has none for it).
+    static bool hasHeldNotes(const std::map<std::int64_t, ChannelState>& states, std::int64_t channel,
+                             bool allChannels);
+
     static void appendRecentEvent(const MIDIEvent& event, RecentEventList& list) { list.insertCoalescing(event); }
 
     friend bool operator==(const ChannelState&, const ChannelState&) = default;

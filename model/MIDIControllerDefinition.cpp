@@ -136,6 +136,23 @@ const std::array<std::string_view, 128>& MIDIControllerDefinition::nameTable() {
 
 std::string_view MIDIControllerDefinition::name(std::int64_t number) { return nameTableValue[clampedIndex(number)]; }
 
+MIDIControllerDefinition MIDIControllerDefinition::forNumber(std::int64_t number) {
+    const auto clamped = static_cast<std::int64_t>(clampedIndex(number));
+    return {clamped, std::string(nameTableValue[static_cast<std::size_t>(clamped)]),
+            isSwitchController(clamped) ? MIDIControllerDisplayStyle::switchValue
+                                        : MIDIControllerDisplayStyle::continuous};
+}
+
+const std::vector<MIDIControllerDefinition>& MIDIControllerDefinition::allControllers() {
+    static const std::vector<MIDIControllerDefinition> all = [] {
+        std::vector<MIDIControllerDefinition> definitions;
+        definitions.reserve(nameTableValue.size());
+        for (std::int64_t number = 0; number < 128; ++number) definitions.push_back(forNumber(number));
+        return definitions;
+    }();
+    return all;
+}
+
 std::string MIDIControllerDefinition::code(std::int64_t number) {
     std::string result = "CC";
     text::appendTwoDigits(result, static_cast<std::int64_t>(clampedIndex(number)));
@@ -167,11 +184,7 @@ std::vector<std::int64_t> MIDIControllerDefinition::normalizedNumbers(std::span<
 std::vector<MIDIControllerDefinition> MIDIControllerDefinition::definitions(std::span<const std::int64_t> numbers,
                                                                             std::size_t limit) {
     std::vector<MIDIControllerDefinition> result;
-    for (const std::int64_t number : normalizedNumbers(numbers, limit)) {
-        result.push_back({number, std::string(name(number)),
-                          isSwitchController(number) ? MIDIControllerDisplayStyle::switchValue
-                                                     : MIDIControllerDisplayStyle::continuous});
-    }
+    for (const std::int64_t number : normalizedNumbers(numbers, limit)) result.push_back(forNumber(number));
     return result;
 }
 

@@ -44,6 +44,12 @@ struct MIDIControllerDefinition {
     // The name of the number clamped to 0...127.
     static std::string_view name(std::int64_t number);
 
+    // The definition of the number clamped to 0...127: its name and its style.
+    static MIDIControllerDefinition forNumber(std::int64_t number);
+
+    // The definitions of 0...127 in ascending order, built once.
+    static const std::vector<MIDIControllerDefinition>& allControllers();
+
     // "CC07", "CC64", "CC127": the number clamped to 0...127.
     static std::string code(std::int64_t number);
 

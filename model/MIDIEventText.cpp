@@ -215,6 +215,41 @@ std::string compactNoteText(const MIDIEvent& event) {
     return out;
 }
 
+std::string compactMonitorText(const MIDIEvent& event, PitchBendDisplayRange sourceRange) {
+    std::string out = startText(event, false);
+    switch (event.type) {
+    case MIDIEventType::noteOn:
+    case MIDIEventType::noteOff: return compactNoteText(event);
+    case MIDIEventType::controlChange: appendController(out, event, false); break;
+    case MIDIEventType::pitchBend:
+        out += "Bend ";
+        appendPitchBendValue(out, event, sourceRange);
+        break;
+    case MIDIEventType::polyAftertouch:
+        out += "Poly AT ";
+        appendNote(out, event);
+        out += ' ';
+        appendDecimal(out, event.pressure.value_or(0));
+        break;
+    case MIDIEventType::channelPressure:
+        out += "Pressure ";
+        appendDecimal(out, event.pressure.value_or(0));
+        break;
+    case MIDIEventType::programChange:
+        out += "PC ";
+        appendDecimal(out, event.programNumber.value_or(0));
+        break;
+    case MIDIEventType::realtime: out += realtimeName(event).value_or("Clock"); break;
+    case MIDIEventType::sysex:
+        out += "SysEx ";
+        appendDecimal(out, static_cast<std::int64_t>(event.rawBytes.size()));
+        out += 'b';
+        break;
+    case MIDIEventType::unknown: appendHex(out, event.rawBytes); break;
+    }
+    return out;
+}
+
 std::string displayText(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange sourceRange) {
     switch (mode) {
     case MIDIDisplayMode::rawHex: return rawHexText(event);

@@ -33,6 +33,10 @@ std::string compactText(const MIDIEvent& event, PitchBendDisplayRange sourceRang
 // text with a two-semitone bend range.
 std::string compactNoteText(const MIDIEvent& event);
 
+// The text of the plugin's monitor lists ("On C4 V100", "CC64 On", "Bend +2.0 st", "Pressure 40",
+// "SysEx 12b"); a real-time byte without a name reads "Clock".
+std::string compactMonitorText(const MIDIEvent& event, PitchBendDisplayRange sourceRange);
+
 // The text the given display mode shows: long, hex, or long followed by "    [hex]".
 std::string displayText(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange sourceRange);
 

@@ -279,5 +279,18 @@ TEST(ChannelState, ClearKeepsChannelAndLabel) {
     EXPECT_EQ(state, expected);
 }
 
+
+TEST(ChannelState, HeldNotesOverATable) {
+    std::map<std::int64_t, ChannelState> states;
+    states.emplace(1, ChannelState(1));
+    states.emplace(16, ChannelState(16));
+    states.at(16).apply(message({0x9F, 60, 100}), t0);
+    EXPECT_TRUE(ChannelState::hasHeldNotes(states, 1, true));
+    EXPECT_FALSE(ChannelState::hasHeldNotes(states, 1, false));
+    EXPECT_TRUE(ChannelState::hasHeldNotes(states, 16, false));
+    EXPECT_FALSE(ChannelState::hasHeldNotes(states, 5, false));  // no state for channel 5
+    EXPECT_FALSE(ChannelState::hasHeldNotes({}, 1, true));
+}
+
 } // namespace
 } // namespace torvane

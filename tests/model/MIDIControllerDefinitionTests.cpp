@@ -69,6 +69,20 @@ TEST(MIDIControllerDefinition, DefinitionsCarryNameAndSwitchStyle) {
     EXPECT_FALSE(Def::isSwitchController(65));
 }
 
+TEST(MIDIControllerDefinition, EveryControllerOnceInOrder) {
+    const auto& all = Def::allControllers();
+    ASSERT_EQ(all.size(), 128u);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].number, static_cast<std::int64_t>(i));
+        EXPECT_EQ(all[i].displayName, Def::name(all[i].number));
+        EXPECT_EQ(all[i].style, i == 64 ? Style::switchValue : Style::continuous);
+    }
+    EXPECT_EQ(&all, &Def::allControllers());
+    EXPECT_EQ(Def::forNumber(200), (Def{127, "Poly On", Style::continuous}));
+    EXPECT_EQ(Def::forNumber(-3), (Def{0, "Bank Select", Style::continuous}));
+    EXPECT_EQ(Def::forNumber(3).displayName, "Undefined");
+}
+
 TEST(MIDIControllerDefinition, FirstTenSortedKeepsTheTenLowestInStableOrder) {
     std::vector<Def> twelve;
     for (std::int64_t n : {90, 5, 80, 11, 70, 60, 50, 1, 40, 30, 20, 10}) twelve.push_back({n, "x", Style::continuous});

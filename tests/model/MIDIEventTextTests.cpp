@@ -102,6 +102,33 @@ TEST(EventTexts, EveryTypeInItsThreeForms) {
     }
 }
 
+// The plugin's monitor lists: shorter words, bytes of a system-exclusive message as "b", and a
+// real-time byte without a name read as a clock.
+TEST(EventTexts, CompactMonitorTextOfEveryType) {
+    const std::pair<MIDIEvent, const char*> cases[] = {
+        {decode({0x90, 0x3C, 0x64}), "On C4 V100"},
+        {decode({0x80, 0x3C, 0x40}), "Off C4 V64"},
+        {decode({0xB0, 0x40, 0x3F}), "CC64 Off"},
+        {decode({0xB0, 0x40, 0x40}), "CC64 On"},
+        {decode({0xB0, 0x07, 0x64}), "CC07 100"},
+        {ofType(MIDIEventType::controlChange), "CC00 0"},
+        {decode({0xE0, 0x7F, 0x7F}), "Bend +2.0 st"},
+        {ofType(MIDIEventType::pitchBend), "Bend --"},
+        {decode({0xA0, 0x3A, 0x2D}), "Poly AT A#3 45"},
+        {ofType(MIDIEventType::polyAftertouch), "Poly AT -- 0"},
+        {decode({0xD0, 0x28}), "Pressure 40"},
+        {decode({0xC0, 0x0C}), "PC 12"},
+        {systemEvent(MIDIEventType::realtime, {0xFA}), "Start"},
+        {systemEvent(MIDIEventType::realtime, {0xF9}), "Clock"},
+        {systemEvent(MIDIEventType::sysex, {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xF7}), "SysEx 12b"},
+        {decode({0xF2, 0x10, 0x20}), "F2 10 20"},
+        {ofType(MIDIEventType::unknown), ""},
+    };
+    for (const auto& [event, text] : cases) EXPECT_EQ(compactMonitorText(event, R::semitones2), text);
+    EXPECT_EQ(compactMonitorText(decode({0xE0, 0x7F, 0x7F}), R::noBends), "Bend PB 0");
+    EXPECT_EQ(compactMonitorText(decode({0xE0, 0x00, 0x60}), R::semitones48), "Bend +24 st");
+}
+
 TEST(EventTexts, PitchBendFollowsTheSourceRange) {
     const struct {
         std::optional<std::int64_t> bend;
