@@ -168,12 +168,26 @@ BENCHMARK(BM_RouterSideControllerFlood);
 void BM_RouterSideMixedStream(benchmark::State& run) { routeRoundRobin(run, mixedStream()); }
 BENCHMARK(BM_RouterSideMixedStream);
 
-// Flushing one batch that holds one event for each of `range(0)` controllers on all sixteen
-// channels into states that already hold full recent-event lists.
+// Times `work` alone, leaving out `prepare`, which runs before each measured run.
+template <typename Prepare, typename Work>
+void timeEach(benchmark::State& run, Prepare prepare, Work work) {
+    for (auto _ : run) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        run.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// Flushing a batch that holds one event for each of `range(0)` controllers on all sixteen channels
+// into states that already hold full recent-event lists. Eight is about a full display-backfill
+// batch (seven watched controllers besides sustain, bend and pressure on every channel).
 void BM_FlushFullBatch(benchmark::State& run) {
     RouterSide side;
     const auto controllersPerChannel = static_cast<int>(run.range(0));
-    const auto fill = [&](int round) {
+    int round = 0;
+    const auto fill = [&] {
+        ++round;
         for (int number = 0; number < controllersPerChannel; ++number) {
             for (std::uint8_t channel = 0; channel < 16; ++channel) {
                 side.batcher.enqueueVisualEvent(tagged({static_cast<std::uint8_t>(0xB0 | channel),
@@ -183,20 +197,15 @@ void BM_FlushFullBatch(benchmark::State& run) {
             }
         }
     };
-    for (int round = 0; round < 60; ++round) {
-        fill(round);
-        side.batcher.flushPendingEvents(ChannelUpdateBatcher::Batch::visual);
+    const auto flush = [&] { side.batcher.flushPendingEvents(ChannelUpdateBatcher::Batch::visual); };
+    for (int warmUp = 0; warmUp < 60; ++warmUp) {
+        fill();
+        flush();
     }
-    int round = 0;
-    for (auto _ : run) {
-        run.PauseTiming();
-        fill(++round);
-        run.ResumeTiming();
-        side.batcher.flushPendingEvents(ChannelUpdateBatcher::Batch::visual);
-    }
+    timeEach(run, fill, flush);
     run.counters["events"] = 16.0 * controllersPerChannel;
 }
-BENCHMARK(BM_FlushFullBatch)->Arg(1)->Arg(8)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushFullBatch)->Arg(1)->Arg(8)->Arg(50)->Arg(128)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Publishing a full log of 1,000 events to one observer.
 void BM_LogPublish(benchmark::State& run) {
@@ -207,17 +216,15 @@ void BM_LogPublish(benchmark::State& run) {
     std::size_t shown = 0;
     const Subscription subscription = log->events.subscribe([&](const MIDIEventLog& all) { shown = all.size(); });
     std::size_t next = 1000;
-    for (auto _ : run) {
-        run.PauseTiming();
+    const auto appendOne = [&] {
         log->append(events[next]);
         if (++next == events.size()) next = 0;
-        run.ResumeTiming();
-        log->publish();
-    }
+    };
+    timeEach(run, appendOne, [&] { log->publish(); });
     benchmark::DoNotOptimize(shown);
     run.counters["events"] = static_cast<double>(shown);
 }
-BENCHMARK(BM_LogPublish)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogPublish)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace torvane
