@@ -7,7 +7,7 @@ void ExpressionDisplayStore::publish() {
         display.pitchBend.setIfChanged(display.rawPitchBend);
         display.pressure.setIfChanged(display.rawPressure);
     }
-    throttle_.settle();
+    settle();
 }
 
 void ExpressionDisplayStore::clear() {
@@ -17,7 +17,7 @@ void ExpressionDisplayStore::clear() {
         display.pitchBend.setIfChanged(std::nullopt);
         display.pressure.setIfChanged(std::nullopt);
     }
-    throttle_.settle();
+    settle();
 }
 
 } // namespace torvane

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/engine/StorePublishThrottle.h"
+#include "app/engine/ThrottledStore.h"
 #include "platform/reactive/Published.h"
 #include "platform/time/Scheduler.h"
 
@@ -23,19 +23,14 @@ struct ExpressionChannelDisplay {
 // Pitch bend and pressure of all sixteen channels, written at full message rate and published to
 // the meters at most once per interval (16 ms), per value only where it changed. Main thread only.
 // Made through create(): its pending publish holds it alive.
-class ExpressionDisplayStore : public std::enable_shared_from_this<ExpressionDisplayStore> {
-    struct Passkey {};
-
+class ExpressionDisplayStore : public ThrottledStore<ExpressionDisplayStore> {
 public:
     static constexpr std::size_t channelCount = 16;
     static constexpr Duration publishInterval = std::chrono::milliseconds(16);
 
     enum class Field { pitchBend, pressure };
 
-    static std::shared_ptr<ExpressionDisplayStore> create(Scheduler& scheduler) {
-        return std::make_shared<ExpressionDisplayStore>(Passkey{}, scheduler);
-    }
-    ExpressionDisplayStore(Passkey, Scheduler& scheduler) : throttle_(scheduler, publishInterval) {}
+    ExpressionDisplayStore(Passkey, Scheduler& scheduler) : ThrottledStore(scheduler, publishInterval) {}
 
     // Element channel - 1 is that channel's display; never replaced.
     std::array<ExpressionChannelDisplay, channelCount> displays;
@@ -46,17 +41,14 @@ public:
         if (channel < 1 || channel > static_cast<std::int64_t>(channelCount)) return;
         auto& display = displays[static_cast<std::size_t>(channel - 1)];
         (field == Field::pitchBend ? display.rawPitchBend : display.rawPressure) = value;
-        throttle_.schedule(*this, &ExpressionDisplayStore::publish);
+        schedulePublish();
     }
     // Copies each raw value whose published value differs.
     void publish();
     // Makes every value absent at once, raw and published; a pending publish is dropped.
     void clear();
 
-    bool pendingPublish() const { return throttle_.isPending(); }
 
-private:
-    StorePublishThrottle throttle_;
 };
 
 } // namespace torvane

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/engine/MIDIEventLog.h"
-#include "app/engine/StorePublishThrottle.h"
+#include "app/engine/ThrottledStore.h"
 #include "model/MIDIEvent.h"
 #include "platform/reactive/Published.h"
 #include "platform/time/Scheduler.h"
@@ -15,17 +15,12 @@ namespace torvane {
 // The stream log: the newest 1,000 routed events, appended at full message rate and published to
 // the log panel at most once per interval (80 ms) as one change. Main thread only. Made through
 // create(): its pending publish holds it alive.
-class GlobalMIDIStreamStore : public std::enable_shared_from_this<GlobalMIDIStreamStore> {
-    struct Passkey {};
-
+class GlobalMIDIStreamStore : public ThrottledStore<GlobalMIDIStreamStore> {
 public:
     static constexpr std::size_t maxEvents = 1000;
     static constexpr Duration publishInterval = std::chrono::milliseconds(80);
 
-    static std::shared_ptr<GlobalMIDIStreamStore> create(Scheduler& scheduler) {
-        return std::make_shared<GlobalMIDIStreamStore>(Passkey{}, scheduler);
-    }
-    GlobalMIDIStreamStore(Passkey, Scheduler& scheduler) : throttle_(scheduler, publishInterval) {}
+    GlobalMIDIStreamStore(Passkey, Scheduler& scheduler) : ThrottledStore(scheduler, publishInterval) {}
 
     // What the log panel shows, oldest first.
     Published<MIDIEventLog> events;
@@ -36,29 +31,27 @@ public:
     // Appends the event, dropping the oldest beyond 1,000, and schedules a publish.
     void append(const MIDIEvent& event) {
         buffer_.append(event);
-        throttle_.schedule(*this, &GlobalMIDIStreamStore::publish);
+        schedulePublish();
     }
     void append(MIDIEvent&& event) {
         buffer_.append(std::move(event));
-        throttle_.schedule(*this, &GlobalMIDIStreamStore::publish);
+        schedulePublish();
     }
     // Publishes the stored events (always one change of `events`).
     void publish() {
         events.set(buffer_.snapshot());
-        throttle_.settle();
+        settle();
     }
     // Empties the stored and the published events at once; a pending publish is dropped.
     void clear() {
         buffer_.clear();
         if (!events->empty()) events.set({});
-        throttle_.settle();
+        settle();
     }
 
-    bool pendingPublish() const { return throttle_.isPending(); }
 
 private:
     MIDIEventLogBuffer buffer_{maxEvents};
-    StorePublishThrottle throttle_;
 };
 
 } // namespace torvane

@@ -18,7 +18,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> ControllerValues::entries() c
 
 void WatchedCCDisplayStore::publish() {
     for (auto& display : displays) display.values.setIfChanged(display.rawValues);
-    throttle_.settle();
+    settle();
 }
 
 void WatchedCCDisplayStore::clear() {
@@ -26,7 +26,7 @@ void WatchedCCDisplayStore::clear() {
         display.rawValues = {};
         display.values.setIfChanged({});
     }
-    throttle_.settle();
+    settle();
 }
 
 } // namespace torvane

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine/StorePublishThrottle.h"
+#include "app/engine/ThrottledStore.h"
 #include "platform/reactive/Published.h"
 #include "platform/time/Scheduler.h"
 
@@ -56,17 +56,12 @@ struct WatchedCCChannelDisplay {
 // Controller values of all sixteen channels, written at full message rate and published to the
 // meters at most once per interval (16 ms), per channel only where they changed. Main thread only.
 // Made through create(): its pending publish holds it alive.
-class WatchedCCDisplayStore : public std::enable_shared_from_this<WatchedCCDisplayStore> {
-    struct Passkey {};
-
+class WatchedCCDisplayStore : public ThrottledStore<WatchedCCDisplayStore> {
 public:
     static constexpr std::size_t channelCount = 16;
     static constexpr Duration publishInterval = std::chrono::milliseconds(16);
 
-    static std::shared_ptr<WatchedCCDisplayStore> create(Scheduler& scheduler) {
-        return std::make_shared<WatchedCCDisplayStore>(Passkey{}, scheduler);
-    }
-    WatchedCCDisplayStore(Passkey, Scheduler& scheduler) : throttle_(scheduler, publishInterval) {}
+    WatchedCCDisplayStore(Passkey, Scheduler& scheduler) : ThrottledStore(scheduler, publishInterval) {}
 
     // Element channel - 1 is that channel's display; never replaced.
     std::array<WatchedCCChannelDisplay, channelCount> displays;
@@ -76,17 +71,14 @@ public:
     void update(std::int64_t value, std::int64_t controllerNumber, std::int64_t channel) {
         if (channel < 1 || channel > static_cast<std::int64_t>(channelCount)) return;
         displays[static_cast<std::size_t>(channel - 1)].rawValues.set(controllerNumber, value);
-        throttle_.schedule(*this, &WatchedCCDisplayStore::publish);
+        schedulePublish();
     }
     // Copies the raw values into each display whose published values differ.
     void publish();
     // Empties every display at once, raw and published; a pending publish is dropped.
     void clear();
 
-    bool pendingPublish() const { return throttle_.isPending(); }
 
-private:
-    StorePublishThrottle throttle_;
 };
 
 } // namespace torvane

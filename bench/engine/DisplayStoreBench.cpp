@@ -14,30 +14,17 @@
 #include "bench/model/AllocationCounter.h"
 #include "platform/reactive/Published.h"
 #include "platform/time/ManualScheduler.h"
+#include "tests/engine/ChannelTestSupport.h"
 
 namespace torvane {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<ChannelState> sixteenChannels() {
-    std::vector<ChannelState> states;
-    for (std::int64_t channel = 1; channel <= 16; ++channel) states.emplace_back(channel);
-    return states;
-}
-
-struct SchedulerWallClock final : WallClock {
-    const ManualScheduler& scheduler;
-    explicit SchedulerWallClock(const ManualScheduler& s) : scheduler(s) {}
-    WallTime now() const override {
-        return WallTime{700'000'000.0} + std::chrono::duration<double>(scheduler.now() - MonotonicTime{}).count();
-    }
-};
-
 // The stores and the batcher as the engine holds them, fed the way its router feeds them.
 struct RouterSide {
     ManualScheduler scheduler;
-    SchedulerWallClock clock{scheduler};
+    SchedulerWallClock clock{scheduler, WallTime{700'000'000.0}};
     Published<std::vector<ChannelState>> channels{sixteenChannels()};
     std::shared_ptr<WatchedCCDisplayStore> controllers = WatchedCCDisplayStore::create(scheduler);
     std::shared_ptr<ExpressionDisplayStore> expression = ExpressionDisplayStore::create(scheduler);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "ChannelTestSupport.h"
 #include "app/engine/ChannelUpdateBatcher.h"
 #include "platform/reactive/Published.h"
 #include "platform/time/ManualScheduler.h"
@@ -14,24 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 using Batch = ChannelUpdateBatcher::Batch;
 
-std::vector<ChannelState> sixteenChannels() {
-    std::vector<ChannelState> states;
-    for (std::int64_t channel = 1; channel <= 16; ++channel) states.emplace_back(channel);
-    return states;
-}
-
-// Wall time that moves with the manual scheduler, as the engine's clock moves with the main thread.
-struct SchedulerWallClock final : WallClock {
-    const ManualScheduler& scheduler;
-    explicit SchedulerWallClock(const ManualScheduler& s) : scheduler(s) {}
-    WallTime now() const override {
-        return WallTime{1000.0} + std::chrono::duration<double>(scheduler.now() - MonotonicTime{}).count();
-    }
-};
-
 struct ChannelUpdateBatcherTest : ::testing::Test {
     ManualScheduler scheduler;
-    SchedulerWallClock clock{scheduler};
+    SchedulerWallClock clock{scheduler, WallTime{1000.0}};
     Published<std::vector<ChannelState>> channels{sixteenChannels()};
     std::optional<ChannelUpdateBatcher> batcher{std::in_place, scheduler, clock, ChannelStatesAccess::of(channels)};
     std::vector<std::int64_t> watched{1, 7, 64};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/time/Scheduler.h"
+
+namespace torvane {
+
+// The publish throttle the display stores share: a store writes its raw value at once and calls
+// schedulePublish(); the first call after a publish posts one task that runs Store::publish() after
+// the interval, later calls cost a flag test. The task holds the store alive until it has run. A
+// publish that happens before the task is due (or a clear) calls settle(), which makes that task a
+// no-op, so a store never publishes twice for one burst. Main thread only.
+//
+// Stores are made through create() (their constructor takes the base's Passkey), so that a pending
+// publish can hold them.
+template <typename Store>
+class ThrottledStore : public std::enable_shared_from_this<Store> {
+protected:
+    struct Passkey {};
+
+public:
+    static std::shared_ptr<Store> create(Scheduler& scheduler) {
+        return std::make_shared<Store>(Passkey{}, scheduler);
+    }
+    ThrottledStore(const ThrottledStore&) = delete;
+    ThrottledStore& operator=(const ThrottledStore&) = delete;
+
+    // A publish is scheduled and has not run yet.
+    bool pendingPublish() const { return pending_; }
+
+protected:
+    ThrottledStore(Scheduler& scheduler, Duration interval) : scheduler_(scheduler), interval_(interval) {}
+    ~ThrottledStore() = default;
+
+    void schedulePublish() {
+        if (pending_) return;
+        pending_ = true;
+        scheduler_.postAfter(interval_, [keepAlive = this->shared_from_this(), ticket = ticket_] {
+            if (ticket == keepAlive->ticket_) keepAlive->publish();
+        });
+    }
+    // The store has published or been cleared: nothing is pending any more.
+    void settle() {
+        pending_ = false;
+        ++ticket_;
+    }
+
+private:
+    Scheduler& scheduler_;
+    Duration interval_;
+    bool pending_ = false;
+    std::uint64_t ticket_ = 0;  // identifies the task now pending
+};
+
+} // namespace torvane
