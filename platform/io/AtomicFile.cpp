@@ -1,0 +1,106 @@
+#include "platform/io/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace torvane {
+namespace {
+
+IoError errorFromErrno(std::string operation, const std::filesystem::path& path) {
+    return IoError{std::move(operation), path.string(), errno};
+}
+
+std::optional<IoError> writeAll(int fd, std::string_view contents, const std::filesystem::path& path) {
+    const char* next = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno("write", path);
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return std::nullopt;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); the data
+// is on disk already then, so that is not an error.
+std::optional<IoError> syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errorFromErrno("open", folder);
+    std::optional<IoError> error;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errorFromErrno("fsync", folder);
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return errorFromErrno("create", temporary);
+
+    std::optional<IoError> error = writeAll(fd, contents, temporary);
+    if (!error && ::fsync(fd) != 0) error = errorFromErrno("fsync", temporary);
+    if (::close(fd) != 0 && !error) error = errorFromErrno("close", temporary);
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errorFromErrno("rename", path);
+    if (error) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return syncFolder(folder);
+}
+
+FileReadResult readWholeFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, errorFromErrno("open", path)};
+    std::string contents;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            FileReadResult result{std::nullopt, errorFromErrno("read", path)};
+            ::close(fd);
+            return result;
+        }
+        if (got == 0) break;
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return {std::move(contents), std::nullopt};
+}
+
+std::optional<IoError> createFolders(const std::filesystem::path& folder) {
+    if (folder.empty()) return std::nullopt;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return std::nullopt;
+        errno = ENOTDIR;
+        return errorFromErrno("mkdir", folder);
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        if (auto error = createFolders(folder.parent_path())) return error;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errorFromErrno("mkdir", folder);
+    return std::nullopt;
+}
+
+std::optional<IoError> renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return std::nullopt;
+    if (errno != EINVAL && errno != ENOSYS) return errorFromErrno("rename", to);
+    // The file system cannot rename without replacing: a hard link fails on an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0) return errorFromErrno("link", to);
+    if (::unlink(from.c_str()) != 0) return errorFromErrno("unlink", from);
+    return std::nullopt;
+}
+
+} // namespace torvane

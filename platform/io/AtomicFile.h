@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/io/IoError.h"
+
+namespace torvane {
+
+// Replaces the file at `path` with `contents` so that readers see either the old file or the
+// whole new one: the bytes go to a temporary file in the same folder, are flushed to disk, and
+// the temporary file is renamed over the target; the folder is synced afterwards. On failure
+// the old file is untouched, the temporary file is removed and the error is returned.
+[[nodiscard]] std::optional<IoError> writeFileAtomically(const std::filesystem::path& path,
+                                                         std::string_view contents);
+
+// The whole file, or the error that reading it gave (errno ENOENT when it does not exist).
+struct FileReadResult {
+    std::optional<std::string> contents;
+    std::optional<IoError> error;
+};
+FileReadResult readWholeFile(const std::filesystem::path& path);
+
+// Creates the folder and its missing parents (mode 0700 for the ones it creates).
+[[nodiscard]] std::optional<IoError> createFolders(const std::filesystem::path& folder);
+
+// Renames `from` to `to`, failing instead of replacing when `to` already exists.
+[[nodiscard]] std::optional<IoError> renameWithoutReplacing(const std::filesystem::path& from,
+                                                            const std::filesystem::path& to);
+
+} // namespace torvane

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "platform/io/AtomicFile.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace torvane {
+namespace {
+
+using testing::ReadOnlyFolder;
+using testing::TemporaryFolder;
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+TEST(AtomicFile, WritesAndReplacesWholeContentsLeavingNoTemporaryFile) {
+    TemporaryFolder folder;
+    const auto path = folder / "settings.json";
+    ASSERT_FALSE(writeFileAtomically(path, "first, and longer"));
+    ASSERT_FALSE(writeFileAtomically(path, std::string("sec\0nd", 6)));
+    EXPECT_EQ(readWholeFile(path).contents, std::string("sec\0nd", 6));
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the file is private to the user";
+}
+
+TEST(AtomicFile, FailureInReadOnlyFolderIsReportedAndKeepsOldFile) {
+    TemporaryFolder folder;
+    const auto path = folder / "settings.json";
+    ASSERT_FALSE(writeFileAtomically(path, "old"));
+    {
+        ReadOnlyFolder readOnly(folder.path());
+        const auto error = writeFileAtomically(path, "new");
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorNumber, EACCES);
+        EXPECT_NE(error->message().find("Permission denied"), std::string::npos) << error->message();
+    }
+    EXPECT_EQ(readWholeFile(path).contents, "old");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(AtomicFile, MissingFolderIsAnErrorAndReadingMissingFileGivesEnoent) {
+    TemporaryFolder folder;
+    const auto error = writeFileAtomically(folder / "absent" / "file", "x");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, ENOENT);
+
+    const FileReadResult read = readWholeFile(folder / "nothing");
+    EXPECT_FALSE(read.contents);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->errorNumber, ENOENT);
+}
+
+TEST(AtomicFile, CreatesNestedFoldersAndRefusesAFileInTheWay) {
+    TemporaryFolder folder;
+    EXPECT_FALSE(createFolders(folder / "a" / "b" / "c"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a" / "b" / "c"));
+    EXPECT_FALSE(createFolders(folder / "a" / "b")) << "existing folders are fine";
+
+    std::ofstream(folder / "plain") << "x";
+    const auto error = createFolders(folder / "plain" / "sub");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, ENOTDIR);
+}
+
+TEST(AtomicFile, RenameWithoutReplacingNeverOverwrites) {
+    TemporaryFolder folder;
+    std::ofstream(folder / "from") << "moving";
+    std::ofstream(folder / "taken") << "keep";
+    const auto error = renameWithoutReplacing(folder / "from", folder / "taken");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, EEXIST);
+    EXPECT_EQ(readWholeFile(folder / "taken").contents, "keep");
+
+    EXPECT_FALSE(renameWithoutReplacing(folder / "from", folder / "free"));
+    EXPECT_EQ(readWholeFile(folder / "free").contents, "moving");
+    EXPECT_FALSE(std::filesystem::exists(folder / "from"));
+}
+
+} // namespace
+} // namespace torvane
