@@ -1,0 +1,534 @@
+#include "platform/midi/jack/JackMidiService.h"
+
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/midi/ServicePackets.h"
+#include "platform/midi/StableUniqueId.h"
+#include "platform/time/WallClock.h"
+
+namespace torvane {
+
+using namespace std::chrono_literals;
+using jack::ForeignPort;
+using jack::SeenPort;
+
+namespace {
+
+constexpr std::size_t inputRingBytes = 1 << 20;
+constexpr std::size_t outputRingBytes = 1 << 18;
+// A service thread that wakes at least this often notices stop requests and a lost server.
+constexpr auto serviceTick = 20ms;
+// Packets handed to one read callback at most.
+constexpr std::size_t packetsPerList = 1024;
+// How long a send waits for room in the output ring, and a new output connection to take effect.
+constexpr auto sendPatience = 1s;
+constexpr auto connectionPatience = 250ms;
+
+std::optional<std::string> nonEmpty(std::string text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<JackMidiService> JackMidiService::open(std::string_view clientName, std::string_view serverName) {
+    jack_status_t status{};
+    const std::string name(clientName);
+    const std::string server(serverName);
+    jack_client_t* client =
+        server.empty() ? jack_client_open(name.c_str(), JackNoStartServer, &status)
+                       : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                          &status, server.c_str());
+    if (client == nullptr) return nullptr;
+    std::unique_ptr<JackMidiService> service(new JackMidiService(client));
+    if (!service->start()) return nullptr;
+    return service;
+}
+
+JackMidiService::JackMidiService(jack_client_t* client)
+    : client_(client), clientName_(jack_get_client_name(client)), bridge_(inputRingBytes, outputRingBytes) {}
+
+bool JackMidiService::start() {
+    bridge_.setClient(client_);
+    if (jack_set_process_callback(client_, &jack::ProcessBridge::process, &bridge_) != 0) return false;
+    jack_set_port_registration_callback(client_, &onPortRegistration, this);
+    // A closing client's ports go without port notifications.
+    jack_set_client_registration_callback(client_, &onClientRegistration, this);
+    jack_set_port_rename_callback(client_, &onPortRename, this);
+    jack_set_property_change_callback(client_, &onPropertyChange, this);
+    jack_on_info_shutdown(client_, &onShutdown, this);
+    if (jack_activate(client_) != 0) return false;
+    // What is there at the start is known, not new.
+    (void)registry_.reconcile(scanPorts());
+    serviceThread_ = std::thread([this] { serviceLoop(); });
+    return true;
+}
+
+JackMidiService::~JackMidiService() {
+    stopping_ = true;
+    bridge_.wake();
+    if (serviceThread_.joinable()) serviceThread_.join();
+    if (!lost_) jack_deactivate(client_);
+    jack_client_close(client_);
+}
+
+// MARK: JACK notifications (JACK's notification thread)
+
+void JackMidiService::onPortRegistration(jack_port_id_t, int, void* arg) {
+    static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::portsChanged, {}, {}, 0, {}});
+}
+
+void JackMidiService::onClientRegistration(const char*, int, void* arg) {
+    static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::portsChanged, {}, {}, 0, {}});
+}
+
+void JackMidiService::onPortRename(jack_port_id_t, const char* oldName, const char* newName, void* arg) {
+    static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::renamed, oldName ? oldName : "", newName ? newName : "", 0, {}});
+}
+
+void JackMidiService::onPropertyChange(jack_uuid_t subject, const char* key, jack_property_change_t, void* arg) {
+    static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::propertyChanged, {}, {}, subject, key ? key : ""});
+}
+
+void JackMidiService::onShutdown(jack_status_t, const char*, void* arg) {
+    auto* service = static_cast<JackMidiService*>(arg);
+    service->lost_ = true;
+    service->bridge_.wake();
+}
+
+void JackMidiService::post(ServerEvent event) {
+    {
+        std::lock_guard lock(serverEventsMutex_);
+        serverEvents_.push_back(std::move(event));
+    }
+    bridge_.wake();
+}
+
+// MARK: Service thread
+
+void JackMidiService::serviceLoop() {
+    bool lostReported = false;
+    while (!stopping_) {
+        (void)bridge_.waitForInput(serviceTick);
+        deliverInput();
+        handleServerEvents();
+        if (lost_ && !lostReported) {
+            lostReported = true;
+            objects_.notifyAll(MidiNotification::serviceLost);
+        }
+    }
+}
+
+void JackMidiService::deliverInput() {
+    const auto jackNow = static_cast<std::int64_t>(jack_get_time());
+    const WallTime wallNow = SystemWallClock::shared().now();
+    MIDIPacketList list;
+    std::uint32_t listSlot = 0;
+    std::uint32_t listGeneration = 0;
+
+    const auto flush = [&] {
+        if (list.packets.empty()) return;
+        MidiObjectRef target = noMidiObject;
+        MidiConnectionRef connection;
+        {
+            std::lock_guard lock(portsMutex_);
+            const InputSlot& slot = inputSlots_[listSlot];
+            if (slot.inUse && bridge_.generation(listSlot) == listGeneration) {
+                target = slot.owner;
+                connection = slot.connection;
+            }
+        }
+        if (target != noMidiObject) objects_.deliver(target, list, connection);
+        list.packets.clear();
+    };
+
+    bridge_.drainInput([&](const jack::InputRecord& record, std::span<const std::uint8_t> bytes) {
+        if (!list.packets.empty() &&
+            (record.slot != listSlot || record.generation != listGeneration || list.packets.size() >= packetsPerList)) {
+            flush();
+        }
+        listSlot = record.slot;
+        listGeneration = record.generation;
+        const double age = static_cast<double>(jackNow - static_cast<std::int64_t>(record.frameMicros)) / 1e6;
+        addPacketsAtMost256(list, bytes, packetTimestamp(wallNow - age));
+    });
+    flush();
+}
+
+void JackMidiService::handleServerEvents() {
+    std::vector<ServerEvent> events;
+    {
+        std::lock_guard lock(serverEventsMutex_);
+        events.swap(serverEvents_);
+    }
+    if (events.empty() || lost_) return;
+
+    bool portsChanged = false;
+    std::size_t propertyChanges = 0;
+    for (const ServerEvent& event : events) {
+        switch (event.kind) {
+        case ServerEvent::Kind::portsChanged:
+            portsChanged = true;
+            break;
+        case ServerEvent::Kind::renamed:
+            if (registry_.rename(event.oldName, event.newName)) ++propertyChanges;
+            break;
+        case ServerEvent::Kind::propertyChanged:
+            if ((event.key.empty() || event.key == JACK_METADATA_PRETTY_NAME) && registry_.knowsPort(event.subject)) {
+                ++propertyChanges;
+            }
+            break;
+        }
+    }
+    jack::PortRegistry::Changes changes;
+    if (portsChanged) {
+        changes = registry_.reconcile(scanPorts());
+        if (changes.removed > 0) releaseSlotsOfGoneDestinations();
+    }
+    for (std::size_t i = 0; i < changes.removed; ++i) objects_.notifyAll(MidiNotification::objectRemoved);
+    for (std::size_t i = 0; i < changes.added; ++i) objects_.notifyAll(MidiNotification::objectAdded);
+    for (std::size_t i = 0; i < propertyChanges; ++i) objects_.notifyAll(MidiNotification::propertyChanged);
+}
+
+void JackMidiService::releaseSlotsOfGoneDestinations() {
+    std::lock_guard lock(portsMutex_);
+    for (OutputSlot& slot : outputSlots_) {
+        if (slot.destination != noMidiObject && !registry_.find(slot.destination)) {
+            jack_port_disconnect(client_, slot.port);
+            slot.destination = noMidiObject;
+        }
+    }
+}
+
+// MARK: Ports of other clients
+
+std::vector<SeenPort> JackMidiService::scanPorts() const {
+    std::vector<SeenPort> seen;
+    if (lost_) return seen;
+    const char** names = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, 0);
+    if (names == nullptr) return seen;
+    for (const char** name = names; *name != nullptr; ++name) {
+        jack_port_t* port = jack_port_by_name(client_, *name);
+        if (port == nullptr || jack_port_is_mine(client_, port)) continue;
+        seen.push_back({jack_port_uuid(port), *name, (jack_port_flags(port) & JackPortIsOutput) != 0});
+    }
+    jack_free(static_cast<void*>(names));
+    return seen;
+}
+
+std::vector<MidiObjectRef> JackMidiService::listEndpoints(bool listSources) const {
+    std::vector<MidiObjectRef> refs;
+    // Listing hands out references; the registry is the one thing it changes.
+    auto& registry = const_cast<jack::PortRegistry&>(registry_);
+    for (const SeenPort& port : scanPorts()) {
+        if (port.isSource == listSources) refs.push_back(registry.refFor(port));
+    }
+    return refs;
+}
+
+std::vector<MidiObjectRef> JackMidiService::sources() const { return listEndpoints(true); }
+std::vector<MidiObjectRef> JackMidiService::destinations() const { return listEndpoints(false); }
+
+std::optional<ForeignPort> JackMidiService::livePort(MidiObjectRef endpoint) const {
+    if (lost_) return std::nullopt;
+    auto known = registry_.find(endpoint);
+    if (!known || jack_port_by_name(client_, known->port.fullName.c_str()) == nullptr) return std::nullopt;
+    return known;
+}
+
+std::optional<std::string> JackMidiService::prettyName(jack_uuid_t subject) const {
+    char* value = nullptr;
+    char* type = nullptr;
+    if (jack_get_property(subject, JACK_METADATA_PRETTY_NAME, &value, &type) != 0) return std::nullopt;
+    std::string text = value ? value : "";
+    jack_free(value);
+    jack_free(type);
+    return nonEmpty(std::move(text));
+}
+
+MidiObjectRef JackMidiService::entityOf(MidiObjectRef endpoint) const {
+    const auto port = livePort(endpoint);
+    return port ? port->client : noMidiObject;
+}
+
+MidiObjectRef JackMidiService::deviceOf(MidiObjectRef entity) const {
+    return registry_.clientName(entity) ? entity : noMidiObject;
+}
+
+std::optional<std::int32_t> JackMidiService::integerProperty(MidiObjectRef object, MidiProperty property) const {
+    std::optional<std::string> stableName;
+    if (const auto own = objects_.port(object)) {
+        stableName = clientName_ + ":" + own->name;
+    } else if (const auto port = livePort(object)) {
+        stableName = port->port.fullName;
+    } else if (auto client = registry_.clientName(object)) {
+        stableName = std::move(client);
+    } else {
+        return std::nullopt;
+    }
+    switch (property) {
+    case MidiProperty::uniqueId:
+        return stableUniqueId(*stableName);
+    case MidiProperty::offline:
+    case MidiProperty::isPrivate:
+        return 0;
+    case MidiProperty::protocol:
+        return 1; // MIDI 1.0
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> JackMidiService::stringProperty(MidiObjectRef object, MidiProperty property) const {
+    const bool isName = property == MidiProperty::name || property == MidiProperty::displayName;
+    if (const auto own = objects_.port(object)) {
+        return isName ? nonEmpty(own->name) : std::nullopt;
+    }
+    if (objects_.isClient(object)) {
+        return isName ? nonEmpty(clientName_) : std::nullopt;
+    }
+    if (const auto port = livePort(object)) {
+        if (property == MidiProperty::name) return nonEmpty(std::string(jack::shortNameOf(port->port.fullName)));
+        if (property == MidiProperty::displayName) {
+            if (auto pretty = prettyName(port->port.uuid)) return pretty;
+            return nonEmpty(port->port.fullName);
+        }
+        return std::nullopt;
+    }
+    if (auto client = registry_.clientName(object)) {
+        return isName ? nonEmpty(std::move(*client)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// MARK: Own objects
+
+MidiResult<MidiObjectRef> JackMidiService::createClient(std::string_view, MidiNotifyCallback notify) {
+    // The JACK client was named when the service opened; each client of the service shares it.
+    if (lost_) return MidiError::serviceUnavailable;
+    return objects_.addClient(std::move(notify));
+}
+
+MidiResult<MidiObjectRef> JackMidiService::createInputPort(MidiObjectRef client, std::string_view name,
+                                                          MidiReadCallback read) {
+    if (lost_) return MidiError::serviceUnavailable;
+    // Its JACK ports come with the sources connected to it.
+    const MidiObjectRef port = objects_.addPort(client, OwnPortKind::input, std::string(name), std::move(read));
+    if (port == noMidiObject) return MidiError::invalidObject;
+    return port;
+}
+
+MidiResult<MidiObjectRef> JackMidiService::createOutputPort(MidiObjectRef client, std::string_view name) {
+    if (lost_) return MidiError::serviceUnavailable;
+    const MidiObjectRef port = objects_.addPort(client, OwnPortKind::output, std::string(name));
+    if (port == noMidiObject) return MidiError::invalidObject;
+    std::lock_guard lock(portsMutex_);
+    const auto free = std::find_if(outputSlots_.begin(), outputSlots_.end(),
+                                   [](const OutputSlot& slot) { return slot.owner == noMidiObject; });
+    jack_port_t* jackPort =
+        free == outputSlots_.end() ? nullptr : registerUniquePort(name, false, JackPortIsOutput);
+    if (jackPort == nullptr) {
+        (void)objects_.remove(port);
+        return MidiError::refused;
+    }
+    *free = {port, jackPort, jack_port_name(jackPort), noMidiObject};
+    bridge_.setOutputPort(static_cast<std::size_t>(free - outputSlots_.begin()), jackPort);
+    return port;
+}
+
+MidiResult<MidiObjectRef> JackMidiService::createVirtualDestination(MidiObjectRef client, std::string_view name,
+                                                                   MidiReadCallback read) {
+    if (lost_) return MidiError::serviceUnavailable;
+    const MidiObjectRef port = objects_.addPort(client, OwnPortKind::virtualDestination, std::string(name), std::move(read));
+    if (port == noMidiObject) return MidiError::invalidObject;
+    std::lock_guard lock(portsMutex_);
+    const auto free = std::find_if(inputSlots_.begin(), inputSlots_.end(),
+                                   [](const InputSlot& slot) { return slot.owner == noMidiObject; });
+    jack_port_t* jackPort = free == inputSlots_.end()
+                                ? nullptr
+                                : jack_port_register(client_, std::string(name).c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (jackPort == nullptr) {
+        (void)objects_.remove(port);
+        return MidiError::refused;
+    }
+    const std::string nameText(name);
+    jack_set_property(client_, jack_port_uuid(jackPort), JACK_METADATA_PRETTY_NAME, nameText.c_str(), "text/plain");
+    const auto slot = static_cast<std::size_t>(free - inputSlots_.begin());
+    *free = {port, jackPort, jack_port_name(jackPort), noMidiObject, std::nullopt, true};
+    bridge_.advanceGeneration(slot);
+    bridge_.setInputPort(slot, jackPort);
+    return port;
+}
+
+jack_port_t* JackMidiService::registerUniquePort(std::string_view baseName, bool numberFirst, unsigned long flags) {
+    for (int number = numberFirst ? 1 : 0; number < 10'000; ++number) {
+        std::string name(baseName);
+        if (number > 0) name += " " + std::to_string(number);
+        if (number == 1 && !numberFirst) continue; // "<name>", then "<name> 2"
+        if (jack_port_by_name(client_, (clientName_ + ":" + name).c_str()) != nullptr) continue;
+        return jack_port_register(client_, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+    }
+    return nullptr;
+}
+
+MidiResult<void> JackMidiService::dispose(MidiObjectRef object) {
+    const OwnObjects::Removed removed = objects_.remove(object);
+    if (!removed.found) return MidiError::invalidObject;
+    std::vector<jack_port_t*> released;
+    {
+        std::lock_guard lock(portsMutex_);
+        for (const auto& [ref, port] : removed.ports) {
+            for (std::size_t slot = 0; slot < inputSlots_.size(); ++slot) {
+                if (inputSlots_[slot].owner != ref) continue;
+                bridge_.setInputPort(slot, nullptr);
+                bridge_.advanceGeneration(slot);
+                released.push_back(inputSlots_[slot].port);
+                inputSlots_[slot] = {};
+            }
+            for (std::size_t slot = 0; slot < outputSlots_.size(); ++slot) {
+                if (outputSlots_[slot].owner != ref) continue;
+                bridge_.setOutputPort(slot, nullptr);
+                released.push_back(outputSlots_[slot].port);
+                outputSlots_[slot] = {};
+            }
+        }
+    }
+    unregisterPorts(released);
+    return {};
+}
+
+void JackMidiService::unregisterPorts(const std::vector<jack_port_t*>& ports) {
+    if (ports.empty() || lost_) return;
+    // A cycle that began before the ports left the bridge may still be using them.
+    if (!bridge_.waitForCyclesToEnd(1s)) return;
+    for (jack_port_t* port : ports) {
+        jack_remove_properties(client_, jack_port_uuid(port));
+        jack_port_unregister(client_, port);
+    }
+}
+
+// MARK: Connections and sends
+
+MidiResult<void> JackMidiService::connectSource(MidiObjectRef inputPort, MidiObjectRef source,
+                                                MidiConnectionRef connection) {
+    const auto port = objects_.port(inputPort, OwnPortKind::input);
+    if (!port) return MidiError::invalidObject;
+    if (lost_) return MidiError::serviceUnavailable;
+    const auto sourcePort = livePort(source);
+    if (!sourcePort || !sourcePort->port.isSource) return MidiError::invalidObject;
+
+    std::lock_guard lock(portsMutex_);
+    for (InputSlot& slot : inputSlots_) {
+        if (slot.owner == inputPort && slot.inUse && slot.source == source) {
+            slot.connection = connection;
+            return {};
+        }
+    }
+    // A monitor port this input port no longer uses, else a new one.
+    auto free = std::find_if(inputSlots_.begin(), inputSlots_.end(), [&](const InputSlot& slot) {
+        return slot.owner == inputPort && !slot.inUse;
+    });
+    if (free == inputSlots_.end()) {
+        free = std::find_if(inputSlots_.begin(), inputSlots_.end(),
+                            [](const InputSlot& slot) { return slot.owner == noMidiObject; });
+        if (free == inputSlots_.end()) return MidiError::refused;
+        jack_port_t* jackPort = registerUniquePort(port->name, true, JackPortIsInput);
+        if (jackPort == nullptr) return MidiError::refused;
+        *free = {inputPort, jackPort, jack_port_name(jackPort), noMidiObject, std::nullopt, false};
+        bridge_.setInputPort(static_cast<std::size_t>(free - inputSlots_.begin()), jackPort);
+    }
+    const auto slot = static_cast<std::size_t>(free - inputSlots_.begin());
+    bridge_.advanceGeneration(slot);
+    free->source = source;
+    free->connection = connection;
+    free->inUse = true;
+    const int result = jack_connect(client_, sourcePort->port.fullName.c_str(), free->fullName.c_str());
+    if (result != 0 && result != EEXIST) {
+        free->inUse = false;
+        free->source = noMidiObject;
+        bridge_.advanceGeneration(slot);
+        return MidiError::refused;
+    }
+    return {};
+}
+
+MidiResult<void> JackMidiService::disconnectSource(MidiObjectRef inputPort, MidiObjectRef source) {
+    if (!objects_.port(inputPort, OwnPortKind::input)) return MidiError::invalidObject;
+    std::lock_guard lock(portsMutex_);
+    for (std::size_t slot = 0; slot < inputSlots_.size(); ++slot) {
+        InputSlot& entry = inputSlots_[slot];
+        if (entry.owner != inputPort || !entry.inUse || entry.source != source) continue;
+        // Whatever the monitor port is connected to now (the source may have been renamed).
+        if (!lost_) jack_port_disconnect(client_, entry.port);
+        entry.inUse = false;
+        entry.source = noMidiObject;
+        entry.connection.reset();
+        bridge_.advanceGeneration(slot);
+        return {};
+    }
+    return MidiError::invalidObject;
+}
+
+std::optional<std::size_t> JackMidiService::outputSlotFor(MidiObjectRef outputPort, const std::string& baseName,
+                                                         const ForeignPort& destination, MidiObjectRef destinationRef) {
+    const auto slotOf = [&](auto predicate) -> std::optional<std::size_t> {
+        const auto found = std::find_if(outputSlots_.begin(), outputSlots_.end(), predicate);
+        if (found == outputSlots_.end()) return std::nullopt;
+        return static_cast<std::size_t>(found - outputSlots_.begin());
+    };
+    if (auto slot = slotOf([&](const OutputSlot& s) { return s.owner == outputPort && s.destination == destinationRef; })) {
+        return slot;
+    }
+    auto slot = slotOf([&](const OutputSlot& s) { return s.owner == outputPort && s.destination == noMidiObject; });
+    if (!slot) {
+        slot = slotOf([](const OutputSlot& s) { return s.owner == noMidiObject; });
+        if (!slot) return std::nullopt;
+        jack_port_t* jackPort = registerUniquePort(baseName, false, JackPortIsOutput);
+        if (jackPort == nullptr) return std::nullopt;
+        outputSlots_[*slot] = {outputPort, jackPort, jack_port_name(jackPort), noMidiObject};
+        bridge_.setOutputPort(*slot, jackPort);
+    }
+    OutputSlot& entry = outputSlots_[*slot];
+    const int result = jack_connect(client_, entry.fullName.c_str(), destination.port.fullName.c_str());
+    if (result != 0 && result != EEXIST) return std::nullopt;
+    entry.destination = destinationRef;
+    // Events written before the server's graph holds the connection would go nowhere.
+    const auto deadline = std::chrono::steady_clock::now() + connectionPatience;
+    while (!jack_port_connected_to(entry.port, destination.port.fullName.c_str()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return slot;
+}
+
+MidiResult<void> JackMidiService::send(MidiObjectRef outputPort, MidiObjectRef destination, const MIDIPacketList& packets) {
+    const auto port = objects_.port(outputPort, OwnPortKind::output);
+    if (!port) return MidiError::invalidObject;
+    if (lost_) return MidiError::serviceUnavailable;
+    const auto destinationPort = livePort(destination);
+    if (!destinationPort || destinationPort->port.isSource) return MidiError::invalidObject;
+
+    std::optional<std::size_t> slot;
+    {
+        std::lock_guard lock(portsMutex_);
+        slot = outputSlotFor(outputPort, port->name, *destinationPort, destination);
+    }
+    if (!slot) return MidiError::refused;
+
+    std::lock_guard lock(sendMutex_);
+    for (const MIDIPacket& packet : packets.packets) {
+        if (packet.bytes.empty()) continue;
+        const auto deadline = std::chrono::steady_clock::now() + sendPatience;
+        while (!bridge_.queueOutput(*slot, packet.bytes)) {
+            if (lost_ || std::chrono::steady_clock::now() >= deadline) return MidiError::refused;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    return {};
+}
+
+} // namespace torvane

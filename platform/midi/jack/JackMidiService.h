@@ -1,0 +1,137 @@
+#pragma once
+
+#include <jack/jack.h>
+#include <jack/metadata.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/MidiService.h"
+#include "platform/midi/OwnObjects.h"
+#include "platform/midi/jack/JackPortRegistry.h"
+#include "platform/midi/jack/JackProcessBridge.h"
+
+namespace torvane {
+
+// The MIDI service on a JACK server (jackd2, or PipeWire's JACK library).
+//
+// One JACK client carries everything. Sources are the MIDI output ports of other clients,
+// destinations their MIDI input ports; entity and device of an endpoint are its JACK client.
+// Connecting a source to an input port gives it a monitor port of its own ("<port name> <n>"),
+// so every event's sender is known; sending to a destination goes through an output port
+// connected to that destination alone ("<port name>", then "<port name> <n>"). A virtual
+// destination is an input port that others connect to, with its name as JACK pretty name.
+//
+// The process callback only copies events between the ports and lock-free ring buffers; a
+// service thread turns input into packet lists stamped with the wall time of their frames, calls
+// the read callbacks, and turns port registrations, renames and pretty-name changes into
+// notifications. When the server goes away the clients are told serviceLost and every later
+// operation fails with serviceUnavailable.
+class JackMidiService final : public MidiService {
+public:
+    // Opens a client of the running JACK server under clientName (JACK may add a suffix when the
+    // name is taken). Never starts a server: nothing when none runs. An empty server name means
+    // the default server ($JACK_DEFAULT_SERVER, else "default").
+    static std::unique_ptr<JackMidiService> open(std::string_view clientName, std::string_view serverName = {});
+    ~JackMidiService() override;
+
+    MidiResult<MidiObjectRef> createClient(std::string_view name, MidiNotifyCallback notify) override;
+    MidiResult<MidiObjectRef> createInputPort(MidiObjectRef client, std::string_view name, MidiReadCallback read) override;
+    MidiResult<MidiObjectRef> createOutputPort(MidiObjectRef client, std::string_view name) override;
+    MidiResult<MidiObjectRef> createVirtualDestination(MidiObjectRef client, std::string_view name,
+                                                       MidiReadCallback read) override;
+    MidiResult<void> dispose(MidiObjectRef object) override;
+
+    std::vector<MidiObjectRef> sources() const override;
+    std::vector<MidiObjectRef> destinations() const override;
+    MidiObjectRef entityOf(MidiObjectRef endpoint) const override;
+    MidiObjectRef deviceOf(MidiObjectRef entity) const override;
+    std::optional<std::int32_t> integerProperty(MidiObjectRef object, MidiProperty property) const override;
+    std::optional<std::string> stringProperty(MidiObjectRef object, MidiProperty property) const override;
+
+    MidiResult<void> connectSource(MidiObjectRef inputPort, MidiObjectRef source, MidiConnectionRef connection) override;
+    MidiResult<void> disconnectSource(MidiObjectRef inputPort, MidiObjectRef source) override;
+    MidiResult<void> send(MidiObjectRef outputPort, MidiObjectRef destination, const MIDIPacketList& packets) override;
+
+    // The name JACK gave the client.
+    const std::string& jackClientName() const { return clientName_; }
+    // Incoming events lost because the service thread fell behind (the ring buffer was full).
+    std::uint64_t droppedInputEvents() const { return bridge_.droppedInputEvents(); }
+
+private:
+    struct InputSlot {
+        MidiObjectRef owner = noMidiObject; // input port or virtual destination
+        jack_port_t* port = nullptr;
+        std::string fullName;
+        MidiObjectRef source = noMidiObject;
+        MidiConnectionRef connection;
+        bool inUse = false;
+    };
+    struct OutputSlot {
+        MidiObjectRef owner = noMidiObject;
+        jack_port_t* port = nullptr;
+        std::string fullName;
+        MidiObjectRef destination = noMidiObject;
+    };
+    // What JACK reported on its notification thread, handled on the service thread.
+    struct ServerEvent {
+        enum class Kind { portsChanged, renamed, propertyChanged } kind = Kind::portsChanged;
+        std::string oldName;
+        std::string newName;
+        jack_uuid_t subject = 0;
+        std::string key;
+    };
+
+    explicit JackMidiService(jack_client_t* client);
+    bool start();
+
+    static void onPortRegistration(jack_port_id_t port, int registered, void* arg);
+    static void onClientRegistration(const char* name, int registered, void* arg);
+    static void onPortRename(jack_port_id_t port, const char* oldName, const char* newName, void* arg);
+    static void onPropertyChange(jack_uuid_t subject, const char* key, jack_property_change_t change, void* arg);
+    static void onShutdown(jack_status_t code, const char* reason, void* arg);
+    void post(ServerEvent event);
+
+    void serviceLoop();
+    void handleServerEvents();
+    void deliverInput();
+    void releaseSlotsOfGoneDestinations();
+
+    std::vector<jack::SeenPort> scanPorts() const;
+    std::vector<MidiObjectRef> listEndpoints(bool listSources) const;
+    std::optional<jack::ForeignPort> livePort(MidiObjectRef endpoint) const;
+    std::optional<std::string> prettyName(jack_uuid_t subject) const;
+
+    // With portsMutex_ held.
+    jack_port_t* registerUniquePort(std::string_view baseName, bool numberFirst, unsigned long flags);
+    std::optional<std::size_t> outputSlotFor(MidiObjectRef outputPort, const std::string& baseName,
+                                             const jack::ForeignPort& destination, MidiObjectRef destinationRef);
+    // Unregisters ports already taken out of the bridge, once no cycle can touch them.
+    void unregisterPorts(const std::vector<jack_port_t*>& ports);
+
+    jack_client_t* client_;
+    std::string clientName_;
+    MidiRefCounter refs_;
+    OwnObjects objects_{refs_};
+    jack::PortRegistry registry_{refs_};
+    jack::ProcessBridge bridge_;
+
+    mutable std::mutex portsMutex_; // slots, our JACK ports and their connections
+    std::array<InputSlot, jack::ProcessBridge::inputSlotCapacity> inputSlots_;
+    std::array<OutputSlot, jack::ProcessBridge::outputSlotCapacity> outputSlots_;
+    std::mutex sendMutex_; // the one producer of the output ring at a time
+
+    std::mutex serverEventsMutex_;
+    std::vector<ServerEvent> serverEvents_;
+    std::atomic<bool> lost_{false};
+    std::atomic<bool> stopping_{false};
+    std::thread serviceThread_;
+};
+
+} // namespace torvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace torvane::testing {
+
+// A JACK server of a test's own (jackd --no-realtime -d dummy -r 48000 -p 128 under a unique
+// name), for tests that must stop a server without disturbing the others, and for benchmarks.
+class JackServerProcess {
+public:
+    // Starts the server and waits until it accepts clients; running() tells whether that worked.
+    explicit JackServerProcess(std::string name);
+    ~JackServerProcess();
+    JackServerProcess(const JackServerProcess&) = delete;
+    JackServerProcess& operator=(const JackServerProcess&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool running() const { return pid_ > 0; }
+    // Kills the server at once (SIGKILL) and reaps it.
+    void kill();
+
+    // A server name no other process uses: prefix, process id and a counter.
+    static std::string uniqueName(const std::string& prefix);
+
+private:
+    void stop(int signal);
+
+    std::string name_;
+    pid_t pid_ = -1;
+};
+
+} // namespace torvane::testing

@@ -1,0 +1,131 @@
+#include "JackTestPeer.h"
+
+#include <jack/midiport.h>
+
+#include <algorithm>
+
+namespace torvane::testing {
+
+namespace {
+
+constexpr std::size_t ringBytes = 1 << 20;
+
+std::uint32_t readSize(jack_ringbuffer_t* ring) {
+    std::uint32_t size = 0;
+    jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&size), sizeof size);
+    return size;
+}
+
+} // namespace
+
+JackTestPeer::JackTestPeer(const std::string& name, const Ports& ports, const std::string& serverName) {
+    jack_status_t status{};
+    client_ = serverName.empty()
+                  ? jack_client_open(name.c_str(), JackNoStartServer, &status)
+                  : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                                     serverName.c_str());
+    if (client_ == nullptr) return;
+    const auto add = [&](std::vector<Port>& into, const std::string& portName, unsigned long flags) {
+        into.push_back({jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0),
+                        jack_ringbuffer_create(ringBytes)});
+    };
+    for (const auto& output : ports.outputs) add(outputs_, output, JackPortIsOutput);
+    for (const auto& input : ports.inputs) add(inputs_, input, JackPortIsInput);
+    received_.resize(inputs_.size());
+    jack_set_process_callback(client_, &process, this);
+    jack_activate(client_);
+}
+
+JackTestPeer::~JackTestPeer() {
+    close();
+    for (auto* ports : {&outputs_, &inputs_}) {
+        for (Port& port : *ports) jack_ringbuffer_free(port.ring);
+    }
+}
+
+void JackTestPeer::close() {
+    if (client_ == nullptr) return;
+    jack_deactivate(client_);
+    jack_client_close(client_);
+    client_ = nullptr;
+}
+
+std::string JackTestPeer::clientName() const { return client_ ? jack_get_client_name(client_) : ""; }
+std::string JackTestPeer::outputName(std::size_t output) const { return jack_port_name(outputs_.at(output).port); }
+std::string JackTestPeer::inputName(std::size_t input) const { return jack_port_name(inputs_.at(input).port); }
+
+bool JackTestPeer::send(std::size_t output, const std::vector<std::uint8_t>& bytes) {
+    jack_ringbuffer_t* ring = outputs_.at(output).ring;
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (jack_ringbuffer_write_space(ring) < sizeof size + size) return false;
+    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(bytes.data()), size);
+    return true;
+}
+
+bool JackTestPeer::sendQueueEmpty(std::size_t output) const {
+    return jack_ringbuffer_read_space(outputs_.at(output).ring) == 0;
+}
+
+int JackTestPeer::process(jack_nframes_t frames, void* arg) {
+    auto& peer = *static_cast<JackTestPeer*>(arg);
+    for (Port& output : peer.outputs_) {
+        void* buffer = jack_port_get_buffer(output.port, frames);
+        jack_midi_clear_buffer(buffer);
+        const std::uint32_t perCycle = std::max<std::uint32_t>(1, peer.messagesPerCycle_.load(std::memory_order_relaxed));
+        for (std::uint32_t index = 0; index < perCycle; ++index) {
+            const std::size_t available = jack_ringbuffer_read_space(output.ring);
+            if (available < sizeof(std::uint32_t)) break;
+            const std::uint32_t size = readSize(output.ring);
+            if (available < sizeof size + size) break;
+            const auto frame = static_cast<jack_nframes_t>(std::uint64_t{index} * frames / perCycle);
+            jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, size);
+            if (data == nullptr) break; // full: the rest goes next cycle
+            jack_ringbuffer_read_advance(output.ring, sizeof size);
+            jack_ringbuffer_read(output.ring, reinterpret_cast<char*>(data), size);
+        }
+    }
+    for (Port& input : peer.inputs_) {
+        void* buffer = jack_port_get_buffer(input.port, frames);
+        const std::uint32_t count = jack_midi_get_event_count(buffer);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, index) != 0) continue;
+            const auto size = static_cast<std::uint32_t>(event.size);
+            if (jack_ringbuffer_write_space(input.ring) < sizeof size + size) continue;
+            jack_ringbuffer_write(input.ring, reinterpret_cast<const char*>(&size), sizeof size);
+            jack_ringbuffer_write(input.ring, reinterpret_cast<const char*>(event.buffer), size);
+        }
+    }
+    return 0;
+}
+
+void JackTestPeer::drain(std::size_t input) {
+    jack_ringbuffer_t* ring = inputs_.at(input).ring;
+    while (jack_ringbuffer_read_space(ring) >= sizeof(std::uint32_t)) {
+        const std::uint32_t size = readSize(ring);
+        if (jack_ringbuffer_read_space(ring) < sizeof size + size) break;
+        jack_ringbuffer_read_advance(ring, sizeof size);
+        std::vector<std::uint8_t> bytes(size);
+        jack_ringbuffer_read(ring, reinterpret_cast<char*>(bytes.data()), size);
+        received_[input].push_back(std::move(bytes));
+    }
+}
+
+std::vector<std::vector<std::uint8_t>> JackTestPeer::received(std::size_t input) {
+    std::lock_guard lock(receivedMutex_);
+    drain(input);
+    return received_[input];
+}
+
+bool JackTestPeer::waitForReceived(std::size_t input, std::size_t count, std::chrono::milliseconds timeout) {
+    return eventually(
+        [&] {
+            std::lock_guard lock(receivedMutex_);
+            drain(input);
+            return received_[input].size() >= count;
+        },
+        timeout);
+}
+
+} // namespace torvane::testing

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace torvane::testing {
+
+// Another JACK client for the tests: a program with MIDI output ports that play what the test
+// queues, and MIDI input ports that record what arrives. Its process callback copies through
+// lock-free rings, like a well-behaved JACK program.
+class JackTestPeer {
+public:
+    struct Ports {
+        std::vector<std::string> outputs;
+        std::vector<std::string> inputs;
+    };
+
+    // Opens and activates the client on the default server, or on serverName; never starts a
+    // server. isOpen() tells whether that worked.
+    JackTestPeer(const std::string& name, const Ports& ports, const std::string& serverName = {});
+    ~JackTestPeer();
+    JackTestPeer(const JackTestPeer&) = delete;
+    JackTestPeer& operator=(const JackTestPeer&) = delete;
+
+    bool isOpen() const { return client_ != nullptr; }
+    jack_client_t* client() const { return client_; }
+    std::string clientName() const;
+    std::string outputName(std::size_t output) const;
+    std::string inputName(std::size_t input) const;
+
+    // Queues one message for an output port; it leaves in a coming cycle, after everything queued
+    // before it. False when the queue is full.
+    bool send(std::size_t output, const std::vector<std::uint8_t>& bytes);
+    // At most this many queued messages leave per cycle, spread evenly over the cycle's frames.
+    void setMessagesPerCycle(std::uint32_t count) { messagesPerCycle_ = count; }
+    // Messages still queued.
+    bool sendQueueEmpty(std::size_t output) const;
+
+    // What an input port received so far, one entry per JACK event.
+    std::vector<std::vector<std::uint8_t>> received(std::size_t input);
+    // Waits until an input received at least count events.
+    bool waitForReceived(std::size_t input, std::size_t count, std::chrono::milliseconds timeout);
+
+    // Closes the client now (its ports disappear).
+    void close();
+
+private:
+    struct Port {
+        jack_port_t* port = nullptr;
+        jack_ringbuffer_t* ring = nullptr;
+    };
+
+    static int process(jack_nframes_t frames, void* arg);
+    void drain(std::size_t input);
+
+    jack_client_t* client_ = nullptr;
+    std::vector<Port> outputs_;
+    std::vector<Port> inputs_;
+    std::atomic<std::uint32_t> messagesPerCycle_{64};
+    std::mutex receivedMutex_;
+    std::vector<std::vector<std::vector<std::uint8_t>>> received_;
+};
+
+// Waits until condition() holds; false when it still does not after the timeout.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace torvane::testing

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts or stops the private JACK server (dummy driver) of the tests labelled jack. CTest runs it
+# as the setup and cleanup of the fixture "jack_server" (cmake/TorvaneJackServer.cmake).
+#   jack-test-server.sh start|stop <server name> <state folder>
+set -euo pipefail
+action=$1
+name=$2
+state=$3
+pidfile="$state/jackd.pid"
+log="$state/jackd.log"
+
+stop_server() {
+  [ -f "$pidfile" ] || return 0
+  local pid
+  pid=$(cat "$pidfile")
+  rm -f "$pidfile"
+  # Only a jackd we started: the pid may have been reused since.
+  grep -q jackd "/proc/$pid/cmdline" 2>/dev/null || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+case $action in
+start)
+  mkdir -p "$state"
+  stop_server # one left behind by an interrupted run
+  if ! command -v jackd >/dev/null; then
+    echo "jackd is not installed (Debian package jackd2)" >&2
+    exit 1
+  fi
+  # Detached, with every stream in the log, so CTest does not wait for it.
+  JACK_NO_AUDIO_RESERVATION=1 setsid jackd --no-realtime -n "$name" -d dummy -r 48000 -p 128 \
+    >"$log" 2>&1 </dev/null &
+  echo $! >"$pidfile"
+  for _ in $(seq 200); do
+    if [ "$(jack_wait -s "$name" -c 2>/dev/null)" = running ]; then
+      echo "JACK server $name runs (pid $(cat "$pidfile"))"
+      exit 0
+    fi
+    sleep 0.05
+  done
+  echo "JACK server $name did not start:" >&2
+  cat "$log" >&2
+  stop_server
+  exit 1
+  ;;
+stop)
+  stop_server
+  ;;
+*)
+  echo "usage: $0 start|stop <server name> <state folder>" >&2
+  exit 2
+  ;;
+esac
