@@ -1,6 +1,8 @@
 # The private JACK server of the tests labelled jack: the CTest fixture "jack_server" starts it
-# (jackd --no-realtime -d dummy -r 48000 -p 128) before the first test that requires it and stops
-# it after the last. Its name is unique to the build folder, so build folders never share one.
+# (jackd --no-realtime -S -d dummy -r 48000 -p 128) before the first test that requires it and
+# stops it after the last. Its name is unique to the build folder, so build folders never share
+# one. -S (synchronous mode): the driver waits for every client each cycle, so a busy machine
+# delays cycles instead of dropping a late client's MIDI, which would make exact counts flaky.
 #
 # Tests made with torvane_add_test(... LABELS jack ...) get all of this by themselves. Any other
 # test (add_test, scripts, host tests) calls torvane_use_jack_server(<test names...>).

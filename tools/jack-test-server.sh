@@ -33,7 +33,7 @@ start)
     exit 1
   fi
   # Detached, with every stream in the log, so CTest does not wait for it.
-  JACK_NO_AUDIO_RESERVATION=1 setsid jackd --no-realtime -n "$name" -d dummy -r 48000 -p 128 \
+  JACK_NO_AUDIO_RESERVATION=1 setsid jackd --no-realtime -S -n "$name" -d dummy -r 48000 -p 128 \
     >"$log" 2>&1 </dev/null &
   echo $! >"$pidfile"
   for _ in $(seq 200); do

@@ -241,7 +241,7 @@ TEST_F(JackService, PanicSendsReachEachDestinationAloneAndByteExact) {
 
 TEST_F(JackService, APeerCanSendToTheVirtualDestination) {
     JackTestPeer peer("Sequencer", {{"out"}, {}});
-    ASSERT_EQ(jack_connect(peer.client(), peer.outputName(0).c_str(), ownPort("Torvane").c_str()), 0);
+    ASSERT_TRUE(peer.connectOutput(0, ownPort("Torvane")));
     const std::vector<Bytes> sent{{0xC3, 7}, {0xF8}, {0x93, 60, 1}};
     for (const Bytes& message : sent) ASSERT_TRUE(peer.send(0, message));
     ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(std::nullopt).size() == 3; }));
@@ -267,7 +267,7 @@ TEST_F(JackService, RenamesAndPrettyNamesAreNotifiedAsPropertyChanges) {
 TEST_F(JackService, AfterDisposeNoCallbackRunsAndTheJackPortsAreGone) {
     JackTestPeer peer("Drums", {{"out"}, {}});
     ASSERT_TRUE(service->connectSource(inputPort, waitForSource(peer.outputName(0)), 9).ok());
-    ASSERT_EQ(jack_connect(peer.client(), peer.outputName(0).c_str(), ownPort("Torvane").c_str()), 0);
+    ASSERT_TRUE(peer.connectOutput(0, ownPort("Torvane")));
     peer.setMessagesPerCycle(4);
     for (int i = 0; i < 2000; ++i) ASSERT_TRUE(peer.send(0, {0x99, 36, 100}));
     ASSERT_TRUE(eventually([&] { return !recorder.deliveries().empty(); }));

@@ -453,7 +453,17 @@ MidiResult<void> JackMidiService::connectSource(MidiObjectRef inputPort, MidiObj
         bridge_.advanceGeneration(slot);
         return MidiError::refused;
     }
+    waitUntilConnected(free->port, sourcePort->port.fullName);
     return {};
+}
+
+void JackMidiService::waitUntilConnected(jack_port_t* ours, const std::string& other) const {
+    // jack_connect may return before the graph that the process cycles use holds the connection;
+    // what flows before that is lost.
+    const auto deadline = std::chrono::steady_clock::now() + connectionPatience;
+    while (!jack_port_connected_to(ours, other.c_str()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 MidiResult<void> JackMidiService::disconnectSource(MidiObjectRef inputPort, MidiObjectRef source) {
@@ -496,12 +506,7 @@ std::optional<std::size_t> JackMidiService::outputSlotFor(MidiObjectRef outputPo
     const int result = jack_connect(client_, entry.fullName.c_str(), destination.port.fullName.c_str());
     if (result != 0 && result != EEXIST) return std::nullopt;
     entry.destination = destinationRef;
-    // Events written before the server's graph holds the connection would go nowhere.
-    const auto deadline = std::chrono::steady_clock::now() + connectionPatience;
-    while (!jack_port_connected_to(entry.port, destination.port.fullName.c_str()) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
+    waitUntilConnected(entry.port, destination.port.fullName);
     return slot;
 }
 

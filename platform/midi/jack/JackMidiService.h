@@ -112,6 +112,7 @@ private:
     jack_port_t* registerUniquePort(std::string_view baseName, bool numberFirst, unsigned long flags);
     std::optional<std::size_t> outputSlotFor(MidiObjectRef outputPort, const std::string& baseName,
                                              const jack::ForeignPort& destination, MidiObjectRef destinationRef);
+    void waitUntilConnected(jack_port_t* ours, const std::string& other) const;
     // Unregisters ports already taken out of the bridge, once no cycle can touch them.
     void unregisterPorts(const std::vector<jack_port_t*>& ports);
 

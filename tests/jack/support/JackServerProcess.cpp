@@ -1,6 +1,7 @@
 #include "JackServerProcess.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <jack/jack.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,7 +36,7 @@ std::string JackServerProcess::uniqueName(const std::string& prefix) {
 }
 
 JackServerProcess::JackServerProcess(std::string name) : name_(std::move(name)) {
-    std::vector<std::string> arguments{"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "128"};
+    std::vector<std::string> arguments{"jackd", "--no-realtime", "-S", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "128"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -62,20 +63,41 @@ JackServerProcess::JackServerProcess(std::string name) : name_(std::move(name)) 
     }
 }
 
-JackServerProcess::~JackServerProcess() { stop(SIGTERM); }
+JackServerProcess::~JackServerProcess() {
+    stop(SIGTERM);
+    if (killed_) tidyAfterKill();
+}
 
-void JackServerProcess::kill() { stop(SIGKILL); }
+void JackServerProcess::kill() {
+    stop(SIGKILL);
+    killed_ = true;
+}
+
+void JackServerProcess::tidyAfterKill() {
+    // jackd holds one of a few slots of a machine-wide server registry and gives it back only when
+    // it exits cleanly, or when a server of the same name starts again. Without this, every test
+    // run would leave a slot taken until no server could start.
+    { JackServerProcess again(name_); }
+    // Semaphores of clients the killed server never closed.
+    glob_t leftovers{};
+    if (glob(("/dev/shm/jack_sem.*_" + name_ + "_*").c_str(), 0, nullptr, &leftovers) == 0) {
+        for (std::size_t i = 0; i < leftovers.gl_pathc; ++i) unlink(leftovers.gl_pathv[i]);
+    }
+    globfree(&leftovers);
+}
 
 void JackServerProcess::stop(int signal) {
     if (pid_ <= 0) return;
     ::kill(pid_, signal);
     int status = 0;
-    for (int attempt = 0; attempt < 250 && waitpid(pid_, &status, WNOHANG) == 0; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (attempt == 249) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     pid_ = -1;
 }

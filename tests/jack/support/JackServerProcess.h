@@ -6,8 +6,8 @@
 
 namespace torvane::testing {
 
-// A JACK server of a test's own (jackd --no-realtime -d dummy -r 48000 -p 128 under a unique
-// name), for tests that must stop a server without disturbing the others, and for benchmarks.
+// A JACK server of a test's own (jackd --no-realtime -S -d dummy -r 48000 -p 128 under a unique
+// name, synchronous like the fixture's), for tests that must stop a server without disturbing the others, and for benchmarks.
 class JackServerProcess {
 public:
     // Starts the server and waits until it accepts clients; running() tells whether that worked.
@@ -18,7 +18,8 @@ public:
 
     const std::string& name() const { return name_; }
     bool running() const { return pid_ > 0; }
-    // Kills the server at once (SIGKILL) and reaps it.
+    // Kills the server at once (SIGKILL) and reaps it. The destructor then tidies what a killed
+    // server leaves behind.
     void kill();
 
     // A server name no other process uses: prefix, process id and a counter.
@@ -26,9 +27,11 @@ public:
 
 private:
     void stop(int signal);
+    void tidyAfterKill();
 
     std::string name_;
     pid_t pid_ = -1;
+    bool killed_ = false;
 };
 
 } // namespace torvane::testing

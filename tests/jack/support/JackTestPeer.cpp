@@ -112,6 +112,11 @@ void JackTestPeer::drain(std::size_t input) {
     }
 }
 
+bool JackTestPeer::connectOutput(std::size_t output, const std::string& destination) {
+    if (jack_connect(client_, outputName(output).c_str(), destination.c_str()) != 0) return false;
+    return eventually([&] { return jack_port_connected_to(outputs_.at(output).port, destination.c_str()) != 0; });
+}
+
 std::vector<std::vector<std::uint8_t>> JackTestPeer::received(std::size_t input) {
     std::lock_guard lock(receivedMutex_);
     drain(input);

@@ -50,6 +50,10 @@ public:
     // Waits until an input received at least count events.
     bool waitForReceived(std::size_t input, std::size_t count, std::chrono::milliseconds timeout);
 
+    // Connects one of its output ports to a port of another client and waits until cycles carry
+    // the connection (jack_connect may return earlier).
+    bool connectOutput(std::size_t output, const std::string& destination);
+
     // Closes the client now (its ports disappear).
     void close();
 
