@@ -19,13 +19,19 @@ namespace torvane::testing {
 
 namespace {
 
+void ignoreJackMessage(const char*) {}
+
 bool acceptsClients(const std::string& server) {
+    // libjack reports every refused attempt on standard error.
+    jack_set_error_function(&ignoreJackMessage);
+    jack_set_info_function(&ignoreJackMessage);
     jack_status_t status{};
     jack_client_t* probe = jack_client_open("torvane-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
                                             &status, server.c_str());
-    if (probe == nullptr) return false;
-    jack_client_close(probe);
-    return true;
+    if (probe != nullptr) jack_client_close(probe);
+    jack_set_error_function(nullptr);
+    jack_set_info_function(nullptr);
+    return probe != nullptr;
 }
 
 } // namespace
