@@ -222,10 +222,8 @@ std::vector<SeenPort> JackMidiService::scanPorts() const {
 
 std::vector<MidiObjectRef> JackMidiService::listEndpoints(bool listSources) const {
     std::vector<MidiObjectRef> refs;
-    // Listing hands out references; the registry is the one thing it changes.
-    auto& registry = const_cast<jack::PortRegistry&>(registry_);
     for (const SeenPort& port : scanPorts()) {
-        if (port.isSource == listSources) refs.push_back(registry.refFor(port));
+        if (port.isSource == listSources) refs.push_back(registry_.refFor(port));
     }
     return refs;
 }

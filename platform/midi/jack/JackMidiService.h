@@ -120,7 +120,7 @@ private:
     std::string clientName_;
     MidiRefCounter refs_;
     OwnObjects objects_{refs_};
-    jack::PortRegistry registry_{refs_};
+    mutable jack::PortRegistry registry_{refs_}; // listing hands out references
     jack::ProcessBridge bridge_;
 
     mutable std::mutex portsMutex_; // slots, our JACK ports and their connections
