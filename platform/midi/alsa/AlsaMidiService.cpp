@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/midi/ServicePackets.h"
-#include "platform/midi/StableUniqueId.h"
+#include "platform/midi/EndpointProperties.h"
 #include "platform/time/WallClock.h"
 
 namespace torvane {
@@ -17,11 +17,6 @@ using alsa::PortInfo;
 namespace {
 
 constexpr unsigned applicationPortType = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION;
-
-std::optional<std::string> nonEmpty(std::string text) {
-    if (text.empty()) return std::nullopt;
-    return text;
-}
 
 } // namespace
 
@@ -179,7 +174,7 @@ std::optional<std::string> AlsaMidiService::clientNameOf(int client) const {
     snd_seq_client_info_t* info = nullptr;
     snd_seq_client_info_alloca(&info);
     if (snd_seq_get_any_client_info(sequencer_, client, info) < 0) return std::nullopt;
-    return nonEmpty(snd_seq_client_info_get_name(info));
+    return readableText(snd_seq_client_info_get_name(info));
 }
 
 std::optional<PortInfo> AlsaMidiService::portAt(std::uint32_t address) const {
@@ -251,17 +246,14 @@ MidiObjectRef AlsaMidiService::deviceOf(MidiObjectRef entity) const {
 
 std::optional<std::int32_t> AlsaMidiService::integerProperty(MidiObjectRef object, MidiProperty property) const {
     if (const auto port = livePort(object)) return alsa::portIntegerProperty(*port, property);
-    if (const auto own = objects_.port(object)) {
-        return property == MidiProperty::uniqueId ? std::optional(stableUniqueId(clientName_ + ":" + own->name))
-                                                  : std::nullopt;
-    }
+    if (const auto own = objects_.port(object)) return endpointIntegerProperty(clientName_ + ":" + own->name, property);
     return std::nullopt;
 }
 
 std::optional<std::string> AlsaMidiService::stringProperty(MidiObjectRef object, MidiProperty property) const {
     const bool isName = property == MidiProperty::name || property == MidiProperty::displayName;
     if (const auto port = livePort(object)) return alsa::portStringProperty(*port, property);
-    if (const auto own = objects_.port(object)) return isName ? nonEmpty(own->name) : std::nullopt;
+    if (const auto own = objects_.port(object)) return isName ? readableText(own->name) : std::nullopt;
     if (!isName || deviceOf(object) == noMidiObject) return std::nullopt;
     int client = -1;
     {

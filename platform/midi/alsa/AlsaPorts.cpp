@@ -2,7 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
-#include "platform/midi/StableUniqueId.h"
+#include "platform/midi/EndpointProperties.h"
 
 namespace torvane::alsa {
 
@@ -15,11 +15,6 @@ bool isOthers(const PortInfo& port, int ownClient) {
 
 bool has(unsigned capability, unsigned wanted) { return (capability & wanted) == wanted; }
 
-std::optional<std::string> nonEmpty(std::string text) {
-    if (text.empty()) return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 bool isListedSource(const PortInfo& port, int ownClient) {
@@ -31,25 +26,15 @@ bool isListedDestination(const PortInfo& port, int ownClient) {
 }
 
 std::optional<std::int32_t> portIntegerProperty(const PortInfo& port, MidiProperty property) {
-    switch (property) {
-    case MidiProperty::uniqueId:
-        return stableUniqueId(port.clientName + ":" + port.portName);
-    case MidiProperty::offline:
-    case MidiProperty::isPrivate:
-        return 0;
-    case MidiProperty::protocol:
-        return 1; // MIDI 1.0
-    default:
-        return std::nullopt;
-    }
+    return endpointIntegerProperty(port.clientName + ":" + port.portName, property);
 }
 
 std::optional<std::string> portStringProperty(const PortInfo& port, MidiProperty property) {
     switch (property) {
     case MidiProperty::name:
-        return nonEmpty(port.portName);
+        return readableText(port.portName);
     case MidiProperty::displayName:
-        if (port.clientName.empty() || port.portName.rfind(port.clientName, 0) == 0) return nonEmpty(port.portName);
+        if (port.clientName.empty() || port.portName.rfind(port.clientName, 0) == 0) return readableText(port.portName);
         return port.clientName + " " + port.portName;
     default:
         return std::nullopt;

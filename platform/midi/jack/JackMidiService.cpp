@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/midi/EndpointProperties.h"
 #include "platform/midi/ServicePackets.h"
-#include "platform/midi/StableUniqueId.h"
 #include "platform/time/WallClock.h"
 
 namespace torvane {
@@ -27,11 +27,6 @@ constexpr std::size_t packetsPerList = 1024;
 // How long a send waits for room in the output ring, and a new output connection to take effect.
 constexpr auto sendPatience = 1s;
 constexpr auto connectionPatience = 250ms;
-
-std::optional<std::string> nonEmpty(std::string text) {
-    if (text.empty()) return std::nullopt;
-    return text;
-}
 
 } // namespace
 
@@ -56,7 +51,7 @@ bool JackMidiService::start() {
     bridge_.setClient(client_);
     if (jack_set_process_callback(client_, &jack::ProcessBridge::process, &bridge_) != 0) return false;
     jack_set_port_registration_callback(client_, &onPortRegistration, this);
-    // A closing client's ports go without port notifications.
+    // A client that closes may take its ports along without a notification for each.
     jack_set_client_registration_callback(client_, &onClientRegistration, this);
     jack_set_port_rename_callback(client_, &onPortRename, this);
     jack_set_property_change_callback(client_, &onPropertyChange, this);
@@ -245,7 +240,7 @@ std::optional<std::string> JackMidiService::prettyName(jack_uuid_t subject) cons
     std::string text = value ? value : "";
     jack_free(value);
     jack_free(type);
-    return nonEmpty(std::move(text));
+    return readableText(std::move(text));
 }
 
 MidiObjectRef JackMidiService::entityOf(MidiObjectRef endpoint) const {
@@ -258,47 +253,30 @@ MidiObjectRef JackMidiService::deviceOf(MidiObjectRef entity) const {
 }
 
 std::optional<std::int32_t> JackMidiService::integerProperty(MidiObjectRef object, MidiProperty property) const {
-    std::optional<std::string> stableName;
-    if (const auto own = objects_.port(object)) {
-        stableName = clientName_ + ":" + own->name;
-    } else if (const auto port = livePort(object)) {
-        stableName = port->port.fullName;
-    } else if (auto client = registry_.clientName(object)) {
-        stableName = std::move(client);
-    } else {
-        return std::nullopt;
-    }
-    switch (property) {
-    case MidiProperty::uniqueId:
-        return stableUniqueId(*stableName);
-    case MidiProperty::offline:
-    case MidiProperty::isPrivate:
-        return 0;
-    case MidiProperty::protocol:
-        return 1; // MIDI 1.0
-    default:
-        return std::nullopt;
-    }
+    if (const auto own = objects_.port(object)) return endpointIntegerProperty(clientName_ + ":" + own->name, property);
+    if (const auto port = livePort(object)) return endpointIntegerProperty(port->port.fullName, property);
+    if (const auto client = registry_.clientName(object)) return endpointIntegerProperty(*client, property);
+    return std::nullopt;
 }
 
 std::optional<std::string> JackMidiService::stringProperty(MidiObjectRef object, MidiProperty property) const {
     const bool isName = property == MidiProperty::name || property == MidiProperty::displayName;
     if (const auto own = objects_.port(object)) {
-        return isName ? nonEmpty(own->name) : std::nullopt;
+        return isName ? readableText(own->name) : std::nullopt;
     }
     if (objects_.isClient(object)) {
-        return isName ? nonEmpty(clientName_) : std::nullopt;
+        return isName ? readableText(clientName_) : std::nullopt;
     }
     if (const auto port = livePort(object)) {
-        if (property == MidiProperty::name) return nonEmpty(std::string(jack::shortNameOf(port->port.fullName)));
+        if (property == MidiProperty::name) return readableText(std::string(jack::shortNameOf(port->port.fullName)));
         if (property == MidiProperty::displayName) {
             if (auto pretty = prettyName(port->port.uuid)) return pretty;
-            return nonEmpty(port->port.fullName);
+            return readableText(port->port.fullName);
         }
         return std::nullopt;
     }
     if (auto client = registry_.clientName(object)) {
-        return isName ? nonEmpty(std::move(*client)) : std::nullopt;
+        return isName ? readableText(std::move(*client)) : std::nullopt;
     }
     return std::nullopt;
 }
