@@ -50,13 +50,7 @@ void BM_JackSustainedDelivery(benchmark::State& state) {
         state.SkipWithError("jackd could not be started");
         return;
     }
-    auto service = JackMidiService::open("Torvane Client", server.name());
-    JackTestPeer peer("Bench Peer", {{"out"}, {}}, server.name());
-    if (!service || !peer.isOpen()) {
-        state.SkipWithError("no JACK client");
-        return;
-    }
-
+    // What the read callback fills in; declared before the service, whose thread calls it.
     std::mutex mutex;
     std::vector<double> latencies;
     latencies.reserve(messages);
@@ -65,6 +59,13 @@ void BM_JackSustainedDelivery(benchmark::State& state) {
     std::uint32_t expected = 0;
     WallTime firstArrival{};
     WallTime lastArrival{};
+    auto service = JackMidiService::open("Torvane Client", server.name());
+    JackTestPeer peer("Bench Peer", {{"out"}, {}}, server.name());
+    if (!service || !peer.isOpen()) {
+        state.SkipWithError("no JACK client");
+        return;
+    }
+
     const auto client = service->createClient("Torvane Client", {});
     const auto input = service->createInputPort(client.valueOr(0), "Torvane Input",
                                                 [&](const MIDIPacketList& packets, MidiConnectionRef) {

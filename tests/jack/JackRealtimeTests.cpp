@@ -38,9 +38,9 @@ TEST(RealtimeProbe, CountsWhatAThreadDoesInsideASection) {
 // ports registered and unregistered while the process callback runs: the callback allocates,
 // locks and waits for nothing.
 TEST(JackRealtime, TheProcessCallbackNeverAllocatesLocksOrWaits) {
+    ServiceRecorder recorder; // outlives the service, whose thread calls it
     auto service = JackMidiService::open("Torvane Client");
     ASSERT_NE(service, nullptr);
-    ServiceRecorder recorder;
     MidiObjectRef inputPort = noMidiObject;
     MidiObjectRef virtualDestination = noMidiObject;
     const MidiObjectRef client = service->createClient("Torvane Client", recorder.notifyCallback()).valueOr(0);
