@@ -17,11 +17,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/torvane-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-# shellcheck source=tools/test-services.sh
-source tools/test-services.sh
-trap torvane_stop_services EXIT
-torvane_start_services
-
 configure() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
