@@ -8,7 +8,7 @@ namespace torvane {
 using namespace json_fields;
 
 Json toJson(const AppSettings& settings) {
-    Json json = Json::object();
+    Json json = objectWithRoom(14);
     putOptional(json, "selectedInputID", settings.selectedInputID, [](std::int64_t id) { return id; });
     putOptional(json, "selectedInputName", settings.selectedInputName, [](const std::string& name) { return name; });
     putOptional(json, "selectedInputIdentity", settings.selectedInputIdentity,

@@ -85,6 +85,14 @@ private:
     bool ok_;
 };
 
+// Writing: an object with room for its fields. Keys keep their order in a vector whose keys are
+// const, so growing it would copy every nested value made so far.
+inline Json objectWithRoom(std::size_t fields) {
+    Json object = Json::object();
+    object.get_ref<Json::object_t&>().reserve(fields);
+    return object;
+}
+
 // Writing: an optional value goes in only when present.
 template <typename T, typename Encode>
 void putOptional(Json& object, const char* key, const std::optional<T>& value, Encode encode) {

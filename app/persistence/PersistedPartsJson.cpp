@@ -5,7 +5,7 @@ namespace torvane {
 using namespace json_fields;
 
 Json toJson(const PersistedMIDIInputIdentity& identity) {
-    Json json = Json::object();
+    Json json = objectWithRoom(6);
     json["displayName"] = identity.displayName;
     json["endpointName"] = identity.endpointName;
     json["manufacturer"] = identity.manufacturer;
@@ -16,7 +16,7 @@ Json toJson(const PersistedMIDIInputIdentity& identity) {
 }
 
 Json toJson(const PersistedGlobalFilters& filters) {
-    Json json = Json::object();
+    Json json = objectWithRoom(7);
     json["notes"] = filters.notes;
     json["controlChange"] = filters.controlChange;
     json["pitchBend"] = filters.pitchBend;
@@ -28,7 +28,7 @@ Json toJson(const PersistedGlobalFilters& filters) {
 }
 
 Json toJson(const PersistedGuitarModeSettings& guitarMode) {
-    Json json = Json::object();
+    Json json = objectWithRoom(4);
     json["isEnabled"] = guitarMode.isEnabled;
     json["reverseStringOrder"] = guitarMode.reverseStringOrder;
     json["highestStringChannel"] = guitarMode.highestStringChannel;

@@ -13,7 +13,7 @@ namespace {
 
 template <typename Tag>
 Json endpointToJson(const MonitorSetupEndpoint<Tag>& endpoint) {
-    Json json = Json::object();
+    Json json = objectWithRoom(2);
     putOptional(json, "uniqueID", endpoint.uniqueID, [](std::int64_t id) { return id; });
     putOptional(json, "displayName", endpoint.displayName, [](const std::string& name) { return name; });
     return json;
@@ -29,7 +29,7 @@ std::optional<MonitorSetupEndpoint<Tag>> decodeEndpoint(const Json& json) {
 }
 
 Json inputToJson(const MonitorSetupMIDIInput& input) {
-    Json json = Json::object();
+    Json json = objectWithRoom(3);
     putOptional(json, "uniqueID", input.uniqueID, [](std::int64_t id) { return id; });
     putOptional(json, "displayName", input.displayName, [](const std::string& name) { return name; });
     putOptional(json, "identity", input.identity,
@@ -47,7 +47,7 @@ std::optional<MonitorSetupMIDIInput> decodeInput(const Json& json) {
 }
 
 Json channelSettingsToJson(const ChannelSetupSettings& settings) {
-    Json json = Json::object();
+    Json json = objectWithRoom(7);
     json["visibleChannels"] = settings.visibleChannels;
     json["layoutModeRawValue"] = settings.layoutModeRawValue;
     json["channelOrderRawValue"] = settings.channelOrderRawValue;
@@ -72,7 +72,7 @@ std::optional<ChannelSetupSettings> decodeChannelSettings(const Json& json) {
 }
 
 Json globalSettingsToJson(const GlobalSetupSettings& settings) {
-    Json json = Json::object();
+    Json json = objectWithRoom(7);
     json["showGlobalLog"] = settings.showGlobalLog;
     putOptional(json, "showChannelEventListsRawValue", settings.showChannelEventListsRawValue,
                 [](bool on) { return on; });
@@ -106,7 +106,7 @@ std::string dumpText(const Json& json) { return json.dump(-1, ' ', false, Json::
 
 std::optional<Json> toJson(const TorvaneSetup& setup) {
     if (!std::isfinite(setup.createdAt.secondsSinceReferenceDate)) return std::nullopt;
-    Json json = Json::object();
+    Json json = objectWithRoom(9);
     json["id"] = setup.id.text();
     json["name"] = setup.name;
     json["isBuiltIn"] = setup.isBuiltIn;
@@ -141,6 +141,7 @@ std::optional<TorvaneSetup> setupFromJson(const Json& json) {
 
 std::optional<std::string> encodeSetups(std::span<const TorvaneSetup> setups) {
     Json array = Json::array();
+    array.get_ref<Json::array_t&>().reserve(setups.size());
     for (const TorvaneSetup& setup : setups) {
         auto json = toJson(setup);
         if (!json) return std::nullopt;

@@ -18,26 +18,23 @@ constexpr std::array<std::int8_t, 256> decodeTable() {
 } // namespace
 
 std::string base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    char* next = out.data();
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
-                                static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
-                                static_cast<unsigned char>(bytes[i + 2]);
-        out += alphabet[n >> 18];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += alphabet[n & 63];
+        const std::uint32_t n = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
+        *next++ = alphabet[n >> 18];
+        *next++ = alphabet[(n >> 12) & 63];
+        *next++ = alphabet[(n >> 6) & 63];
+        *next++ = alphabet[n & 63];
     }
     const std::size_t left = bytes.size() - i;
     if (left > 0) {
-        std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (left == 2) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        out += alphabet[n >> 18];
-        out += alphabet[(n >> 12) & 63];
-        out += left == 2 ? alphabet[(n >> 6) & 63] : '=';
-        out += '=';
+        const std::uint32_t n = byteAt(i) << 16 | (left == 2 ? byteAt(i + 1) << 8 : 0);
+        *next++ = alphabet[n >> 18];
+        *next++ = alphabet[(n >> 12) & 63];
+        if (left == 2) *next = alphabet[(n >> 6) & 63];
     }
     return out;
 }
@@ -46,7 +43,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
     static constexpr auto table = decodeTable();
     if (text.size() % 4 != 0) return std::nullopt;
     std::string out;
-    out.reserve(text.size() / 4 * 3);
+    out.reserve(text.size() / 4 * 3);  // at most; padding makes it shorter
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         const std::size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;

@@ -79,6 +79,15 @@ nlohmann::json defaultsValueToJson(const DefaultsValue& value) {
     return needsTag ? tagged(dictionaryTag, std::move(out)) : out;
 }
 
+std::string defaultsValueToJsonText(const DefaultsValue& value) {
+    // Data is often large (whole records); its base64 text needs no escaping, so it is written
+    // directly rather than through the JSON serialiser, which checks every character.
+    if (const DefaultsValue::Data* data = value.data()) {
+        return std::string("{\"") + dataTag + "\":\"" + base64Encode(data->bytes) + "\"}";
+    }
+    return defaultsValueToJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::optional<DefaultsValue> defaultsValueFromJson(const nlohmann::json& json) {
     switch (json.type()) {
     case nlohmann::json::value_t::boolean: return DefaultsValue(json.get<bool>());

@@ -17,6 +17,9 @@ namespace torvane {
 // Any other object is a dictionary.
 nlohmann::json defaultsValueToJson(const DefaultsValue& value);
 
+// The same as compact JSON text; texts that are not valid UTF-8 get replacement characters.
+std::string defaultsValueToJsonText(const DefaultsValue& value);
+
 // Null for JSON that no value writes: null, integers outside 64 bits, a malformed tag.
 std::optional<DefaultsValue> defaultsValueFromJson(const nlohmann::json& json);
 

@@ -14,6 +14,11 @@
 namespace torvane {
 namespace {
 
+// Compact JSON; texts that are not valid UTF-8 get replacement characters rather than failing.
+std::string jsonText(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::filesystem::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
@@ -63,9 +68,10 @@ void JsonFileUserDefaults::load() {
     }
     for (const auto& [key, json] : root.items()) {
         if (auto value = defaultsValueFromJson(json)) {
+            encoded_.emplace(key, defaultsValueToJsonText(*value));
             values_.emplace(key, std::move(*value));
         } else {
-            foreignEntries_.emplace(key, json);
+            encoded_.emplace(key, jsonText(json));
         }
     }
 }
@@ -76,17 +82,13 @@ const DefaultsValue* JsonFileUserDefaults::find(std::string_view key) const {
 }
 
 std::optional<IoError> JsonFileUserDefaults::set(std::string_view key, DefaultsValue value) {
-    if (const auto foreign = foreignEntries_.find(key); foreign != foreignEntries_.end()) {
-        foreignEntries_.erase(foreign);
-    }
+    encoded_.insert_or_assign(std::string(key), defaultsValueToJsonText(value));
     values_.insert_or_assign(std::string(key), std::move(value));
     return save();
 }
 
 std::optional<IoError> JsonFileUserDefaults::remove(std::string_view key) {
-    if (const auto foreign = foreignEntries_.find(key); foreign != foreignEntries_.end()) {
-        foreignEntries_.erase(foreign);
-    }
+    if (const auto found = encoded_.find(key); found != encoded_.end()) encoded_.erase(found);
     if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
     return save();
 }
@@ -111,12 +113,21 @@ std::optional<IoError> JsonFileUserDefaults::save() {
         if (auto error = setAsideUnreadableFile()) return error;
         setAsidePending_ = false;
     }
-    nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_) root[key] = defaultsValueToJson(value);
-    for (const auto& [key, json] : foreignEntries_) root[key] = json;
+    // One entry per line, in key order.
+    std::size_t size = 4;
+    for (const auto& [key, text] : encoded_) size += key.size() + text.size() + 16;
+    std::string contents;
+    contents.reserve(size);
+    contents += "{";
+    for (const auto& [key, text] : encoded_) {
+        contents += contents.size() == 1 ? "\n  " : ",\n  ";
+        contents += jsonText(key);
+        contents += ": ";
+        contents += text;
+    }
+    contents += "\n}\n";
     if (auto error = createFolders(file_.parent_path())) return error;
-    // Texts that are not valid UTF-8 are written with replacement characters rather than failing.
-    return writeFileAtomically(file_, root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    return writeFileAtomically(file_, contents);
 }
 
 } // namespace torvane

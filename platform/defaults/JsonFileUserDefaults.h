@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/WallClock.h"
 
@@ -45,7 +43,9 @@ private:
     std::filesystem::path file_;
     const WallClock& clock_;
     DefaultsValue::Dictionary values_;
-    std::map<std::string, nlohmann::json, std::less<>> foreignEntries_;
+    // The JSON text of every entry of the file, ours and foreign ones, kept up to date with each
+    // change so that a write only encodes the value that changed.
+    std::map<std::string, std::string, std::less<>> encoded_;
     bool foundUnreadableFile_ = false;
     bool setAsidePending_ = false;
     std::optional<std::filesystem::path> setAsideFile_;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/defaults/JsonFileUserDefaults.h"
 #include "platform/io/AtomicFile.h"
 #include "tests/support/ReadOnlyFolder.h"
