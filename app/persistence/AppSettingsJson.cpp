@@ -14,7 +14,8 @@ Json toJson(const AppSettings& settings) {
     putOptional(json, "selectedInputIdentity", settings.selectedInputIdentity,
                 [](const PersistedMIDIInputIdentity& identity) { return toJson(identity); });
     json["layoutModeRawValue"] = settings.layoutModeRawValue;
-    putOptional(json, "channelOrderRawValue", settings.channelOrderRawValue, [](const std::string& raw) { return raw; });
+    putOptional(json, "channelOrderRawValue", settings.channelOrderRawValue,
+                [](const std::string& raw) { return raw; });
     putOptional(json, "showChannelNumbersRawValue", settings.showChannelNumbersRawValue, [](bool on) { return on; });
     json["showGlobalLog"] = settings.showGlobalLog;
     putOptional(json, "showChannelEventListsRawValue", settings.showChannelEventListsRawValue,

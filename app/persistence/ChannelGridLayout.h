@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/persistence/RawValueLookup.h"
+
 namespace torvane {
 
 // How the channel area is laid out.
@@ -21,10 +23,7 @@ constexpr std::string_view rawValue(ChannelGridLayout layout) {
 }
 
 constexpr std::optional<ChannelGridLayout> channelGridLayoutFromRawValue(std::string_view raw) {
-    for (const ChannelGridLayout layout : allChannelGridLayouts) {
-        if (rawValue(layout) == raw) return layout;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allChannelGridLayouts, raw);
 }
 
 // Reads a stored layout name: the two raw values and the names older versions wrote

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/persistence/RawValueLookup.h"
+
 namespace torvane {
 
 // The order in which visible channels are shown.
@@ -21,10 +23,7 @@ constexpr std::string_view rawValue(ChannelOrder order) {
 
 // Exact match only: "Ascending" or " ascending" give nothing.
 constexpr std::optional<ChannelOrder> channelOrderFromRawValue(std::string_view raw) {
-    for (const ChannelOrder order : allChannelOrders) {
-        if (rawValue(order) == raw) return order;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allChannelOrders, raw);
 }
 
 } // namespace torvane

@@ -25,7 +25,9 @@ struct GlobalSetupSettings {
     bool showChannelEventLists() const { return showChannelEventListsRawValue.value_or(true); }
     MIDIDisplayMode displayMode() const;                       // an unknown mode is humanReadable
     PitchBendDisplayRange pitchBendDisplayRange() const;       // an unknown range is semitones2
-    bool advancedPitchBendMeterScalingEnabled() const { return advancedPitchBendMeterScalingEnabledRawValue.value_or(false); }
+    bool advancedPitchBendMeterScalingEnabled() const {
+        return advancedPitchBendMeterScalingEnabledRawValue.value_or(false);
+    }
     PitchBendDisplayRange pitchBendMeterDisplayRange() const;  // absent, unknown or noBends is semitones2
 };
 

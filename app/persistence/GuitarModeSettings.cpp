@@ -10,7 +10,8 @@ std::optional<std::string> GuitarModeSettings::stringLabel(std::int64_t channel)
     if (!isEnabled) return std::nullopt;
     if (channel < highestStringChannel) return std::nullopt;
     // Unsigned, because the difference of two arbitrary 64-bit numbers may not fit in a signed one.
-    const std::uint64_t distance = static_cast<std::uint64_t>(channel) - static_cast<std::uint64_t>(highestStringChannel);
+    const std::uint64_t distance =
+        static_cast<std::uint64_t>(channel) - static_cast<std::uint64_t>(highestStringChannel);
     if (distance > 5) return std::nullopt;
     const auto offset = static_cast<std::int64_t>(distance);
     if (const auto custom = customStringLabels.find(channel);

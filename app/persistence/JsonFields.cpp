@@ -58,24 +58,25 @@ std::optional<std::vector<std::int64_t>> decodeInt64Array(const Json& json) {
     return values;
 }
 
-std::optional<TextMap> decodeTextMap(const Json& json) {
+namespace {
+
+// A JSON object whose values all decode, as a map; nothing when one does not.
+template <typename Value, typename Decode>
+std::optional<std::map<std::string, Value>> decodeMap(const Json& json, Decode decode) {
     if (!json.is_object()) return std::nullopt;
-    TextMap map;
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) return std::nullopt;
-        map.insert_or_assign(key, value.get<std::string>());
+    std::map<std::string, Value> map;
+    for (const auto& [key, element] : json.items()) {
+        auto value = decode(element);
+        if (!value) return std::nullopt;
+        map.insert_or_assign(key, std::move(*value));
     }
     return map;
 }
 
-std::optional<BoolMap> decodeBoolMap(const Json& json) {
-    if (!json.is_object()) return std::nullopt;
-    BoolMap map;
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_boolean()) return std::nullopt;
-        map.insert_or_assign(key, value.get<bool>());
-    }
-    return map;
-}
+} // namespace
+
+std::optional<TextMap> decodeTextMap(const Json& json) { return decodeMap<std::string>(json, decodeText); }
+
+std::optional<BoolMap> decodeBoolMap(const Json& json) { return decodeMap<bool>(json, decodeBool); }
 
 } // namespace torvane::json_fields

@@ -183,7 +183,9 @@ std::int32_t SettingsStore::loadSelectedPanicDestinationID() const {
     return static_cast<std::int32_t>(*id);
 }
 
-std::optional<IoError> SettingsStore::savePinWindow(bool pinned) { return defaults_.set(settings_keys::pinWindow, pinned); }
+std::optional<IoError> SettingsStore::savePinWindow(bool pinned) {
+    return defaults_.set(settings_keys::pinWindow, pinned);
+}
 
 bool SettingsStore::loadPinWindow() const { return boolAt(defaults_, settings_keys::pinWindow); }
 

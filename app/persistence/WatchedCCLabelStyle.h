@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/persistence/RawValueLookup.h"
+
 namespace torvane {
 
 // How watched-controller meters are labelled.
@@ -21,10 +23,7 @@ constexpr std::string_view rawValue(WatchedCCLabelStyle style) {
 }
 
 constexpr std::optional<WatchedCCLabelStyle> watchedCCLabelStyleFromRawValue(std::string_view raw) {
-    for (const WatchedCCLabelStyle style : allWatchedCCLabelStyles) {
-        if (rawValue(style) == raw) return style;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allWatchedCCLabelStyles, raw);
 }
 
 } // namespace torvane

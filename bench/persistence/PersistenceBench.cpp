@@ -44,11 +44,13 @@ std::vector<TorvaneSetup> hundredSetups() {
         guitar.isEnabled = true;
         guitar.customStringLabels = {{1, "Low E"}, {6, "High E"}};
         std::map<std::int64_t, std::string> names;
-        for (std::int64_t channel = 1; channel <= 16; ++channel) names[channel] = "Channel name " + std::to_string(channel);
+        for (std::int64_t channel = 1; channel <= 16; ++channel) {
+            names[channel] = "Channel name " + std::to_string(channel);
+        }
         const std::vector<std::int64_t> visible{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         const std::vector<std::int64_t> watched{1, 2, 7, 11, 16, 17, 64, 74};
-        setup.channelSettings = ChannelSetupSettings::normalizing(visible, ChannelGridLayout::channelStack,
-                                                                  ChannelOrder::ascending, true, watched, guitar, names);
+        setup.channelSettings = ChannelSetupSettings::normalizing(
+            visible, ChannelGridLayout::channelStack, ChannelOrder::ascending, true, watched, guitar, names);
         setup.globalSettings.showChannelEventListsRawValue = true;
         setup.globalSettings.advancedPitchBendMeterScalingEnabledRawValue = false;
         setup.globalSettings.pitchBendMeterDisplayRangeRawValue = "semitones12";

@@ -33,7 +33,8 @@ TEST(AppSettings, FactoryRecordMatchesItsFixtureAndRoundTrips) {
               (std::vector<std::string>{"notes", "controlChange", "pitchBend", "pressure", "programChange", "realtime",
                                         "sysex"}));
     EXPECT_EQ(keysOf(toJson(factory)["guitarMode"]),
-              (std::vector<std::string>{"isEnabled", "reverseStringOrder", "highestStringChannel", "customStringLabels"}));
+              (std::vector<std::string>{"isEnabled", "reverseStringOrder", "highestStringChannel",
+                                        "customStringLabels"}));
 }
 
 TEST(AppSettings, FullRecordDecodesEveryFieldAndRoundTrips) {
