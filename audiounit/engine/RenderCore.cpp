@@ -1,0 +1,23 @@
+#include "audiounit/engine/RenderCore.h"
+
+namespace torvane {
+
+bool RenderCore::requestPanic() {
+    int pending = pendingPanicRequests_.load(std::memory_order_acquire);
+    while (pending < maxPendingPanicRequests &&
+           !pendingPanicRequests_.compare_exchange_weak(pending, pending + 1, std::memory_order_acq_rel)) {
+    }
+    return true;
+}
+
+void RenderCore::enqueue(const RenderBlock& block, const HostMIDIEvent& event) {
+    const std::int64_t sampleTime = resolveSampleTime(block.startSample, event.sampleTime, block.frameCount);
+    const double time = stampMessageTime(bridge_.timestampAnchor(), sampleTime, block.sampleRate,
+                                         [this] { return clock_.now().secondsSinceReferenceDate; });
+    const auto length = event.bytes.size();
+    (void)ZKWHostMIDIEventQueueEnqueue(bridge_.queue(), time, sampleTime, event.cable,
+                                       static_cast<std::uint8_t>(length), event.bytes[0],
+                                       length >= 2 ? event.bytes[1] : 0, length >= 3 ? event.bytes[2] : 0);
+}
+
+} // namespace torvane
