@@ -1,0 +1,104 @@
+#include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
+
+#include "audiounit/engine/processor/HostMIDIBuffer.h"
+#include "audiounit/engine/processor/TorvanePlainEditor.h"
+
+namespace torvane {
+
+TorvaneAUAudioUnit::TorvaneAUAudioUnit(AUv3ProductVariant variant, std::shared_ptr<AUv3HostMIDIEventBridge> bridge)
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      variant_(variant), bridge_(std::move(bridge)), renderCore_(*bridge_), savedState_(variant) {
+    rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
+    self_ = this;
+    savedState_.setListeners({
+        [this](std::int64_t channel) {
+            onMessageThread([channel](TorvaneAUAudioUnit& unit) {
+                if (unit.selectedMonitorChannelDidChange) unit.selectedMonitorChannelDidChange(channel);
+            });
+        },
+        [this](bool enabled) {
+            onMessageThread([enabled](TorvaneAUAudioUnit& unit) {
+                if (unit.allChannelsModeDidChange) unit.allChannelsModeDidChange(enabled);
+            });
+        },
+        [this](const AUv3MonitorSettings& settings) {
+            onMessageThread([settings](TorvaneAUAudioUnit& unit) {
+                if (unit.monitorSettingsDidChange) unit.monitorSettingsDidChange(settings);
+            });
+        },
+    });
+}
+
+TorvaneAUAudioUnit::~TorvaneAUAudioUnit() = default;
+
+const juce::String TorvaneAUAudioUnit::getName() const {
+    const auto name = traits(variant_).productName;
+    return juce::String(name.data(), name.size());
+}
+
+void TorvaneAUAudioUnit::prepareToPlay(double, int) {
+    rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
+}
+
+bool TorvaneAUAudioUnit::isBusesLayoutSupported(const BusesLayout& layouts) const {
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo() &&
+           layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void TorvaneAUAudioUnit::processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) {
+    // The input is already in the buffer, which is also the output; only outputs without an input
+    // (a host that disabled the input bus) are silenced.
+    const int frames = audio.getNumSamples();
+    for (int channel = getTotalNumInputChannels(); channel < audio.getNumChannels(); ++channel) {
+        audio.clear(channel, 0, frames);
+    }
+
+    const RenderBlock block{renderedSamples_, frames, getSampleRate()};
+    renderedSamples_ += frames;
+
+    const int panicRequests = renderCore_.takePendingPanicRequests();
+    if (panicRequests == 0 && !holdsMessagesLeftOut(midi)) {
+        InPlaceMIDIOutput output;
+        renderCore_.render(block, 0, HostMIDIBufferEvents(midi), output);
+        return;
+    }
+    rebuiltMIDI_.clear();
+    RebuiltMIDIOutput output{rebuiltMIDI_};
+    renderCore_.render(block, panicRequests, HostMIDIBufferEvents(midi), output);
+    midi.clear();
+    midi.addEvents(rebuiltMIDI_, 0, -1, 0);
+}
+
+juce::AudioProcessorEditor* TorvaneAUAudioUnit::createEditor() {
+    return new TorvanePlainEditor(*this);
+}
+
+void TorvaneAUAudioUnit::getStateInformation(juce::MemoryBlock& destination) {
+    const std::string state = savedState_.save();
+    destination.replaceAll(state.data(), state.size());
+}
+
+void TorvaneAUAudioUnit::setStateInformation(const void* data, int sizeInBytes) {
+    const auto size = data != nullptr && sizeInBytes > 0 ? static_cast<std::size_t>(sizeInBytes) : 0;
+    savedState_.restore(std::string_view(static_cast<const char*>(data), size));
+}
+
+void TorvaneAUAudioUnit::getCurrentProgramStateInformation(juce::MemoryBlock& destination) {
+    getStateInformation(destination);
+}
+
+void TorvaneAUAudioUnit::setCurrentProgramStateInformation(const void* data, int sizeInBytes) {
+    setStateInformation(data, sizeInBytes);
+}
+
+void TorvaneAUAudioUnit::onMessageThread(std::function<void(TorvaneAUAudioUnit&)> notify) {
+    juce::MessageManager::callAsync([unit = self_, notify = std::move(notify)]() mutable {
+        if (auto* alive = unit.get()) {
+            notify(*alive);
+        }
+    });
+}
+
+} // namespace torvane

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BuiltPlugins.h"
+#include "audiounit/engine/AUv3ProductVariant.h"
+#include "tests/plugins/MidiTestData.h"
+#include "tests/support/RealtimeCounting.h"
+
+// The built plugins loaded the way a host loads them, with JUCE's own VST3 and LV2 hosting.
+namespace torvane {
+namespace {
+
+using testing::TimedMessage;
+using Json = nlohmann::json;
+
+enum class Format { vst3, lv2 };
+
+struct PluginCase {
+    Format format;
+    AUv3ProductVariant variant;
+};
+
+const testing::BuiltPlugin& built(AUv3ProductVariant variant) {
+    for (const auto& plugin : testing::builtPlugins) {
+        if (plugin.variant == variant) {
+            return plugin;
+        }
+    }
+    throw std::logic_error("no such plugin");
+}
+
+class JuceEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { juce_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { juce_.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce_;
+};
+const auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment(new JuceEnvironment);
+
+std::unique_ptr<juce::AudioPluginInstance> load(Format format, AUv3ProductVariant variant) {
+    const auto& plugin = built(variant);
+    juce::OwnedArray<juce::PluginDescription> found;
+    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+    if (format == Format::vst3) {
+        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+        const auto bundle = juce::File(plugin.vst3Binary).getParentDirectory().getParentDirectory().getParentDirectory();
+        pluginFormat->findAllTypesForFile(found, bundle.getFullPathName());
+    } else {
+        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
+        const auto folder = juce::File(plugin.lv2Binary).getParentDirectory().getParentDirectory();
+        const auto uris = pluginFormat->searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), true, false);
+        for (const auto& uri : uris) {
+            if (uri == plugin.lv2Uri) {
+                pluginFormat->findAllTypesForFile(found, uri);
+            }
+        }
+    }
+    if (found.isEmpty()) {
+        ADD_FAILURE() << "plugin not found: " << plugin.vst3Binary << " / " << plugin.lv2Uri;
+        return nullptr;
+    }
+    juce::String error;
+    auto instance = pluginFormat->createInstanceFromDescription(*found[0], 48000.0, 512, error);
+    EXPECT_NE(instance, nullptr) << error;
+    if (instance != nullptr) {
+        instance->enableAllBuses();
+        instance->prepareToPlay(48000.0, 512);
+    }
+    return instance;
+}
+
+juce::MemoryBlock stateOf(juce::AudioPluginInstance& instance) {
+    juce::MemoryBlock state;
+    instance.getStateInformation(state);
+    return state;
+}
+
+// The plugin's own saved JSON inside what the host saved, and the host's state with other JSON
+// put in its place. VST3: the plugin's component state, base64 in the host's XML, followed by
+// JUCE's private data after a run of zero bytes. LV2: the state string property of the turtle
+// text, in JUCE's base64.
+const std::regex lv2StateString(R"re((StateString>\s+")([^"]*)")re");
+
+std::pair<std::string, std::string> splitComponentState(const juce::MemoryBlock& component) {
+    const std::string bytes(static_cast<const char*>(component.getData()), component.getSize());
+    const auto end = bytes.find('\0');
+    return {bytes.substr(0, end), end == std::string::npos ? std::string() : bytes.substr(end)};
+}
+
+std::string pluginJson(Format format, const juce::MemoryBlock& hostState) {
+    juce::MemoryBlock decoded;
+    if (format == Format::vst3) {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+        if (xml == nullptr || xml->getChildByName("IComponent") == nullptr) {
+            return {};
+        }
+        decoded.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText());
+        return splitComponentState(decoded).first;
+    }
+    const std::string text(static_cast<const char*>(hostState.getData()), hostState.getSize());
+    std::smatch match;
+    if (!std::regex_search(text, match, lv2StateString)) {
+        return {};
+    }
+    decoded.fromBase64Encoding(juce::String(match[2].str()));
+    return decoded.toString().toStdString();
+}
+
+juce::MemoryBlock withPluginJson(Format format, const juce::MemoryBlock& hostState, const std::string& json) {
+    juce::MemoryBlock replaced;
+    if (format == Format::vst3) {
+        auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+        auto* component = xml->getChildByName("IComponent");
+        juce::MemoryBlock decoded;
+        decoded.fromBase64Encoding(component->getAllSubText());
+        const std::string bytes = json + splitComponentState(decoded).second;
+        component->deleteAllTextElements();
+        component->addTextElement(juce::MemoryBlock(bytes.data(), bytes.size()).toBase64Encoding());
+        juce::AudioProcessor::copyXmlToBinary(*xml, replaced);
+        return replaced;
+    }
+    std::string text(static_cast<const char*>(hostState.getData()), hostState.getSize());
+    std::smatch match;
+    if (std::regex_search(text, match, lv2StateString)) {
+        const auto encoded = juce::MemoryBlock(json.data(), json.size()).toBase64Encoding().toStdString();
+        text.replace(static_cast<std::size_t>(match.position(2)), static_cast<std::size_t>(match.length(2)), encoded);
+    }
+    replaced.append(text.data(), text.size());
+    return replaced;
+}
+
+// Another build's state as this build's host would hand it over: for LV2 the state names the
+// plugin it belongs to, so a host moving it renames that.
+juce::MemoryBlock movedTo(Format format, juce::MemoryBlock state, AUv3ProductVariant from, AUv3ProductVariant to) {
+    if (format == Format::vst3) {
+        return state;
+    }
+    std::string text(static_cast<const char*>(state.getData()), state.getSize());
+    const std::string oldUri = built(from).lv2Uri;
+    const std::string newUri = built(to).lv2Uri;
+    for (auto at = text.find(oldUri); at != std::string::npos; at = text.find(oldUri, at + newUri.size())) {
+        text.replace(at, oldUri.size(), newUri);
+    }
+    return juce::MemoryBlock(text.data(), text.size());
+}
+
+class PluginHostingTest : public ::testing::TestWithParam<PluginCase> {
+protected:
+    Format format() const { return GetParam().format; }
+    AUv3ProductVariant variant() const { return GetParam().variant; }
+};
+
+TEST_P(PluginHostingTest, LoadsWithStereoBussesAndMIDIInAndOut) {
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->getName().toStdString(), traits(variant()).productName);
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_TRUE(plugin->producesMidi());
+    EXPECT_EQ(plugin->getBusCount(true), 1);
+    EXPECT_EQ(plugin->getBusCount(false), 1);
+    EXPECT_EQ(plugin->getChannelLayoutOfBus(true, 0), juce::AudioChannelSet::stereo());
+    EXPECT_EQ(plugin->getChannelLayoutOfBus(false, 0), juce::AudioChannelSet::stereo());
+}
+
+TEST_P(PluginHostingTest, PassesAudioAndMIDIThroughAtTheirOffsets) {
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    for (int block = 0; block < 3; ++block) {
+        juce::AudioBuffer<float> audio(2, 512);
+        testing::fillWithNoise(audio, block);
+        const juce::AudioBuffer<float> original(audio);
+        const auto midiIn = testing::mixedHostMIDI();
+        juce::MidiBuffer midi = testing::bufferOf(midiIn);
+        plugin->processBlock(audio, midi);
+
+        EXPECT_TRUE(testing::bitExact(audio, original)) << "block " << block;
+        // System exclusive is never passed through. LV2 carries every other byte at its offset.
+        std::vector<TimedMessage> expected = midiIn;
+        std::erase_if(expected, testing::isSystemExclusive);
+        const auto out = testing::messagesOf(midi);
+        if (format() == Format::lv2) {
+            EXPECT_EQ(out, expected) << "block " << block;
+            continue;
+        }
+        // VST3 event busses carry channel messages but no clock or other real-time bytes.
+        // Controllers, pitch bend and channel pressure travel as parameter changes, which JUCE's
+        // host applies at the start of the block; notes, poly pressure and program changes keep
+        // their offsets.
+        EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](const TimedMessage& m) { return m.bytes[0] >= 0xF8; }));
+        std::vector<TimedMessage> channelOut = out;
+        std::erase_if(channelOut, [](const TimedMessage& m) { return !testing::isChannelMessage(m); });
+        std::erase_if(expected, [](const TimedMessage& m) { return !testing::isChannelMessage(m); });
+        const auto travelsAsParameter = [](const TimedMessage& m) {
+            const auto kind = m.bytes[0] & 0xF0;
+            return kind == 0xB0 || kind == 0xD0 || kind == 0xE0;
+        };
+        for (auto& message : expected) {
+            if (travelsAsParameter(message)) {
+                message.samplePosition = 0;
+            }
+        }
+        const auto byPositionAndBytes = [](const TimedMessage& a, const TimedMessage& b) {
+            return std::tie(a.samplePosition, a.bytes) < std::tie(b.samplePosition, b.bytes);
+        };
+        std::sort(channelOut.begin(), channelOut.end(), byPositionAndBytes);
+        std::sort(expected.begin(), expected.end(), byPositionAndBytes);
+        EXPECT_EQ(channelOut, expected) << "block " << block;
+    }
+}
+
+// Counted inside the plugin's processBlock only: around it, JUCE's format wrappers (in the plugin
+// and in the host) take uncontended locks of their own and the host converts events.
+TEST_P(PluginHostingTest, ProcessBlockNeitherAllocatesNorLocks) {
+    if (!testing::realtimeCountingAvailable()) {
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    }
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    const auto& binary = format() == Format::vst3 ? built(variant()).vst3Binary : built(variant()).lv2Binary;
+    const auto processBlock =
+        testing::loadedFunction(binary, "_ZN7torvane18TorvaneAUAudioUnit12processBlockERN4juce11AudioBufferIfEE");
+    ASSERT_TRUE(processBlock.has_value()) << binary;
+    juce::AudioBuffer<float> audio(2, 512);
+    const juce::MidiBuffer input = testing::bufferOf(testing::mixedHostMIDI());
+    juce::MidiBuffer midi;
+    midi.ensureSize(64 * 1024);
+    for (int block = 0; block < 3; ++block) {
+        midi.clear();
+        midi.addEvents(input, 0, -1, 0);
+        testing::RealtimeScope scope(*processBlock);
+        plugin->processBlock(audio, midi);
+        const auto counts = scope.counts();
+        if (block == 0) {
+            continue;  // warm-up
+        }
+        EXPECT_EQ(counts.allocations, 0u) << "block " << block;
+        EXPECT_EQ(counts.frees, 0u) << "block " << block;
+        EXPECT_EQ(counts.mutexLocks, 0u) << "block " << block;
+    }
+    // Counting does reach into the plugin: the wrapper's lock around processBlock is seen when
+    // everything on this thread counts.
+    testing::RealtimeScope everything;
+    plugin->processBlock(audio, midi);
+    EXPECT_GE(everything.counts().mutexLocks, 1u);
+}
+
+TEST_P(PluginHostingTest, StateRoundTripsIntoAFreshInstance) {
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    const Json chosen = {
+        {"selectedMonitorChannel", 7},
+        {"allChannelsModeEnabled", true},
+        {"monitorSettings", {{"visibleChannels", {9, 3}}, {"channelLabels", {{"3", "Bass"}}}, {"showNoteEvents", false}}},
+    };
+    const auto given = withPluginJson(format(), stateOf(*plugin), chosen.dump());
+    plugin->setStateInformation(given.getData(), static_cast<int>(given.getSize()));
+    const auto saved = stateOf(*plugin);
+
+    const Json json = Json::parse(pluginJson(format(), saved));
+    EXPECT_EQ(json["selectedMonitorChannel"], 7);
+    EXPECT_EQ(json.contains("allChannelsModeEnabled"), variant() == AUv3ProductVariant::inspector);
+    EXPECT_EQ(json["monitorSettings"]["channelLabels"], Json({{"3", "Bass"}}));
+    EXPECT_EQ(json["monitorSettings"]["showNoteEvents"], false);
+    EXPECT_EQ(json["monitorSettings"]["visibleChannels"],
+              variant() == AUv3ProductVariant::inspector ? Json({9, 3}) : Json({3, 9}));
+
+    const auto fresh = load(format(), variant());
+    ASSERT_NE(fresh, nullptr);
+    fresh->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    EXPECT_EQ(stateOf(*fresh), saved);
+}
+
+class CrossBuildStateTest : public ::testing::TestWithParam<Format> {
+protected:
+    Format format() const { return GetParam(); }
+};
+
+TEST_P(CrossBuildStateTest, OtherBuildsStatesAreNormalisedForTheMatrixBuild) {
+    const auto sixteen = load(format(), AUv3ProductVariant::matrix16);
+    const auto inspector = load(format(), AUv3ProductVariant::inspector);
+    const auto matrix = load(format(), AUv3ProductVariant::matrix);
+    ASSERT_TRUE(sixteen && inspector && matrix);
+
+    const auto wide = movedTo(format(), stateOf(*sixteen), AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix);
+    matrix->setStateInformation(wide.getData(), static_cast<int>(wide.getSize()));
+    EXPECT_EQ(Json::parse(pluginJson(format(), stateOf(*matrix)))["monitorSettings"]["visibleChannels"],
+              Json({1, 2, 3, 4, 5, 6, 7, 8}));
+
+    const Json allChannels = {{"selectedMonitorChannel", 4}, {"allChannelsModeEnabled", true}};
+    const auto on = withPluginJson(format(), stateOf(*inspector), allChannels.dump());
+    inspector->setStateInformation(on.getData(), static_cast<int>(on.getSize()));
+    ASSERT_EQ(Json::parse(pluginJson(format(), stateOf(*inspector)))["allChannelsModeEnabled"], true);
+    const auto moved = movedTo(format(), stateOf(*inspector), AUv3ProductVariant::inspector, AUv3ProductVariant::matrix);
+    matrix->setStateInformation(moved.getData(), static_cast<int>(moved.getSize()));
+    const Json restored = Json::parse(pluginJson(format(), stateOf(*matrix)));
+    EXPECT_EQ(restored["selectedMonitorChannel"], 4);
+    EXPECT_FALSE(restored.contains("allChannelsModeEnabled"));
+}
+
+std::vector<PluginCase> allCases() {
+    std::vector<PluginCase> cases;
+    for (const auto format : {Format::vst3, Format::lv2}) {
+        for (const auto variant :
+             {AUv3ProductVariant::inspector, AUv3ProductVariant::matrix, AUv3ProductVariant::matrix16}) {
+            cases.push_back({format, variant});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CrossBuildStateTest, ::testing::Values(Format::vst3, Format::lv2),
+                         [](const auto& test) { return std::string(test.param == Format::vst3 ? "VST3" : "LV2"); });
+
+INSTANTIATE_TEST_SUITE_P(Builds, PluginHostingTest, ::testing::ValuesIn(allCases()), [](const auto& test) {
+    return std::string(test.param.format == Format::vst3 ? "VST3_" : "LV2_") +
+           std::string(traits(test.param.variant).productName.substr(8));
+});
+
+} // namespace
+} // namespace torvane
