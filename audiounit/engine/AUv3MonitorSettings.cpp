@@ -1,7 +1,8 @@
 #include "audiounit/engine/AUv3MonitorSettings.h"
 
+#include "audiounit/engine/DecimalText.h"
+
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -152,23 +153,6 @@ std::optional<std::int64_t> integerValue(const Json& value) {
     return std::nullopt;
 }
 
-// A dictionary key as decimal text: an optional sign and digits, nothing else.
-std::optional<std::int64_t> integerKey(std::string_view key) {
-    std::string_view digits = key;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Reads the keys of one settings object; the first value of a wrong kind fails the whole record.
 class SettingsReader {
 public:
@@ -238,7 +222,7 @@ public:
         }
         ChannelLabels result;
         for (const auto& [name, label] : value->items()) {
-            const auto channel = integerKey(name);
+            const auto channel = decimalInteger(name);
             if (!channel || !label.is_string()) {
                 fail();
                 return std::nullopt;

@@ -1,7 +1,8 @@
 #include "audiounit/engine/AUv3SavedState.h"
 
+#include "audiounit/engine/DecimalText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace torvane {
@@ -26,20 +27,8 @@ std::optional<std::int64_t> restoredChannel(const nlohmann::json* value) {
         return clamp(value->get<bool>() ? 1 : 0);
     }
     if (value->is_string()) {
-        const std::string& text = value->get_ref<const std::string&>();
-        std::string_view digits = text;
-        if (!digits.empty() && digits.front() == '+') {
-            digits.remove_prefix(1);
-            if (!digits.empty() && digits.front() == '-') {
-                return std::nullopt;
-            }
-        }
-        std::int64_t channel = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), channel);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-            return std::nullopt;
-        }
-        return clamp(channel);
+        const auto channel = decimalInteger(value->get_ref<const std::string&>());
+        return channel ? std::optional<std::int64_t>(clamp(*channel)) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -65,25 +65,20 @@ TEST_F(RenderCoreRealtimeTest, CountingSeesAllocationsAndLocks) {
     auto* leaked = new int(1);
     { const std::lock_guard lock(mutex); }
     delete leaked;
-    EXPECT_EQ(scope.counts().allocations, 1u);
-    EXPECT_EQ(scope.counts().frees, 1u);
-    EXPECT_EQ(scope.counts().mutexLocks, 1u);
+    EXPECT_EQ(scope.counts(), (RealtimeCounts{1, 1, 1}));
 }
 
 TEST_F(RenderCoreRealtimeTest, RenderNeitherAllocatesNorLocks) {
     renderOnce(0);  // warm-up
     for (const int panicRequests : {0, 1, 4}) {
-        const auto counts = renderOnce(panicRequests);
-        EXPECT_EQ(counts.allocations, 0u) << panicRequests << " panic requests";
-        EXPECT_EQ(counts.frees, 0u) << panicRequests << " panic requests";
-        EXPECT_EQ(counts.mutexLocks, 0u) << panicRequests << " panic requests";
+        EXPECT_EQ(renderOnce(panicRequests), testing::realtimeSafe) << panicRequests << " panic requests";
         ZKWHostMIDIQueuedEvent drained[64];
         ZKWHostMIDIEventQueueDequeue(bridge.queue(), drained, 64);
     }
     core.requestPanic();
     RealtimeScope scope;
     EXPECT_EQ(core.takePendingPanicRequests(), 1);
-    EXPECT_EQ(scope.counts().allocations + scope.counts().mutexLocks, 0u);
+    EXPECT_EQ(scope.counts(), testing::realtimeSafe);
 }
 
 } // namespace

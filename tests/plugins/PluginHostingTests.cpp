@@ -245,9 +245,7 @@ TEST_P(PluginHostingTest, ProcessBlockNeitherAllocatesNorLocks) {
         if (block == 0) {
             continue;  // warm-up
         }
-        EXPECT_EQ(counts.allocations, 0u) << "block " << block;
-        EXPECT_EQ(counts.frees, 0u) << "block " << block;
-        EXPECT_EQ(counts.mutexLocks, 0u) << "block " << block;
+        EXPECT_EQ(counts, testing::realtimeSafe) << "block " << block;
     }
     // Counting does reach into the plugin: the wrapper's lock around processBlock is seen when
     // everything on this thread counts.

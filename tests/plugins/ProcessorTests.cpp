@@ -123,10 +123,7 @@ TEST_P(ProcessorTest, ProcessBlockNeitherAllocatesNorLocks) {
     };
     run(4);  // warm-up
     for (const int panicRequests : {0, 1, 4}) {
-        const auto counts = run(panicRequests);
-        EXPECT_EQ(counts.allocations, 0u) << panicRequests << " panic requests";
-        EXPECT_EQ(counts.frees, 0u) << panicRequests << " panic requests";
-        EXPECT_EQ(counts.mutexLocks, 0u) << panicRequests << " panic requests";
+        EXPECT_EQ(run(panicRequests), testing::realtimeSafe) << panicRequests << " panic requests";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,16 @@ struct RealtimeCounts {
     std::uint64_t allocations = 0;
     std::uint64_t frees = 0;
     std::uint64_t mutexLocks = 0;
+
+    friend bool operator==(const RealtimeCounts&, const RealtimeCounts&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const RealtimeCounts& counts) {
+        return out << counts.allocations << " allocations, " << counts.frees << " frees, " << counts.mutexLocks
+                   << " mutex locks";
+    }
 };
+
+// Nothing happened that a real-time thread must not do.
+inline constexpr RealtimeCounts realtimeSafe{};
 
 // The code of one function as loaded in memory.
 struct CodeRange {
