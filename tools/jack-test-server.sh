@@ -9,20 +9,10 @@ state=$3
 pidfile="$state/jackd.pid"
 log="$state/jackd.log"
 
-stop_server() {
-  [ -f "$pidfile" ] || return 0
-  local pid
-  pid=$(cat "$pidfile")
-  rm -f "$pidfile"
-  # Only a jackd we started: the pid may have been reused since.
-  grep -q jackd "/proc/$pid/cmdline" 2>/dev/null || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-}
+# shellcheck source=tools/test-server-common.sh
+source "$(dirname "$0")/test-server-common.sh"
+
+stop_server() { stop_started_process "$pidfile" jackd; }
 
 case $action in
 start)

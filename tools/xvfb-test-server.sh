@@ -10,20 +10,10 @@ pidfile="$state/xvfb.pid"
 log="$state/xvfb.log"
 socket="/tmp/.X11-unix/X$display"
 
-stop_server() {
-  [ -f "$pidfile" ] || return 0
-  local pid
-  pid=$(cat "$pidfile")
-  rm -f "$pidfile"
-  # Only an Xvfb we started: the pid may have been reused since.
-  grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-}
+# shellcheck source=tools/test-server-common.sh
+source "$(dirname "$0")/test-server-common.sh"
+
+stop_server() { stop_started_process "$pidfile" Xvfb; }
 
 # There is no window manager on the display. JUCE uses these atoms only if they exist, and a
 # window manager would have interned them; without them it cannot open a window at all.

@@ -54,13 +54,19 @@ void BM_WindowSizes(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSizes);
 
-// One evaluation of a plan already built: the window size it fits.
-void BM_FittingWindowSize(benchmark::State& state) {
+// Plans of those snapshots, built once.
+std::array<MainWindowLayoutPlan, 8> builtPlans() {
     std::array<MainWindowLayoutPlan, 8> plans;
     const auto inputs = snapshots();
     for (std::size_t i = 0; i < plans.size(); ++i) {
         plans[i].snapshot = inputs[i];
     }
+    return plans;
+}
+
+// One evaluation of a plan already built: the window size it fits.
+void BM_FittingWindowSize(benchmark::State& state) {
+    const auto plans = builtPlans();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(plans[i++ % plans.size()].fittingWindowSize());
@@ -71,11 +77,7 @@ BENCHMARK(BM_FittingWindowSize);
 
 // One evaluation of a plan already built: the width left for the channels.
 void BM_GridWidth(benchmark::State& state) {
-    std::array<MainWindowLayoutPlan, 8> plans;
-    const auto inputs = snapshots();
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        plans[i].snapshot = inputs[i];
-    }
+    const auto plans = builtPlans();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(plans[i++ % plans.size()].gridWidth());
