@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/reactive/Published.h"
+
+namespace torvane {
+
+// A published property of the engine: observers hear of every assignment, and an optional step
+// runs after each assignment (storing the value, reconnecting...), whoever assigns. The step is
+// installed once the initial value stands, so giving the initial value runs nothing.
+template <typename T>
+class EngineProperty {
+public:
+    // Called with the value before the assignment; the new value is get().
+    using AfterAssign = std::function<void(const T& previous)>;
+
+    EngineProperty() = default;
+    explicit EngineProperty(T initial) : published_(std::move(initial)) {}
+    EngineProperty(const EngineProperty&) = delete;
+    EngineProperty& operator=(const EngineProperty&) = delete;
+
+    const T& get() const { return published_.get(); }
+    const T& operator*() const { return published_.get(); }
+    const T* operator->() const { return &published_.get(); }
+
+    void set(T value) {
+        if (!afterAssign_) {
+            published_.set(std::move(value));
+            return;
+        }
+        const T previous = published_.get();
+        published_.set(std::move(value));
+        afterAssign_(previous);
+    }
+    EngineProperty& operator=(T value) {
+        set(std::move(value));
+        return *this;
+    }
+
+    // Changes the value in place and notifies once: one assignment for observers, without copying
+    // a large value. Only for properties without an after-assignment step.
+    template <typename Change>
+    void modify(Change&& change) {
+        published_.modify(std::forward<Change>(change));
+    }
+
+    std::uint64_t changeCount() const { return published_.changeCount(); }
+    [[nodiscard]] Subscription subscribe(typename Published<T>::Listener listener) {
+        return published_.subscribe(std::move(listener));
+    }
+
+    void setAfterAssign(AfterAssign step) { afterAssign_ = std::move(step); }
+
+private:
+    Published<T> published_;
+    AfterAssign afterAssign_;
+};
+
+} // namespace torvane

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engine/EngineProperty.h"
+#include "app/engine/InputSelection.h"
+#include "app/engine/MIDIEndpoints.h"
+#include "app/persistence/AppSettings.h"
+#include "app/persistence/ChannelFilter.h"
+#include "app/persistence/ChannelGridLayout.h"
+#include "app/persistence/ChannelOrder.h"
+#include "app/persistence/GlobalFilters.h"
+#include "app/persistence/GuitarModeSettings.h"
+#include "app/persistence/PersistedMIDIInputIdentity.h"
+#include "app/persistence/TorvaneSetup.h"
+#include "app/persistence/WatchedCCLabelStyle.h"
+#include "model/ChannelState.h"
+#include "model/MIDIClockTempoState.h"
+#include "model/MIDIClockTempoTracker.h"
+#include "model/MIDIDisplayMode.h"
+#include "model/MIDIEvent.h"
+#include "model/PitchBendDisplayRange.h"
+#include "platform/midi/MidiService.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/SerialExecutor.h"
+#include "platform/time/Uuid.h"
+#include "platform/time/WallClock.h"
+#include "platform/time/WallTime.h"
+
+namespace torvane {
+
+class UserDefaults;
+
+// What the engine runs on. All of them must outlive the engine; the MIDI dispatch executor must
+// also be drained (destroyed) before the scheduler, since its tasks post to the scheduler.
+struct MIDIManagerServices {
+    Scheduler& scheduler;        // the main thread
+    SerialExecutor& midiDispatch;  // parses incoming bytes, one task at a time
+    MidiService& midi;
+    UserDefaults& defaults;
+    const WallClock& clock;
+};
+
+// The application's engine and the one owner of its live state: the MIDI client, ports and
+// virtual destination, the source and destination lists, what is monitored, the sixteen channel
+// states, the clock tempo and the display settings the views bind to. Creating it starts it;
+// destroying it stops it.
+//
+// Threads: everything here belongs to the scheduler's (main) thread, where the engine is created,
+// used and destroyed. The MIDI service's callbacks and the parse tasks on the dispatch executor
+// reach it only through tasks posted to the main thread, which do nothing once it is gone.
+class MIDIManager {
+public:
+    using InputSelection = torvane::InputSelection;
+
+    static constexpr std::size_t channelCount = 16;
+    static constexpr double activityPublishInterval = 0.25;
+    static constexpr Duration refreshInterval = std::chrono::seconds(5);
+    static constexpr Duration inactivityTickInterval = std::chrono::seconds(1);
+    static constexpr Duration setupChangeSecondRefreshDelay = std::chrono::milliseconds(350);
+
+    static constexpr const char* clientName = "Torvane Client";
+    static constexpr const char* inputPortName = "Torvane Input";
+    static constexpr const char* outputPortName = "Torvane Panic Output";
+    static constexpr const char* virtualInputDisplayName = "Torvane Virtual Input";
+
+    explicit MIDIManager(MIDIManagerServices services);
+    ~MIDIManager();
+    MIDIManager(const MIDIManager&) = delete;
+    MIDIManager& operator=(const MIDIManager&) = delete;
+
+    // Published state, in the order the views know it. Assigning selectedPanicDestinationID,
+    // selectedClockSourcePreference, globalFilters, sourcePitchBendRange,
+    // pitchBendMeterDisplayRange, advancedPitchBendMeterScalingEnabled, channelFilters or
+    // channelLabels also stores or applies the new value; the others only publish it.
+    EngineProperty<std::vector<MIDIInputSource>> inputSources;
+    EngineProperty<std::vector<MIDIOutputDestination>> outputDestinations;
+    EngineProperty<InputSelection> inputSelection;
+    // Absent: all destinations; -1: none; otherwise a destination's unique id.
+    EngineProperty<std::optional<std::int32_t>> selectedPanicDestinationID;
+    EngineProperty<bool> isMonitoring{false};
+    EngineProperty<bool> isPaused{false};
+    EngineProperty<std::vector<ChannelState>> channels;
+    EngineProperty<GlobalFilters> globalFilters;
+    EngineProperty<std::map<std::int64_t, ChannelFilter>> channelFilters;
+    EngineProperty<GuitarModeSettings> guitarMode;
+    EngineProperty<MIDIDisplayMode> displayMode{MIDIDisplayMode::humanReadable};
+    EngineProperty<PitchBendDisplayRange> sourcePitchBendRange;
+    EngineProperty<bool> advancedPitchBendMeterScalingEnabled{false};
+    EngineProperty<PitchBendDisplayRange> pitchBendMeterDisplayRange;
+    EngineProperty<ChannelGridLayout> layoutMode{ChannelGridLayout::twoByEight};
+    EngineProperty<ChannelOrder> channelOrder{ChannelOrder::ascending};
+    EngineProperty<bool> showChannelNumbers{true};
+    EngineProperty<bool> showGlobalLog{true};
+    EngineProperty<bool> showChannelEventLists{true};
+    EngineProperty<std::vector<std::int64_t>> watchedCCNumbers;
+    EngineProperty<WatchedCCLabelStyle> watchedCCLabelStyle;
+    EngineProperty<std::uint64_t> userPresetLayoutRefitRevision{0};
+    EngineProperty<std::vector<TorvaneSetup>> userMonitorSetups;
+    EngineProperty<std::optional<Uuid>> activeMonitorSetupID;
+    EngineProperty<std::optional<WallTime>> lastMIDIActivityAt;
+    EngineProperty<bool> isWaitingForMIDIActivity{false};
+    EngineProperty<bool> isVirtualDestinationMonitoring{false};
+    EngineProperty<MIDIClockTempoState> midiClockTempoState{MIDIClockTempoState::inactive};
+    EngineProperty<std::uint64_t> clockBeatPulseID{0};
+    EngineProperty<MIDIClockSourcePreference> selectedClockSourcePreference;
+    EngineProperty<bool> autoStartMonitoring{true};
+    EngineProperty<std::map<std::int64_t, std::string>> channelLabels;
+
+    // --- MIDI objects and connections (read-only views of plain fields)
+    MidiObjectRef client() const { return client_; }
+    MidiObjectRef inputPort() const { return inputPort_; }
+    MidiObjectRef outputPort() const { return outputPort_; }
+    MidiObjectRef virtualDestination() const { return virtualDestination_; }
+    const std::vector<MidiObjectRef>& connectedEndpoints() const { return connectedEndpoints_; }
+    std::optional<MidiObjectRef> connectedClockEndpoint() const { return connectedClockEndpoint_; }
+    const std::optional<std::string>& selectedInputNameFallback() const { return selectedInputNameFallback_; }
+    const std::optional<PersistedMIDIInputIdentity>& selectedInputIdentityFallback() const {
+        return selectedInputIdentityFallback_;
+    }
+
+    // --- State and lifecycle
+    // Channels 1...16 without a filter or with a visible one.
+    int visibleChannelCount() const;
+    // Records activity now: publishes the time when forced or 0.25 s after the last one, and
+    // always ends the waiting-for-activity state.
+    void noteMIDIActivity(bool force);
+    // Queues a reset of the input port's parsers on the dispatch executor.
+    void resetParsers();
+    void persistWatchedCCLabelStyle();
+
+    // --- Endpoint lists
+    void refreshInputSources();
+    void refreshOutputDestinations();
+
+    // --- Input selection and monitoring
+    void setInputSelection(std::optional<std::int32_t> identifier);
+    void applyInputSelection();
+    std::optional<MIDIInputSource> selectedInputSource() const;
+    bool isSelectedInputUnavailable() const;
+    std::optional<std::string> inputSelectionTitle() const;
+    std::optional<std::string> unavailableSavedInputLabel() const;
+    // The one source in `sources` that matches the saved input's identity (or, without one, its
+    // name); nothing when none or several do.
+    std::optional<MIDIInputSource> matchSavedInput(const std::vector<MIDIInputSource>& sources) const;
+
+    void startMonitoring();
+    void connectSelectedInputs();
+    void connectSource(const MIDIInputSource& source);
+    void disconnectAllSources(bool keepState);
+    void enterStandby();
+    void resumeMonitoring();
+    void stopMonitoring();
+
+    // --- Clock source
+    void selectClockSource(const MIDIInputSource& source);
+    // Follow clock from any source.
+    void selectAnyClockSource();
+    std::optional<MIDIInputSource> clockSourceInput() const;
+    std::optional<std::string> unavailableClockSourceLabel() const;
+    void updateClockSourceConnection();
+    void resetClockTempoTracker();
+    void markClockStopped();
+    void globalFiltersDidChange(const GlobalFilters& previous);
+    const MIDIClockTempoTracker& clockTempoTracker() const { return midiClockTempoTracker_; }
+
+    // --- Panic
+    void sendPanic();
+    std::vector<MIDIOutputDestination> panicTargets() const;
+    void persistSelectedPanicDestination();
+    std::optional<std::int32_t> loadSelectedPanicDestinationID() const;
+
+    // --- Activity and clock time-outs (run once a second by the engine's timer)
+    void handleInactivityTick();
+    void checkMIDIActivity(WallTime now);
+    void checkClockTimeout(WallTime now);
+
+    // --- Startup state
+    void applySettings(const AppSettings& settings);
+
+private:
+    struct Pipeline;
+    static MidiReadCallback makeReadCallback(std::shared_ptr<Pipeline> pipeline, bool isVirtualDestination);
+
+    // --- Incoming events (main thread)
+    // Tag the events with their source (in place) and route them.
+    void processInputPortEvents(std::vector<MIDIEvent>& events, MidiConnectionRef connection);
+    void processVirtualDestinationEvents(std::vector<MIDIEvent>& events);
+    struct SourceInfo {
+        MidiObjectRef endpoint = noMidiObject;
+        std::int32_t uniqueID = 0;
+        std::string displayName;
+    };
+    SourceInfo sourceInfo(MidiObjectRef endpoint) const;
+    void handleEvent(const MIDIEvent& event, const SourceInfo* source);
+    void handleClockMessage(const MIDIEvent& event, const SourceInfo* source);
+    bool isFromSelectedClockSource(const SourceInfo* source) const;
+
+    void installAssignmentSteps();
+    void setupMIDI();
+    void createVirtualDestination();
+    void scheduleTimers();
+    void handleMIDINotification(MidiNotification notification);
+    void handleMIDISetupChange();
+    void handleRefreshTick();
+
+    bool needsSelectedInputConnection() const;
+    bool connectionsNeedRefresh(const std::vector<MIDIInputSource>& sources) const;
+    void disconnectClockEndpoint();
+    void rememberSelectedInput(const MIDIInputSource& source);
+    void clearInputFallbacks();
+    void publishClockTempoState(const MIDIClockTempoState& state);
+    void forgetParsersOfVanishedSources();
+
+    // Runs `task` on the main thread later, unless the engine is gone by then.
+    template <typename Task>
+    void postToMain(Task task);
+
+    MIDIManagerServices services_;
+    // Expires when the engine is destroyed; callbacks and tasks hold it weakly.
+    std::shared_ptr<MIDIManager*> alive_;
+    std::shared_ptr<Pipeline> pipeline_;
+
+    MidiObjectRef client_ = noMidiObject;
+    MidiObjectRef inputPort_ = noMidiObject;
+    MidiObjectRef outputPort_ = noMidiObject;
+    MidiObjectRef virtualDestination_ = noMidiObject;
+    std::vector<MidiObjectRef> connectedEndpoints_;
+    std::optional<MidiObjectRef> connectedClockEndpoint_;
+    std::optional<std::string> selectedInputNameFallback_;
+    std::optional<PersistedMIDIInputIdentity> selectedInputIdentityFallback_;
+    ScopedTask refreshTimer_;
+    ScopedTask inactivityTimer_;
+    MIDIClockTempoTracker midiClockTempoTracker_;
+    WallTime lastActivityPublishDate_ = MIDIClockTempoTracker::distantPast;
+};
+
+} // namespace torvane

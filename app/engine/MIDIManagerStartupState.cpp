@@ -1,0 +1,38 @@
+// Taking a saved startup state over into the live state.
+#include "app/engine/MIDIManager.h"
+
+namespace torvane {
+
+void MIDIManager::applySettings(const AppSettings& settings) {
+    // 1. The monitored input; only a source keeps the saved name and identity.
+    if (!settings.selectedInputID) {
+        inputSelection.set(InputSelection::none());
+        clearInputFallbacks();
+    } else {
+        inputSelection.set(InputSelection::fromStoredIdentifier(settings.selectedInputID));
+        if (inputSelection->isEndpoint()) {
+            selectedInputNameFallback_ = settings.selectedInputName;
+            selectedInputIdentityFallback_ = settings.selectedInputIdentity;
+        } else {
+            clearInputFallbacks();
+        }
+    }
+    // 2.-7. Layout and display switches.
+    layoutMode.set(settings.layoutMode());
+    channelOrder.set(settings.channelOrder());
+    showChannelNumbers.set(settings.showChannelNumbers());
+    showGlobalLog.set(settings.showGlobalLog);
+    showChannelEventLists.set(settings.showChannelEventLists());
+    displayMode.set(settings.displayMode());
+    // 8. May drop or make the clock-only connection.
+    globalFilters.set(GlobalFilters::fromPersisted(settings.globalFilters));
+    // 9.-11. Stored again by their assignments.
+    guitarMode.set(GuitarModeSettings::fromPersisted(settings.guitarMode));
+    channelFilters.set(settings.channelFilters());
+    channelLabels.set(settings.channelLabelsByNumber());
+    // 12.-13.
+    selectedClockSourcePreference.set({});
+    autoStartMonitoring.set(settings.autoStartMonitoring);
+}
+
+} // namespace torvane

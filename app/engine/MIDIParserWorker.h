@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/MIDIEvent.h"
+#include "model/MIDIParser.h"
+#include "platform/time/WallTime.h"
+
+namespace torvane {
+
+// The parsers of one receiving port, used only on the MIDI dispatch executor. Every stream (a
+// connected source, told apart by its connection value) has a parser of its own, so running
+// status and an open system-exclusive message never mix across sources; bytes that arrive
+// without a connection value share one more parser.
+class MIDIParserWorker {
+public:
+    using Stream = std::optional<std::uint32_t>;
+
+    // The events of the arrays, in byte order, each stamped `now`; appended to `events`.
+    void parse(Stream stream, std::span<const std::vector<std::uint8_t>> arrays, WallTime now,
+               std::vector<MIDIEvent>& events);
+
+    // Every parser starts over: no running status, no open system-exclusive message.
+    void reset();
+
+    // Drops the parsers of streams not in `streams` (sources that are gone for good).
+    void retainOnly(const std::unordered_set<std::uint32_t>& streams);
+
+    std::size_t streamCount() const { return parsers_.size(); }
+
+private:
+    MIDIParser& parserFor(Stream stream);
+
+    std::unordered_map<std::uint32_t, MIDIParser> parsers_;
+    MIDIParser unconnected_;
+};
+
+} // namespace torvane
