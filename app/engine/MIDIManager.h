@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <span>
+#include <string_view>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,7 +185,53 @@ public:
     void checkClockTimeout(WallTime now);
 
     // --- Startup state
+    // Takes the record over into the live state; connects nothing and starts nothing.
     void applySettings(const AppSettings& settings);
+    // False for no identifier and for -3...0; otherwise whether no listed source has it.
+    bool isInputSourceUnavailable(std::optional<std::int32_t> identifier) const;
+
+    // --- Channel names and visibility
+    static constexpr std::size_t channelLabelLimit = 24;
+    // Guitar string name, else the user's name, else the channel state's own label.
+    std::optional<std::string> channelLabel(std::int64_t channel) const;
+    // Trimmed and cut to 24 characters as the user sees them; empty removes the name.
+    void setChannelLabel(std::string_view text, std::int64_t channel);
+    void toggleChannelVisibility(std::int64_t channel);
+    void setChannelVisible(std::int64_t channel, bool visible);
+    // Exactly these of channels 1...16 visible, the others hidden.
+    void setVisibleChannels(const std::set<std::int64_t>& channels);
+
+    // --- Display settings
+    void setAdvancedPitchBendMeterScalingEnabled(bool enabled);
+
+    // --- Watched controllers
+    static constexpr std::array<std::int64_t, 8> defaultWatchedCCNumbers = {1, 2, 7, 11, 16, 17, 64, 74};
+    bool isWatchedCC(std::int64_t controller) const;
+    // Removes a watched controller, or adds one unless ten are watched.
+    void toggleWatchedCC(std::int64_t controller);
+    // Clamped, each once, sorted, at most ten; empty gives the default list. Stored.
+    void setWatchedCCNumbers(std::span<const std::int64_t> numbers);
+
+    // --- User setup presets
+    static constexpr std::size_t setupNameLimit = 48;
+    std::optional<TorvaneSetup> userSetupPreset(const Uuid& id) const;
+    bool hasActiveUserSetupPreset() const;
+    bool isActiveUserSetupPreset(const Uuid& id) const;
+    // The first preset (other than `excluding`) whose name clashes with `name`.
+    std::optional<TorvaneSetup> validateUserSetupPresetName(std::string_view name,
+                                                           std::optional<Uuid> excluding = std::nullopt) const;
+    void loadUserSetupPreset(const TorvaneSetup& setup);
+    void applySetup(const TorvaneSetup& setup);
+    std::optional<TorvaneSetup> saveActiveUserSetupPreset();
+    // Nothing when the name is empty, or taken and `replacing` is not given.
+    std::optional<TorvaneSetup> saveUserSetupPresetAs(std::string_view name, std::optional<Uuid> replacing = std::nullopt);
+    std::optional<TorvaneSetup> renameUserSetupPreset(const Uuid& id, std::string_view name);
+    void deleteUserSetupPreset(const Uuid& id);
+    TorvaneSetup captureSetup(const Uuid& id, std::string name, WallTime createdAt) const;
+    MonitorSetupMIDIInput midiInputSnapshot() const;
+    MonitorSetupPanicDestination panicDestinationSnapshot() const;
+    ChannelSetupSettings channelSetupSnapshot() const;
+    GlobalSetupSettings globalSetupSnapshot() const;
 
 private:
     struct Pipeline;
@@ -216,6 +266,10 @@ private:
     void clearInputFallbacks();
     void publishClockTempoState(const MIDIClockTempoState& state);
     void forgetParsersOfVanishedSources();
+    void storeUserSetups(std::vector<TorvaneSetup> setups);
+    void applySetupInput(const TorvaneSetup& setup);
+    void applySetupClockSource(const TorvaneSetup& setup);
+    void applySetupPanicDestination(const TorvaneSetup& setup);
 
     // Runs `task` on the main thread later, unless the engine is gone by then.
     template <typename Task>

@@ -1,4 +1,6 @@
 // Taking a saved startup state over into the live state.
+#include <algorithm>
+
 #include "app/engine/MIDIManager.h"
 
 namespace torvane {
@@ -33,6 +35,12 @@ void MIDIManager::applySettings(const AppSettings& settings) {
     // 12.-13.
     selectedClockSourcePreference.set({});
     autoStartMonitoring.set(settings.autoStartMonitoring);
+}
+
+bool MIDIManager::isInputSourceUnavailable(std::optional<std::int32_t> identifier) const {
+    if (!identifier || (*identifier >= -3 && *identifier <= 0)) return false;
+    const auto& sources = inputSources.get();
+    return std::none_of(sources.begin(), sources.end(), [&](const MIDIInputSource& s) { return s.id == *identifier; });
 }
 
 } // namespace torvane
