@@ -42,7 +42,11 @@ MIDIManager::MIDIManager(MIDIManagerServices services)
       channels(freshChannels()),
       services_(services),
       alive_(std::make_shared<MIDIManager*>(this)),
-      pipeline_(std::make_shared<Pipeline>(services.scheduler, services.midiDispatch, services.clock, alive_)) {
+      pipeline_(std::make_shared<Pipeline>(services.scheduler, services.midiDispatch, services.clock, alive_)),
+      globalLog_(GlobalMIDIStreamStore::create(services.scheduler)),
+      watchedCCDisplay_(WatchedCCDisplayStore::create(services.scheduler)),
+      expressionDisplay_(ExpressionDisplayStore::create(services.scheduler)),
+      batcher_(services.scheduler, services.clock, ChannelStatesAccess::of(channels)) {
     // 1. Initial values: the stored ones from their own keys.
     UserDefaults& defaults = services_.defaults;
     selectedPanicDestinationID.set(loadSelectedPanicDestinationID());
@@ -144,6 +148,19 @@ void MIDIManager::forgetParsersOfVanishedSources() {
 
 void MIDIManager::persistWatchedCCLabelStyle() {
     (void)services_.defaults.set("Torvane.watchedCCLabelStyle", std::string(rawValue(watchedCCLabelStyle.get())));
+}
+
+void MIDIManager::clearAllMIDIData() {
+    channels.modify([](std::vector<ChannelState>& states) {
+        for (ChannelState& state : states) state.clear();
+    });
+    globalLog_->clear();
+    watchedCCDisplay_->clear();
+    expressionDisplay_->clear();
+    batcher_.clear();
+    resetClockTempoTracker();
+    noteMIDIActivity(true);
+    resetParsers();
 }
 
 void MIDIManager::handleRefreshTick() {

@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/engine/ChannelUpdateBatcher.h"
 #include "app/engine/EngineProperty.h"
+#include "app/engine/ExpressionDisplayStore.h"
+#include "app/engine/GlobalMIDIStreamStore.h"
 #include "app/engine/InputSelection.h"
 #include "app/engine/MIDIEndpoints.h"
+#include "app/engine/WatchedCCDisplayStore.h"
 #include "app/persistence/AppSettings.h"
 #include "app/persistence/ChannelFilter.h"
 #include "app/persistence/ChannelGridLayout.h"
@@ -179,6 +183,23 @@ public:
     void persistSelectedPanicDestination();
     std::optional<std::int32_t> loadSelectedPanicDestinationID() const;
 
+    // --- Display stores and channel batching
+    // Never replaced; views may keep them.
+    GlobalMIDIStreamStore& globalLog() const { return *globalLog_; }
+    WatchedCCDisplayStore& watchedCCDisplay() const { return *watchedCCDisplay_; }
+    ExpressionDisplayStore& expressionDisplay() const { return *expressionDisplay_; }
+    std::shared_ptr<GlobalMIDIStreamStore> sharedGlobalLog() const { return globalLog_; }
+    std::shared_ptr<WatchedCCDisplayStore> sharedWatchedCCDisplay() const { return watchedCCDisplay_; }
+    std::shared_ptr<ExpressionDisplayStore> sharedExpressionDisplay() const { return expressionDisplay_; }
+    const ChannelUpdateBatcher& channelBatcher() const { return batcher_; }
+    // Whether a channel event waits in the 100 ms batch (pitch bend, pressure, watched controllers).
+    bool usesDisplayBackfill(const MIDIEvent& event) const;
+    // Applies the event to the channel at the index at once, after the pending 16 ms batch.
+    void applyEventNow(const MIDIEvent& event, std::size_t channelIndex);
+    // Empties channels, log, meters, batches and tempo, and resets the input parsers; settings,
+    // connections and monitoring stay.
+    void clearAllMIDIData();
+
     // --- Activity and clock time-outs (run once a second by the engine's timer)
     void handleInactivityTick();
     void checkMIDIActivity(WallTime now);
@@ -250,6 +271,8 @@ private:
     void handleEvent(const MIDIEvent& event, const SourceInfo* source);
     void handleClockMessage(const MIDIEvent& event, const SourceInfo* source);
     bool isFromSelectedClockSource(const SourceInfo* source) const;
+    void routeToLog(const MIDIEvent& event);
+    void routeChannelEvent(const MIDIEvent& event, std::size_t channelIndex);
 
     void installAssignmentSteps();
     void setupMIDI();
@@ -291,6 +314,10 @@ private:
     ScopedTask refreshTimer_;
     ScopedTask inactivityTimer_;
     MIDIClockTempoTracker midiClockTempoTracker_;
+    std::shared_ptr<GlobalMIDIStreamStore> globalLog_;
+    std::shared_ptr<WatchedCCDisplayStore> watchedCCDisplay_;
+    std::shared_ptr<ExpressionDisplayStore> expressionDisplay_;
+    ChannelUpdateBatcher batcher_;
     WallTime lastActivityPublishDate_ = MIDIClockTempoTracker::distantPast;
 };
 

@@ -50,10 +50,64 @@ void MIDIManager::handleEvent(const MIDIEvent& event, const SourceInfo* source) 
         handleClockMessage(event, source);
         if (!isConnected() || !globalFilters->realtime) return;
         noteMIDIActivity(false);
+        routeToLog(event);
         return;
     }
     if (!isConnected() || !globalFilters->allows(event.type)) return;
     noteMIDIActivity(event.isNoteEvent());
+    if (event.type == MIDIEventType::sysex) {
+        routeToLog(event);
+        return;
+    }
+    if (!event.channel || *event.channel < 1 || *event.channel > static_cast<std::int64_t>(channels->size())) return;
+    routeChannelEvent(event, static_cast<std::size_t>(*event.channel - 1));
+}
+
+void MIDIManager::routeToLog(const MIDIEvent& event) { globalLog_->append(event); }
+
+void MIDIManager::routeChannelEvent(const MIDIEvent& event, std::size_t channelIndex) {
+    const std::int64_t channel = *event.channel;
+    if (event.type == MIDIEventType::controlChange && event.controllerNumber && event.controllerValue) {
+        watchedCCDisplay_->update(*event.controllerValue, *event.controllerNumber, channel);
+    }
+    switch (event.type) {
+    case MIDIEventType::noteOn:
+    case MIDIEventType::noteOff:
+    case MIDIEventType::programChange:
+        applyEventNow(event, channelIndex);
+        routeToLog(event);
+        return;
+    case MIDIEventType::controlChange:
+        if (event.controllerNumber == 64) {
+            applyEventNow(event, channelIndex);
+            routeToLog(event);
+            return;
+        }
+        break;
+    case MIDIEventType::pitchBend:
+        if (event.pitchBend) expressionDisplay_->update(*event.pitchBend, channel, ExpressionDisplayStore::Field::pitchBend);
+        break;
+    case MIDIEventType::polyAftertouch:
+    case MIDIEventType::channelPressure:
+        if (event.pressure) expressionDisplay_->update(*event.pressure, channel, ExpressionDisplayStore::Field::pressure);
+        break;
+    default: break;
+    }
+    const bool backfill = usesDisplayBackfill(event);
+    routeToLog(event);
+    if (backfill) {
+        batcher_.enqueueDisplayBackfill(event);
+    } else {
+        batcher_.enqueueVisualEvent(event);
+    }
+}
+
+bool MIDIManager::usesDisplayBackfill(const MIDIEvent& event) const {
+    return ChannelUpdateBatcher::usesDisplayBackfill(event, watchedCCNumbers.get());
+}
+
+void MIDIManager::applyEventNow(const MIDIEvent& event, std::size_t channelIndex) {
+    batcher_.applyEventNow(event, channelIndex);
 }
 
 } // namespace torvane
