@@ -183,6 +183,11 @@ public:
     void persistSelectedPanicDestination();
     std::optional<std::int32_t> loadSelectedPanicDestinationID() const;
 
+    // --- Incoming events: where parsed batches arrive on the main thread. Each event is tagged with
+    // its source (in place) and routed to the clock, the stores, the channels and the log.
+    void processInputPortEvents(std::vector<MIDIEvent>& events, MidiConnectionRef connection);
+    void processVirtualDestinationEvents(std::vector<MIDIEvent>& events);
+
     // --- Display stores and channel batching
     // Never replaced; views may keep them.
     GlobalMIDIStreamStore& globalLog() const { return *globalLog_; }
@@ -258,10 +263,6 @@ private:
     struct Pipeline;
     static MidiReadCallback makeReadCallback(std::shared_ptr<Pipeline> pipeline, bool isVirtualDestination);
 
-    // --- Incoming events (main thread)
-    // Tag the events with their source (in place) and route them.
-    void processInputPortEvents(std::vector<MIDIEvent>& events, MidiConnectionRef connection);
-    void processVirtualDestinationEvents(std::vector<MIDIEvent>& events);
     struct SourceInfo {
         MidiObjectRef endpoint = noMidiObject;
         std::int32_t uniqueID = 0;
