@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "EngineMainThread.h"
+#include "tests/engine/EngineMainThread.h"
 #include "JackTestPeer.h"
 #include "app/engine/MIDIManager.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
