@@ -34,10 +34,11 @@ TEST(EngineThreads, DeliveriesDuringUseAndTeardownNeverTouchAGoneEngine) {
     std::thread service([&] {
         const std::vector<std::vector<std::uint8_t>> messages = {
             {0x90, 60, 100}, {0xB0, 7, 90}, {0xE0, 0, 0x40}, {0xF8}, {0xF0, 1, 2, 3, 0xF7}, {0x80, 60, 0}};
-        std::size_t i = 0;
-        while (!stop) {
-            midi.deliver(keys, MIDIPacketList::fromBytes(messages[i++ % messages.size()]));
-            midi.notify(MidiNotification::propertyChanged);
+        // At a pace the main thread keeps up with: a refresh per notification is slow work.
+        for (std::size_t i = 0; !stop; ++i) {
+            midi.deliver(keys, MIDIPacketList::fromBytes(messages[i % messages.size()]));
+            if (i % 64 == 0) midi.notify(MidiNotification::propertyChanged);
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     });
 
