@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "app/engine/MIDIManagerPipeline.h"
-#include "app/persistence/SettingsStore.h"
-#include "app/persistence/SetupStore.h"
-#include "platform/defaults/UserDefaults.h"
 
 namespace torvane {
 
 namespace {
-
-constexpr std::string_view advancedMeterScalingKey = "Torvane.advancedPitchBendMeterScalingEnabled";
 
 std::vector<ChannelState> freshChannels() {
     std::vector<ChannelState> states;
@@ -20,12 +15,6 @@ std::vector<ChannelState> freshChannels() {
         states.emplace_back(static_cast<std::int64_t>(channel));
     }
     return states;
-}
-
-bool storedBoolean(const UserDefaults& defaults, std::string_view key) {
-    const DefaultsValue* value = defaults.find(key);
-    const bool* flag = value ? value->boolean() : nullptr;
-    return flag && *flag;
 }
 
 } // namespace
@@ -41,6 +30,8 @@ MIDIManager::MIDIManager(MIDIManagerServices services)
     : inputSelection(InputSelection::none()),
       channels(freshChannels()),
       services_(services),
+      settingsStore_(services.defaults),
+      setupStore_(services.defaults),
       alive_(std::make_shared<MIDIManager*>(this)),
       pipeline_(std::make_shared<Pipeline>(services.scheduler, services.midiDispatch, services.clock, alive_)),
       globalLog_(GlobalMIDIStreamStore::create(services.scheduler)),
@@ -48,20 +39,19 @@ MIDIManager::MIDIManager(MIDIManagerServices services)
       expressionDisplay_(ExpressionDisplayStore::create(services.scheduler)),
       batcher_(services.scheduler, services.clock, ChannelStatesAccess::of(channels)) {
     // 1. Initial values: the stored ones from their own keys.
-    UserDefaults& defaults = services_.defaults;
     selectedPanicDestinationID.set(loadSelectedPanicDestinationID());
-    channelFilters.set(SettingsStore::loadChannelVisibility(defaults));
-    sourcePitchBendRange.set(SettingsStore::loadPitchBendDisplayRange(defaults));
-    advancedPitchBendMeterScalingEnabled.set(storedBoolean(defaults, advancedMeterScalingKey));
-    pitchBendMeterDisplayRange.set(SettingsStore::loadPitchBendMeterDisplayRange(defaults));
-    watchedCCNumbers.set(SettingsStore::loadWatchedCCNumbers(defaults));
-    watchedCCLabelStyle.set(SettingsStore::loadWatchedCCLabelStyle(defaults));
-    userMonitorSetups.set(SetupStore::loadUserSetups(defaults));
-    channelLabels.set(SettingsStore::loadChannelLabels(defaults));
+    channelFilters.set(settingsStore_.loadChannelVisibility());
+    sourcePitchBendRange.set(settingsStore_.loadPitchBendDisplayRange());
+    advancedPitchBendMeterScalingEnabled.set(settingsStore_.loadAdvancedPitchBendMeterScalingEnabled());
+    pitchBendMeterDisplayRange.set(settingsStore_.loadPitchBendMeterDisplayRange());
+    watchedCCNumbers.set(settingsStore_.loadWatchedCCNumbers());
+    watchedCCLabelStyle.set(settingsStore_.loadWatchedCCLabelStyle());
+    userMonitorSetups.set(setupStore_.loadUserSetups());
+    channelLabels.set(settingsStore_.loadChannelLabels());
     // 2. Plain fields stand; from here on assignments run their steps.
     installAssignmentSteps();
     // 3. The startup state.
-    applySettings(SettingsStore::loadDefaultSettings(defaults));
+    applySettings(settingsStore_.loadDefaultSettings());
     // 4.
     activeMonitorSetupID.set(std::nullopt);
     // 5.-8.
@@ -86,7 +76,7 @@ MIDIManager::~MIDIManager() {
 }
 
 void MIDIManager::installAssignmentSteps() {
-    UserDefaults& defaults = services_.defaults;
+    // Failed writes change nothing the engine shows; the value in memory stands.
     selectedPanicDestinationID.setAfterAssign([this](const auto&) { persistSelectedPanicDestination(); });
     selectedClockSourcePreference.setAfterAssign([this](const auto&) {
         resetClockTempoTracker();
@@ -94,17 +84,15 @@ void MIDIManager::installAssignmentSteps() {
     });
     globalFilters.setAfterAssign([this](const GlobalFilters& previous) { globalFiltersDidChange(previous); });
     sourcePitchBendRange.setAfterAssign(
-        [this, &defaults](const auto&) { SettingsStore::savePitchBendDisplayRange(defaults, sourcePitchBendRange.get()); });
-    pitchBendMeterDisplayRange.setAfterAssign([this, &defaults](const auto&) {
-        SettingsStore::savePitchBendMeterDisplayRange(defaults, pitchBendMeterDisplayRange.get());
-    });
-    advancedPitchBendMeterScalingEnabled.setAfterAssign([this, &defaults](const auto&) {
-        (void)defaults.set(advancedMeterScalingKey, advancedPitchBendMeterScalingEnabled.get());
+        [this](const auto&) { (void)settingsStore_.savePitchBendDisplayRange(sourcePitchBendRange.get()); });
+    pitchBendMeterDisplayRange.setAfterAssign(
+        [this](const auto&) { (void)settingsStore_.savePitchBendMeterDisplayRange(pitchBendMeterDisplayRange.get()); });
+    advancedPitchBendMeterScalingEnabled.setAfterAssign([this](const auto&) {
+        (void)settingsStore_.saveAdvancedPitchBendMeterScalingEnabled(advancedPitchBendMeterScalingEnabled.get());
     });
     channelFilters.setAfterAssign(
-        [this, &defaults](const auto&) { SettingsStore::saveChannelVisibility(defaults, channelFilters.get()); });
-    channelLabels.setAfterAssign(
-        [this, &defaults](const auto&) { SettingsStore::saveChannelLabels(defaults, channelLabels.get()); });
+        [this](const auto&) { (void)settingsStore_.saveChannelVisibility(channelFilters.get()); });
+    channelLabels.setAfterAssign([this](const auto&) { (void)settingsStore_.saveChannelLabels(channelLabels.get()); });
 }
 
 void MIDIManager::scheduleTimers() {
@@ -147,7 +135,7 @@ void MIDIManager::forgetParsersOfVanishedSources() {
 }
 
 void MIDIManager::persistWatchedCCLabelStyle() {
-    (void)services_.defaults.set("Torvane.watchedCCLabelStyle", std::string(rawValue(watchedCCLabelStyle.get())));
+    (void)settingsStore_.saveWatchedCCLabelStyle(watchedCCLabelStyle.get());
 }
 
 void MIDIManager::clearAllMIDIData() {

@@ -25,6 +25,8 @@
 #include "app/persistence/GlobalFilters.h"
 #include "app/persistence/GuitarModeSettings.h"
 #include "app/persistence/PersistedMIDIInputIdentity.h"
+#include "app/persistence/SettingsStore.h"
+#include "app/persistence/SetupStore.h"
 #include "app/persistence/TorvaneSetup.h"
 #include "app/persistence/WatchedCCLabelStyle.h"
 #include "model/ChannelState.h"
@@ -231,7 +233,6 @@ public:
     void setAdvancedPitchBendMeterScalingEnabled(bool enabled);
 
     // --- Watched controllers
-    static constexpr std::array<std::int64_t, 8> defaultWatchedCCNumbers = {1, 2, 7, 11, 16, 17, 64, 74};
     bool isWatchedCC(std::int64_t controller) const;
     // Removes a watched controller, or adds one unless ten are watched.
     void toggleWatchedCC(std::int64_t controller);
@@ -300,6 +301,8 @@ private:
     void postToMain(Task task);
 
     MIDIManagerServices services_;
+    SettingsStore settingsStore_;
+    SetupStore setupStore_;
     // Expires when the engine is destroyed; callbacks and tasks hold it weakly.
     std::shared_ptr<MIDIManager*> alive_;
     std::shared_ptr<Pipeline> pipeline_;

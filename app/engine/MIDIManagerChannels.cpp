@@ -3,7 +3,7 @@
 
 #include "app/engine/MIDIManager.h"
 #include "model/MIDIControllerDefinition.h"
-#include "platform/defaults/UserDefaults.h"
+#include "app/persistence/SettingsKeys.h"
 #include "platform/text/UnicodeText.h"
 
 namespace torvane {
@@ -80,9 +80,7 @@ void MIDIManager::setWatchedCCNumbers(std::span<const std::int64_t> numbers) {
     std::vector<std::int64_t> normalized = MIDIControllerDefinition::normalizedNumbers(numbers, watchedControllerLimit);
     if (normalized.empty()) normalized.assign(defaultWatchedCCNumbers.begin(), defaultWatchedCCNumbers.end());
     watchedCCNumbers.set(normalized);
-    DefaultsValue::Array stored;
-    for (const std::int64_t number : watchedCCNumbers.get()) stored.emplace_back(number);
-    (void)services_.defaults.set("Torvane.watchedCCNumbers", std::move(stored));
+    (void)settingsStore_.saveWatchedCCNumbers(watchedCCNumbers.get());
 }
 
 } // namespace torvane

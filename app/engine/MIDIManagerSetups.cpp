@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "app/engine/MIDIManager.h"
-#include "app/persistence/SetupStore.h"
 #include "model/MIDIControllerDefinition.h"
 #include "platform/text/UnicodeText.h"
 
@@ -43,7 +42,7 @@ std::optional<TorvaneSetup> MIDIManager::validateUserSetupPresetName(std::string
 void MIDIManager::storeUserSetups(std::vector<TorvaneSetup> setups) {
     TorvaneSetup::sortedByName(setups);
     userMonitorSetups.set(std::move(setups));
-    SetupStore::saveUserSetups(services_.defaults, userMonitorSetups.get());
+    (void)setupStore_.saveUserSetups(userMonitorSetups.get());
 }
 
 MonitorSetupMIDIInput MIDIManager::midiInputSnapshot() const {

@@ -18,8 +18,8 @@ protected:
         for (const auto& [channel, filter] : filters) result[channel] = filter.isVisible;
         return result;
     }
-    void expectStoredVisibilityMatches() const {
-        EXPECT_EQ(visibilityOf(SettingsStore::loadChannelVisibility(defaults)), visibilityOf(engine->channelFilters.get()));
+    void expectStoredVisibilityMatches() {
+        EXPECT_EQ(visibilityOf(SettingsStore(defaults).loadChannelVisibility()), visibilityOf(engine->channelFilters.get()));
     }
     std::set<std::int64_t> visible() const {
         std::set<std::int64_t> channels;
@@ -49,12 +49,12 @@ TEST_F(ChannelSettingsTest, LabelsAreTrimmedCutAndRemoved) {
         engine->setChannelLabel("Old", 2);
         engine->setChannelLabel(typed, 2);
         EXPECT_EQ(engine->channelLabel(2), shown) << typed;
-        EXPECT_EQ(SettingsStore::loadChannelLabels(defaults), engine->channelLabels.get()) << typed;
+        EXPECT_EQ(SettingsStore(defaults).loadChannelLabels(), engine->channelLabels.get()) << typed;
     }
     // A cut that ends on a blank keeps it in memory; the stored form is trimmed again.
     engine->setChannelLabel("abcdefghijklmnopqrstuvw xyz", 3);
     EXPECT_EQ(engine->channelLabels->at(3), "abcdefghijklmnopqrstuvw ");
-    EXPECT_EQ(SettingsStore::loadChannelLabels(defaults).at(3), "abcdefghijklmnopqrstuvw");
+    EXPECT_EQ(SettingsStore(defaults).loadChannelLabels().at(3), "abcdefghijklmnopqrstuvw");
 }
 
 TEST_F(ChannelSettingsTest, GuitarStringNamesWinOverUserNames) {
@@ -170,7 +170,7 @@ TEST_F(ChannelSettingsTest, RestartKeepsWhatHasItsOwnKeyAndTakesTheRestFromTheSt
 
     EXPECT_EQ(engine->channelLabels.get(), (std::map<std::int64_t, std::string>{{1, "Kick"}}));
     EXPECT_EQ(visible(), (std::set<std::int64_t>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(SettingsStore::loadChannelLabels(defaults), engine->channelLabels.get());
+    EXPECT_EQ(SettingsStore(defaults).loadChannelLabels(), engine->channelLabels.get());
     expectStoredVisibilityMatches();
     EXPECT_EQ(engine->layoutMode.get(), ChannelGridLayout::twoByEight);
     EXPECT_EQ(engine->displayMode.get(), MIDIDisplayMode::humanReadable);

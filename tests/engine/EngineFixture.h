@@ -56,7 +56,7 @@ public:
         return start();
     }
 
-    void saveStartupState(const AppSettings& settings) { SettingsStore::saveDefaultSettings(defaults, settings); }
+    void saveStartupState(const AppSettings& settings) { (void)SettingsStore(defaults).saveDefaultSettings(settings); }
 
     static MidiPropertyMap endpointProperties(const TestDevice& device) {
         MidiPropertyMap properties;

@@ -13,7 +13,7 @@ protected:
         return result;
     }
     // After every change the stored list reads back as the published one.
-    void expectStored() const { EXPECT_EQ(SetupStore::loadUserSetups(defaults), engine->userMonitorSetups.get()); }
+    void expectStored() { EXPECT_EQ(SetupStore(defaults).loadUserSetups(), engine->userMonitorSetups.get()); }
 };
 
 TEST_F(SetupPresetTest, SaveRenameAndDeleteWithClashingNames) {
@@ -209,6 +209,28 @@ TEST_F(SetupPresetTest, LoadingChecksTheListButAppliesTheGivenRecord) {
     edited.channelSettings.layoutModeRawValue = "Channel Stack";
     engine->loadUserSetupPreset(edited);
     EXPECT_EQ(engine->layoutMode.get(), ChannelGridLayout::channelStack);
+}
+
+TEST_F(SetupPresetTest, AnUnreadableStoredRecordSurvivesSaves) {
+    start();
+    const auto readable = engine->saveUserSetupPresetAs("Readable");
+    ASSERT_TRUE(readable);
+    engine.reset();
+    // Damage the stored list: one record the decoder cannot read, after the good one.
+    std::string stored = defaults.find("Torvane.userMonitorSetups")->data()->bytes;
+    ASSERT_EQ(stored.back(), ']');
+    stored.pop_back();
+    stored += R"(,{"id":"not an identifier","name":"Broken"}])";
+    defaults.set("Torvane.userMonitorSetups", DefaultsValue::Data{stored});
+
+    start();
+    EXPECT_EQ(names(), std::vector<std::string>{"Readable"});
+    ASSERT_TRUE(engine->saveUserSetupPresetAs("Second"));
+    engine->deleteUserSetupPreset(readable->id);
+    const std::string rewritten = defaults.find("Torvane.userMonitorSetups")->data()->bytes;
+    EXPECT_NE(rewritten.find(R"("name":"Broken")"), std::string::npos);
+    restart();
+    EXPECT_EQ(names(), std::vector<std::string>{"Second"});
 }
 
 TEST_F(SetupPresetTest, PresetsSurviveARestartAndTheMarkerDoesNot) {
