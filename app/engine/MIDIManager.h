@@ -289,6 +289,10 @@ private:
     void disconnectClockEndpoint();
     void rememberSelectedInput(const MIDIInputSource& source);
     void clearInputFallbacks();
+    // Selects a stored input identifier; a source keeps the saved name and identity to be found
+    // again by, the other selections keep none.
+    void setSavedInput(std::optional<std::int64_t> identifier, std::optional<std::string> name,
+                       std::optional<PersistedMIDIInputIdentity> identity);
     void publishClockTempoState(const MIDIClockTempoState& state);
     void forgetParsersOfVanishedSources();
     void storeUserSetups(std::vector<TorvaneSetup> setups);

@@ -218,13 +218,7 @@ void MIDIManager::applySetup(const TorvaneSetup& setup) {
 void MIDIManager::applySetupInput(const TorvaneSetup& setup) {
     if (!setup.midiInput) return;
     const MonitorSetupMIDIInput& input = *setup.midiInput;
-    inputSelection.set(InputSelection::fromStoredIdentifier(input.uniqueID));
-    if (inputSelection->isEndpoint()) {
-        selectedInputNameFallback_ = input.displayName;
-        selectedInputIdentityFallback_ = input.identity;
-    } else {
-        clearInputFallbacks();
-    }
+    setSavedInput(input.uniqueID, input.displayName, input.identity);
     if (client_ != noMidiObject) applyInputSelection();
 }
 

@@ -6,19 +6,8 @@
 namespace torvane {
 
 void MIDIManager::applySettings(const AppSettings& settings) {
-    // 1. The monitored input; only a source keeps the saved name and identity.
-    if (!settings.selectedInputID) {
-        inputSelection.set(InputSelection::none());
-        clearInputFallbacks();
-    } else {
-        inputSelection.set(InputSelection::fromStoredIdentifier(settings.selectedInputID));
-        if (inputSelection->isEndpoint()) {
-            selectedInputNameFallback_ = settings.selectedInputName;
-            selectedInputIdentityFallback_ = settings.selectedInputIdentity;
-        } else {
-            clearInputFallbacks();
-        }
-    }
+    // 1. The monitored input.
+    setSavedInput(settings.selectedInputID, settings.selectedInputName, settings.selectedInputIdentity);
     // 2.-7. Layout and display switches.
     layoutMode.set(settings.layoutMode());
     channelOrder.set(settings.channelOrder());
@@ -35,6 +24,17 @@ void MIDIManager::applySettings(const AppSettings& settings) {
     // 12.-13.
     selectedClockSourcePreference.set({});
     autoStartMonitoring.set(settings.autoStartMonitoring);
+}
+
+void MIDIManager::setSavedInput(std::optional<std::int64_t> identifier, std::optional<std::string> name,
+                                std::optional<PersistedMIDIInputIdentity> identity) {
+    inputSelection.set(InputSelection::fromStoredIdentifier(identifier));
+    if (inputSelection->isEndpoint()) {
+        selectedInputNameFallback_ = std::move(name);
+        selectedInputIdentityFallback_ = std::move(identity);
+    } else {
+        clearInputFallbacks();
+    }
 }
 
 bool MIDIManager::isInputSourceUnavailable(std::optional<std::int32_t> identifier) const {

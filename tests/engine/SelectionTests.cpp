@@ -23,6 +23,20 @@ const MIDIInputSource& listed(const MIDIManager& engine, const std::string& name
     throw std::runtime_error("not listed: " + name);
 }
 
+// Keys monitored, the clock taken from the clock box.
+void monitorKeysWithClockBox(EngineRig& rig) {
+    rig.plugSource(keys);
+    rig.plugSource(clockBox);
+    select(rig.start(), 11);
+    rig.engine->selectClockSource(listed(*rig.engine, "Clock"));
+}
+
+void setRealtimeFilter(MIDIManager& engine, bool passes) {
+    GlobalFilters filters = engine.globalFilters.get();
+    filters.realtime = passes;
+    engine.globalFilters = filters;
+}
+
 struct SelectionScenario {
     const char* name;
     std::function<void(EngineRig&)> act;
@@ -79,19 +93,13 @@ const std::vector<SelectionScenario> scenarios = {
      InputSelection::allID, {"Keys", "Drums"}, std::nullopt, true, false},
     {"standby keeps the monitored source and drops the clock-only connection",
      [](EngineRig& rig) {
-         rig.plugSource(keys);
-         rig.plugSource(clockBox);
-         select(rig.start(), 11);
-         rig.engine->selectClockSource(listed(*rig.engine, "Clock"));
+         monitorKeysWithClockBox(rig);
          rig.engine->enterStandby();
      },
      11, {"Keys"}, std::nullopt, true, true},
     {"resume connects the clock source again",
      [](EngineRig& rig) {
-         rig.plugSource(keys);
-         rig.plugSource(clockBox);
-         select(rig.start(), 11);
-         rig.engine->selectClockSource(listed(*rig.engine, "Clock"));
+         monitorKeysWithClockBox(rig);
          rig.engine->enterStandby();
          rig.engine->resumeMonitoring();
      },
@@ -105,26 +113,15 @@ const std::vector<SelectionScenario> scenarios = {
      11, {"Keys"}, std::nullopt, true, false},
     {"real-time filter off drops the clock-only connection",
      [](EngineRig& rig) {
-         rig.plugSource(keys);
-         rig.plugSource(clockBox);
-         select(rig.start(), 11);
-         rig.engine->selectClockSource(listed(*rig.engine, "Clock"));
-         GlobalFilters filters = rig.engine->globalFilters.get();
-         filters.realtime = false;
-         rig.engine->globalFilters = filters;
+         monitorKeysWithClockBox(rig);
+         setRealtimeFilter(*rig.engine, false);
      },
      11, {"Keys"}, std::nullopt, true, false},
     {"real-time filter on again connects the clock source",
      [](EngineRig& rig) {
-         rig.plugSource(keys);
-         rig.plugSource(clockBox);
-         select(rig.start(), 11);
-         rig.engine->selectClockSource(listed(*rig.engine, "Clock"));
-         GlobalFilters filters = rig.engine->globalFilters.get();
-         filters.realtime = false;
-         rig.engine->globalFilters = filters;
-         filters.realtime = true;
-         rig.engine->globalFilters = filters;
+         monitorKeysWithClockBox(rig);
+         setRealtimeFilter(*rig.engine, false);
+         setRealtimeFilter(*rig.engine, true);
      },
      11, {"Keys", "Clock"}, "Clock", true, false},
     {"no input selected: no clock connection either",
