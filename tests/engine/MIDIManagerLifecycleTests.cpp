@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "app/engine/UnavailableMidiService.h"
+
 namespace torvane::testing {
 namespace {
 
@@ -90,6 +92,20 @@ TEST_F(MIDIManagerLifecycleTest, FailingClientLeavesTheEngineRunningWithoutMIDI)
     midi.clearRecord();
     engine->sendPanic();
     EXPECT_TRUE(midi.record().empty());
+}
+
+TEST_F(MIDIManagerLifecycleTest, WithoutAnyMIDIServiceTheEngineStillRuns) {
+    UnavailableMidiService none;
+    MIDIManager alone(MIDIManagerServices{scheduler, dispatch, none, defaults, clock});
+    EXPECT_EQ(alone.client(), noMidiObject);
+    EXPECT_TRUE(alone.inputSources->empty());
+    alone.setInputSelection(InputSelection::allID);
+    alone.applyInputSelection();
+    alone.selectedPanicDestinationID = std::nullopt;
+    alone.sendPanic();
+    alone.clearAllMIDIData();
+    advanceSeconds(6);
+    EXPECT_TRUE(alone.connectedEndpoints().empty());
 }
 
 TEST_F(MIDIManagerLifecycleTest, VirtualDestinationIsCreatedAgainByALaterRefresh) {

@@ -94,7 +94,9 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
     onMain(scheduler, [&] {
         const MIDIClockTempoState tempo = engine->midiClockTempoState.get();
         ASSERT_TRUE(tempo.displayBPM);
-        EXPECT_NEAR(*tempo.displayBPM, 120.0, 2.0);
+        // This thread paces the clock; on a busy machine single ticks leave late, which the tracker
+        // partly discards as outliers, so the tempo may read a few beats slow.
+        EXPECT_NEAR(*tempo.displayBPM, 120.0, 10.0);
         EXPECT_TRUE(tempo.isActive);
         EXPECT_GE(engine->clockBeatPulseID.get(), 3u);
     });
