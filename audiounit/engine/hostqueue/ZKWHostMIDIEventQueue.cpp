@@ -8,8 +8,15 @@
 namespace {
 
 using Counter = std::atomic<std::uint64_t>;
+
+// Every counter has exactly one writer (the producer's three, the consumer's one), so a plain load
+// and store is an exact count: no locked read-modify-write instruction on the render thread.
+inline void add(Counter& counter, std::uint64_t amount) {
+    counter.store(counter.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
+}
 constexpr std::uint64_t slotMask = ZKWHostMIDIEventQueueCapacity - 1;
 static_assert((ZKWHostMIDIEventQueueCapacity & slotMask) == 0, "the capacity must be a power of two");
+static_assert(Counter::is_always_lock_free, "the render thread must never wait on the queue");
 
 } // namespace
 
@@ -59,11 +66,11 @@ bool ZKWHostMIDIEventQueueEnqueue(ZKWHostMIDIEventQueue* queue, double timestamp
     if (queue == nullptr || length < 1 || length > 3) {
         return false;
     }
-    queue->receivedCount.fetch_add(1, std::memory_order_relaxed);
+    add(queue->receivedCount, 1);
     const std::uint64_t write = queue->writeIndex.load(std::memory_order_relaxed);
     const std::uint64_t read = queue->readIndex.load(std::memory_order_acquire);
     if (write - read >= ZKWHostMIDIEventQueueCapacity) {
-        queue->droppedCount.fetch_add(1, std::memory_order_relaxed);
+        add(queue->droppedCount, 1);
         return false;
     }
     queue->slots[write & slotMask] =
@@ -97,13 +104,13 @@ uint64_t ZKWHostMIDIEventQueueDequeue(ZKWHostMIDIEventQueue* queue, ZKWHostMIDIQ
 
 void ZKWHostMIDIEventQueueRecordPassedThrough(ZKWHostMIDIEventQueue* queue) {
     if (queue != nullptr) {
-        queue->passedThroughCount.fetch_add(1, std::memory_order_relaxed);
+        add(queue->passedThroughCount, 1);
     }
 }
 
 void ZKWHostMIDIEventQueueRecordDecoded(ZKWHostMIDIEventQueue* queue, uint64_t count) {
     if (queue != nullptr && count != 0) {
-        queue->decodedCount.fetch_add(count, std::memory_order_relaxed);
+        add(queue->decodedCount, count);
     }
 }
 
