@@ -73,14 +73,33 @@ void appendPitchBendValue(std::string& out, const MIDIEvent& event, PitchBendDis
     }
 }
 
+// The label, then the value (0 when absent).
+void appendLabelled(std::string& out, std::string_view label, std::optional<std::int64_t> value) {
+    out += label;
+    appendDecimal(out, value.value_or(0));
+}
+
+void appendPolyAftertouch(std::string& out, const MIDIEvent& event) {
+    out += "Poly AT ";
+    appendNote(out, event);
+    out += ' ';
+    appendDecimal(out, event.pressure.value_or(0));
+}
+
+void appendPitchBend(std::string& out, std::string_view label, const MIDIEvent& event,
+                     PitchBendDisplayRange sourceRange) {
+    out += label;
+    appendPitchBendValue(out, event, sourceRange);
+}
+
 void appendRealtime(std::string& out, const MIDIEvent& event) {
     out += realtimeName(event).value_or("Realtime");
 }
 
-void appendSysex(std::string& out, const MIDIEvent& event) {
-    out += "SysEx ";
-    appendDecimal(out, static_cast<std::int64_t>(event.rawBytes.size()));
-    out += " bytes";
+// "SysEx", the byte count and the unit.
+void appendSysex(std::string& out, const MIDIEvent& event, std::string_view unit) {
+    appendLabelled(out, "SysEx ", static_cast<std::int64_t>(event.rawBytes.size()));
+    out += unit;
 }
 
 void appendHumanReadable(std::string& out, const MIDIEvent& event, PitchBendDisplayRange sourceRange) {
@@ -97,26 +116,12 @@ void appendHumanReadable(std::string& out, const MIDIEvent& event, PitchBendDisp
         appendNoteOffVelocitySuffix(out, event, " Vel ");
         return;
     case MIDIEventType::controlChange: appendController(out, event, true); return;
-    case MIDIEventType::pitchBend:
-        out += "Pitch Bend ";
-        appendPitchBendValue(out, event, sourceRange);
-        return;
-    case MIDIEventType::polyAftertouch:
-        out += "Poly AT ";
-        appendNote(out, event);
-        out += ' ';
-        appendDecimal(out, event.pressure.value_or(0));
-        return;
-    case MIDIEventType::channelPressure:
-        out += "Channel Pressure ";
-        appendDecimal(out, event.pressure.value_or(0));
-        return;
-    case MIDIEventType::programChange:
-        out += "Program Change ";
-        appendDecimal(out, event.programNumber.value_or(0));
-        return;
+    case MIDIEventType::pitchBend: appendPitchBend(out, "Pitch Bend ", event, sourceRange); return;
+    case MIDIEventType::polyAftertouch: appendPolyAftertouch(out, event); return;
+    case MIDIEventType::channelPressure: appendLabelled(out, "Channel Pressure ", event.pressure); return;
+    case MIDIEventType::programChange: appendLabelled(out, "Program Change ", event.programNumber); return;
     case MIDIEventType::realtime: appendRealtime(out, event); return;
-    case MIDIEventType::sysex: appendSysex(out, event); return;
+    case MIDIEventType::sysex: appendSysex(out, event, " bytes"); return;
     case MIDIEventType::unknown:
         out += "Unknown";
         if (!event.rawBytes.empty()) {
@@ -176,14 +181,8 @@ std::string compactText(const MIDIEvent& event, PitchBendDisplayRange sourceRang
     std::string out = startText(event, false);
     switch (event.type) {
     case MIDIEventType::controlChange: appendController(out, event, false); break;
-    case MIDIEventType::channelPressure:
-        out += "Ch Pressure ";
-        appendDecimal(out, event.pressure.value_or(0));
-        break;
-    case MIDIEventType::programChange:
-        out += "PC ";
-        appendDecimal(out, event.programNumber.value_or(0));
-        break;
+    case MIDIEventType::channelPressure: appendLabelled(out, "Ch Pressure ", event.pressure); break;
+    case MIDIEventType::programChange: appendLabelled(out, "PC ", event.programNumber); break;
     case MIDIEventType::unknown:
         if (event.rawBytes.empty()) {
             out += "Unknown";
@@ -221,30 +220,12 @@ std::string compactMonitorText(const MIDIEvent& event, PitchBendDisplayRange sou
     case MIDIEventType::noteOn:
     case MIDIEventType::noteOff: return compactNoteText(event);
     case MIDIEventType::controlChange: appendController(out, event, false); break;
-    case MIDIEventType::pitchBend:
-        out += "Bend ";
-        appendPitchBendValue(out, event, sourceRange);
-        break;
-    case MIDIEventType::polyAftertouch:
-        out += "Poly AT ";
-        appendNote(out, event);
-        out += ' ';
-        appendDecimal(out, event.pressure.value_or(0));
-        break;
-    case MIDIEventType::channelPressure:
-        out += "Pressure ";
-        appendDecimal(out, event.pressure.value_or(0));
-        break;
-    case MIDIEventType::programChange:
-        out += "PC ";
-        appendDecimal(out, event.programNumber.value_or(0));
-        break;
+    case MIDIEventType::pitchBend: appendPitchBend(out, "Bend ", event, sourceRange); break;
+    case MIDIEventType::polyAftertouch: appendPolyAftertouch(out, event); break;
+    case MIDIEventType::channelPressure: appendLabelled(out, "Pressure ", event.pressure); break;
+    case MIDIEventType::programChange: appendLabelled(out, "PC ", event.programNumber); break;
     case MIDIEventType::realtime: out += realtimeName(event).value_or("Clock"); break;
-    case MIDIEventType::sysex:
-        out += "SysEx ";
-        appendDecimal(out, static_cast<std::int64_t>(event.rawBytes.size()));
-        out += 'b';
-        break;
+    case MIDIEventType::sysex: appendSysex(out, event, "b"); break;
     case MIDIEventType::unknown: appendHex(out, event.rawBytes); break;
     }
     return out;

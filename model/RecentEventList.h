@@ -3,12 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "model/CoalescingKey.h"
 #include "model/MIDIEvent.h"
+#include "model/PositionIterator.h"
 
 namespace torvane {
 
@@ -22,36 +22,7 @@ class RecentEventList {
 public:
     static constexpr std::size_t capacity = 50;
 
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = MIDIEvent;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const MIDIEvent*;
-        using reference = const MIDIEvent&;
-
-        const_iterator() = default;
-        reference operator*() const { return (*list_)[position_]; }
-        pointer operator->() const { return &(*list_)[position_]; }
-        const_iterator& operator++() {
-            ++position_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++position_;
-            return before;
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) {
-            return a.position_ == b.position_;
-        }
-
-    private:
-        friend class RecentEventList;
-        const_iterator(const RecentEventList* list, std::size_t position) : list_(list), position_(position) {}
-        const RecentEventList* list_ = nullptr;
-        std::size_t position_ = 0;
-    };
+    using const_iterator = PositionIterator<RecentEventList, MIDIEvent>;
 
     std::size_t size() const { return slots_.size(); }
     bool empty() const { return slots_.empty(); }

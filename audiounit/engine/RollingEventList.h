@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 #include <vector>
 
 #include "model/MIDIEvent.h"
+#include "model/PositionIterator.h"
 
 namespace torvane {
 
@@ -13,36 +13,7 @@ namespace torvane {
 // list has filled once, allocates nothing for events that fit inline.
 class RollingEventList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = MIDIEvent;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const MIDIEvent*;
-        using reference = const MIDIEvent&;
-
-        const_iterator() = default;
-        reference operator*() const { return (*list_)[position_]; }
-        pointer operator->() const { return &(*list_)[position_]; }
-        const_iterator& operator++() {
-            ++position_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++position_;
-            return before;
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) {
-            return a.position_ == b.position_;
-        }
-
-    private:
-        friend class RollingEventList;
-        const_iterator(const RollingEventList* list, std::size_t position) : list_(list), position_(position) {}
-        const RollingEventList* list_ = nullptr;
-        std::size_t position_ = 0;
-    };
+    using const_iterator = PositionIterator<RollingEventList, MIDIEvent>;
 
     // A capacity of 0 is taken as 1.
     explicit RollingEventList(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
