@@ -18,9 +18,6 @@ enum class AUv3ChannelOrder : std::uint8_t { forward, reverse };
 // How the matrix panel lays out its channels.
 enum class MultiChannelMonitorLayout : std::uint8_t { horizontal, vertical };
 
-// How a watched controller is labelled: "Vol", "CC07" or "Vol CC07".
-enum class MonitorWatchedCCLabelStyle : std::uint8_t { name, ccNumber, nameAndCCNumber };
-
 std::string_view rawValue(AUv3DisplayMode mode);
 std::string_view rawValue(AUv3ChannelOrder order);
 std::string_view rawValue(MultiChannelMonitorLayout layout);

@@ -10,6 +10,7 @@
 #include "audiounit/engine/MIDIPanic.h"
 #include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
 #include "tests/plugins/MidiTestData.h"
+#include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
 
 namespace torvane {
@@ -127,35 +128,24 @@ TEST_P(ProcessorTest, ProcessBlockNeitherAllocatesNorLocks) {
     }
 }
 
-TEST_P(ProcessorTest, StateRoundTripsAndRestoresAnnounceOnTheMessageThread) {
-    std::vector<std::int64_t> channels;
-    std::vector<bool> modes;
-    std::vector<AUv3MonitorSettings> settings;
-    unit->selectedMonitorChannelDidChange = [&](std::int64_t channel) {
-        EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
-        channels.push_back(channel);
-    };
-    unit->allChannelsModeDidChange = [&](bool on) { modes.push_back(on); };
-    unit->monitorSettingsDidChange = [&](const AUv3MonitorSettings& s) { settings.push_back(s); };
-
+TEST_P(ProcessorTest, StateRoundTripsAndTheStoreFollowsRestoresOnTheMessageThread) {
+    const AUv3MonitorStore& store = unit->monitorStore();
     const std::string state =
         R"({"selectedMonitorChannel": "+9", "allChannelsModeEnabled": true,
             "monitorSettings": {"visibleChannels": [11, 2, 16, 5, 6, 7, 8, 9, 10], "showSystemEvents": false}})";
     std::thread restorer([&] { unit->setStateInformation(state.data(), static_cast<int>(state.size())); });
     restorer.join();
-    EXPECT_TRUE(channels.empty());  // not yet: the announcements wait for the message thread
+    EXPECT_EQ(store.core().selectedChannelNumber, 1);  // not yet: the store follows on the message thread
     juce::MessageManager::callAsync([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     juce::MessageManager::getInstance()->runDispatchLoop();
 
-    EXPECT_EQ(channels, std::vector<std::int64_t>{9});
-    const bool inspector = GetParam() == AUv3ProductVariant::inspector;
-    EXPECT_EQ(modes, inspector ? std::vector<bool>{true} : std::vector<bool>{});
-    ASSERT_EQ(settings.size(), 1u);
-    EXPECT_FALSE(settings[0].showSystemEvents);
+    EXPECT_EQ(store.core().selectedChannelNumber, 9);
+    EXPECT_EQ(store.state().isAllChannelsModeEnabled, GetParam() == AUv3ProductVariant::inspector);
+    EXPECT_FALSE(store.monitorSettings().showSystemEvents);
     const ChannelList expected = GetParam() == AUv3ProductVariant::inspector ? ChannelList{11, 2, 16, 5, 6, 7, 8, 9}
                                  : GetParam() == AUv3ProductVariant::matrix  ? ChannelList{2, 5, 6, 7, 8, 9, 11, 16}
                                                                              : ChannelList{2, 5, 6, 7, 8, 9, 10, 11, 16};
-    EXPECT_EQ(settings[0].visibleChannels, expected);
+    EXPECT_EQ(store.monitorSettings().visibleChannels, expected);
 
     juce::MemoryBlock saved;
     unit->getStateInformation(saved);
@@ -164,6 +154,22 @@ TEST_P(ProcessorTest, StateRoundTripsAndRestoresAnnounceOnTheMessageThread) {
     juce::MemoryBlock again;
     fresh.getCurrentProgramStateInformation(again);
     EXPECT_EQ(saved, again);
+}
+
+TEST_P(ProcessorTest, TheStoreDrainsTheHostMIDIWithoutAnEditor) {
+    AUv3MonitorStore& store = unit->monitorStore();
+    EXPECT_EQ(store.statusText(), "Waiting for Host MIDI");
+    process({{0, {0x92, 60, 100}}, {10, {0xB2, 7, 99}}});
+    testing::runMessageLoop(200);
+    EXPECT_EQ(store.state().observedDecodedHostMIDIEventCount, 2u);
+    EXPECT_EQ(store.state().observedPassedThroughHostMIDIEventCount, 2u);
+    ASSERT_EQ(store.core().rollingEvents.size(), 2u);
+    EXPECT_EQ(store.core().channelState(3)->watchedCCValues.at(7), 99);
+    EXPECT_EQ(store.statusText(), "Receiving Host MIDI");
+
+    // The user's choice goes into the state the host saves.
+    store.selectMonitorChannel(3);
+    EXPECT_EQ(unit->savedState().selectedMonitorChannel(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ProcessorTest,

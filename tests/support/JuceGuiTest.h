@@ -12,6 +12,17 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace torvane::testing {
 
+// Delivers posted messages, async updates and timers on this thread (the message thread) for the
+// given time.
+inline void runMessageLoop(int milliseconds) {
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+    while (juce::Time::getMillisecondCounter() < end) {
+        if (!juce::dispatchNextMessageOnSystemQueue(true)) {
+            juce::Thread::sleep(1);
+        }
+    }
+}
+
 // Base of view tests: JUCE's GUI support (message manager, desktop, look and feel) runs on the
 // test thread, which is the message thread, for all tests of the suite.
 class JuceGuiTest : public ::testing::Test {
@@ -19,15 +30,7 @@ protected:
     static void SetUpTestSuite() { initialiser_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
     static void TearDownTestSuite() { initialiser_.reset(); }
 
-    // Delivers posted messages, async updates and timers for the given time.
-    static void runMessageLoop(int milliseconds) {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-        while (juce::Time::getMillisecondCounter() < end) {
-            if (!juce::dispatchNextMessageOnSystemQueue(true)) {
-                juce::Thread::sleep(1);
-            }
-        }
-    }
+    static void runMessageLoop(int milliseconds) { testing::runMessageLoop(milliseconds); }
 
 private:
     static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser_;

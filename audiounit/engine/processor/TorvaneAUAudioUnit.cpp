@@ -9,26 +9,11 @@ TorvaneAUAudioUnit::TorvaneAUAudioUnit(AUv3ProductVariant variant, std::shared_p
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      variant_(variant), bridge_(std::move(bridge)), renderCore_(*bridge_), savedState_(variant) {
+      variant_(variant), bridge_(std::move(bridge)), renderCore_(*bridge_), savedState_(variant),
+      store_(variant, scheduler_, SystemWallClock::shared()) {
     rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
-    self_ = this;
-    savedState_.setListeners({
-        [this](std::int64_t channel) {
-            onMessageThread([channel](TorvaneAUAudioUnit& unit) {
-                if (unit.selectedMonitorChannelDidChange) unit.selectedMonitorChannelDidChange(channel);
-            });
-        },
-        [this](bool enabled) {
-            onMessageThread([enabled](TorvaneAUAudioUnit& unit) {
-                if (unit.allChannelsModeDidChange) unit.allChannelsModeDidChange(enabled);
-            });
-        },
-        [this](const AUv3MonitorSettings& settings) {
-            onMessageThread([settings](TorvaneAUAudioUnit& unit) {
-                if (unit.monitorSettingsDidChange) unit.monitorSettingsDidChange(settings);
-            });
-        },
-    });
+    store_.connect(*this);
+    store_.startDraining(bridge_);
 }
 
 TorvaneAUAudioUnit::~TorvaneAUAudioUnit() = default;
@@ -91,14 +76,6 @@ void TorvaneAUAudioUnit::getCurrentProgramStateInformation(juce::MemoryBlock& de
 
 void TorvaneAUAudioUnit::setCurrentProgramStateInformation(const void* data, int sizeInBytes) {
     setStateInformation(data, sizeInBytes);
-}
-
-void TorvaneAUAudioUnit::onMessageThread(std::function<void(TorvaneAUAudioUnit&)> notify) {
-    juce::MessageManager::callAsync([unit = self_, notify = std::move(notify)]() mutable {
-        if (auto* alive = unit.get()) {
-            notify(*alive);
-        }
-    });
 }
 
 } // namespace torvane

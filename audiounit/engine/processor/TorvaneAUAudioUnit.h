@@ -5,38 +5,40 @@
 #include <cstdint>
 #include <memory>
 
-#include <functional>
-
 #include "audiounit/engine/AUv3HostMIDIEventBridge.h"
+#include "audiounit/engine/AUv3MonitorStore.h"
+#include "audiounit/engine/AUv3MonitorUnit.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "audiounit/engine/AUv3SavedState.h"
 #include "audiounit/engine/RenderCore.h"
+#include "audiounit/engine/processor/MessageThreadScheduler.h"
 
 namespace torvane {
 
 // The plugin: stereo in, stereo out, audio passed through untouched, MIDI in and out. Every host
 // MIDI message of up to three bytes goes out unchanged at its own sample position and, stamped
 // with its wall-clock time, into the host-MIDI queue for the monitor. The render work itself is
-// RenderCore's; this class adapts it to the host's buffers and keeps the saved state.
-class TorvaneAUAudioUnit final : public juce::AudioProcessor {
+// RenderCore's; this class adapts it to the host's buffers and keeps the saved state. It owns the
+// monitor store, which drains the queue on the message thread from creation on, whether or not an
+// editor is open.
+class TorvaneAUAudioUnit final : public juce::AudioProcessor, public AUv3MonitorUnit {
 public:
     explicit TorvaneAUAudioUnit(AUv3ProductVariant variant,
                                 std::shared_ptr<AUv3HostMIDIEventBridge> bridge =
                                     std::make_shared<AUv3HostMIDIEventBridge>());
     ~TorvaneAUAudioUnit() override;
 
-    AUv3ProductVariant productVariant() const { return variant_; }
     const std::shared_ptr<AUv3HostMIDIEventBridge>& hostMIDIEventBridge() const { return bridge_; }
+    // Message thread only.
+    AUv3MonitorStore& monitorStore() { return store_; }
 
+    // AUv3MonitorUnit
+    AUv3ProductVariant productVariant() const override { return variant_; }
+    // The values saved with the host's project. The monitor store writes them directly and follows
+    // the host's restores of them.
+    AUv3SavedState& savedState() override { return savedState_; }
     // Message thread: asks for a panic through the MIDI output at the next render call.
-    bool requestMIDIPanic() { return renderCore_.requestPanic(); }
-
-    // The values saved with the host's project. The monitor writes them directly (no callback);
-    // a restore by the host calls the callbacks below, on the message thread, for changed values.
-    AUv3SavedState& savedState() { return savedState_; }
-    std::function<void(std::int64_t)> selectedMonitorChannelDidChange;
-    std::function<void(bool)> allChannelsModeDidChange;
-    std::function<void(const AUv3MonitorSettings&)> monitorSettingsDidChange;
+    bool requestMIDIPanic() override { return renderCore_.requestPanic(); }
 
     // juce::AudioProcessor
     const juce::String getName() const override;
@@ -67,23 +69,19 @@ public:
     void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
 
 private:
-    // Calls `notify` on the message thread while this unit exists.
-    void onMessageThread(std::function<void(TorvaneAUAudioUnit&)> notify);
-
     // Room for the panic sequences plus a generous host block, so rebuilding never allocates.
     static constexpr int rebuiltMIDICapacityBytes = 64 * 1024;
 
     const AUv3ProductVariant variant_;
+    // Outlives the saved state, whose restore listeners post to it, and the store.
+    MessageThreadScheduler scheduler_;
     std::shared_ptr<AUv3HostMIDIEventBridge> bridge_;
     RenderCore renderCore_;
     AUv3SavedState savedState_;
+    AUv3MonitorStore store_;
     juce::MidiBuffer rebuiltMIDI_;
     // The render timeline: samples rendered since creation, the start of the next buffer.
     std::int64_t renderedSamples_ = 0;
-    // Made at construction, so restores on other threads only ever copy it.
-    juce::WeakReference<TorvaneAUAudioUnit> self_;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE(TorvaneAUAudioUnit)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TorvaneAUAudioUnit)
 };
 
