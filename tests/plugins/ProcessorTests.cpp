@@ -10,6 +10,7 @@
 #include "audiounit/engine/MIDIPanic.h"
 #include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
 #include "tests/plugins/MidiTestData.h"
+#include "ui/AppTypography.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
 
@@ -154,6 +155,17 @@ TEST_P(ProcessorTest, StateRoundTripsAndTheStoreFollowsRestoresOnTheMessageThrea
     juce::MemoryBlock again;
     fresh.getCurrentProgramStateInformation(again);
     EXPECT_EQ(saved, again);
+}
+
+TEST_P(ProcessorTest, TheEditorTakesItsBuildsSizeAndTheApplicationFont) {
+    const std::unique_ptr<juce::AudioProcessorEditor> editor(unit->createEditor());
+    const auto size = traits(GetParam()).preferredContentSize;
+    EXPECT_EQ(editor->getWidth(), size.width);
+    EXPECT_EQ(editor->getHeight(), size.height);
+    const auto& registration = AppTypography::registration();
+    ASSERT_TRUE(registration.available);
+    EXPECT_EQ(editor->getLookAndFeel().getTypefaceForFont(juce::Font(13.0f)),
+              registration.registeredFaces.at(AppTypography::Face::regular).typeface);
 }
 
 TEST_P(ProcessorTest, TheStoreDrainsTheHostMIDIWithoutAnEditor) {

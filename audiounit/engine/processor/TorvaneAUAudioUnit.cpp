@@ -1,7 +1,7 @@
 #include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
 
 #include "audiounit/engine/processor/HostMIDIBuffer.h"
-#include "audiounit/engine/processor/TorvanePlainEditor.h"
+#include "audiounit/engine/processor/TorvaneAUViewController.h"
 
 namespace torvane {
 
@@ -57,7 +57,7 @@ void TorvaneAUAudioUnit::processBlock(juce::AudioBuffer<float>& audio, juce::Mid
 }
 
 juce::AudioProcessorEditor* TorvaneAUAudioUnit::createEditor() {
-    return new TorvanePlainEditor(*this);
+    return new TorvaneAUViewController(*this);
 }
 
 void TorvaneAUAudioUnit::getStateInformation(juce::MemoryBlock& destination) {
