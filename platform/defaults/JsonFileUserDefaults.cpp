@@ -40,7 +40,7 @@ std::string utcStamp(WallTime time) {
 } // namespace
 
 std::filesystem::path JsonFileUserDefaults::defaultPath() {
-    // The base directory specification says a relative value is to be ignored.
+    // XDG: a relative XDG_CONFIG_HOME is ignored.
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path base = configHome != nullptr && configHome[0] == '/'
                                            ? std::filesystem::path(configHome)

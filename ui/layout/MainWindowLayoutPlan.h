@@ -8,7 +8,7 @@ namespace torvane {
 
 // Every size rule of the main window: the room the channel area, the stream log and the
 // single-channel inspector column get, and the window sizes that show the whole layout and that
-// are the smallest allowed. Pure functions of the snapshot and the spec; all lengths in points.
+// are the smallest allowed. Pure functions of the snapshot and the layout values; all lengths in points.
 struct MainWindowLayoutPlan {
     enum class Layout { singleChannel, stack, grid };
 
