@@ -45,6 +45,8 @@ TEST(RenderCoreStress, RenderPanicAndDrainRunTogether) {
         std::array<std::uint8_t, 3> note{0x90, 0, 100};
         const std::vector<HostMIDIEvent> events = {{0, 0, std::span<const std::uint8_t>(note)}};
         RenderBlock block{0, 64, 48000.0};
+        // Rendering all blocks can take less time than starting a thread: begin once a request waits.
+        while (requests.load(std::memory_order_relaxed) == 0) std::this_thread::yield();
         for (int i = 0; i < blocks; ++i) {
             const int panic = core.takePendingPanicRequests();
             sequencesTaken += static_cast<std::uint64_t>(panic);

@@ -3,6 +3,8 @@
 #include <jack/metadata.h>
 
 #include <numeric>
+#include <optional>
+#include <string>
 
 #include "JackServerProcess.h"
 #include "JackTestPeer.h"
@@ -284,6 +286,38 @@ TEST_F(JackService, AfterDisposeNoCallbackRunsAndTheJackPortsAreGone) {
     ASSERT_TRUE(service->dispose(client).ok());
     EXPECT_EQ(jack_port_by_name(peer.client(), ownPort("Torvane Panic Output").c_str()), nullptr) << "ports go with their client";
     EXPECT_EQ(service->createInputPort(client, "Late", {}).error(), MidiError::invalidObject);
+}
+
+TEST(JackServiceClosing, TakesTheNamesItGaveItsPortsAlong) {
+    // Once any JACK server of this user has died, the others stop forgetting the names of the
+    // ports of closing clients.
+    {
+        JackServerProcess other(JackServerProcess::uniqueName("torvane-died"));
+        ASSERT_TRUE(other.running());
+        other.kill();
+    }
+    auto service = JackMidiService::open("Torvane Client");
+    ASSERT_NE(service, nullptr);
+    const MidiObjectRef client = must(service->createClient("Torvane Client", {}));
+    ASSERT_TRUE(service->createVirtualDestination(client, "Torvane", {}).ok());
+    JackTestPeer observer("Observer", {});
+    jack_port_t* destination = jack_port_by_name(observer.client(), (service->jackClientName() + ":Torvane").c_str());
+    ASSERT_NE(destination, nullptr);
+    const jack_uuid_t uuid = jack_port_uuid(destination);
+    const auto prettyName = [&]() -> std::optional<std::string> {
+        char* value = nullptr;
+        char* type = nullptr;
+        if (jack_get_property(uuid, JACK_METADATA_PRETTY_NAME, &value, &type) != 0) return std::nullopt;
+        std::string text = value;
+        jack_free(value);
+        jack_free(type);
+        return text;
+    };
+    ASSERT_EQ(prettyName(), "Torvane");
+
+    service.reset();
+    // Port ids come back for later ports of any program; none may inherit the name.
+    EXPECT_EQ(prettyName(), std::nullopt);
 }
 
 TEST(JackServiceLoss, AKilledServerIsReportedAsServiceLost) {

@@ -44,6 +44,16 @@ protected:
         onMain(scheduler, [&] { engine.reset(); });
     }
 
+    std::string seenSourceNames() {
+        std::string names = "sources seen:";
+        onMain(scheduler, [&] {
+            for (const MIDIInputSource& source : engine->inputSources.get()) {
+                names += " \"" + source.name + "\" (" + source.entityName + ":" + source.endpointName + ")";
+            }
+        });
+        return names;
+    }
+
     template <typename Query>
     bool eventuallyOnMain(Query query, std::chrono::milliseconds timeout = 5s) {
         return eventually([&] { return onMain(scheduler, query); }, timeout);
@@ -62,7 +72,7 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
             }
         }
         return false;
-    }));
+    })) << seenSourceNames();
     onMain(scheduler, [&] {
         engine->setInputSelection(sourceID);
         engine->applyInputSelection();

@@ -67,7 +67,14 @@ JackMidiService::~JackMidiService() {
     stopping_ = true;
     bridge_.wake();
     if (serviceThread_.joinable()) serviceThread_.join();
-    if (!lost_) jack_deactivate(client_);
+    if (!lost_) {
+        // The server does not reliably forget the names we gave our ports when we close; a port
+        // of another program that gets one of their ids later would show our name.
+        for (const InputSlot& slot : inputSlots_) {
+            if (slot.port != nullptr) jack_remove_properties(client_, jack_port_uuid(slot.port));
+        }
+        jack_deactivate(client_);
+    }
     jack_client_close(client_);
 }
 
