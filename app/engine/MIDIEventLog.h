@@ -1,14 +1,13 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "model/MIDIEvent.h"
+#include "model/PositionIterator.h"
 
 namespace torvane {
 
@@ -20,7 +19,7 @@ public:
     static constexpr std::size_t chunkCapacity = 64;
     using Chunk = std::array<MIDIEvent, chunkCapacity>;
 
-    class const_iterator;
+    using const_iterator = PositionIterator<MIDIEventLog, MIDIEvent>;
     using value_type = MIDIEvent;
     using size_type = std::size_t;
 
@@ -48,42 +47,6 @@ private:
     std::vector<std::shared_ptr<const Chunk>> chunks_;
     std::size_t first_ = 0;  // where the oldest event sits in the first chunk
     std::size_t size_ = 0;
-};
-
-class MIDIEventLog::const_iterator {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using iterator_concept = std::random_access_iterator_tag;
-    using value_type = MIDIEvent;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const MIDIEvent*;
-    using reference = const MIDIEvent&;
-
-    const_iterator() = default;
-    const_iterator(const MIDIEventLog* log, std::size_t index) : log_(log), index_(index) {}
-
-    reference operator*() const { return (*log_)[index_]; }
-    pointer operator->() const { return &(*log_)[index_]; }
-    reference operator[](difference_type n) const { return (*log_)[index_ + static_cast<std::size_t>(n)]; }
-
-    const_iterator& operator++() { ++index_; return *this; }
-    const_iterator operator++(int) { auto was = *this; ++index_; return was; }
-    const_iterator& operator--() { --index_; return *this; }
-    const_iterator operator--(int) { auto was = *this; --index_; return was; }
-    const_iterator& operator+=(difference_type n) { index_ += static_cast<std::size_t>(n); return *this; }
-    const_iterator& operator-=(difference_type n) { index_ -= static_cast<std::size_t>(n); return *this; }
-    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
-    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
-    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-        return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.index_ <=> b.index_; }
-
-private:
-    const MIDIEventLog* log_ = nullptr;
-    std::size_t index_ = 0;
 };
 
 inline MIDIEventLog::const_iterator MIDIEventLog::begin() const { return {this, 0}; }

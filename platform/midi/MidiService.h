@@ -102,8 +102,9 @@ using MidiReadCallback = std::function<void(const MIDIPacketList& packets, MidiC
 // bytes in one list.
 //
 // Listing: sources() and destinations() list the endpoints of the system in a stable order. The
-// input and output ports of clients are never listed; a virtual destination is listed among the
-// destinations, as other programs see it.
+// input and output ports of clients are never listed. Whether a client's own virtual destination
+// is listed among the destinations depends on the backend (the in-memory one lists it, JACK and
+// ALSA list only other programs' ports); callers must work with either.
 //
 // Unique ids: stable across runs and replugs, always positive, never in 0x60000000–0x6FFFFFFF.
 //

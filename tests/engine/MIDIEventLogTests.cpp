@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "app/engine/MIDIEventLog.h"
 
 namespace torvane {
 namespace {
+
+// The stream log searches and slices logs by position.
+static_assert(std::random_access_iterator<MIDIEventLog::const_iterator>);
 
 MIDIEvent numbered(int n) {
     const auto value = static_cast<std::uint8_t>(n % 128);

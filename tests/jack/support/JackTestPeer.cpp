@@ -1,5 +1,6 @@
 #include "JackTestPeer.h"
 
+#include <jack/metadata.h>
 #include <jack/midiport.h>
 
 #include <algorithm>
@@ -26,8 +27,10 @@ JackTestPeer::JackTestPeer(const std::string& name, const Ports& ports, const st
                                      serverName.c_str());
     if (client_ == nullptr) return;
     const auto add = [&](std::vector<Port>& into, const std::string& portName, unsigned long flags) {
-        into.push_back({jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0),
-                        jack_ringbuffer_create(ringBytes)});
+        jack_port_t* port = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+        // Port ids are reused, and a program that died may have left a name on this one.
+        if (port != nullptr) jack_remove_properties(client_, jack_port_uuid(port));
+        into.push_back({port, jack_ringbuffer_create(ringBytes)});
     };
     for (const auto& output : ports.outputs) add(outputs_, output, JackPortIsOutput);
     for (const auto& input : ports.inputs) add(inputs_, input, JackPortIsInput);
