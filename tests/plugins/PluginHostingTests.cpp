@@ -174,6 +174,22 @@ TEST_P(PluginHostingTest, LoadsWithStereoBussesAndMIDIInAndOut) {
     EXPECT_EQ(plugin->getChannelLayoutOfBus(false, 0), juce::AudioChannelSet::stereo());
 }
 
+TEST_P(PluginHostingTest, OpensItsEditorAtItsBuildsSize) {
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    // A host shows the editor in a window of its own.
+    editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible(true);
+    const auto size = traits(variant()).preferredContentSize;
+    EXPECT_EQ(editor->getWidth(), size.width);
+    EXPECT_EQ(editor->getHeight(), size.height);
+    editor.reset();
+    EXPECT_EQ(plugin->getActiveEditor(), nullptr);
+}
+
 TEST_P(PluginHostingTest, PassesAudioAndMIDIThroughAtTheirOffsets) {
     const auto plugin = load(format(), variant());
     ASSERT_NE(plugin, nullptr);
