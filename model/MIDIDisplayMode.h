@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/RawValueLookup.h"
+
 namespace torvane {
 
 // Which text the stream log, the copied log and the text export show for an event.
@@ -28,10 +30,7 @@ constexpr std::string_view rawValue(MIDIDisplayMode mode) {
 }
 
 constexpr std::optional<MIDIDisplayMode> midiDisplayModeFromRawValue(std::string_view raw) {
-    for (const MIDIDisplayMode mode : allMIDIDisplayModes) {
-        if (rawValue(mode) == raw) return mode;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allMIDIDisplayModes, raw);
 }
 
 } // namespace torvane

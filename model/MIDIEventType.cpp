@@ -1,5 +1,7 @@
 #include "model/MIDIEventType.h"
 
+#include "model/RawValueLookup.h"
+
 namespace torvane {
 
 std::string_view rawValue(MIDIEventType type) {
@@ -19,10 +21,7 @@ std::string_view rawValue(MIDIEventType type) {
 }
 
 std::optional<MIDIEventType> midiEventTypeFromRawValue(std::string_view raw) {
-    for (const MIDIEventType type : allMIDIEventTypes) {
-        if (rawValue(type) == raw) return type;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allMIDIEventTypes, raw);
 }
 
 } // namespace torvane

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/RawValueLookup.h"
 #include "model/TextAppend.h"
 
 namespace torvane {
@@ -24,10 +25,7 @@ std::string_view rawValue(PitchBendDisplayRange range) {
 }
 
 std::optional<PitchBendDisplayRange> pitchBendDisplayRangeFromRawValue(std::string_view raw) {
-    for (const PitchBendDisplayRange range : allPitchBendDisplayRanges) {
-        if (rawValue(range) == raw) return range;
-    }
-    return std::nullopt;
+    return caseWithRawValue(allPitchBendDisplayRanges, raw);
 }
 
 int semitoneCount(PitchBendDisplayRange range) {

@@ -1,5 +1,6 @@
 #include "ui/AppTypography.h"
 
+#include "model/RawValueLookup.h"
 #include "ui/EmbeddedTypeface.h"
 
 #include <atomic>
@@ -102,14 +103,7 @@ std::string_view rawValue(Face face) {
     return "Inter-Regular";
 }
 
-std::optional<Face> faceFromRawValue(std::string_view raw) {
-    for (Face face : allFaces) {
-        if (rawValue(face) == raw) {
-            return face;
-        }
-    }
-    return std::nullopt;
-}
+std::optional<Face> faceFromRawValue(std::string_view raw) { return caseWithRawValue(allFaces, raw); }
 
 Registration registerFontResources(const FontResources& resources) {
     const FreeTypeLibrary freeType;

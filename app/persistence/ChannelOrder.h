@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/persistence/RawValueLookup.h"
+#include "model/RawValueLookup.h"
 
 namespace torvane {
 

@@ -1,6 +1,7 @@
 #include "audiounit/engine/AUv3MonitorSettings.h"
 
 #include "audiounit/engine/DecimalText.h"
+#include "model/RawValueLookup.h"
 
 #include <array>
 #include <cmath>
@@ -33,13 +34,9 @@ std::string_view rawValue(MonitorWatchedCCLabelStyle style) {
 }
 
 std::optional<MonitorWatchedCCLabelStyle> monitorWatchedCCLabelStyleFromRawValue(std::string_view raw) {
-    for (const auto style : {MonitorWatchedCCLabelStyle::name, MonitorWatchedCCLabelStyle::ccNumber,
-                             MonitorWatchedCCLabelStyle::nameAndCCNumber}) {
-        if (rawValue(style) == raw) {
-            return style;
-        }
-    }
-    return std::nullopt;
+    constexpr std::array<MonitorWatchedCCLabelStyle, 3> allStyles = {
+        MonitorWatchedCCLabelStyle::name, MonitorWatchedCCLabelStyle::ccNumber, MonitorWatchedCCLabelStyle::nameAndCCNumber};
+    return caseWithRawValue(allStyles, raw);
 }
 
 PitchBendDisplayRange validatedSourcePitchBendRange(PitchBendDisplayRange range) {
