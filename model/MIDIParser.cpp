@@ -62,11 +62,13 @@ MIDIEvent makeEvent(MIDIEventType type, MIDIBytes bytes, WallTime now) {
 // Walks one chunk; holds what lives only for that chunk.
 class MIDIParser::ChunkReader {
 public:
-    ChunkReader(MIDIParser& parser, std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events)
-        : parser_(parser), data_(chunk.data()), size_(chunk.size()), now_(now), events_(events) {}
+    ChunkReader(MIDIParser& parser, std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events,
+                ChunkEnd end)
+        : parser_(parser), data_(chunk.data()), size_(chunk.size()), now_(now), events_(events),
+          packetEnds_(end == ChunkEnd::endsPacket) {}
 
     void run() {
-        std::size_t i = 0;
+        std::size_t i = resumePacket();
         while (i < size_) {
             if (!parser_.sysExBuffer_.empty()) {
                 i = continueSysEx(i);
@@ -95,17 +97,44 @@ public:
     }
 
 private:
-    // Reads the data bytes of a message with `status` from `i` on and returns where reading goes
-    // on. Real-time bytes met on the way are emitted at once; a status byte abandons the message
-    // (it is read next, as a status). At the chunk's end an unfinished message becomes an
-    // `unknown` event, or is dropped when it came from the running status.
+    // Goes on with what the previous chunk of this packet left unfinished; returns where reading
+    // goes on.
+    std::size_t resumePacket() {
+        if (!parser_.unparseableRest_.empty()) {
+            auto& rest = parser_.unparseableRest_;
+            rest.insert(rest.end(), data_, data_ + size_);
+            if (packetEnds_) {
+                emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span<const std::uint8_t>(rest)), now_));
+                rest.clear();
+            }
+            return size_;
+        }
+        if (parser_.unfinished_.taken == 0) return 0;
+        const UnfinishedMessage unfinished = parser_.unfinished_;
+        parser_.unfinished_ = {};
+        std::array<std::uint8_t, 3> message{unfinished.bytes[0], unfinished.bytes[1], unfinished.bytes[2]};
+        return readMessage(message, unfinished.taken, 0, unfinished.fromRunningStatus);
+    }
+
     std::size_t readMessage(std::uint8_t status, std::size_t i, bool fromRunningStatus) {
+        return readMessage(std::array<std::uint8_t, 3>{status}, 1, i, fromRunningStatus);
+    }
+
+    // Reads the data bytes of a message whose first `taken` bytes are in `message`, from `i` on,
+    // and returns where reading goes on. Real-time bytes met on the way are emitted at once; a
+    // status byte abandons the message (it is read next, as a status). At the packet's end an
+    // unfinished message becomes an `unknown` event, or is dropped when it came from the running
+    // status; at the end of a chunk that continues the packet it is kept for the next chunk.
+    std::size_t readMessage(std::array<std::uint8_t, 3> message, std::size_t taken, std::size_t i,
+                            bool fromRunningStatus) {
+        const std::uint8_t status = message[0];
         const std::size_t length = messageLengths[status - 0x80];
-        std::array<std::uint8_t, 3> message{status};
-        std::size_t taken = 1;
         while (taken < length) {
             if (i == size_) {
-                if (!fromRunningStatus) {
+                if (!packetEnds_) {
+                    parser_.unfinished_ = {{message[0], message[1], message[2]},
+                                           static_cast<std::uint8_t>(taken), fromRunningStatus};
+                } else if (!fromRunningStatus) {
                     emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(message.data(), taken)), now_));
                     parser_.runningStatus_.reset();
                 }
@@ -175,8 +204,12 @@ private:
     }
 
     void emitUnparseableRest(std::size_t i) {
-        emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(data_ + i, size_ - i)), now_));
         parser_.runningStatus_.reset();
+        if (!packetEnds_) {
+            parser_.unparseableRest_.assign(data_ + i, data_ + size_);
+            return;
+        }
+        emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(data_ + i, size_ - i)), now_));
     }
 
     void emitRealtime(std::uint8_t byte) {
@@ -190,6 +223,7 @@ private:
     std::size_t size_;
     WallTime now_;
     std::vector<MIDIEvent>& events_;
+    bool packetEnds_;
 };
 
 std::vector<MIDIEvent> MIDIParser::parse(std::span<const std::uint8_t> chunk, WallTime now) {
@@ -198,12 +232,15 @@ std::vector<MIDIEvent> MIDIParser::parse(std::span<const std::uint8_t> chunk, Wa
     return events;
 }
 
-void MIDIParser::parse(std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events) {
-    ChunkReader(*this, chunk, now, events).run();
+void MIDIParser::parse(std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events,
+                       ChunkEnd end) {
+    ChunkReader(*this, chunk, now, events, end).run();
 }
 
 void MIDIParser::reset() {
     sysExBuffer_ = {};
+    unparseableRest_ = {};
+    unfinished_ = {};
     runningStatus_.reset();
 }
 

@@ -16,14 +16,18 @@ MidiReadCallback MIDIManager::makeReadCallback(std::shared_ptr<Pipeline> pipelin
     return [pipeline = std::move(pipeline), isVirtualDestination](const MIDIPacketList& packets,
                                                                   MidiConnectionRef connection) {
         if (pipeline->engine.expired()) return;
-        auto arrays = byteArrays(packets);
-        if (arrays.empty()) return;
+        std::vector<std::vector<std::uint8_t>> packetBytes;
+        packetBytes.reserve(packets.packets.size());
+        for (const MIDIPacket& packet : packets.packets) {
+            if (!packet.bytes.empty()) packetBytes.push_back(packet.bytes);
+        }
+        if (packetBytes.empty()) return;
         if (isVirtualDestination) connection.reset();
-        pipeline->dispatch.post([pipeline, isVirtualDestination, arrays = std::move(arrays), connection] {
+        pipeline->dispatch.post([pipeline, isVirtualDestination, packetBytes = std::move(packetBytes), connection] {
             MIDIParserWorker& parsers =
                 isVirtualDestination ? pipeline->virtualDestinationParsers : pipeline->inputPortParsers;
             std::vector<MIDIEvent> events;
-            parsers.parse(connection, arrays, pipeline->clock.now(), events);
+            parsers.parse(connection, packetBytes, pipeline->clock.now(), events);
             if (events.empty()) return;
             pipeline->scheduler.post([engine = pipeline->engine, isVirtualDestination, events = std::move(events),
                                       connection]() mutable {

@@ -1,6 +1,8 @@
 #include "app/engine/MIDIParserWorker.h"
 
-#include <iterator>
+#include <algorithm>
+
+#include "platform/midi/MIDIPacketList.h"
 
 namespace torvane {
 
@@ -8,10 +10,18 @@ MIDIParser& MIDIParserWorker::parserFor(Stream stream) {
     return stream ? parsers_[*stream] : unconnected_;
 }
 
-void MIDIParserWorker::parse(Stream stream, std::span<const std::vector<std::uint8_t>> arrays, WallTime now,
+void MIDIParserWorker::parse(Stream stream, std::span<const std::vector<std::uint8_t>> packets, WallTime now,
                              std::vector<MIDIEvent>& events) {
     MIDIParser& parser = parserFor(stream);
-    for (const auto& bytes : arrays) parser.parse(bytes, now, events);
+    for (const auto& packet : packets) {
+        const std::span<const std::uint8_t> bytes(packet);
+        for (std::size_t at = 0; at < bytes.size(); at += maxByteArraySize) {
+            const std::size_t length = std::min(maxByteArraySize, bytes.size() - at);
+            const bool last = at + length == bytes.size();
+            parser.parse(bytes.subspan(at, length), now, events,
+                         last ? MIDIParser::ChunkEnd::endsPacket : MIDIParser::ChunkEnd::continuesPacket);
+        }
+    }
 }
 
 void MIDIParserWorker::reset() {

@@ -21,8 +21,10 @@ class MIDIParserWorker {
 public:
     using Stream = std::optional<std::uint32_t>;
 
-    // The events of the arrays, in byte order, each stamped `now`; appended to `events`.
-    void parse(Stream stream, std::span<const std::vector<std::uint8_t>> arrays, WallTime now,
+    // The events of the packets' bytes, in byte order, each stamped `now`; appended to `events`.
+    // Each packet is one stream to the parser, handed over in arrays of at most maxByteArraySize
+    // bytes; only its last array ends it.
+    void parse(Stream stream, std::span<const std::vector<std::uint8_t>> packets, WallTime now,
                std::vector<MIDIEvent>& events);
 
     // Every parser starts over: no running status, no open system-exclusive message.

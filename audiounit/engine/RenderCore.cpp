@@ -1,5 +1,7 @@
 #include "audiounit/engine/RenderCore.h"
 
+#include <algorithm>
+
 namespace torvane {
 
 bool RenderCore::requestPanic() {
@@ -8,6 +10,13 @@ bool RenderCore::requestPanic() {
            !pendingPanicRequests_.compare_exchange_weak(pending, pending + 1, std::memory_order_acq_rel)) {
     }
     return true;
+}
+
+void RenderCore::returnPanicRequests(int requests) {
+    int pending = pendingPanicRequests_.load(std::memory_order_acquire);
+    while (!pendingPanicRequests_.compare_exchange_weak(pending, std::min(maxPendingPanicRequests, pending + requests),
+                                                        std::memory_order_acq_rel)) {
+    }
 }
 
 void RenderCore::enqueue(const RenderBlock& block, const HostMIDIEvent& event) {

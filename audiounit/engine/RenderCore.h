@@ -48,6 +48,12 @@ public:
     bool requestPanic();
     // Render thread: takes every waiting request (0 to 4).
     int takePendingPanicRequests() { return pendingPanicRequests_.exchange(0, std::memory_order_acq_rel); }
+    // Render thread: hands back requests it could not serve in this render call (still at most four wait).
+    void returnPanicRequests(int requests);
+
+    // Any thread: the next render call times its messages from a fresh anchor (playback was
+    // prepared or reset, so the sample timeline may have jumped).
+    void requestFreshAnchor() { freshAnchorRequested_.store(true, std::memory_order_release); }
     int pendingPanicRequests() const { return pendingPanicRequests_.load(std::memory_order_acquire); }
 
     // Render thread: the 80-message panic sequence once per request, at sample time 0 on cable 0;
@@ -79,6 +85,9 @@ public:
     // Render thread: the whole MIDI part of one render call.
     template <class Events, MIDIOutput Output>
     void render(const RenderBlock& block, int panicRequests, const Events& events, Output& output) {
+        if (freshAnchorRequested_.exchange(false, std::memory_order_acq_rel)) {
+            bridge_.timestampAnchor() = {};
+        }
         sendPanic(panicRequests, output);
         for (const HostMIDIEvent& event : events) {
             processEvent(block, event, output);
@@ -94,6 +103,7 @@ private:
     AUv3HostMIDIEventBridge& bridge_;
     const WallClock& clock_;
     std::atomic<int> pendingPanicRequests_{0};
+    std::atomic<bool> freshAnchorRequested_{false};
 };
 
 } // namespace torvane

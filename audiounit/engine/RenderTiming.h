@@ -30,24 +30,32 @@ struct TimestampAnchor {
     friend bool operator==(const TimestampAnchor&, const TimestampAnchor&) = default;
 };
 
+// How far the anchored time of a message may stray from the wall clock before the anchor is taken
+// afresh: a pause in render calls (deactivation, a device restart) leaves anchored times behind
+// the clock, a host rendering faster than real time runs them ahead.
+inline constexpr double maxAnchorDriftSeconds = 1.0;
+
 // The wall-clock time of a message at absolute sample time s. Messages are timed by their distance
 // in samples from the anchor, so jitter between render calls does not show; the anchor is (re)taken
-// at the current message, with the current time, when there is none, the sample rate changed, or
-// the distance is below -1 s or above an hour. Without a usable sample rate the time is the current
-// time and the anchor is left alone. `now` (seconds since the reference date) is only asked when
-// the current time is needed.
+// at the current message, with the current time, when there is none, the sample rate changed, the
+// distance is below -1 s or above an hour, or the anchored time differs from the current time by
+// more than maxAnchorDriftSeconds. Without a usable sample rate the time is the current time and
+// the anchor is left alone. `now` gives seconds since the reference date.
 template <class Now>
 double stampMessageTime(TimestampAnchor& anchor, std::int64_t s, double sampleRate, Now&& now) {
     if (!(sampleRate > 0.0)) {
         return now();
     }
+    const double current = now();
     if (anchor.sampleTime && anchor.referenceSeconds && anchor.sampleRate && *anchor.sampleRate == sampleRate) {
         const double distance = (static_cast<double>(s) - static_cast<double>(*anchor.sampleTime)) / sampleRate;
         if (distance >= -1.0 && distance <= 3600.0) {
-            return *anchor.referenceSeconds + distance;
+            const double anchored = *anchor.referenceSeconds + distance;
+            if (anchored - current <= maxAnchorDriftSeconds && current - anchored <= maxAnchorDriftSeconds) {
+                return anchored;
+            }
         }
     }
-    const double current = now();
     anchor = TimestampAnchor{s, current, sampleRate};
     return current;
 }

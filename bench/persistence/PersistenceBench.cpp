@@ -9,6 +9,7 @@
 #include "app/persistence/SettingsStore.h"
 #include "app/persistence/SetupStore.h"
 #include "platform/defaults/JsonFileUserDefaults.h"
+#include "platform/io/AtomicFile.h"
 
 namespace torvane {
 namespace {
@@ -109,6 +110,28 @@ void BM_LoadStoreAtStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadStoreAtStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A defaults file of many object-valued entries ({"key 1":{"a":1},…}), state.range(0) entries:
+// loading it must stay linear in its size (40,000 entries are about 1 MB).
+void BM_LoadWideDefaultsFile(benchmark::State& state) {
+    Folder folder(baseFolder(true));
+    {
+        std::string text = "{";
+        for (std::int64_t i = 0; i < state.range(0); ++i) {
+            if (i > 0) text += ',';
+            text += "\"Torvane.entry." + std::to_string(i) + "\":{\"a\":1}";
+        }
+        text += '}';
+        if (writeFileAtomically(folder.file(), text)) state.SkipWithError("write failed");
+        state.counters["bytes"] = static_cast<double>(text.size());
+    }
+    for (auto _ : state) {
+        JsonFileUserDefaults defaults(folder.file());
+        if (defaults.foundUnreadableFile()) state.SkipWithError("file unreadable");
+        benchmark::DoNotOptimize(defaults.contains("Torvane.entry.0"));
+    }
+}
+BENCHMARK(BM_LoadWideDefaultsFile)->Arg(40'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace torvane

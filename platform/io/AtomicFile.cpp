@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <variant>
+
 namespace torvane {
 namespace {
 
@@ -39,19 +42,55 @@ std::optional<IoError> syncFolder(const std::filesystem::path& folder) {
     return error;
 }
 
+// Where writing `path` must land: the path itself, or, when it is a symbolic link (a chain of them
+// included), the file the link finally names, so the link stays a link. A link whose target does
+// not exist is an error (ENOENT), as is a loop (ELOOP).
+struct WriteTarget {
+    std::filesystem::path path;
+    std::optional<mode_t> existingMode;  // the mode of the file being replaced
+};
+
+std::variant<WriteTarget, IoError> resolveWriteTarget(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT && hops == 0) return WriteTarget{target, std::nullopt};
+            return errorFromErrno(hops == 0 ? "stat" : "follow link", path);
+        }
+        if (!S_ISLNK(info.st_mode)) return WriteTarget{target, info.st_mode & 07777};
+        if (hops == 40) {
+            errno = ELOOP;
+            return errorFromErrno("follow link", path);
+        }
+        std::error_code failed;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, failed);
+        if (failed) {
+            errno = failed.value();
+            return errorFromErrno("follow link", path);
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 } // namespace
 
 std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    auto resolved = resolveWriteTarget(path);
+    if (auto* error = std::get_if<IoError>(&resolved)) return *error;
+    const WriteTarget& target = std::get<WriteTarget>(resolved);
+    const std::filesystem::path folder = target.path.has_parent_path() ? target.path.parent_path() : ".";
+    std::string temporary = (folder / ("." + target.path.filename().string() + ".tmp-XXXXXX")).string();
 
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return errorFromErrno("create", temporary);
 
-    std::optional<IoError> error = writeAll(fd, contents, temporary);
+    std::optional<IoError> error;
+    if (target.existingMode && ::fchmod(fd, *target.existingMode) != 0) error = errorFromErrno("chmod", temporary);
+    if (!error) error = writeAll(fd, contents, temporary);
     if (!error && ::fsync(fd) != 0) error = errorFromErrno("fsync", temporary);
     if (::close(fd) != 0 && !error) error = errorFromErrno("close", temporary);
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errorFromErrno("rename", path);
+    if (!error && ::rename(temporary.c_str(), target.path.c_str()) != 0) error = errorFromErrno("rename", path);
     if (error) {
         ::unlink(temporary.c_str());
         return error;

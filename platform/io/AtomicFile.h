@@ -13,6 +13,9 @@ namespace torvane {
 // whole new one: the bytes go to a temporary file in the same folder, are flushed to disk, and
 // the temporary file is renamed over the target; the folder is synced afterwards. On failure
 // the old file is untouched, the temporary file is removed and the error is returned.
+// A new file is private to the user (0600); a replaced file keeps its mode. When `path` is a
+// symbolic link, the file it finally names is replaced and the link stays; a link to nothing is an
+// error.
 [[nodiscard]] std::optional<IoError> writeFileAtomically(const std::filesystem::path& path,
                                                          std::string_view contents);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audiounit/engine/AUv3MonitorStore.h"
+#include "audiounit/engine/RenderCore.h"
 #include "audiounit/engine/hostqueue/ZKWHostMIDIEventQueue.h"
 #include "platform/time/ManualScheduler.h"
 
@@ -128,6 +129,35 @@ TEST_F(MonitorStoreTest, ClockPulsesAndStaleClock) {
     wait(0.1);
     EXPECT_FALSE(store->core().midiClockTempoState.isActive);
     EXPECT_EQ(store->core().midiClockTempoState.displayBPM, 120.0);
+}
+
+// A pause in render calls (deactivation, a device restart) must not leave the time stamps behind
+// the wall clock, or every drain would find the clock stale and the tempo would never show again.
+TEST_F(MonitorStoreTest, TempoShowsAfterAPauseInRenderCalls) {
+    makeStore(AUv3ProductVariant::inspector);
+    struct DiscardingOutput {
+        bool send(std::int64_t, std::uint8_t, std::span<const std::uint8_t>) { return true; }
+    } output;
+    RenderCore render(*bridge, clock);
+    const std::uint8_t tickByte[] = {0xF8};
+    const std::vector<HostMIDIEvent> tick{{0, 0, std::span<const std::uint8_t>(tickByte)}};
+    // One block, then ten seconds without render calls.
+    std::int64_t rendered = 0;
+    const std::int64_t frames = 1000;  // at 48 kHz one block is one clock tick at 120 BPM
+    render.render({rendered, frames, 48000.0}, 0, tick, output);
+    rendered += frames;
+    wait(10.0);
+    // Three seconds of clock, rendered in real time.
+    for (int i = 0; i < 144; ++i) {
+        render.render({rendered, frames, 48000.0}, 0, tick, output);
+        rendered += frames;
+        wait(60.0 / (120.0 * 24.0));
+    }
+    EXPECT_TRUE(store->core().midiClockTempoState.isActive);
+    EXPECT_EQ(store->core().midiClockTempoState.displayBPM, 120.0);
+    const auto lastTick = store->core().midiClockTempoTracker.lastTickAt();
+    ASSERT_TRUE(lastTick);
+    EXPECT_LT(clock.now().secondsSinceReferenceDate - lastTick->secondsSinceReferenceDate, 0.1);
 }
 
 TEST_F(MonitorStoreTest, StatusOverTime) {

@@ -21,12 +21,21 @@ struct CountingOutput {
     }
 };
 
+// A wall clock that the render thread moves with the samples it renders, as if rendering in real
+// time (the test renders far faster, and the time stamps follow the wall clock within a second).
+class RenderedTimeClock final : public WallClock {
+public:
+    WallTime now() const override { return WallTime{seconds.load(std::memory_order_relaxed)}; }
+    std::atomic<double> seconds{800'000'000.0};
+};
+
 // The render thread renders and takes panic requests while the user interface asks for panics
 // and the message thread drains and parses: every stored message is drained exactly once and in
 // order, and no panic request is lost or sent twice beyond the cap of four waiting.
 TEST(RenderCoreStress, RenderPanicAndDrainRunTogether) {
     AUv3HostMIDIEventBridge bridge;
-    RenderCore core(bridge);
+    RenderedTimeClock clock;
+    RenderCore core(bridge, clock);
     constexpr int blocks = 20'000;
     std::atomic<bool> rendering{true};
     std::atomic<std::uint64_t> requests{0};
@@ -52,6 +61,7 @@ TEST(RenderCoreStress, RenderPanicAndDrainRunTogether) {
             sequencesTaken += static_cast<std::uint64_t>(panic);
             core.render(block, panic, events, output);
             block.startSample = *block.startSample + block.frameCount;
+            clock.seconds.store(clock.seconds.load(std::memory_order_relaxed) + 64.0 / 48000.0, std::memory_order_relaxed);
         }
         rendering.store(false, std::memory_order_release);
     });

@@ -53,12 +53,46 @@ TEST(RenderTiming, MessagesAreTimedByTheirDistanceFromTheAnchor) {
     TimestampAnchor anchor;
     EXPECT_EQ(stampMessageTime(anchor, 1000, 44100.0, 500.0), 500.0);
     EXPECT_EQ(anchor, (TimestampAnchor{1000, 500.0, 44100.0}));
-    // 441 samples later, whatever the wall clock says now.
-    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1441, 44100.0, 512.0), 500.01);
+    // 441 samples later, whatever the wall clock says now within a second either way.
+    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1441, 44100.0, 500.9), 500.01);
+    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1441, 44100.0, 499.02), 500.01);
     // Exactly one second back and exactly an hour ahead are still measured from the anchor.
-    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1000 - 44100, 44100.0, 600.0), 499.0);
-    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1000 + 3600 * 44100, 44100.0, 600.0), 4100.0);
+    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1000 - 44100, 44100.0, 499.5), 499.0);
+    EXPECT_DOUBLE_EQ(stampMessageTime(anchor, 1000 + 3600 * 44100, 44100.0, 4100.5), 4100.0);
     EXPECT_EQ(anchor.sampleTime, 1000);
+}
+
+TEST(RenderTiming, AnchorIsRetakenWhenItDriftsFromTheWallClock) {
+    const struct {
+        const char* what;
+        double now;
+        bool retaken;
+    } cases[] = {
+        {"a ten-second pause in render calls", 510.01, true},
+        {"a host rendering ahead of real time", 499.0, true},
+        {"just over a second behind", 501.0101, true},
+        {"just under a second behind", 500.99, false},
+        {"just under a second ahead", 499.05, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimestampAnchor anchor{1000, 500.0, 44100.0};
+        const double stamped = stampMessageTime(anchor, 1441, 44100.0, c.now);
+        EXPECT_DOUBLE_EQ(stamped, c.retaken ? c.now : 500.01);
+        EXPECT_EQ(anchor.sampleTime, c.retaken ? 1441 : 1000);
+    }
+}
+
+// Blocks rendered in real time with a little jitter in their calls keep exact sample distances.
+TEST(RenderTiming, ASteadyRunKeepsSampleAccuracy) {
+    TimestampAnchor anchor;
+    const double rate = 48000.0;
+    for (int block = 0; block < 2000; ++block) {
+        const std::int64_t s = block * 256;
+        const double jitter = (block % 7) * 0.003;
+        const double stamped = stampMessageTime(anchor, s, rate, 100.0 + s / rate + jitter);
+        EXPECT_DOUBLE_EQ(stamped, 100.0 + s / rate) << block;
+    }
 }
 
 TEST(RenderTiming, AnchorIsRetakenOnRateChangesAndLargeJumps) {

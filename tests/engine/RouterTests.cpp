@@ -234,6 +234,25 @@ TEST_F(RouterTest, LongSystemExclusiveArrivesWhole) {
     EXPECT_EQ(logged()[0], message);
 }
 
+TEST_F(RouterTest, ALongPacketOfChannelMessagesIsOneStream) {
+    monitor(11);
+    // A note status, then 150 note/velocity pairs: 301 bytes, cut into two parser arrays inside a pair.
+    Bytes packet{0x90};
+    for (int i = 0; i < 150; ++i) packet.insert(packet.end(), {static_cast<std::uint8_t>(i % 128), 0x40});
+    play(keys, packet);
+    // The same with a status on every message.
+    Bytes withStatus;
+    for (int i = 0; i < 100; ++i) withStatus.insert(withStatus.end(), {0x91, static_cast<std::uint8_t>(i), 0x41});
+    play(keys, withStatus);
+    const auto log = logged();
+    ASSERT_EQ(log.size(), 250u);
+    for (std::size_t i = 0; i < 150; ++i)
+        EXPECT_EQ(log[i], (Bytes{0x90, static_cast<std::uint8_t>(i % 128), 0x40})) << i;
+    for (std::size_t i = 0; i < 100; ++i)
+        EXPECT_EQ(log[150 + i], (Bytes{0x91, static_cast<std::uint8_t>(i), 0x41})) << i;
+    for (const MIDIEvent& event : engine->globalLog().storage()) EXPECT_EQ(event.type, MIDIEventType::noteOn);
+}
+
 TEST_F(RouterTest, ClearingResetsTheInputParsersButNotTheVirtualDestination) {
     monitor(InputSelection::allID);
     play(keys, {0x90, 60, 100});

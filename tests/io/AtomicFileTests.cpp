@@ -33,6 +33,46 @@ TEST(AtomicFile, WritesAndReplacesWholeContentsLeavingNoTemporaryFile) {
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the file is private to the user";
 }
 
+TEST(AtomicFile, ALinkedFileIsWrittenThroughTheLinkKeepingItsMode) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "dotfiles" / "torvane");
+    const auto target = folder / "dotfiles" / "torvane" / "defaults.json";
+    ASSERT_FALSE(writeFileAtomically(target, "old"));
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    std::filesystem::create_directories(folder / "config");
+    // A chain: an absolute link to a relative one.
+    std::filesystem::create_symlink("../dotfiles/torvane/defaults.json", folder / "config" / "relative.json");
+    const auto link = folder / "config" / "defaults.json";
+    std::filesystem::create_symlink(folder / "config" / "relative.json", link);
+
+    ASSERT_FALSE(writeFileAtomically(link, "new"));
+    ASSERT_FALSE(writeFileAtomically(link, "newer"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readWholeFile(target).contents, "newer");
+    EXPECT_EQ(entriesIn(folder / "config"), 2u);
+    EXPECT_EQ(entriesIn(folder / "dotfiles" / "torvane"), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(AtomicFile, ALinkToNothingOrALoopIsAnErrorAndStaysALink) {
+    TemporaryFolder folder;
+    const auto dangling = folder / "dangling.json";
+    std::filesystem::create_symlink(folder / "missing" / "defaults.json", dangling);
+    auto error = writeFileAtomically(dangling, "new");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, ENOENT);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+
+    const auto loop = folder / "loop.json";
+    std::filesystem::create_symlink(loop, loop);
+    error = writeFileAtomically(loop, "new");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, ELOOP);
+    EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
 TEST(AtomicFile, FailureInReadOnlyFolderIsReportedAndKeepsOldFile) {
     TemporaryFolder folder;
     const auto path = folder / "settings.json";

@@ -4,7 +4,8 @@
 //   h < 0xFF:  a chunk of the next h bytes;
 //   h == 0xFF: two bytes b and n, a chunk of the data byte b & 7F repeated (n & 7F) * 16384 times,
 //              so that short inputs can reach the 1 MiB limit of an open system-exclusive
-//              message (at most 4 MiB of such chunks per input, to keep runs quick).
+//              message. Repeated chunks stop once their total passes 1 MiB + 16 KiB: just enough
+//              to overflow that limit, small enough that thousands of inputs run each second.
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (size - at < 2) break;
             const std::size_t length = static_cast<std::size_t>(data[at + 1] & 0x7F) * 16384;
             repeated += length;
-            if (repeated <= 4 * MIDIParser::maxSysExSize)
+            if (repeated <= MIDIParser::maxSysExSize + 16384)
                 chunks.emplace_back(length, static_cast<std::uint8_t>(data[at] & 0x7F));
             at += 2;
         } else {

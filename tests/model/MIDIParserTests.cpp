@@ -235,6 +235,78 @@ TEST(MIDIParser, LongMessageInSmallChunksArrivesWhole) {
     }
 }
 
+// A packet handed over in chunks (all but the last marked as continuing it) reads exactly as the
+// whole packet does: messages straddling a chunk boundary stay whole, and the packet's end is where
+// an unfinished message ends.
+TEST(MIDIParser, PacketInContinuingChunksReadsAsTheWholePacket) {
+    auto runningStatusNotes = [] {
+        Bytes packet{0x90};
+        for (int i = 0; i < 150; ++i) packet.insert(packet.end(), {std::uint8_t(i % 128), std::uint8_t(1 + i % 127)});
+        return packet;
+    };
+    auto notesWithStatus = [] {
+        Bytes packet;
+        for (int i = 0; i < 100; ++i) packet.insert(packet.end(), {0x91, std::uint8_t(i), 0x40});
+        return packet;
+    };
+    auto sysExOverThreeArrays = [] {
+        Bytes packet(600, 0x11);
+        packet.front() = 0xF0;
+        packet.back() = 0xF7;
+        packet.push_back(0xC2);
+        packet.push_back(0x05);
+        return packet;
+    };
+    auto endsUnfinished = [&] {
+        Bytes packet = notesWithStatus();
+        packet.insert(packet.end(), {0x92, 0x3C});  // 302 bytes, the last message cut by the packet's end
+        return packet;
+    };
+    auto unparseableTail = [&] {
+        Bytes packet = notesWithStatus();
+        packet.resize(255);
+        packet.insert(packet.end(), {0xF4, 0x01, 0x02, 0x90, 0x3C, 0x40});
+        return packet;
+    };
+    const struct {
+        const char* name;
+        Bytes packet;
+        std::size_t events;
+    } cases[] = {
+        {"a note status and 150 note/velocity pairs", runningStatusNotes(), 150},
+        {"a status on every message", notesWithStatus(), 100},
+        {"a system-exclusive message over three arrays, then a program change", sysExOverThreeArrays(), 2},
+        {"the packet ends inside a message", endsUnfinished(), 101},
+        {"an unparseable tail across the boundary", unparseableTail(), 86},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIDIParser whole;
+        const auto expected = seen(whole.parse(c.packet, WallTime{}));
+        EXPECT_EQ(expected.size(), c.events);
+        for (std::size_t chunkSize : {1u, 2u, 3u, 100u, 256u}) {
+            SCOPED_TRACE(chunkSize);
+            MIDIParser parser;
+            std::vector<MIDIEvent> events;
+            const std::span<const std::uint8_t> bytes(c.packet);
+            for (std::size_t at = 0; at < bytes.size(); at += chunkSize) {
+                const std::size_t length = std::min(chunkSize, bytes.size() - at);
+                parser.parse(bytes.subspan(at, length), WallTime{}, events,
+                             at + length == bytes.size() ? MIDIParser::ChunkEnd::endsPacket
+                                                         : MIDIParser::ChunkEnd::continuesPacket);
+            }
+            EXPECT_EQ(seen(events), expected);
+            // The next packet starts clean: nothing unfinished leaks into it.
+            EXPECT_EQ(seen(parser.parse(Bytes{0x80, 0x3C, 0x00}, WallTime{})), (std::vector<Seen>{{Type::noteOff, {0x80, 0x3C, 0x00}}}));
+        }
+    }
+    // The repro: from the 127th event on, the split packet used to read one byte off.
+    MIDIParser parser;
+    const Bytes packet = runningStatusNotes();
+    const auto events = seen(parser.parse(packet, WallTime{}));
+    EXPECT_EQ(events[127], (Seen{Type::noteOn, {0x90, 127, 1}}));
+}
+
 // Well-formed traffic with real-time bytes anywhere outside system-exclusive messages gives exactly
 // its messages, whether or not it uses running status.
 TEST(MIDIParserRandom, WellFormedTrafficWithRealtimeInterleaved) {

@@ -129,6 +129,47 @@ TEST_P(ProcessorTest, ProcessBlockNeitherAllocatesNorLocks) {
     }
 }
 
+// VST3 hosts reserve 2,048 bytes for a block's MIDI: four panics and 30 host messages outgrow that,
+// and growing the host's buffer on the render thread would allocate.
+TEST_P(ProcessorTest, PanicsThatOutgrowTheHostsBufferNeitherAllocateNorGetLost) {
+    if (!testing::realtimeCountingAvailable()) {
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    }
+    juce::AudioBuffer<float> audio(2, 512);
+    testing::fillWithNoise(audio, 1);
+    std::vector<TimedMessage> host;
+    for (int i = 0; i < 30; ++i) host.push_back({i * 8, {0x90, static_cast<std::uint8_t>(i), 0x40}});
+    const auto hostBuffer = [&] {
+        juce::MidiBuffer midi;
+        midi.ensureSize(2048);
+        midi.addEvents(testing::bufferOf(host), 0, -1, 0);
+        return midi;
+    };
+    const auto run = [&](juce::MidiBuffer& midi) {
+        for (int i = 0; i < 4; ++i) unit->requestMIDIPanic();
+        testing::RealtimeScope scope;
+        unit->processBlock(audio, midi);
+        const auto counts = scope.counts();
+        drainQueue();
+        return counts;
+    };
+    const std::size_t panicCount = 4 * midiPanicMessages.size();
+    // The spare buffer takes the block.
+    juce::MidiBuffer first = hostBuffer();
+    EXPECT_EQ(run(first), testing::realtimeSafe);
+    EXPECT_EQ(testing::messagesOf(first).size(), panicCount + host.size());
+    // Before the message thread has refilled the spare, the next such block keeps its host
+    // messages and the panics wait for the next render call.
+    juce::MidiBuffer second = hostBuffer();
+    EXPECT_EQ(run(second), testing::realtimeSafe);
+    EXPECT_EQ(testing::messagesOf(second), host);
+    // The message thread refills the spare within a tenth of a second.
+    juce::Timer::callAfterDelay(250, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    const auto next = process({});
+    EXPECT_EQ(next.size(), panicCount);
+}
+
 TEST_P(ProcessorTest, StateRoundTripsAndTheStoreFollowsRestoresOnTheMessageThread) {
     const AUv3MonitorStore& store = unit->monitorStore();
     const std::string state =

@@ -12,6 +12,8 @@ TorvaneAUAudioUnit::TorvaneAUAudioUnit(AUv3ProductVariant variant, std::shared_p
       variant_(variant), bridge_(std::move(bridge)), renderCore_(*bridge_), savedState_(variant),
       store_(variant, scheduler_, SystemWallClock::shared()) {
     rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
+    refillSpareMIDI();
+    spareMIDIRefill_ = scheduler_.repeatEvery(std::chrono::milliseconds(100), [this] { refillSpareMIDI(); });
     store_.connect(*this);
     store_.startDraining(bridge_);
 }
@@ -25,6 +27,19 @@ const juce::String TorvaneAUAudioUnit::getName() const {
 
 void TorvaneAUAudioUnit::prepareToPlay(double, int) {
     rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
+    refillSpareMIDI();
+    renderCore_.requestFreshAnchor();
+}
+
+void TorvaneAUAudioUnit::reset() {
+    renderCore_.requestFreshAnchor();
+}
+
+void TorvaneAUAudioUnit::refillSpareMIDI() {
+    if (spareMIDIReady_.load(std::memory_order_acquire)) return;
+    spareMIDI_.clear();
+    spareMIDI_.ensureSize(rebuiltMIDICapacityBytes);
+    spareMIDIReady_.store(true, std::memory_order_release);
 }
 
 bool TorvaneAUAudioUnit::isBusesLayoutSupported(const BusesLayout& layouts) const {
@@ -43,7 +58,14 @@ void TorvaneAUAudioUnit::processBlock(juce::AudioBuffer<float>& audio, juce::Mid
     const RenderBlock block{renderedSamples_, frames, getSampleRate()};
     renderedSamples_ += frames;
 
-    const int panicRequests = renderCore_.takePendingPanicRequests();
+    // Panic messages may need more room than the host reserved in its buffer, and growing that here
+    // would allocate: a block with a panic goes out in the spare buffer, swapped for the host's.
+    // While the spare is not ready again, the panic waits for the next render call.
+    int panicRequests = renderCore_.takePendingPanicRequests();
+    if (panicRequests > 0 && !spareMIDIReady_.load(std::memory_order_acquire)) {
+        renderCore_.returnPanicRequests(panicRequests);
+        panicRequests = 0;
+    }
     if (panicRequests == 0 && !holdsMessagesLeftOut(midi)) {
         InPlaceMIDIOutput output;
         renderCore_.render(block, 0, HostMIDIBufferEvents(midi), output);
@@ -52,6 +74,13 @@ void TorvaneAUAudioUnit::processBlock(juce::AudioBuffer<float>& audio, juce::Mid
     rebuiltMIDI_.clear();
     RebuiltMIDIOutput output{rebuiltMIDI_};
     renderCore_.render(block, panicRequests, HostMIDIBufferEvents(midi), output);
+    if (panicRequests > 0) {
+        midi.swapWith(rebuiltMIDI_);
+        rebuiltMIDI_.swapWith(spareMIDI_);
+        spareMIDIReady_.store(false, std::memory_order_release);
+        return;
+    }
+    // Leaving messages out only shrinks a block: it fits back into the host's buffer.
     midi.clear();
     midi.addEvents(rebuiltMIDI_, 0, -1, 0);
 }

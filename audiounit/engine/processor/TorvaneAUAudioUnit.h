@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,7 @@ public:
     const juce::String getName() const override;
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
+    void reset() override;
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
     void processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
@@ -69,6 +71,9 @@ public:
     void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
 
 private:
+    // Message thread: gives the spare buffer its storage again once the render thread has used it.
+    void refillSpareMIDI();
+
     // Room for the panic sequences plus a generous host block, so rebuilding never allocates.
     static constexpr int rebuiltMIDICapacityBytes = 64 * 1024;
 
@@ -80,6 +85,12 @@ private:
     AUv3SavedState savedState_;
     AUv3MonitorStore store_;
     juce::MidiBuffer rebuiltMIDI_;
+    // Handed to the host in place of its own buffer when a rebuilt block outgrows that buffer's
+    // storage; the render thread takes it only while it is ready, the message thread makes it ready
+    // again (refills its storage) after it was used.
+    juce::MidiBuffer spareMIDI_;
+    std::atomic<bool> spareMIDIReady_{false};
+    ScopedTask spareMIDIRefill_;
     // The render timeline: samples rendered since creation, the start of the next buffer.
     std::int64_t renderedSamples_ = 0;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TorvaneAUAudioUnit)
