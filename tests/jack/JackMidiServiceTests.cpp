@@ -2,6 +2,7 @@
 
 #include <jack/metadata.h>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -337,6 +338,71 @@ TEST(JackServiceLoss, AKilledServerIsReportedAsServiceLost) {
     EXPECT_TRUE(service->dispose(inputPort).ok());
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(recorder.count(MidiNotification::serviceLost), 1u) << "reported once";
+    service.reset();
+}
+
+// A server that dies and comes back (a restart, a session manager) is joined again: the same
+// objects work on the new server, the clients hear of the setup change, and no port of ours is
+// left twice.
+TEST(JackServiceLoss, AServerThatComesBackIsJoinedAgainUnderTheSameObjects) {
+    std::optional<JackServerProcess> server(std::in_place, JackServerProcess::uniqueName("torvane-rejoin"));
+    ASSERT_TRUE(server->running());
+    const std::string serverName = server->name();
+    ServiceRecorder recorder;
+    auto service = JackMidiService::open("Torvane Client", serverName);
+    ASSERT_NE(service, nullptr);
+    const MidiObjectRef client = must(service->createClient("Torvane Client", recorder.notifyCallback()));
+    MidiObjectRef inputPort = noMidiObject;
+    MidiObjectRef virtualDestination = noMidiObject;
+    inputPort = must(service->createInputPort(client, "Torvane Input", recorder.readCallback(inputPort)));
+    virtualDestination = must(service->createVirtualDestination(client, "Torvane", recorder.readCallback(virtualDestination)));
+    const MidiObjectRef outputPort = must(service->createOutputPort(client, "Torvane Panic Output"));
+    {
+        JackTestPeer keys("Keys", {.outputs = {"out"}}, serverName);
+        ASSERT_TRUE(keys.isOpen());
+        ASSERT_TRUE(eventually([&] { return service->sources().size() == 1; }));
+        ASSERT_TRUE(service->connectSource(inputPort, service->sources().front(), 5).ok());
+        server->kill();
+        ASSERT_TRUE(eventually([&] { return recorder.count(MidiNotification::serviceLost) == 1; }));
+        EXPECT_TRUE(service->sources().empty());
+        EXPECT_TRUE(service->destinations().empty());
+        EXPECT_GE(recorder.count(MidiNotification::objectRemoved), 1u);
+    }
+    server.reset();
+    server.emplace(serverName);
+    ASSERT_TRUE(server->running());
+    ASSERT_TRUE(eventually([&] { return recorder.count(MidiNotification::setupChanged) == 1; }, 5s));
+
+    JackTestPeer keys("Keys", {.outputs = {"out"}, .inputs = {"in"}}, serverName);
+    ASSERT_TRUE(keys.isOpen());
+    const std::string ours = service->jackClientName();
+    // Every port once, the virtual destination under its pretty name; no monitor port yet.
+    const char** names = jack_get_ports(keys.client(), (ours + ":").c_str(), nullptr, 0);
+    std::vector<std::string> ownPorts;
+    for (const char** name = names; name && *name; ++name) ownPorts.push_back(*name);
+    jack_free(static_cast<void*>(names));
+    std::sort(ownPorts.begin(), ownPorts.end());
+    EXPECT_EQ(ownPorts, (std::vector<std::string>{ours + ":Torvane", ours + ":Torvane Input 1", ours + ":Torvane Panic Output"}));
+    jack_port_t* destination = jack_port_by_name(keys.client(), (ours + ":Torvane").c_str());
+    ASSERT_NE(destination, nullptr);
+    char* pretty = nullptr;
+    char* type = nullptr;
+    ASSERT_EQ(jack_get_property(jack_port_uuid(destination), JACK_METADATA_PRETTY_NAME, &pretty, &type), 0);
+    EXPECT_STREQ(pretty, "Torvane");
+    jack_free(pretty);
+    jack_free(type);
+
+    // The same input port connects the new source; the same virtual destination and output port work.
+    ASSERT_TRUE(eventually([&] { return service->sources().size() == 1 && service->destinations().size() == 1; }));
+    ASSERT_TRUE(service->connectSource(inputPort, service->sources().front(), 6).ok());
+    ASSERT_TRUE(keys.send(0, {0x90, 0x3C, 0x40}));
+    ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(6).size() == 1; }));
+    ASSERT_TRUE(keys.connectOutput(0, ours + ":Torvane"));
+    ASSERT_TRUE(keys.send(0, {0x91, 0x3C, 0x40}));
+    ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(std::nullopt).size() == 1; }));
+    EXPECT_TRUE(service->send(outputPort, service->destinations().front(), MIDIPacketList::fromBytes(Bytes{0xB0, 0x7B, 0x00})).ok());
+    EXPECT_TRUE(keys.waitForReceived(0, 1, 2000ms));
+    (void)virtualDestination;
     service.reset();
 }
 

@@ -2,11 +2,16 @@
 // channel states, meters, tempo and stream log show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "tests/engine/EngineMainThread.h"
+#include "JackServerProcess.h"
 #include "JackTestPeer.h"
 #include "app/engine/MIDIManager.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
@@ -128,6 +133,100 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
 
     // The clock stops without a Stop byte: the tempo turns inactive, keeping its value.
     EXPECT_TRUE(eventuallyOnMain([&] { return !engine->midiClockTempoState->isActive; }, 4s));
+}
+
+// The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
+// the new server, the engine connects its saved input again, and the new peer's messages reach the
+// stores within three seconds. No port of ours is left twice.
+TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
+    std::optional<JackServerProcess> server(std::in_place, JackServerProcess::uniqueName("torvane-engine-restart"));
+    ASSERT_TRUE(server->running());
+    const std::string serverName = server->name();
+    ThreadScheduler scheduler;
+    ThreadSerialExecutor dispatch{"Torvane MIDI Dispatch"};
+    InMemoryUserDefaults defaults;
+    std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client", serverName);
+    ASSERT_TRUE(service);
+    std::mutex peerMutex;
+    auto peer = std::make_unique<JackTestPeer>("Flood", JackTestPeer::Ports{{"out"}, {}}, serverName);
+    ASSERT_TRUE(peer->isOpen());
+    peer->setMessagesPerCycle(64);
+    std::unique_ptr<MIDIManager> engine;
+    onMain(scheduler, [&] {
+        engine = std::make_unique<MIDIManager>(
+            MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
+    });
+    const auto onEngine = [&](auto query) { return eventually([&] { return onMain(scheduler, query); }, 5s); };
+    std::int32_t sourceID = 0;
+    ASSERT_TRUE(onEngine([&] {
+        engine->refreshInputSources();
+        for (const MIDIInputSource& source : engine->inputSources.get()) sourceID = source.id;
+        return sourceID != 0;
+    }));
+    onMain(scheduler, [&] {
+        engine->setInputSelection(sourceID);
+        engine->applyInputSelection();
+    });
+
+    // About 10,000 notes a second over the sixteen channels; the note number says which server.
+    std::atomic<bool> flooding{true};
+    std::atomic<std::uint8_t> note{10};
+    std::thread flood([&] {
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; flooding; ++i) {
+            {
+                std::lock_guard lock(peerMutex);
+                if (peer) (void)peer->send(0, {static_cast<std::uint8_t>(0x90 | (i % 16)), note.load(), 64});
+            }
+            next += 100us;
+            std::this_thread::sleep_until(next);
+        }
+    });
+    EXPECT_TRUE(onEngine([&] { return engine->channels->at(15).latestNoteNumber == 10; }));
+
+    server->kill();
+    EXPECT_TRUE(onEngine([&] { return engine->inputSources->empty(); }));
+    {
+        std::lock_guard lock(peerMutex);
+        peer.reset();
+    }
+    server.reset();
+    note = 99;
+    server.emplace(serverName);
+    ASSERT_TRUE(server->running());
+    {
+        std::lock_guard lock(peerMutex);
+        peer = std::make_unique<JackTestPeer>("Flood", JackTestPeer::Ports{{"out"}, {}}, serverName);
+        ASSERT_TRUE(peer->isOpen());
+        peer->setMessagesPerCycle(64);
+    }
+    const auto restarted = std::chrono::steady_clock::now();
+    EXPECT_TRUE(eventually([&] {
+        return onMain(scheduler, [&] { return engine->channels->at(15).latestNoteNumber == 99; });
+    }, 3s)) << "after " << std::chrono::duration<double>(std::chrono::steady_clock::now() - restarted).count() << " s";
+    onMain(scheduler, [&] {
+        EXPECT_TRUE(engine->isMonitoring.get());
+        EXPECT_EQ(engine->connectedEndpoints().size(), 1u);
+    });
+    {
+        std::lock_guard lock(peerMutex);
+        const std::string ours = service->jackClientName();
+        const char** names = jack_get_ports(peer->client(), (ours + ":").c_str(), nullptr, 0);
+        std::vector<std::string> ownPorts;
+        for (const char** name = names; name && *name; ++name) ownPorts.push_back(*name);
+        jack_free(static_cast<void*>(names));
+        EXPECT_EQ(std::count(ownPorts.begin(), ownPorts.end(), ours + ":Torvane Input 1"), 1);
+        EXPECT_EQ(ownPorts.size(), 3u) << "the virtual destination, one monitor port, the panic output";
+    }
+
+    flooding = false;
+    flood.join();
+    onMain(scheduler, [&] { engine.reset(); });
+    {
+        std::lock_guard lock(peerMutex);
+        peer.reset();
+    }
+    service.reset();
 }
 
 } // namespace

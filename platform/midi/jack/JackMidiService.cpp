@@ -30,24 +30,32 @@ constexpr auto connectionPatience = 250ms;
 
 } // namespace
 
-std::unique_ptr<JackMidiService> JackMidiService::open(std::string_view clientName, std::string_view serverName) {
+// How often a lost server is looked for again.
+constexpr auto rejoinInterval = 1s;
+
+jack_client_t* JackMidiService::openClient(const std::string& name, const std::string& serverName) {
     jack_status_t status{};
+    return serverName.empty()
+               ? jack_client_open(name.c_str(), JackNoStartServer, &status)
+               : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                                  serverName.c_str());
+}
+
+std::unique_ptr<JackMidiService> JackMidiService::open(std::string_view clientName, std::string_view serverName) {
     const std::string name(clientName);
     const std::string server(serverName);
-    jack_client_t* client =
-        server.empty() ? jack_client_open(name.c_str(), JackNoStartServer, &status)
-                       : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                          &status, server.c_str());
+    jack_client_t* client = openClient(name, server);
     if (client == nullptr) return nullptr;
-    std::unique_ptr<JackMidiService> service(new JackMidiService(client));
+    std::unique_ptr<JackMidiService> service(new JackMidiService(client, name, server));
     if (!service->start()) return nullptr;
     return service;
 }
 
-JackMidiService::JackMidiService(jack_client_t* client)
-    : client_(client), clientName_(jack_get_client_name(client)), bridge_(inputRingBytes, outputRingBytes) {}
+JackMidiService::JackMidiService(jack_client_t* client, std::string requestedName, std::string serverName)
+    : client_(client), clientName_(jack_get_client_name(client)), requestedName_(std::move(requestedName)),
+      serverName_(std::move(serverName)), bridge_(inputRingBytes, outputRingBytes) {}
 
-bool JackMidiService::start() {
+bool JackMidiService::attachAndActivate() {
     bridge_.setClient(client_);
     if (jack_set_process_callback(client_, &jack::ProcessBridge::process, &bridge_) != 0) return false;
     jack_set_port_registration_callback(client_, &onPortRegistration, this);
@@ -56,7 +64,11 @@ bool JackMidiService::start() {
     jack_set_port_rename_callback(client_, &onPortRename, this);
     jack_set_property_change_callback(client_, &onPropertyChange, this);
     jack_on_info_shutdown(client_, &onShutdown, this);
-    if (jack_activate(client_) != 0) return false;
+    return jack_activate(client_) == 0;
+}
+
+bool JackMidiService::start() {
+    if (!attachAndActivate()) return false;
     // What is there at the start is known, not new.
     (void)registry_.reconcile(scanPorts());
     serviceThread_ = std::thread([this] { serviceLoop(); });
@@ -75,7 +87,12 @@ JackMidiService::~JackMidiService() {
         }
         jack_deactivate(client_);
     }
-    jack_client_close(client_);
+    if (client_ != nullptr) jack_client_close(client_);
+}
+
+std::string JackMidiService::jackClientName() const {
+    std::shared_lock clientLock(clientMutex_);
+    return clientName_;
 }
 
 // MARK: JACK notifications (JACK's notification thread)
@@ -114,14 +131,100 @@ void JackMidiService::post(ServerEvent event) {
 
 void JackMidiService::serviceLoop() {
     bool lostReported = false;
+    auto nextRejoin = std::chrono::steady_clock::now();
     while (!stopping_) {
         (void)bridge_.waitForInput(serviceTick);
         deliverInput();
         handleServerEvents();
         if (lost_ && !lostReported) {
             lostReported = true;
+            {
+                std::lock_guard lock(serverEventsMutex_);
+                serverEvents_.clear();
+            }
+            closeLostClient();
+            const auto changes = registry_.reconcile({});
+            for (std::size_t i = 0; i < changes.removed; ++i) objects_.notifyAll(MidiNotification::objectRemoved);
             objects_.notifyAll(MidiNotification::serviceLost);
+            nextRejoin = std::chrono::steady_clock::now() + rejoinInterval;
         }
+        if (lost_ && !stopping_ && std::chrono::steady_clock::now() >= nextRejoin) {
+            nextRejoin = std::chrono::steady_clock::now() + rejoinInterval;
+            if (rejoinServer()) {
+                lostReported = false;
+                const auto changes = registry_.reconcile(scanPorts());
+                for (std::size_t i = 0; i < changes.added; ++i) objects_.notifyAll(MidiNotification::objectAdded);
+                objects_.notifyAll(MidiNotification::setupChanged);
+            }
+        }
+    }
+}
+
+void JackMidiService::closeLostClient() {
+    // Closed before any new client opens: JACK's client library does not survive closing a lost
+    // client after it has opened another.
+    std::unique_lock clientLock(clientMutex_);
+    if (client_ != nullptr) jack_client_close(client_);
+    client_ = nullptr;
+}
+
+bool JackMidiService::rejoinServer() {
+    jack_client_t* fresh = openClient(requestedName_, serverName_);
+    if (fresh == nullptr) return false;
+    std::unique_lock clientLock(clientMutex_);
+    std::lock_guard ports(portsMutex_);
+    client_ = fresh;
+    clientName_ = jack_get_client_name(fresh);
+    reregisterPorts();
+    if (!attachAndActivate()) {
+        // Lost again at once: the next attempt starts over.
+        jack_client_close(client_);
+        client_ = nullptr;
+        return false;
+    }
+    lost_ = false;
+    return true;
+}
+
+void JackMidiService::reregisterPorts() {
+    const auto shortName = [](const std::string& fullName) { return std::string(jack::shortNameOf(fullName)); };
+    for (std::size_t slot = 0; slot < inputSlots_.size(); ++slot) {
+        InputSlot& entry = inputSlots_[slot];
+        if (entry.port == nullptr) continue;
+        const bool isVirtualDestination = entry.inUse && entry.source == noMidiObject;
+        jack_port_t* port =
+            jack_port_register(client_, shortName(entry.fullName).c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        // A monitor port's source was on the lost server: it is connected again when asked.
+        if (!isVirtualDestination) {
+            entry.inUse = false;
+            entry.source = noMidiObject;
+            entry.connection.reset();
+        }
+        bridge_.advanceGeneration(slot);
+        entry.port = port;
+        if (port == nullptr) {
+            bridge_.setInputPort(slot, nullptr);
+            if (!isVirtualDestination) entry = {};
+            continue;
+        }
+        entry.fullName = jack_port_name(port);
+        if (isVirtualDestination) {
+            if (const auto own = objects_.port(entry.owner)) {
+                jack_set_property(client_, jack_port_uuid(port), JACK_METADATA_PRETTY_NAME, own->name.c_str(),
+                                  "text/plain");
+            }
+        }
+        bridge_.setInputPort(slot, port);
+    }
+    for (std::size_t slot = 0; slot < outputSlots_.size(); ++slot) {
+        OutputSlot& entry = outputSlots_[slot];
+        if (entry.port == nullptr) continue;
+        jack_port_t* port =
+            jack_port_register(client_, shortName(entry.fullName).c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        entry.port = port;
+        entry.destination = noMidiObject;
+        if (port != nullptr) entry.fullName = jack_port_name(port);
+        bridge_.setOutputPort(slot, port);
     }
 }
 
@@ -223,6 +326,7 @@ std::vector<SeenPort> JackMidiService::scanPorts() const {
 }
 
 std::vector<MidiObjectRef> JackMidiService::listEndpoints(bool listSources) const {
+    std::shared_lock clientLock(clientMutex_);
     std::vector<MidiObjectRef> refs;
     for (const SeenPort& port : scanPorts()) {
         if (port.isSource == listSources) refs.push_back(registry_.refFor(port));
@@ -251,6 +355,7 @@ std::optional<std::string> JackMidiService::prettyName(jack_uuid_t subject) cons
 }
 
 MidiObjectRef JackMidiService::entityOf(MidiObjectRef endpoint) const {
+    std::shared_lock clientLock(clientMutex_);
     const auto port = livePort(endpoint);
     return port ? port->client : noMidiObject;
 }
@@ -260,6 +365,7 @@ MidiObjectRef JackMidiService::deviceOf(MidiObjectRef entity) const {
 }
 
 std::optional<std::int32_t> JackMidiService::integerProperty(MidiObjectRef object, MidiProperty property) const {
+    std::shared_lock clientLock(clientMutex_);
     if (const auto own = objects_.port(object)) return endpointIntegerProperty(clientName_ + ":" + own->name, property);
     if (const auto port = livePort(object)) return endpointIntegerProperty(port->port.fullName, property);
     if (const auto client = registry_.clientName(object)) return endpointIntegerProperty(*client, property);
@@ -267,6 +373,7 @@ std::optional<std::int32_t> JackMidiService::integerProperty(MidiObjectRef objec
 }
 
 std::optional<std::string> JackMidiService::stringProperty(MidiObjectRef object, MidiProperty property) const {
+    std::shared_lock clientLock(clientMutex_);
     const bool isName = property == MidiProperty::name || property == MidiProperty::displayName;
     if (const auto own = objects_.port(object)) {
         return isName ? readableText(own->name) : std::nullopt;
@@ -306,6 +413,7 @@ MidiResult<MidiObjectRef> JackMidiService::createInputPort(MidiObjectRef client,
 }
 
 MidiResult<MidiObjectRef> JackMidiService::createOutputPort(MidiObjectRef client, std::string_view name) {
+    std::shared_lock clientLock(clientMutex_);
     if (lost_) return MidiError::serviceUnavailable;
     const MidiObjectRef port = objects_.addPort(client, OwnPortKind::output, std::string(name));
     if (port == noMidiObject) return MidiError::invalidObject;
@@ -325,6 +433,7 @@ MidiResult<MidiObjectRef> JackMidiService::createOutputPort(MidiObjectRef client
 
 MidiResult<MidiObjectRef> JackMidiService::createVirtualDestination(MidiObjectRef client, std::string_view name,
                                                                    MidiReadCallback read) {
+    std::shared_lock clientLock(clientMutex_);
     if (lost_) return MidiError::serviceUnavailable;
     const MidiObjectRef port = objects_.addPort(client, OwnPortKind::virtualDestination, std::string(name), std::move(read));
     if (port == noMidiObject) return MidiError::invalidObject;
@@ -359,6 +468,7 @@ jack_port_t* JackMidiService::registerUniquePort(std::string_view baseName, bool
 }
 
 MidiResult<void> JackMidiService::dispose(MidiObjectRef object) {
+    std::shared_lock clientLock(clientMutex_);
     const OwnObjects::Removed removed = objects_.remove(object);
     if (!removed.found) return MidiError::invalidObject;
     std::vector<jack_port_t*> released;
@@ -398,6 +508,7 @@ void JackMidiService::unregisterPorts(const std::vector<jack_port_t*>& ports) {
 
 MidiResult<void> JackMidiService::connectSource(MidiObjectRef inputPort, MidiObjectRef source,
                                                 MidiConnectionRef connection) {
+    std::shared_lock clientLock(clientMutex_);
     const auto port = objects_.port(inputPort, OwnPortKind::input);
     if (!port) return MidiError::invalidObject;
     if (lost_) return MidiError::serviceUnavailable;
@@ -450,6 +561,7 @@ void JackMidiService::waitUntilConnected(jack_port_t* ours, const std::string& o
 }
 
 MidiResult<void> JackMidiService::disconnectSource(MidiObjectRef inputPort, MidiObjectRef source) {
+    std::shared_lock clientLock(clientMutex_);
     if (!objects_.port(inputPort, OwnPortKind::input)) return MidiError::invalidObject;
     std::lock_guard lock(portsMutex_);
     for (std::size_t slot = 0; slot < inputSlots_.size(); ++slot) {
@@ -494,6 +606,7 @@ std::optional<std::size_t> JackMidiService::outputSlotFor(MidiObjectRef outputPo
 }
 
 MidiResult<void> JackMidiService::send(MidiObjectRef outputPort, MidiObjectRef destination, const MIDIPacketList& packets) {
+    std::shared_lock clientLock(clientMutex_);
     const auto port = objects_.port(outputPort, OwnPortKind::output);
     if (!port) return MidiError::invalidObject;
     if (lost_) return MidiError::serviceUnavailable;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,8 +32,12 @@ namespace torvane {
 // The process callback only copies events between the ports and lock-free ring buffers; a
 // service thread turns input into packet lists stamped with the wall time of their frames, calls
 // the read callbacks, and turns port registrations, renames and pretty-name changes into
-// notifications. When the server goes away the clients are told serviceLost and every later
-// operation fails with serviceUnavailable.
+// notifications. When the server goes away the clients are told serviceLost, the lists are empty
+// and every operation on the server fails with serviceUnavailable; about once a second the
+// service tries to join a server of the same name again. When that works it registers every port
+// and virtual destination it had again, under the same object references, and tells the clients
+// of the setup change (connections to sources and destinations are made anew by connecting and
+// sending again).
 class JackMidiService final : public MidiService {
 public:
     // Opens a client of the running JACK server under clientName (JACK may add a suffix when the
@@ -60,7 +65,7 @@ public:
     MidiResult<void> send(MidiObjectRef outputPort, MidiObjectRef destination, const MIDIPacketList& packets) override;
 
     // The name JACK gave the client.
-    const std::string& jackClientName() const { return clientName_; }
+    std::string jackClientName() const;
     // Incoming events lost because the service thread fell behind (the ring buffer was full).
     std::uint64_t droppedInputEvents() const { return bridge_.droppedInputEvents(); }
 
@@ -88,8 +93,17 @@ private:
         std::string key;
     };
 
-    explicit JackMidiService(jack_client_t* client);
+    JackMidiService(jack_client_t* client, std::string requestedName, std::string serverName);
+    static jack_client_t* openClient(const std::string& name, const std::string& serverName);
+    // Sets the callbacks of client_ and activates it.
+    bool attachAndActivate();
     bool start();
+    // Service thread, once a loss is noticed.
+    void closeLostClient();
+    // Service thread, after a loss: joins the server again if one runs; true when it did.
+    bool rejoinServer();
+    // With clientMutex_ held exclusively: our ports again on the new client_.
+    void reregisterPorts();
 
     static void onPortRegistration(jack_port_id_t port, int registered, void* arg);
     static void onClientRegistration(const char* name, int registered, void* arg);
@@ -116,8 +130,13 @@ private:
     // Unregisters ports already taken out of the bridge, once no cycle can touch them.
     void unregisterPorts(const std::vector<jack_port_t*>& ports);
 
+    // client_ and clientName_ change only when a lost server is rejoined: calls that use them hold
+    // clientMutex_ shared, the service thread holds it exclusively while it replaces them.
+    mutable std::shared_mutex clientMutex_;
     jack_client_t* client_;
     std::string clientName_;
+    const std::string requestedName_;
+    const std::string serverName_;
     MidiRefCounter refs_;
     OwnObjects objects_{refs_};
     mutable jack::PortRegistry registry_{refs_}; // listing hands out references
