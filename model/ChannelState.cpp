@@ -34,55 +34,55 @@ void ChannelState::apply(const MIDIEvent& event, WallTime now) {
     double intensity = systemIntensity;
     switch (event.type) {
     case MIDIEventType::noteOn: {
-        latestNoteNumber = event.noteNumber;
-        lastPlayedNoteNumber = event.noteNumber;
-        if (event.noteNumber) {
-            latestNoteName = noteName(*event.noteNumber);
+        latestNoteNumber = event.noteNumber();
+        lastPlayedNoteNumber = event.noteNumber();
+        if (event.noteNumber()) {
+            latestNoteName = noteName(*event.noteNumber());
             lastPlayedNoteName = latestNoteName;
         } else {
             latestNoteName.reset();
             lastPlayedNoteName.reset();
         }
-        lastPlayedVelocity = event.velocity;
-        velocity = event.velocity;
-        if (event.noteNumber) {
-            removeHeldNote(heldNotes, *event.noteNumber);
-            heldNotes.insert(heldNotes.begin(), HeldMIDINote{*event.noteNumber, event.velocity.value_or(0), now});
+        lastPlayedVelocity = event.velocity();
+        velocity = event.velocity();
+        if (event.noteNumber()) {
+            removeHeldNote(heldNotes, *event.noteNumber());
+            heldNotes.insert(heldNotes.begin(), HeldMIDINote{*event.noteNumber(), event.velocity().value_or(0), now});
         }
-        intensity = valueIntensity(event.velocity);
+        intensity = valueIntensity(event.velocity());
         break;
     }
     case MIDIEventType::noteOff:
-        if (event.noteNumber) removeHeldNote(heldNotes, *event.noteNumber);
+        if (event.noteNumber()) removeHeldNote(heldNotes, *event.noteNumber());
         velocity = heldNotes.empty() ? lastPlayedVelocity : std::optional<std::int64_t>(heldNotes.front().velocity);
         intensity = noteOffIntensity;
         break;
     case MIDIEventType::controlChange:
-        latestCCNumber = event.controllerNumber;
-        latestCCValue = event.controllerValue;
-        if (event.controllerNumber && event.controllerValue) {
-            watchedCCValues[*event.controllerNumber] = *event.controllerValue;
-            if (*event.controllerNumber == 74) cc74Value = event.controllerValue;
+        latestCCNumber = event.controllerNumber();
+        latestCCValue = event.controllerValue();
+        if (event.controllerNumber() && event.controllerValue()) {
+            watchedCCValues[*event.controllerNumber()] = *event.controllerValue();
+            if (*event.controllerNumber() == 74) cc74Value = event.controllerValue();
         }
-        intensity = valueIntensity(event.controllerValue);
+        intensity = valueIntensity(event.controllerValue());
         break;
     case MIDIEventType::pitchBend: {
-        pitchBend = event.pitchBend;
-        const double magnitude = event.pitchBend ? std::abs(static_cast<double>(*event.pitchBend)) / 8192.0 : 0.0;
+        pitchBend = event.pitchBend();
+        const double magnitude = event.pitchBend() ? std::abs(static_cast<double>(*event.pitchBend())) / 8192.0 : 0.0;
         intensity = std::clamp(magnitude, pitchBendIntensityFloor, 1.0);
         break;
     }
     case MIDIEventType::polyAftertouch:
     case MIDIEventType::channelPressure:
-        pressure = event.pressure;
-        intensity = valueIntensity(event.pressure);
+        pressure = event.pressure();
+        intensity = valueIntensity(event.pressure());
         break;
     case MIDIEventType::programChange:
-        if (!event.programNumber) {
+        if (!event.programNumber()) {
             programChange.reset();
             programChangeHistory.clear();
-        } else if (programChange != event.programNumber) {
-            const std::int64_t program = *event.programNumber;
+        } else if (programChange != event.programNumber()) {
+            const std::int64_t program = *event.programNumber();
             std::erase(programChangeHistory, program);
             programChangeHistory.insert(programChangeHistory.begin(), program);
             if (programChangeHistory.size() > programHistoryLimit) programChangeHistory.resize(programHistoryLimit);

@@ -14,18 +14,18 @@ std::string CoalescingKey::text() const {
 }
 
 std::optional<CoalescingKey> coalescingKey(const MIDIEvent& event) {
-    if (!event.channel) return std::nullopt;
-    const std::int64_t channel = *event.channel;
+    if (!event.channel()) return std::nullopt;
+    const std::int64_t channel = *event.channel();
     switch (event.type) {
     case MIDIEventType::controlChange:
-        if (!event.controllerNumber) return std::nullopt;
-        return CoalescingKey{event.type, channel, *event.controllerNumber};
+        if (!event.controllerNumber()) return std::nullopt;
+        return CoalescingKey{event.type, channel, *event.controllerNumber()};
     case MIDIEventType::pitchBend:
     case MIDIEventType::channelPressure:
         return CoalescingKey{event.type, channel, 0};
     case MIDIEventType::polyAftertouch:
-        if (!event.noteNumber) return std::nullopt;
-        return CoalescingKey{event.type, channel, *event.noteNumber};
+        if (!event.noteNumber()) return std::nullopt;
+        return CoalescingKey{event.type, channel, *event.noteNumber()};
     default:
         return std::nullopt;
     }

@@ -1,64 +1,76 @@
 #include "model/MIDIEvent.h"
 
+#include <algorithm>
+
 namespace torvane {
+
+using Type = MIDIEventType;
+
+MIDIEventType MIDIEvent::typeOfMessage(std::uint8_t status, std::uint8_t data2) {
+    switch (status & 0xF0) {
+    case 0x80: return Type::noteOff;
+    case 0x90: return data2 == 0 ? Type::noteOff : Type::noteOn;
+    case 0xA0: return Type::polyAftertouch;
+    case 0xB0: return Type::controlChange;
+    case 0xC0: return Type::programChange;
+    case 0xD0: return Type::channelPressure;
+    case 0xE0: return Type::pitchBend;
+    default: return Type::unknown;
+    }
+}
 
 std::optional<MIDIEvent> MIDIEvent::fromBytes(MIDIBytes bytes, WallTime timestamp) {
     if (bytes.empty()) return std::nullopt;
+    const Type type = typeOfMessage(bytes[0], bytes.size() > 2 ? bytes[2] : 0);
+    return MIDIEvent(Uuid::random(), type, std::move(bytes), timestamp);
+}
 
-    MIDIEvent event;
-    event.id = Uuid::random();
-    event.timestamp = timestamp;
+bool MIDIEvent::carries(std::initializer_list<MIDIEventType> types) const {
+    return !rawBytes.empty() && std::find(types.begin(), types.end(), type) != types.end();
+}
 
-    const std::uint8_t status = bytes[0];
-    const auto data = [&bytes](std::size_t i) -> std::int64_t { return i < bytes.size() ? bytes[i] : 0; };
-    const std::int64_t channel = (status & 0x0F) + 1;
-
-    switch (status & 0xF0) {
-    case 0x80:
-        event.type = MIDIEventType::noteOff;
-        event.channel = channel;
-        event.noteNumber = data(1);
-        event.velocity = data(2);
-        break;
-    case 0x90:
-        event.type = data(2) == 0 ? MIDIEventType::noteOff : MIDIEventType::noteOn;
-        event.channel = channel;
-        event.noteNumber = data(1);
-        event.velocity = data(2);
-        break;
-    case 0xA0:
-        event.type = MIDIEventType::polyAftertouch;
-        event.channel = channel;
-        event.noteNumber = data(1);
-        event.pressure = data(2);
-        break;
-    case 0xB0:
-        event.type = MIDIEventType::controlChange;
-        event.channel = channel;
-        event.controllerNumber = data(1);
-        event.controllerValue = data(2);
-        break;
-    case 0xC0:
-        event.type = MIDIEventType::programChange;
-        event.channel = channel;
-        event.programNumber = data(1);
-        break;
-    case 0xD0:
-        event.type = MIDIEventType::channelPressure;
-        event.channel = channel;
-        event.pressure = data(1);
-        break;
-    case 0xE0:
-        event.type = MIDIEventType::pitchBend;
-        event.channel = channel;
-        event.pitchBend = data(2) * 128 + data(1) - 8192;
-        break;
-    default:
-        event.type = MIDIEventType::unknown;
-        break;
+MIDIEvent::Field MIDIEvent::channel() const {
+    if (!carries({Type::noteOn, Type::noteOff, Type::polyAftertouch, Type::controlChange, Type::programChange,
+                  Type::channelPressure, Type::pitchBend})) {
+        return std::nullopt;
     }
-    event.rawBytes = std::move(bytes);
-    return event;
+    return (rawBytes[0] & 0x0F) + 1;
+}
+
+MIDIEvent::Field MIDIEvent::noteNumber() const {
+    if (!carries({Type::noteOn, Type::noteOff, Type::polyAftertouch})) return std::nullopt;
+    return data(1);
+}
+
+MIDIEvent::Field MIDIEvent::velocity() const {
+    if (!carries({Type::noteOn, Type::noteOff})) return std::nullopt;
+    return data(2);
+}
+
+MIDIEvent::Field MIDIEvent::controllerNumber() const {
+    if (!carries({Type::controlChange})) return std::nullopt;
+    return data(1);
+}
+
+MIDIEvent::Field MIDIEvent::controllerValue() const {
+    if (!carries({Type::controlChange})) return std::nullopt;
+    return data(2);
+}
+
+MIDIEvent::Field MIDIEvent::pitchBend() const {
+    if (!carries({Type::pitchBend}) || rawBytes.size() < 3) return std::nullopt;
+    return *data(2) * 128 + *data(1) - 8192;
+}
+
+MIDIEvent::Field MIDIEvent::pressure() const {
+    if (carries({Type::polyAftertouch})) return data(2);
+    if (carries({Type::channelPressure})) return data(1);
+    return std::nullopt;
+}
+
+MIDIEvent::Field MIDIEvent::programNumber() const {
+    if (!carries({Type::programChange})) return std::nullopt;
+    return data(1);
 }
 
 } // namespace torvane

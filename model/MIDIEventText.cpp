@@ -22,8 +22,8 @@ void appendNoteName(std::string& out, std::int64_t noteNumber) {
 }
 
 void appendNote(std::string& out, const MIDIEvent& event) {
-    if (event.noteNumber) {
-        appendNoteName(out, *event.noteNumber);
+    if (event.noteNumber()) {
+        appendNoteName(out, *event.noteNumber());
     } else {
         out += "--";
     }
@@ -38,17 +38,15 @@ void appendHex(std::string& out, const MIDIBytes& bytes) {
 
 void appendNoteOffVelocitySuffix(std::string& out, const MIDIEvent& event, std::string_view prefix) {
     const bool sentAsNoteOff = !event.rawBytes.empty() && (event.rawBytes[0] & 0xF0) == 0x80;
-    if (event.type == MIDIEventType::noteOff && sentAsNoteOff && event.velocity) {
+    if (event.type == MIDIEventType::noteOff && sentAsNoteOff && event.velocity()) {
         out += prefix;
-        appendDecimal(out, *event.velocity);
+        appendDecimal(out, *event.velocity());
     }
 }
 
 // "CC" and the number as "%02d", then either the switch state or the value. The name, when wanted,
 // comes from the number clamped to the table; the printed number is the event's own.
-void appendController(std::string& out, const MIDIEvent& event, bool withName) {
-    const std::int64_t number = event.controllerNumber.value_or(0);
-    const std::int64_t value = event.controllerValue.value_or(0);
+void appendController(std::string& out, std::int64_t number, std::int64_t value, bool withName) {
     out += "CC";
     text::appendTwoDigits(out, number);
     out += ' ';
@@ -63,14 +61,22 @@ void appendController(std::string& out, const MIDIEvent& event, bool withName) {
     }
 }
 
-void appendPitchBendValue(std::string& out, const MIDIEvent& event, PitchBendDisplayRange sourceRange) {
-    if (!event.pitchBend) {
+void appendController(std::string& out, const MIDIEvent& event, bool withName) {
+    appendController(out, event.controllerNumber().value_or(0), event.controllerValue().value_or(0), withName);
+}
+
+void appendPitchBendValue(std::string& out, std::optional<std::int64_t> bend, PitchBendDisplayRange sourceRange) {
+    if (!bend) {
         out += "--";
     } else if (sourceRange == PitchBendDisplayRange::noBends) {
         out += "PB 0";
     } else {
-        out += semitoneText(*semitones(event.pitchBend, sourceRange));
+        out += semitoneText(*semitones(bend, sourceRange));
     }
+}
+
+void appendPitchBendValue(std::string& out, const MIDIEvent& event, PitchBendDisplayRange sourceRange) {
+    appendPitchBendValue(out, event.pitchBend(), sourceRange);
 }
 
 // The label, then the value (0 when absent).
@@ -83,7 +89,7 @@ void appendPolyAftertouch(std::string& out, const MIDIEvent& event) {
     out += "Poly AT ";
     appendNote(out, event);
     out += ' ';
-    appendDecimal(out, event.pressure.value_or(0));
+    appendDecimal(out, event.pressure().value_or(0));
 }
 
 void appendPitchBend(std::string& out, std::string_view label, const MIDIEvent& event,
@@ -108,7 +114,7 @@ void appendHumanReadable(std::string& out, const MIDIEvent& event, PitchBendDisp
         out += "Note On ";
         appendNote(out, event);
         out += " Vel ";
-        appendDecimal(out, event.velocity.value_or(0));
+        appendDecimal(out, event.velocity().value_or(0));
         return;
     case MIDIEventType::noteOff:
         out += "Note Off ";
@@ -118,8 +124,8 @@ void appendHumanReadable(std::string& out, const MIDIEvent& event, PitchBendDisp
     case MIDIEventType::controlChange: appendController(out, event, true); return;
     case MIDIEventType::pitchBend: appendPitchBend(out, "Pitch Bend ", event, sourceRange); return;
     case MIDIEventType::polyAftertouch: appendPolyAftertouch(out, event); return;
-    case MIDIEventType::channelPressure: appendLabelled(out, "Channel Pressure ", event.pressure); return;
-    case MIDIEventType::programChange: appendLabelled(out, "Program Change ", event.programNumber); return;
+    case MIDIEventType::channelPressure: appendLabelled(out, "Channel Pressure ", event.pressure()); return;
+    case MIDIEventType::programChange: appendLabelled(out, "Program Change ", event.programNumber()); return;
     case MIDIEventType::realtime: appendRealtime(out, event); return;
     case MIDIEventType::sysex: appendSysex(out, event, " bytes"); return;
     case MIDIEventType::unknown:
@@ -181,8 +187,8 @@ std::string compactText(const MIDIEvent& event, PitchBendDisplayRange sourceRang
     std::string out = startText(event, false);
     switch (event.type) {
     case MIDIEventType::controlChange: appendController(out, event, false); break;
-    case MIDIEventType::channelPressure: appendLabelled(out, "Ch Pressure ", event.pressure); break;
-    case MIDIEventType::programChange: appendLabelled(out, "PC ", event.programNumber); break;
+    case MIDIEventType::channelPressure: appendLabelled(out, "Ch Pressure ", event.pressure()); break;
+    case MIDIEventType::programChange: appendLabelled(out, "PC ", event.programNumber()); break;
     case MIDIEventType::unknown:
         if (event.rawBytes.empty()) {
             out += "Unknown";
@@ -202,7 +208,7 @@ std::string compactNoteText(const MIDIEvent& event) {
         out += "On ";
         appendNote(out, event);
         out += " V";
-        appendDecimal(out, event.velocity.value_or(0));
+        appendDecimal(out, event.velocity().value_or(0));
         break;
     case MIDIEventType::noteOff:
         out += "Off ";
@@ -222,8 +228,8 @@ std::string compactMonitorText(const MIDIEvent& event, PitchBendDisplayRange sou
     case MIDIEventType::controlChange: appendController(out, event, false); break;
     case MIDIEventType::pitchBend: appendPitchBend(out, "Bend ", event, sourceRange); break;
     case MIDIEventType::polyAftertouch: appendPolyAftertouch(out, event); break;
-    case MIDIEventType::channelPressure: appendLabelled(out, "Pressure ", event.pressure); break;
-    case MIDIEventType::programChange: appendLabelled(out, "PC ", event.programNumber); break;
+    case MIDIEventType::channelPressure: appendLabelled(out, "Pressure ", event.pressure()); break;
+    case MIDIEventType::programChange: appendLabelled(out, "PC ", event.programNumber()); break;
     case MIDIEventType::realtime: out += realtimeName(event).value_or("Clock"); break;
     case MIDIEventType::sysex: appendSysex(out, event, "b"); break;
     case MIDIEventType::unknown: appendHex(out, event.rawBytes); break;
@@ -260,8 +266,24 @@ std::string compactControllerText(const MIDIEvent& event) {
 }
 
 std::string pitchBendValueText(const MIDIEvent& event, PitchBendDisplayRange sourceRange) {
+    return pitchBendValueText(event.pitchBend(), sourceRange);
+}
+
+std::string controllerText(std::int64_t number, std::int64_t value) {
     std::string out;
-    appendPitchBendValue(out, event, sourceRange);
+    appendController(out, number, value, true);
+    return out;
+}
+
+std::string compactControllerText(std::int64_t number, std::int64_t value) {
+    std::string out;
+    appendController(out, number, value, false);
+    return out;
+}
+
+std::string pitchBendValueText(std::optional<std::int64_t> bend, PitchBendDisplayRange sourceRange) {
+    std::string out;
+    appendPitchBendValue(out, bend, sourceRange);
     return out;
 }
 

@@ -48,6 +48,11 @@ std::string controllerText(const MIDIEvent& event);
 std::string compactControllerText(const MIDIEvent& event);
 // "+2.0 st", "-50 ct", "PB 0" for a source without bends, "--" without a bend value.
 std::string pitchBendValueText(const MIDIEvent& event, PitchBendDisplayRange sourceRange);
+// The same from the values, for views that hold values rather than events (any number, even one no
+// message can carry, prints as it is; the name comes from the number clamped to the table).
+std::string controllerText(std::int64_t number, std::int64_t value);
+std::string compactControllerText(std::int64_t number, std::int64_t value);
+std::string pitchBendValueText(std::optional<std::int64_t> bend, PitchBendDisplayRange sourceRange);
 // The prefix and the velocity of a note-off sent as 8n; empty otherwise.
 std::string noteOffVelocitySuffix(const MIDIEvent& event, std::string_view prefix);
 

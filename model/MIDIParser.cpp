@@ -48,15 +48,6 @@ std::size_t findSysExRunEnd(const std::uint8_t* data, std::size_t from, std::siz
     return i;
 }
 
-MIDIEvent makeEvent(MIDIEventType type, MIDIBytes bytes, WallTime now) {
-    MIDIEvent event;
-    event.id = Uuid::random();
-    event.type = type;
-    event.rawBytes = std::move(bytes);
-    event.timestamp = now;
-    return event;
-}
-
 } // namespace
 
 // Walks one chunk; holds what lives only for that chunk.
@@ -104,7 +95,7 @@ private:
             auto& rest = parser_.unparseableRest_;
             rest.insert(rest.end(), data_, data_ + size_);
             if (packetEnds_) {
-                emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span<const std::uint8_t>(rest)), now_));
+                emit(MIDIEventType::unknown, std::span<const std::uint8_t>(rest));
                 rest.clear();
             }
             return size_;
@@ -135,7 +126,7 @@ private:
                     parser_.unfinished_ = {{message[0], message[1], message[2]},
                                            static_cast<std::uint8_t>(taken), fromRunningStatus};
                 } else if (!fromRunningStatus) {
-                    emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(message.data(), taken)), now_));
+                    emit(MIDIEventType::unknown, std::span<const std::uint8_t>(message.data(), taken));
                     parser_.runningStatus_.reset();
                 }
                 return i;
@@ -150,7 +141,7 @@ private:
             }
             ++i;
         }
-        emit(*MIDIEvent::fromBytes(MIDIBytes(std::span(message.data(), length)), now_));
+        emit(MIDIEvent::typeOfMessage(status, length > 2 ? message[2] : 0), std::span<const std::uint8_t>(message.data(), length));
         if (status < sysExStart) {
             parser_.runningStatus_ = status;
         } else {
@@ -165,7 +156,7 @@ private:
         const void* end = std::memchr(data_ + i, sysExEnd, size_ - i);
         if (end != nullptr) {
             const std::size_t last = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data_);
-            emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::span(data_ + i, last - i + 1)), now_));
+            emit(MIDIEventType::sysex, std::span<const std::uint8_t>(data_ + i, last - i + 1));
             return last + 1;
         }
         if (size_ - i <= maxSysExSize) {
@@ -197,7 +188,7 @@ private:
             // The event gets a copy of exactly its size; the buffer keeps its capacity for the
             // next message, so long messages do not regrow it through fresh memory every time.
             buffer.push_back(byte);  // F7
-            emit(makeEvent(MIDIEventType::sysex, MIDIBytes(std::span<const std::uint8_t>(buffer)), now_));
+            emit(MIDIEventType::sysex, std::span<const std::uint8_t>(buffer));
             buffer.clear();
         }
         return i + 1;
@@ -209,14 +200,17 @@ private:
             parser_.unparseableRest_.assign(data_ + i, data_ + size_);
             return;
         }
-        emit(makeEvent(MIDIEventType::unknown, MIDIBytes(std::span(data_ + i, size_ - i)), now_));
+        emit(MIDIEventType::unknown, std::span<const std::uint8_t>(data_ + i, size_ - i));
     }
 
     void emitRealtime(std::uint8_t byte) {
-        emit(makeEvent(MIDIEventType::realtime, MIDIBytes(std::span(&byte, 1)), now_));
+        emit(MIDIEventType::realtime, std::span<const std::uint8_t>(&byte, 1));
     }
 
-    void emit(MIDIEvent&& event) { events_.push_back(std::move(event)); }
+    // Each event is made in place in the caller's list.
+    void emit(MIDIEventType type, std::span<const std::uint8_t> bytes) {
+        events_.emplace_back(Uuid::random(), type, MIDIBytes(bytes), now_);
+    }
 
     MIDIParser& parser_;
     const std::uint8_t* data_;

@@ -87,7 +87,7 @@ juce::Colour eventColor(const MIDIEvent& event, bool highlighted) {
     case MIDIEventType::noteOn: return highlighted ? green100() : green086();
     case MIDIEventType::noteOff: return white46();
     case MIDIEventType::controlChange:
-        return event.controllerNumber ? controllerColor(*event.controllerNumber) : cyan();
+        return event.controllerNumber() ? controllerColor(*event.controllerNumber()) : cyan();
     case MIDIEventType::pitchBend: return purple();
     case MIDIEventType::polyAftertouch:
     case MIDIEventType::channelPressure: return pink();

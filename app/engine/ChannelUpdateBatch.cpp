@@ -5,17 +5,17 @@
 namespace torvane {
 
 std::optional<MIDIVisualEventKey> MIDIVisualEventKey::of(const MIDIEvent& event) {
-    if (!event.channel || *event.channel < 1 || *event.channel > 16) return std::nullopt;
+    if (!event.channel() || *event.channel() < 1 || *event.channel() > 16) return std::nullopt;
     const auto numbered = [&](Kind kind,
                               const std::optional<std::int64_t>& number) -> std::optional<MIDIVisualEventKey> {
         if (number && (*number < 0 || *number > 127)) return std::nullopt;
-        return MIDIVisualEventKey{*event.channel, kind, number.value_or(-1)};
+        return MIDIVisualEventKey{*event.channel(), kind, number.value_or(-1)};
     };
     switch (event.type) {
-    case MIDIEventType::polyAftertouch: return numbered(Kind::polyAftertouch, event.noteNumber);
-    case MIDIEventType::controlChange: return numbered(Kind::controlChange, event.controllerNumber);
-    case MIDIEventType::pitchBend: return MIDIVisualEventKey{*event.channel, Kind::pitchBend, -1};
-    case MIDIEventType::channelPressure: return MIDIVisualEventKey{*event.channel, Kind::channelPressure, -1};
+    case MIDIEventType::polyAftertouch: return numbered(Kind::polyAftertouch, event.noteNumber());
+    case MIDIEventType::controlChange: return numbered(Kind::controlChange, event.controllerNumber());
+    case MIDIEventType::pitchBend: return MIDIVisualEventKey{*event.channel(), Kind::pitchBend, -1};
+    case MIDIEventType::channelPressure: return MIDIVisualEventKey{*event.channel(), Kind::channelPressure, -1};
     default: return std::nullopt;
     }
 }
@@ -24,28 +24,28 @@ bool setsSameValue(const MIDIEvent& a, const MIDIEvent& b) {
     if (a.type != b.type) return false;
     switch (a.type) {
     case MIDIEventType::controlChange:
-        return a.controllerNumber == b.controllerNumber && a.controllerValue == b.controllerValue;
-    case MIDIEventType::pitchBend: return a.pitchBend == b.pitchBend;
-    case MIDIEventType::polyAftertouch: return a.noteNumber == b.noteNumber && a.pressure == b.pressure;
-    case MIDIEventType::channelPressure: return a.pressure == b.pressure;
+        return a.controllerNumber() == b.controllerNumber() && a.controllerValue() == b.controllerValue();
+    case MIDIEventType::pitchBend: return a.pitchBend() == b.pitchBend();
+    case MIDIEventType::polyAftertouch: return a.noteNumber() == b.noteNumber() && a.pressure() == b.pressure();
+    case MIDIEventType::channelPressure: return a.pressure() == b.pressure();
     default: return false;
     }
 }
 
 bool channelStateShows(const std::vector<ChannelState>& channels, const MIDIEvent& event) {
-    if (!event.channel || *event.channel < 1 || *event.channel > static_cast<std::int64_t>(channels.size())) {
+    if (!event.channel() || *event.channel() < 1 || *event.channel() > static_cast<std::int64_t>(channels.size())) {
         return false;
     }
-    const ChannelState& state = channels[static_cast<std::size_t>(*event.channel - 1)];
+    const ChannelState& state = channels[static_cast<std::size_t>(*event.channel() - 1)];
     switch (event.type) {
     case MIDIEventType::controlChange: {
-        if (!event.controllerNumber || !event.controllerValue) return false;
-        const auto entry = state.watchedCCValues.find(*event.controllerNumber);
-        if (entry != state.watchedCCValues.end() && entry->second == *event.controllerValue) return true;
-        return state.latestCCNumber == event.controllerNumber && state.latestCCValue == event.controllerValue;
+        if (!event.controllerNumber() || !event.controllerValue()) return false;
+        const auto entry = state.watchedCCValues.find(*event.controllerNumber());
+        if (entry != state.watchedCCValues.end() && entry->second == *event.controllerValue()) return true;
+        return state.latestCCNumber == event.controllerNumber() && state.latestCCValue == event.controllerValue();
     }
-    case MIDIEventType::pitchBend: return state.pitchBend == event.pitchBend;
-    case MIDIEventType::channelPressure: return state.pressure == event.pressure;
+    case MIDIEventType::pitchBend: return state.pitchBend == event.pitchBend();
+    case MIDIEventType::channelPressure: return state.pressure == event.pressure();
     default: return false;
     }
 }

@@ -7,10 +7,10 @@ namespace torvane {
 namespace {
 
 std::optional<std::size_t> indexOfChannel(const MIDIEvent& event, std::size_t channelCount) {
-    if (!event.channel || *event.channel < 1 || *event.channel > static_cast<std::int64_t>(channelCount)) {
+    if (!event.channel() || *event.channel() < 1 || *event.channel() > static_cast<std::int64_t>(channelCount)) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(*event.channel - 1);
+    return static_cast<std::size_t>(*event.channel() - 1);
 }
 
 } // namespace
@@ -27,8 +27,8 @@ bool ChannelUpdateBatcher::usesDisplayBackfill(const MIDIEvent& event, std::span
     case MIDIEventType::polyAftertouch:
     case MIDIEventType::channelPressure: return true;
     case MIDIEventType::controlChange:
-        return event.controllerNumber && *event.controllerNumber != 64 &&
-               std::find(watchedCCNumbers.begin(), watchedCCNumbers.end(), *event.controllerNumber) !=
+        return event.controllerNumber() && *event.controllerNumber() != 64 &&
+               std::find(watchedCCNumbers.begin(), watchedCCNumbers.end(), *event.controllerNumber()) !=
                    watchedCCNumbers.end();
     default: return false;
     }

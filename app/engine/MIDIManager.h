@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
-#include <span>
-#include <string_view>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/engine/ChannelUpdateBatcher.h"
@@ -35,6 +35,7 @@
 #include "model/MIDIDisplayMode.h"
 #include "model/MIDIEvent.h"
 #include "model/PitchBendDisplayRange.h"
+#include "model/SharedText.h"
 #include "platform/midi/MidiService.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/SerialExecutor.h"
@@ -267,9 +268,12 @@ private:
     struct SourceInfo {
         MidiObjectRef endpoint = noMidiObject;
         std::int32_t uniqueID = 0;
-        std::string displayName;
+        SharedText displayName;
     };
     SourceInfo sourceInfo(MidiObjectRef endpoint) const;
+    // The source's name as the events carry it: one shared copy per source and name, so tagging
+    // an event never allocates.
+    SharedText sharedSourceName(MidiObjectRef endpoint, std::string_view name) const;
     void handleEvent(const MIDIEvent& event, const SourceInfo* source);
     void handleClockMessage(const MIDIEvent& event, const SourceInfo* source);
     bool isFromSelectedClockSource(const SourceInfo* source) const;
@@ -316,6 +320,8 @@ private:
     MidiObjectRef outputPort_ = noMidiObject;
     MidiObjectRef virtualDestination_ = noMidiObject;
     std::vector<MidiObjectRef> connectedEndpoints_;
+    mutable std::map<MidiObjectRef, SharedText> sourceNames_;
+    const SharedText virtualInputName_{virtualInputDisplayName};
     std::optional<MidiObjectRef> connectedClockEndpoint_;
     std::optional<std::string> selectedInputNameFallback_;
     std::optional<PersistedMIDIInputIdentity> selectedInputIdentityFallback_;

@@ -79,7 +79,7 @@ bool MIDIManager::isFromSelectedClockSource(const SourceInfo* source) const {
 void MIDIManager::handleClockMessage(const MIDIEvent& event, const SourceInfo* source) {
     if (event.rawBytes.empty() || !globalFilters->realtime || !isFromSelectedClockSource(source)) return;
     std::optional<MIDIClockSourceIdentity> identity;
-    if (source) identity = MIDIClockSourceIdentity{source->endpoint, source->uniqueID, source->displayName};
+    if (source) identity = MIDIClockSourceIdentity{source->endpoint, source->uniqueID, std::string(source->displayName.view())};
     std::optional<MIDIClockTempoUpdate> update;
     switch (event.rawBytes[0]) {
     case 0xF8:

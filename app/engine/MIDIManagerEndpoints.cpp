@@ -10,6 +10,10 @@
 
 namespace torvane {
 
+namespace {
+constexpr std::size_t maxReservedEventsPerList = 4096;
+} // namespace
+
 // A read callback copies the bytes and queues their parsing, never blocking the service's thread;
 // the parsed events reach the engine on the main thread.
 MidiReadCallback MIDIManager::makeReadCallback(std::shared_ptr<Pipeline> pipeline, bool isVirtualDestination) {
@@ -18,15 +22,21 @@ MidiReadCallback MIDIManager::makeReadCallback(std::shared_ptr<Pipeline> pipelin
         if (pipeline->engine.expired()) return;
         std::vector<std::vector<std::uint8_t>> packetBytes;
         packetBytes.reserve(packets.packets.size());
+        std::size_t byteCount = 0;
         for (const MIDIPacket& packet : packets.packets) {
             if (!packet.bytes.empty()) packetBytes.push_back(packet.bytes);
+            byteCount += packet.bytes.size();
         }
         if (packetBytes.empty()) return;
         if (isVirtualDestination) connection.reset();
-        pipeline->dispatch.post([pipeline, isVirtualDestination, packetBytes = std::move(packetBytes), connection] {
+        pipeline->dispatch.post([pipeline, isVirtualDestination, packetBytes = std::move(packetBytes), connection,
+                                 byteCount] {
             MIDIParserWorker& parsers =
                 isVirtualDestination ? pipeline->virtualDestinationParsers : pipeline->inputPortParsers;
+            // Room for every event of channel messages at once (a message is at least one byte;
+            // long system-exclusive lists grow it instead).
             std::vector<MIDIEvent> events;
+            events.reserve(std::min<std::size_t>(byteCount, maxReservedEventsPerList));
             parsers.parse(connection, packetBytes, pipeline->clock.now(), events);
             if (events.empty()) return;
             pipeline->scheduler.post([engine = pipeline->engine, isVirtualDestination, events = std::move(events),

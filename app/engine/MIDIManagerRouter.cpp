@@ -8,11 +8,17 @@ namespace torvane {
 
 MIDIManager::SourceInfo MIDIManager::sourceInfo(MidiObjectRef endpoint) const {
     for (const MIDIInputSource& source : inputSources.get()) {
-        if (source.endpoint == endpoint) return {endpoint, source.id, source.name};
+        if (source.endpoint == endpoint) return {endpoint, source.id, sharedSourceName(endpoint, source.name)};
     }
     const MidiService& midi = services_.midi;
     return {endpoint, midi.integerProperty(endpoint, MidiProperty::uniqueId).value_or(0),
-            endpointDisplayName(midi, endpoint, "MIDI Source")};
+            sharedSourceName(endpoint, endpointDisplayName(midi, endpoint, "MIDI Source"))};
+}
+
+SharedText MIDIManager::sharedSourceName(MidiObjectRef endpoint, std::string_view name) const {
+    SharedText& shared = sourceNames_[endpoint];
+    if (!shared || shared.view() != name) shared = SharedText(name);
+    return shared;
 }
 
 void MIDIManager::processInputPortEvents(std::vector<MIDIEvent>& events, MidiConnectionRef connection) {
@@ -34,7 +40,7 @@ void MIDIManager::processVirtualDestinationEvents(std::vector<MIDIEvent>& events
     if (!inputSelection->isVirtualDestination() && !inputSelection->isAll()) return;
     for (MIDIEvent& event : events) {
         event.sourceID = InputSelection::virtualDestinationID;
-        event.sourceDisplayName = virtualInputDisplayName;
+        event.sourceDisplayName = virtualInputName_;
         handleEvent(event, nullptr);
     }
 }
@@ -59,16 +65,16 @@ void MIDIManager::handleEvent(const MIDIEvent& event, const SourceInfo* source) 
         routeToLog(event);
         return;
     }
-    if (!event.channel || *event.channel < 1 || *event.channel > static_cast<std::int64_t>(channels->size())) return;
-    routeChannelEvent(event, static_cast<std::size_t>(*event.channel - 1));
+    if (!event.channel() || *event.channel() < 1 || *event.channel() > static_cast<std::int64_t>(channels->size())) return;
+    routeChannelEvent(event, static_cast<std::size_t>(*event.channel() - 1));
 }
 
 void MIDIManager::routeToLog(const MIDIEvent& event) { globalLog_->append(event); }
 
 void MIDIManager::routeChannelEvent(const MIDIEvent& event, std::size_t channelIndex) {
-    const std::int64_t channel = *event.channel;
-    if (event.type == MIDIEventType::controlChange && event.controllerNumber && event.controllerValue) {
-        watchedCCDisplay_->update(*event.controllerValue, *event.controllerNumber, channel);
+    const std::int64_t channel = *event.channel();
+    if (event.type == MIDIEventType::controlChange && event.controllerNumber() && event.controllerValue()) {
+        watchedCCDisplay_->update(*event.controllerValue(), *event.controllerNumber(), channel);
     }
     switch (event.type) {
     case MIDIEventType::noteOn:
@@ -78,18 +84,18 @@ void MIDIManager::routeChannelEvent(const MIDIEvent& event, std::size_t channelI
         routeToLog(event);
         return;
     case MIDIEventType::controlChange:
-        if (event.controllerNumber == 64) {
+        if (event.controllerNumber() == 64) {
             applyEventNow(event, channelIndex);
             routeToLog(event);
             return;
         }
         break;
     case MIDIEventType::pitchBend:
-        if (event.pitchBend) expressionDisplay_->update(*event.pitchBend, channel, ExpressionDisplayStore::Field::pitchBend);
+        if (event.pitchBend()) expressionDisplay_->update(*event.pitchBend(), channel, ExpressionDisplayStore::Field::pitchBend);
         break;
     case MIDIEventType::polyAftertouch:
     case MIDIEventType::channelPressure:
-        if (event.pressure) expressionDisplay_->update(*event.pressure, channel, ExpressionDisplayStore::Field::pressure);
+        if (event.pressure()) expressionDisplay_->update(*event.pressure(), channel, ExpressionDisplayStore::Field::pressure);
         break;
     default: break;
     }

@@ -19,7 +19,7 @@ std::optional<std::uint8_t> firstByte(const MIDIEvent& event) {
 // Without the all-channels mode the inspector lists its channel's events and the channel-less
 // messages worth seeing: transport, system exclusive and other system messages.
 bool listedForChannel(const MIDIEvent& event, std::int64_t channel) {
-    if (event.channel) return *event.channel == channel;
+    if (event.channel()) return *event.channel() == channel;
     const auto byte = firstByte(event);
     switch (event.type) {
     case MIDIEventType::realtime: return byte == 0xFA || byte == 0xFB || byte == 0xFC;
@@ -256,8 +256,8 @@ SelectedChannelMonitorSnapshot AUv3MonitorStore::selectedChannelSnapshot() const
     for (const MIDIEvent& event : core.rollingEvents) {
         if (!allChannels && !listedForChannel(event, channel)) continue;
         std::string text;
-        if (allChannels && event.channel) {
-            text = "Ch " + std::to_string(*event.channel) + ' ' +
+        if (allChannels && event.channel()) {
+            text = "Ch " + std::to_string(*event.channel()) + ' ' +
                    compactMonitorText(event, settings.sourcePitchBendRange);
         } else {
             text = eventTypeLabel(event, settings.sourcePitchBendRange);

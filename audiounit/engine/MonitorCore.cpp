@@ -34,8 +34,8 @@ MonitorCore::ChannelStates MonitorCore::makeChannelStates() {
 void MonitorCore::apply(const MIDIEvent& event, WallTime now) {
     lastReceivedEventAt = event.timestamp;
     applyClockMessage(event);
-    if (event.channel && isChannel(*event.channel)) {
-        channelStates.try_emplace(*event.channel, *event.channel).first->second.apply(event, now);
+    if (event.channel() && isChannel(*event.channel())) {
+        channelStates.try_emplace(*event.channel(), *event.channel()).first->second.apply(event, now);
     }
     if (entersRollingList(event)) rollingEvents.insertFront(event);
 }

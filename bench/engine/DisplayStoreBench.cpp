@@ -33,14 +33,14 @@ struct RouterSide {
     std::vector<std::int64_t> watched{1, 2, 7, 11, 16, 17, 64, 74};
 
     void route(const MIDIEvent& event) {
-        if (!event.channel) {
+        if (!event.channel()) {
             log->append(event);
             return;
         }
         if (event.type == MIDIEventType::controlChange) {
-            controllers->update(*event.controllerValue, *event.controllerNumber, *event.channel);
+            controllers->update(*event.controllerValue(), *event.controllerNumber(), *event.channel());
         }
-        const auto index = static_cast<std::size_t>(*event.channel - 1);
+        const auto index = static_cast<std::size_t>(*event.channel() - 1);
         switch (event.type) {
         case MIDIEventType::noteOn:
         case MIDIEventType::noteOff:
@@ -49,16 +49,16 @@ struct RouterSide {
             log->append(event);
             return;
         case MIDIEventType::controlChange:
-            if (*event.controllerNumber == 64) {
+            if (*event.controllerNumber() == 64) {
                 batcher.applyEventNow(event, index);
                 log->append(event);
                 return;
             }
             break;
         case MIDIEventType::pitchBend:
-            expression->update(*event.pitchBend, *event.channel, ExpressionDisplayStore::Field::pitchBend);
+            expression->update(*event.pitchBend(), *event.channel(), ExpressionDisplayStore::Field::pitchBend);
             break;
-        default: expression->update(*event.pressure, *event.channel, ExpressionDisplayStore::Field::pressure); break;
+        default: expression->update(*event.pressure(), *event.channel(), ExpressionDisplayStore::Field::pressure); break;
         }
         const bool backfill = ChannelUpdateBatcher::usesDisplayBackfill(event, watched);
         log->append(event);

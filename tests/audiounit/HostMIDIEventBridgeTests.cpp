@@ -35,7 +35,7 @@ TEST_F(HostMIDIEventBridgeTest, DrainsAtMost512InOrderKeepingTheirTimes) {
     EXPECT_EQ(first.front().timestamp, WallTime{1000.0});
     EXPECT_EQ(first.back().timestamp, WallTime{1511.0});
     EXPECT_EQ(second.front().timestamp, WallTime{1512.0});
-    EXPECT_EQ(second.back().controllerValue, 599 % 128);
+    EXPECT_EQ(second.back().controllerValue(), 599 % 128);
     EXPECT_EQ(decoded(), 600u);
     EXPECT_TRUE(bridge.drainEvents().empty());
 }
@@ -45,8 +45,8 @@ TEST_F(HostMIDIEventBridgeTest, ANoteOnComesBackWithItsStampedTime) {
     const auto events = bridge.drainEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, MIDIEventType::noteOn);
-    EXPECT_EQ(events[0].noteNumber, 60);
-    EXPECT_EQ(events[0].velocity, 100);
+    EXPECT_EQ(events[0].noteNumber(), 60);
+    EXPECT_EQ(events[0].velocity(), 100);
     EXPECT_EQ(events[0].timestamp, WallTime{1000.25});
     EXPECT_FALSE(events[0].sourceID.has_value());
 }
@@ -57,7 +57,7 @@ TEST_F(HostMIDIEventBridgeTest, RunningStatusAndSystemExclusiveCarryAcrossRecord
     auto events = bridge.drainEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].type, MIDIEventType::noteOn);
-    EXPECT_EQ(events[1].noteNumber, 0x3E);
+    EXPECT_EQ(events[1].noteNumber(), 0x3E);
     EXPECT_EQ(events[1].timestamp, WallTime{2.0});
 
     enqueue(3.0, 3, {0xF0, 0x7E, 0x00});

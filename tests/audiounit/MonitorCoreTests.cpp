@@ -65,7 +65,7 @@ TEST(MonitorCore, OnlyStartContinueAndStopOfTheRealTimeMessagesAreListed) {
     // A steady stream of active sensing leaves the notes in the list.
     apply(core, message({0x90, 60, 100}));
     for (int i = 0; i < 500; ++i) apply(core, realtime(0xFE));
-    EXPECT_EQ(core.rollingEvents.front().noteNumber, 60);
+    EXPECT_EQ(core.rollingEvents.front().noteNumber(), 60);
 }
 
 TEST(MonitorCore, ChannelEventsReachTheirChannelOnly) {

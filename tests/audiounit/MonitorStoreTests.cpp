@@ -106,7 +106,7 @@ TEST_F(MonitorStoreTest, RunningStatusAndSystemExclusiveCarryAcrossRecordsAndDra
     EXPECT_EQ(events[0].type, MIDIEventType::sysex);
     EXPECT_EQ(events[0].rawBytes, (MIDIBytes{0xF0, 0x7E, 0x00, 0x09, 0x01, 0xF7}));
     EXPECT_EQ(events[0].timestamp, origin + 0.05 + 0.02);
-    EXPECT_EQ(events[1].noteNumber, 0x3E);
+    EXPECT_EQ(events[1].noteNumber(), 0x3E);
     EXPECT_EQ(events[1].type, MIDIEventType::noteOn);
     EXPECT_EQ(store->core().channelState(1)->heldNotes.size(), 2u);
     EXPECT_TRUE(store->core().midiClockTempoTracker.lastTickAt());

@@ -72,7 +72,7 @@ TEST_F(ChannelUpdateBatcherTest, AValueBackAtWhatTheStateShowsReplacesTheQueuedO
         route(message({0xB0, number, 100}, 8));
         ASSERT_EQ(batcher->pendingEvents(batch).size(), 1u);
         const MIDIVisualEventKey key{1, MIDIVisualEventKey::Kind::controlChange, number};
-        EXPECT_EQ(batcher->pendingEvents(batch).find(key)->controllerValue, 100);
+        EXPECT_EQ(batcher->pendingEvents(batch).find(key)->controllerValue(), 100);
 
         batcher->flushPendingEvents(batch);
         EXPECT_EQ(channels.changeCount(), changes + 1);

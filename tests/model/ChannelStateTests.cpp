@@ -11,6 +11,13 @@ MIDIEvent message(std::initializer_list<std::uint8_t> bytes) {
     return *MIDIEvent::fromBytes(MIDIBytes(bytes), WallTime{});
 }
 
+// The event with its last data byte cut off (its type kept): the field that byte carried is absent.
+MIDIEvent withoutLastByte(MIDIEvent event) {
+    const auto bytes = event.rawBytes.span();
+    event.rawBytes = MIDIBytes(bytes.first(bytes.size() - 1));
+    return event;
+}
+
 MIDIEvent systemEvent(MIDIEventType type, std::initializer_list<std::uint8_t> bytes) {
     MIDIEvent event;
     event.id = Uuid::random();
@@ -73,8 +80,7 @@ TEST(ChannelState, RepeatedNoteOnKeepsOneEntryAtTheFront) {
 TEST(ChannelState, NoteOnWithoutVelocityHoldsZeroAndNoteOffOfAnUnheldNoteTakesIt) {
     ChannelState state(1);
     state.apply(message({0x90, 64, 50}), t0);
-    MIDIEvent bare = message({0x90, 72, 1});
-    bare.velocity.reset();
+    const MIDIEvent bare = withoutLastByte(message({0x90, 72, 1}));
     state.apply(bare, t0 + 1);
     EXPECT_FALSE(state.velocity.has_value());
     EXPECT_EQ(state.heldNotes[0].velocity, 0);
@@ -97,8 +103,7 @@ TEST(ChannelState, ControllersPitchBendAndPressure) {
     EXPECT_EQ(state.pitchBend, 4096);
     EXPECT_EQ(state.pressure, 33);
 
-    MIDIEvent noValue = message({0xB0, 7, 1});
-    noValue.controllerValue.reset();
+    const MIDIEvent noValue = withoutLastByte(message({0xB0, 7, 1}));
     state.apply(noValue, t0);
     EXPECT_EQ(state.latestCCNumber, 7);
     EXPECT_FALSE(state.latestCCValue.has_value());
@@ -121,8 +126,7 @@ TEST(ChannelState, ProgramHistoryKeepsThreeDistinctNewestFirst) {
     EXPECT_EQ(state.activityTimestamp, t0 + 1);
     EXPECT_EQ(state.recentEvents.size(), listed + 1);
 
-    MIDIEvent noProgram = message({0xC0, 0});
-    noProgram.programNumber.reset();
+    const MIDIEvent noProgram = withoutLastByte(message({0xC0, 0}));
     state.apply(noProgram, t0);
     EXPECT_FALSE(state.programChange.has_value());
     EXPECT_TRUE(state.programChangeHistory.empty());
@@ -140,7 +144,7 @@ TEST(ChannelState, CoalescingKeepsTheFirstIdentifierAndTheNewestValue) {
     for (const RecentEventList* list : {&state.recentEvents, &state.recentControlEvents}) {
         const MIDIEvent& front = list->front();
         EXPECT_EQ(front.id, first.id);
-        EXPECT_EQ(front.controllerValue, 20);
+        EXPECT_EQ(front.controllerValue(), 20);
         EXPECT_EQ(front.rawBytes, second.rawBytes);
     }
     ASSERT_EQ(state.recentEvents.size(), 2u);
@@ -211,10 +215,8 @@ TEST(ChannelState, ActivityIntensityByKind) {
         MIDIEvent event;
         double intensity;
     };
-    MIDIEvent noVelocity = message({0x90, 60, 1});
-    noVelocity.velocity.reset();
-    MIDIEvent noPressure = message({0xD0, 1});
-    noPressure.pressure.reset();
+    const MIDIEvent noVelocity = withoutLastByte(message({0x90, 60, 1}));
+    const MIDIEvent noPressure = withoutLastByte(message({0xD0, 1}));
     const Case cases[] = {
         {"note on", message({0x90, 60, 127}), 1.0},
         {"note on without velocity", noVelocity, 0.5039370078740157},

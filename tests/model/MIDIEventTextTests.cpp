@@ -59,11 +59,6 @@ struct TextCase {
 
 // The long, compact and compact-note texts of every kind of event, with a two-semitone source.
 TEST(EventTexts, EveryTypeInItsThreeForms) {
-    MIDIEvent ccOutOfRange = ofType(MIDIEventType::controlChange);
-    ccOutOfRange.controllerNumber = 200;
-    ccOutOfRange.controllerValue = 5;
-    MIDIEvent ccNegative = ccOutOfRange;
-    ccNegative.controllerNumber = -5;
     MIDIEvent noteOnWithoutFields = ofType(MIDIEventType::noteOn);
 
     const TextCase cases[] = {
@@ -77,8 +72,6 @@ TEST(EventTexts, EveryTypeInItsThreeForms) {
         {decode({0xB0, 0x40, 0x40}), "CC64 Sustain On", "CC64 On", "CC64 Sustain On"},
         {decode({0xB0, 0x40, 0x3F}), "CC64 Sustain Off", "CC64 Off", "CC64 Sustain Off"},
         {decode({0xB0, 0x78, 0x00}), "CC120 All Sound Off 0", "CC120 0", "CC120 All Sound Off 0"},
-        {ccOutOfRange, "CC200 Poly On 5", "CC200 5", "CC200 Poly On 5"},
-        {ccNegative, "CC-5 Bank Select 5", "CC-5 5", "CC-5 Bank Select 5"},
         {decode({0xE0, 0x7F, 0x7F}), "Pitch Bend +2.0 st", "Pitch Bend +2.0 st", "Pitch Bend +2.0 st"},
         {decode({0xE0, 0x00, 0x30}), "Pitch Bend -50 ct", "Pitch Bend -50 ct", "Pitch Bend -50 ct"},
         {ofType(MIDIEventType::pitchBend), "Pitch Bend --", "Pitch Bend --", "Pitch Bend --"},
@@ -100,6 +93,11 @@ TEST(EventTexts, EveryTypeInItsThreeForms) {
         EXPECT_EQ(compactText(c.event, R::semitones2), c.compact);
         EXPECT_EQ(compactNoteText(c.event), c.compactNote);
     }
+    // Controller numbers no message can carry, as views holding values may show them.
+    EXPECT_EQ(controllerText(200, 5), "CC200 Poly On 5");
+    EXPECT_EQ(compactControllerText(200, 5), "CC200 5");
+    EXPECT_EQ(controllerText(-5, 5), "CC-5 Bank Select 5");
+    EXPECT_EQ(compactControllerText(-5, 5), "CC-5 5");
 }
 
 // The plugin's monitor lists: shorter words, bytes of a system-exclusive message as "b", and a
@@ -141,8 +139,14 @@ TEST(EventTexts, PitchBendFollowsTheSourceRange) {
         {20000, R::semitones4, "+4.0 st"}, {-20000, R::semitones48, "-48 st"},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(pitchBendValueText(c.bend, c.range), c.text) << rawValue(c.range);
+        // The same from an event, for the bends a message can carry.
+        if (c.bend && (*c.bend < -8192 || *c.bend > 8191)) continue;
         MIDIEvent event = ofType(MIDIEventType::pitchBend);
-        event.pitchBend = c.bend;
+        if (c.bend) {
+            const auto raw = static_cast<std::uint16_t>(*c.bend + 8192);
+            event.rawBytes = MIDIBytes{0xE0, static_cast<std::uint8_t>(raw & 0x7F), static_cast<std::uint8_t>(raw >> 7)};
+        }
         EXPECT_EQ(pitchBendValueText(event, c.range), c.text) << rawValue(c.range);
         EXPECT_EQ(humanReadableText(event, c.range), std::string("Pitch Bend ") + c.text);
     }
@@ -154,9 +158,7 @@ TEST(EventTexts, NoteOffVelocityOnlyForAnEightNMessage) {
     EXPECT_EQ(noteOffVelocitySuffix(decode({0x85, 0x3C, 0x00}), " Vel "), " Vel 0");
     EXPECT_EQ(noteOffVelocitySuffix(decode({0x95, 0x3C, 0x00}), " Vel "), "");
     EXPECT_EQ(noteOffVelocitySuffix(decode({0x95, 0x3C, 0x10}), " Vel "), "");  // a note-on
-    MIDIEvent withoutVelocity = decode({0x80, 0x3C, 0x40});
-    withoutVelocity.velocity.reset();
-    EXPECT_EQ(noteOffVelocitySuffix(withoutVelocity, " V"), "");
+    EXPECT_EQ(noteOffVelocitySuffix(ofType(MIDIEventType::noteOff), " V"), "");  // no bytes, no velocity
 }
 
 TEST(EventTexts, HexTextAndDisplayModes) {
@@ -186,9 +188,7 @@ TEST(EventTexts, LongSysexHexText) {
 TEST(EventTexts, IndependentOfADecimalCommaLocale) {
     testing::CommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
-    MIDIEvent bigValue = decode({0xB0, 0x07, 0x64});
-    bigValue.controllerValue = 1234567;
-    EXPECT_EQ(humanReadableText(bigValue, R::semitones2), "CC07 Volume 1234567");
+    EXPECT_EQ(controllerText(7, 1234567), "CC07 Volume 1234567");
     EXPECT_EQ(humanReadableText(decode({0xE0, 0x7F, 0x7F}), R::semitones2), "Pitch Bend +2.0 st");
     EXPECT_EQ(compactText(decode({0xE0, 0x00, 0x50}), R::semitones8), "Pitch Bend +2.0 st");
 }

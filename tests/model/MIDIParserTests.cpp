@@ -124,12 +124,12 @@ TEST(MIDIParser, InterruptedMessages) {
 TEST(MIDIParser, InterruptedNoteKeepsItsVelocity) {
     const auto events = MIDIParser().parse(Bytes{0x90, 0x3C, 0xF8, 0x64}, WallTime{});
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1].velocity, 100);
+    EXPECT_EQ(events[1].velocity(), 100);
     const auto offs = MIDIParser().parse(Bytes{0x90, 0x3C, 0x64, 0x3E, 0x80, 0x3C, 0x00}, WallTime{});
     ASSERT_EQ(offs.size(), 2u);
     EXPECT_EQ(offs[1].type, Type::noteOff);
-    EXPECT_EQ(offs[1].noteNumber, 60);
-    EXPECT_EQ(offs[1].velocity, 0);
+    EXPECT_EQ(offs[1].noteNumber(), 60);
+    EXPECT_EQ(offs[1].velocity(), 0);
 }
 
 TEST(MIDIParser, SystemExclusive) {

@@ -13,17 +13,22 @@ MIDIEvent message(std::initializer_list<std::uint8_t> bytes) {
     return *MIDIEvent::fromBytes(MIDIBytes(bytes), WallTime{});
 }
 
+// The event with its last data byte cut off (its type kept): the field that byte carried is absent.
+MIDIEvent withoutLastByte(MIDIEvent event) {
+    const auto bytes = event.rawBytes.span();
+    event.rawBytes = MIDIBytes(bytes.first(bytes.size() - 1));
+    return event;
+}
+
 TEST(CoalescingKey, KeysByTypeChannelAndNumber) {
     struct Case {
         MIDIEvent event;
         std::optional<std::string> text;
     };
-    MIDIEvent ccWithoutNumber = message({0xB0, 7, 1});
-    ccWithoutNumber.controllerNumber.reset();
-    MIDIEvent polyWithoutNote = message({0xA0, 60, 1});
-    polyWithoutNote.noteNumber.reset();
-    MIDIEvent withoutChannel = message({0xE0, 0, 0});
-    withoutChannel.channel.reset();
+    const MIDIEvent ccWithoutNumber = withoutLastByte(withoutLastByte(message({0xB0, 7, 1})));
+    const MIDIEvent polyWithoutNote = withoutLastByte(withoutLastByte(message({0xA0, 60, 1})));
+    MIDIEvent withoutChannel;  // no bytes
+    withoutChannel.type = MIDIEventType::pitchBend;
     const Case cases[] = {
         {message({0xB0, 7, 1}), "cc_1_7"},
         {message({0xBF, 127, 1}), "cc_16_127"},
@@ -111,7 +116,7 @@ TEST(RecentEventList, CoalescingTheOldestOfAFullListMovesItToTheFront) {
 
     ASSERT_EQ(list.size(), 50u);
     EXPECT_EQ(list.front().id, controllers[0].id);
-    EXPECT_EQ(list.front().controllerValue, 99);
+    EXPECT_EQ(list.front().controllerValue(), 99);
     EXPECT_EQ(list[1], controllers[49]);
     EXPECT_EQ(list[49], controllers[1]);
 

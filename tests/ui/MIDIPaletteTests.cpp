@@ -54,7 +54,7 @@ TEST(MIDIPalette, EventColours) {
     MIDIEvent event;
     event.type = MIDIEventType::controlChange;
     expectColour(MIDIPalette::eventColor(event, false), {0.22f, 0.82f, 0.92f, 1});  // cyan without a number
-    event.controllerNumber = 7;
+    event.rawBytes = MIDIBytes{0xB0, 7, 0};
     expectColour(MIDIPalette::eventColor(event, false), {1.0f, 0.82f, 0.25f, 1});
 
     event = MIDIEvent{};
