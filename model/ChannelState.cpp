@@ -34,41 +34,47 @@ void ChannelState::apply(const MIDIEvent& event, WallTime now) {
     double intensity = systemIntensity;
     switch (event.type) {
     case MIDIEventType::noteOn: {
-        latestNoteNumber = event.noteNumber();
-        lastPlayedNoteNumber = event.noteNumber();
-        if (event.noteNumber()) {
-            latestNoteName = noteName(*event.noteNumber());
+        const auto number = event.noteNumber();
+        const auto noteVelocity = event.velocity();
+        latestNoteNumber = number;
+        lastPlayedNoteNumber = number;
+        if (number) {
+            latestNoteName = noteName(*number);
             lastPlayedNoteName = latestNoteName;
         } else {
             latestNoteName.reset();
             lastPlayedNoteName.reset();
         }
-        lastPlayedVelocity = event.velocity();
-        velocity = event.velocity();
-        if (event.noteNumber()) {
-            removeHeldNote(heldNotes, *event.noteNumber());
-            heldNotes.insert(heldNotes.begin(), HeldMIDINote{*event.noteNumber(), event.velocity().value_or(0), now});
+        lastPlayedVelocity = noteVelocity;
+        velocity = noteVelocity;
+        if (number) {
+            removeHeldNote(heldNotes, *number);
+            heldNotes.insert(heldNotes.begin(), HeldMIDINote{*number, noteVelocity.value_or(0), now});
         }
-        intensity = valueIntensity(event.velocity());
+        intensity = valueIntensity(noteVelocity);
         break;
     }
     case MIDIEventType::noteOff:
-        if (event.noteNumber()) removeHeldNote(heldNotes, *event.noteNumber());
+        if (const auto number = event.noteNumber()) removeHeldNote(heldNotes, *number);
         velocity = heldNotes.empty() ? lastPlayedVelocity : std::optional<std::int64_t>(heldNotes.front().velocity);
         intensity = noteOffIntensity;
         break;
-    case MIDIEventType::controlChange:
-        latestCCNumber = event.controllerNumber();
-        latestCCValue = event.controllerValue();
-        if (event.controllerNumber() && event.controllerValue()) {
-            watchedCCValues[*event.controllerNumber()] = *event.controllerValue();
-            if (*event.controllerNumber() == 74) cc74Value = event.controllerValue();
+    case MIDIEventType::controlChange: {
+        const auto number = event.controllerNumber();
+        const auto value = event.controllerValue();
+        latestCCNumber = number;
+        latestCCValue = value;
+        if (number && value) {
+            watchedCCValues[*number] = *value;
+            if (*number == 74) cc74Value = value;
         }
-        intensity = valueIntensity(event.controllerValue());
+        intensity = valueIntensity(value);
         break;
+    }
     case MIDIEventType::pitchBend: {
-        pitchBend = event.pitchBend();
-        const double magnitude = event.pitchBend() ? std::abs(static_cast<double>(*event.pitchBend())) / 8192.0 : 0.0;
+        const auto bend = event.pitchBend();
+        pitchBend = bend;
+        const double magnitude = bend ? std::abs(static_cast<double>(*bend)) / 8192.0 : 0.0;
         intensity = std::clamp(magnitude, pitchBendIntensityFloor, 1.0);
         break;
     }
@@ -78,11 +84,11 @@ void ChannelState::apply(const MIDIEvent& event, WallTime now) {
         intensity = valueIntensity(event.pressure());
         break;
     case MIDIEventType::programChange:
-        if (!event.programNumber()) {
+        if (const auto number = event.programNumber(); !number) {
             programChange.reset();
             programChangeHistory.clear();
-        } else if (programChange != event.programNumber()) {
-            const std::int64_t program = *event.programNumber();
+        } else if (programChange != number) {
+            const std::int64_t program = *number;
             std::erase(programChangeHistory, program);
             programChangeHistory.insert(programChangeHistory.begin(), program);
             if (programChangeHistory.size() > programHistoryLimit) programChangeHistory.resize(programHistoryLimit);
@@ -100,11 +106,12 @@ void ChannelState::apply(const MIDIEvent& event, WallTime now) {
     activityIntensity = intensity;
     activityTimestamp = now;
 
-    appendRecentEvent(event, recentEvents);
+    const auto key = coalescingKey(event);
+    recentEvents.insertCoalescing(event, key);
     if (event.isNoteEvent()) {
         recentNoteEvents.insertFront(event);
     } else if (event.type != MIDIEventType::sysex) {
-        appendRecentEvent(event, recentControlEvents);
+        recentControlEvents.insertCoalescing(event, key);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,15 @@ public:
         } else {
             setShared(Shared::make(bytes));
         }
+    }
+    // A message of at most three bytes, the first `size` of `bytes`, without a length-dependent copy.
+    static MIDIBytes ofShortMessage(const std::array<std::uint8_t, 3>& bytes, std::size_t size) {
+        MIDIBytes made;
+        made.storage_[0] = bytes[0];
+        made.storage_[1] = bytes[1];
+        made.storage_[2] = bytes[2];
+        made.storage_[tagIndex] = static_cast<std::uint8_t>(size);
+        return made;
     }
     explicit MIDIBytes(const std::vector<std::uint8_t>& bytes) : MIDIBytes(std::span<const std::uint8_t>(bytes)) {}
 

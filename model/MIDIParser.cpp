@@ -81,10 +81,26 @@ public:
             } else if (messageLengths[byte - 0x80] == 0) {
                 emitUnparseableRest(i);
                 i = size_;
+            } else if (const std::size_t length = messageLengths[byte - 0x80];
+                       byte < sysExStart && completeChannelMessageAt(i, length)) {
+                emitChannelMessage(data_ + i, length);
+                i += length;
             } else {
                 i = readMessage(byte, i + 1, false);
             }
         }
+    }
+
+    // The common case read without the general walk: a channel message whose data bytes all lie
+    // in this chunk, with no real-time or status byte among them.
+    bool completeChannelMessageAt(std::size_t i, std::size_t length) const {
+        if (i + length > size_) return false;
+        return data_[i + 1] < 0x80 && (length < 3 || data_[i + 2] < 0x80);
+    }
+    void emitChannelMessage(const std::uint8_t* message, std::size_t length) {
+        const std::uint8_t last = length > 2 ? message[2] : 0;
+        emit(MIDIEvent::typeOfMessage(message[0], last), MIDIBytes::ofShortMessage({message[0], message[1], last}, length));
+        parser_.runningStatus_ = message[0];
     }
 
 private:
@@ -126,7 +142,7 @@ private:
                     parser_.unfinished_ = {{message[0], message[1], message[2]},
                                            static_cast<std::uint8_t>(taken), fromRunningStatus};
                 } else if (!fromRunningStatus) {
-                    emit(MIDIEventType::unknown, std::span<const std::uint8_t>(message.data(), taken));
+                    emit(MIDIEventType::unknown, MIDIBytes::ofShortMessage(message, taken));
                     parser_.runningStatus_.reset();
                 }
                 return i;
@@ -141,7 +157,7 @@ private:
             }
             ++i;
         }
-        emit(MIDIEvent::typeOfMessage(status, length > 2 ? message[2] : 0), std::span<const std::uint8_t>(message.data(), length));
+        emit(MIDIEvent::typeOfMessage(status, length > 2 ? message[2] : 0), MIDIBytes::ofShortMessage(message, length));
         if (status < sysExStart) {
             parser_.runningStatus_ = status;
         } else {
@@ -204,13 +220,12 @@ private:
     }
 
     void emitRealtime(std::uint8_t byte) {
-        emit(MIDIEventType::realtime, std::span<const std::uint8_t>(&byte, 1));
+        emit(MIDIEventType::realtime, MIDIBytes::ofShortMessage({byte, 0, 0}, 1));
     }
 
     // Each event is made in place in the caller's list.
-    void emit(MIDIEventType type, std::span<const std::uint8_t> bytes) {
-        events_.emplace_back(Uuid::random(), type, MIDIBytes(bytes), now_);
-    }
+    void emit(MIDIEventType type, MIDIBytes&& bytes) { events_.emplace_back(Uuid::random(), type, std::move(bytes), now_); }
+    void emit(MIDIEventType type, std::span<const std::uint8_t> bytes) { emit(type, MIDIBytes(bytes)); }
 
     MIDIParser& parser_;
     const std::uint8_t* data_;
@@ -228,6 +243,17 @@ std::vector<MIDIEvent> MIDIParser::parse(std::span<const std::uint8_t> chunk, Wa
 
 void MIDIParser::parse(std::span<const std::uint8_t> chunk, WallTime now, std::vector<MIDIEvent>& events,
                        ChunkEnd end) {
+    // One whole channel message and nothing left open: what a MIDI service delivers most often.
+    const std::size_t size = chunk.size();
+    if ((size == 2 || size == 3) && chunk[0] >= 0x80 && chunk[0] < sysExStart && messageLengths[chunk[0] - 0x80] == size &&
+        chunk[1] < 0x80 && (size == 2 || chunk[2] < 0x80) && sysExBuffer_.empty() && unfinished_.taken == 0 &&
+        unparseableRest_.empty()) {
+        const std::uint8_t last = size == 3 ? chunk[2] : 0;
+        events.emplace_back(Uuid::random(), MIDIEvent::typeOfMessage(chunk[0], last),
+                            MIDIBytes::ofShortMessage({chunk[0], chunk[1], last}, size), now);
+        runningStatus_ = chunk[0];
+        return;
+    }
     ChunkReader(*this, chunk, now, events, end).run();
 }
 

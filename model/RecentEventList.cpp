@@ -1,7 +1,12 @@
 #include "model/RecentEventList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace torvane {
 
@@ -18,14 +23,31 @@ std::uint32_t fingerprint(const std::optional<CoalescingKey>& key) {
     return static_cast<std::uint32_t>(mixed >> 32) | 1u;
 }
 
+// The first position at or after `from` (below `count`) whose fingerprint is `print`; `count` when none.
+// Four fingerprints are compared at a time where the processor has SSE2.
+std::size_t findFingerprint(const std::uint32_t* prints, std::size_t from, std::size_t count, std::uint32_t print) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(print));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prints + i));
+        const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted)));
+        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (prints[i] == print) return i;
+    }
+    return count;
+}
+
 } // namespace
 
-void RecentEventList::insertCoalescing(const MIDIEvent& event) {
-    const auto key = coalescingKey(event);
+void RecentEventList::insertCoalescing(const MIDIEvent& event, const std::optional<CoalescingKey>& key) {
     if (key) {
         const std::uint32_t print = fingerprint(key);
-        for (std::size_t position = 0; position < size(); ++position) {
-            if (fingerprints_[position] != print) continue;
+        for (std::size_t position = findFingerprint(fingerprints_.data(), 0, size(), print); position < size();
+             position = findFingerprint(fingerprints_.data(), position + 1, size(), print)) {
             const std::uint8_t slot = order_[position];
             if (keys_[slot] != key) continue;
             const Uuid keptID = slots_[slot].id;

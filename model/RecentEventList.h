@@ -39,7 +39,9 @@ public:
     // Like insertFront, except that an event with a coalescing key replaces the newest stored event
     // with the same key: the new event moves to the front and keeps the replaced one's identifier,
     // and the size does not change.
-    void insertCoalescing(const MIDIEvent& event);
+    void insertCoalescing(const MIDIEvent& event) { insertCoalescing(event, coalescingKey(event)); }
+    // The same with the event's key already known (coalescingKey(event)).
+    void insertCoalescing(const MIDIEvent& event, const std::optional<CoalescingKey>& key);
 
     void clear();
 

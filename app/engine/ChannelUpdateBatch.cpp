@@ -86,11 +86,10 @@ std::span<const MIDIEvent* const> ChannelUpdateBatch::takeInTimeOrder() {
         positionOfSlot_[slots_[i]] = none;
     }
     count_ = 0;
-    // Events sit in queue order, so at equal times their addresses keep that order.
-    std::sort(order_.begin(), order_.end(), [](const MIDIEvent* a, const MIDIEvent* b) {
-        if (a->timestamp != b->timestamp) return a->timestamp < b->timestamp;
-        return a < b;
-    });
+    // Events sit in queue order, so a stable sort by time keeps that order at equal times. Most
+    // batches arrive in time order already (only a replaced event can be out of place).
+    const auto earlier = [](const MIDIEvent* a, const MIDIEvent* b) { return a->timestamp < b->timestamp; };
+    if (!std::is_sorted(order_.begin(), order_.end(), earlier)) std::stable_sort(order_.begin(), order_.end(), earlier);
     return order_;
 }
 

@@ -35,7 +35,7 @@
 #include "model/MIDIDisplayMode.h"
 #include "model/MIDIEvent.h"
 #include "model/PitchBendDisplayRange.h"
-#include "model/SharedText.h"
+#include "model/InternedText.h"
 #include "platform/midi/MidiService.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/SerialExecutor.h"
@@ -268,12 +268,12 @@ private:
     struct SourceInfo {
         MidiObjectRef endpoint = noMidiObject;
         std::int32_t uniqueID = 0;
-        SharedText displayName;
+        InternedText displayName;
     };
     SourceInfo sourceInfo(MidiObjectRef endpoint) const;
-    // The source's name as the events carry it: one shared copy per source and name, so tagging
-    // an event never allocates.
-    SharedText sharedSourceName(MidiObjectRef endpoint, std::string_view name) const;
+    // The source's name as the events carry it, looked up once per source and name, so tagging an
+    // event neither allocates nor locks.
+    InternedText internedSourceName(MidiObjectRef endpoint, std::string_view name) const;
     void handleEvent(const MIDIEvent& event, const SourceInfo* source);
     void handleClockMessage(const MIDIEvent& event, const SourceInfo* source);
     bool isFromSelectedClockSource(const SourceInfo* source) const;
@@ -320,8 +320,8 @@ private:
     MidiObjectRef outputPort_ = noMidiObject;
     MidiObjectRef virtualDestination_ = noMidiObject;
     std::vector<MidiObjectRef> connectedEndpoints_;
-    mutable std::map<MidiObjectRef, SharedText> sourceNames_;
-    const SharedText virtualInputName_{virtualInputDisplayName};
+    mutable std::map<MidiObjectRef, InternedText> sourceNames_;
+    const InternedText virtualInputName_{virtualInputDisplayName};
     std::optional<MidiObjectRef> connectedClockEndpoint_;
     std::optional<std::string> selectedInputNameFallback_;
     std::optional<PersistedMIDIInputIdentity> selectedInputIdentityFallback_;

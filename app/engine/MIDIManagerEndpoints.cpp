@@ -20,13 +20,12 @@ MidiReadCallback MIDIManager::makeReadCallback(std::shared_ptr<Pipeline> pipelin
     return [pipeline = std::move(pipeline), isVirtualDestination](const MIDIPacketList& packets,
                                                                   MidiConnectionRef connection) {
         if (pipeline->engine.expired()) return;
-        std::vector<std::vector<std::uint8_t>> packetBytes;
-        packetBytes.reserve(packets.packets.size());
+        MIDIParserWorker::Packets packetBytes;
         std::size_t byteCount = 0;
-        for (const MIDIPacket& packet : packets.packets) {
-            if (!packet.bytes.empty()) packetBytes.push_back(packet.bytes);
-            byteCount += packet.bytes.size();
-        }
+        for (const MIDIPacket& packet : packets.packets) byteCount += packet.bytes.size();
+        packetBytes.bytes.reserve(byteCount);
+        packetBytes.ends.reserve(packets.packets.size());
+        for (const MIDIPacket& packet : packets.packets) packetBytes.add(packet.bytes);
         if (packetBytes.empty()) return;
         if (isVirtualDestination) connection.reset();
         pipeline->dispatch.post([pipeline, isVirtualDestination, packetBytes = std::move(packetBytes), connection,

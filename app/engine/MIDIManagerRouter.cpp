@@ -8,17 +8,17 @@ namespace torvane {
 
 MIDIManager::SourceInfo MIDIManager::sourceInfo(MidiObjectRef endpoint) const {
     for (const MIDIInputSource& source : inputSources.get()) {
-        if (source.endpoint == endpoint) return {endpoint, source.id, sharedSourceName(endpoint, source.name)};
+        if (source.endpoint == endpoint) return {endpoint, source.id, internedSourceName(endpoint, source.name)};
     }
     const MidiService& midi = services_.midi;
     return {endpoint, midi.integerProperty(endpoint, MidiProperty::uniqueId).value_or(0),
-            sharedSourceName(endpoint, endpointDisplayName(midi, endpoint, "MIDI Source"))};
+            internedSourceName(endpoint, endpointDisplayName(midi, endpoint, "MIDI Source"))};
 }
 
-SharedText MIDIManager::sharedSourceName(MidiObjectRef endpoint, std::string_view name) const {
-    SharedText& shared = sourceNames_[endpoint];
-    if (!shared || shared.view() != name) shared = SharedText(name);
-    return shared;
+InternedText MIDIManager::internedSourceName(MidiObjectRef endpoint, std::string_view name) const {
+    InternedText& interned = sourceNames_[endpoint];
+    if (!interned || interned.view() != name) interned = InternedText(name);
+    return interned;
 }
 
 void MIDIManager::processInputPortEvents(std::vector<MIDIEvent>& events, MidiConnectionRef connection) {

@@ -10,11 +10,12 @@ MIDIParser& MIDIParserWorker::parserFor(Stream stream) {
     return stream ? parsers_[*stream] : unconnected_;
 }
 
-void MIDIParserWorker::parse(Stream stream, std::span<const std::vector<std::uint8_t>> packets, WallTime now,
-                             std::vector<MIDIEvent>& events) {
+void MIDIParserWorker::parse(Stream stream, const Packets& packets, WallTime now, std::vector<MIDIEvent>& events) {
     MIDIParser& parser = parserFor(stream);
-    for (const auto& packet : packets) {
-        const std::span<const std::uint8_t> bytes(packet);
+    std::size_t start = 0;
+    for (const std::size_t end : packets.ends) {
+        const auto bytes = std::span<const std::uint8_t>(packets.bytes).subspan(start, end - start);
+        start = end;
         for (std::size_t at = 0; at < bytes.size(); at += maxByteArraySize) {
             const std::size_t length = std::min(maxByteArraySize, bytes.size() - at);
             const bool last = at + length == bytes.size();

@@ -21,11 +21,24 @@ class MIDIParserWorker {
 public:
     using Stream = std::optional<std::uint32_t>;
 
+    // The bytes of a packet list, packet after packet, and where each packet ends: two buffers
+    // for a whole list, however many packets it holds.
+    struct Packets {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::size_t> ends;
+
+        void add(std::span<const std::uint8_t> packet) {
+            if (packet.empty()) return;
+            bytes.insert(bytes.end(), packet.begin(), packet.end());
+            ends.push_back(bytes.size());
+        }
+        bool empty() const { return ends.empty(); }
+    };
+
     // The events of the packets' bytes, in byte order, each stamped `now`; appended to `events`.
     // Each packet is one stream to the parser, handed over in arrays of at most maxByteArraySize
     // bytes; only its last array ends it.
-    void parse(Stream stream, std::span<const std::vector<std::uint8_t>> packets, WallTime now,
-               std::vector<MIDIEvent>& events);
+    void parse(Stream stream, const Packets& packets, WallTime now, std::vector<MIDIEvent>& events);
 
     // Every parser starts over: no running status, no open system-exclusive message.
     void reset();

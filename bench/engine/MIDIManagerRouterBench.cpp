@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "app/engine/MIDIManager.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
@@ -104,6 +105,45 @@ BENCHMARK(BM_EngineRouterControllerFlood);
 
 void BM_EngineRouterMixedStream(benchmark::State& state) { route(state, mixedStream()); }
 BENCHMARK(BM_EngineRouterMixedStream);
+
+// The whole road of channel messages: packet lists of 1,024 three-byte packets from a source with a
+// 30-character name go through the service's read callback, the dispatch executor's parsers and the
+// main thread's router into the stores. Counts heap allocations per event: a list costs a few
+// (its buffers and tasks), an event none.
+void BM_EngineFromReadCallbackToStores(benchmark::State& state) {
+    EngineBench bench;
+    const MidiObjectRef source = bench.midi.addSource(
+        {.properties = {{MidiProperty::displayName, std::string("Keystation 88 MK3 MIDI Port One")},  // 30 characters
+                        {MidiProperty::uniqueId, std::int32_t{12}}}});
+    bench.engine->refreshInputSources();
+    bench.engine->setInputSelection(12);
+    bench.engine->applyInputSelection();
+    MIDIPacketList list;
+    for (std::size_t i = 0; i < 1024; ++i) {
+        const auto channel = static_cast<std::uint8_t>(i % 16);
+        list.add(std::vector<std::uint8_t>{static_cast<std::uint8_t>((i % 2 ? 0xB0 : 0x90) | channel),
+                                           static_cast<std::uint8_t>((i / 16) % 32), static_cast<std::uint8_t>(1 + i % 100)});
+    }
+    // Warm up: the stores reach their steady sizes.
+    for (int i = 0; i < 20; ++i) {
+        bench.midi.deliver(source, list);
+        while (bench.dispatch.runNext()) {
+        }
+        bench.tick();
+    }
+    const std::uint64_t allocationsBefore = bench::allocationCount();
+    for (auto _ : state) {
+        bench.midi.deliver(source, list);
+        while (bench.dispatch.runNext()) {
+        }
+        bench.tick();
+    }
+    const auto events = static_cast<double>(state.iterations()) * 1024;
+    state.SetItemsProcessed(static_cast<std::int64_t>(events));
+    state.counters["allocs/event"] = static_cast<double>(bench::allocationCount() - allocationsBefore) / events;
+    if (bench.engine->globalLog().storage().empty()) state.SkipWithError("nothing reached the stores");
+}
+BENCHMARK(BM_EngineFromReadCallbackToStores);
 
 } // namespace
 } // namespace torvane

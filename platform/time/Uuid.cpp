@@ -5,34 +5,6 @@
 namespace torvane {
 namespace {
 
-// xoshiro256** seeded once per thread from the system's entropy source.
-class FastRandom {
-public:
-    FastRandom() {
-        std::random_device device;
-        for (auto& word : state_) {
-            word = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-        }
-        if ((state_[0] | state_[1] | state_[2] | state_[3]) == 0) state_[0] = 1;
-    }
-
-    std::uint64_t next() {
-        const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
-        const std::uint64_t t = state_[1] << 17;
-        state_[2] ^= state_[0];
-        state_[3] ^= state_[1];
-        state_[1] ^= state_[2];
-        state_[0] ^= state_[3];
-        state_[2] ^= t;
-        state_[3] = rotl(state_[3], 45);
-        return result;
-    }
-
-private:
-    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::uint64_t state_[4];
-};
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -42,14 +14,16 @@ int hexValue(char c) {
 
 } // namespace
 
-Uuid Uuid::random() {
-    thread_local FastRandom generator;
-    std::uint64_t high = generator.next();
-    std::uint64_t low = generator.next();
-    high = (high & ~0xF000ull) | 0x4000ull;                  // version 4
-    low = (low & ~(0xC0ull << 56)) | (0x80ull << 56);         // RFC 4122 variant
-    return {high, low};
+namespace detail {
+
+void seedRandomState(std::uint64_t& state) {
+    std::random_device device;
+    do {
+        state = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } while (state == 0);
 }
+
+} // namespace detail
 
 std::string Uuid::text() const {
     static constexpr char digits[] = "0123456789ABCDEF";
