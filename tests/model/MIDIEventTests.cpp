@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "model/MIDIEvent.h"
 
 namespace torvane {
@@ -76,6 +80,56 @@ TEST(MIDIBytes, LongMessagesShareStorageButCompareByContent) {
     EXPECT_EQ(copy.data(), a.data());
     EXPECT_EQ(MIDIBytes(std::vector<std::uint8_t>(sysex)), a);
     EXPECT_NE(MIDIBytes({0xF8}), a);
+}
+
+TEST(MIDIBytes, InlineUpToFifteenBytesAndValueSemantics) {
+    for (const std::size_t size : {0u, 1u, 3u, 15u, 16u, 300u}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+        MIDIBytes original{std::span<const std::uint8_t>(bytes)};
+        EXPECT_EQ(original.vector(), bytes);
+        MIDIBytes copy = original;
+        MIDIBytes assigned{0xF8};
+        assigned = copy;
+        MIDIBytes moved = std::move(copy);
+        EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from value is empty
+        EXPECT_EQ(moved.vector(), bytes);
+        EXPECT_EQ(assigned.vector(), bytes);
+        assigned = std::move(moved);
+        EXPECT_EQ(assigned, original);
+        // The shared storage of a long message lives on with its last copy.
+        original = MIDIBytes{0x90, 0x3C, 0x40};
+        EXPECT_EQ(assigned.vector(), bytes);
+    }
+    EXPECT_EQ(MIDIBytes::ofShortMessage({0xC0, 0x05, 0x77}, 2).vector(), (std::vector<std::uint8_t>{0xC0, 0x05}));
+}
+
+TEST(InternedText, EqualTextsShareAHandleAcrossThreads) {
+    const InternedText keys("Keystation 88 MK3 MIDI Port One");
+    EXPECT_EQ(keys, "Keystation 88 MK3 MIDI Port One");
+    EXPECT_EQ(keys, InternedText(std::string("Keystation 88 MK3 MIDI Port One")));
+    EXPECT_NE(keys, InternedText("Pads"));
+    EXPECT_FALSE(InternedText().has_value());
+    EXPECT_EQ(InternedText(), std::nullopt);
+    EXPECT_NE(InternedText(""), InternedText());  // an empty text is a text
+    EXPECT_EQ(InternedText().value_or("Unknown"), "Unknown");
+
+    std::vector<std::thread> threads;
+    std::vector<std::vector<InternedText>> seen(8);
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        threads.emplace_back([t, &seen] {
+            for (int i = 0; i < 600; ++i) seen[t].emplace_back("Source " + std::to_string((i * 7 + t) % 600));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        for (int i = 0; i < 600; ++i) {
+            const std::string expected = "Source " + std::to_string((i * 7 + t) % 600);
+            ASSERT_EQ(seen[t][static_cast<std::size_t>(i)].view(), expected);
+            ASSERT_EQ(seen[t][static_cast<std::size_t>(i)], InternedText(expected));
+        }
+    }
 }
 
 } // namespace
