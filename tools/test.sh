@@ -46,4 +46,7 @@ while read -r bench; do
   echo "ran $(basename "$bench")"
 done < build/benchmarks.txt
 
+echo "== plugin CPU beside a MIDI pass-through (brief; not judged here)"
+tools/measure-plugin.sh 1 build
+
 echo "tools/test.sh: all passed"

@@ -1,0 +1,101 @@
+# The plugin wrappers' message thread on Linux, without its polling.
+#
+# JUCE's plugin wrappers run their own message thread on Linux, and JUCE 7 has it look at the
+# message queue every millisecond (Thread::sleep (1) between empty dispatches): a thousand wake-ups
+# a second in every plugin instance's host, whether anything happens or not. Here the wrappers are
+# compiled from a copy of the juce_audio_plugin_client module in which the thread waits in JUCE's
+# run loop's descriptors until a message, a timer or a window event arrives (at most 100 ms), and
+# stopping it posts an empty message to wake it. Everything else in the module is JUCE's own.
+include_guard(GLOBAL)
+
+set(_torvane_client_module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+set(TORVANE_PATCHED_JUCE_MODULES "${CMAKE_BINARY_DIR}/juce-patched-modules")
+set(_patched_module "${TORVANE_PATCHED_JUCE_MODULES}/juce_audio_plugin_client")
+set(_thread_header "${_patched_module}/utility/juce_LinuxMessageThread.h")
+
+file(REMOVE_RECURSE "${_patched_module}")
+file(COPY "${_torvane_client_module}" DESTINATION "${TORVANE_PATCHED_JUCE_MODULES}")
+file(READ "${_thread_header}" _header)
+
+set(_polling_stop [=[    void stop()
+    {
+        signalThreadShouldExit();
+        stopThread (-1);
+    }]=])
+set(_waking_stop [=[    void stop()
+    {
+        signalThreadShouldExit();
+        // The thread waits in the run loop: an empty message wakes it to see that it should exit.
+        MessageManager::callAsync ([] {});
+        stopThread (-1);
+    }]=])
+set(_polling_loop [=[        while (! threadShouldExit())
+        {
+            if (! dispatchNextMessageOnSystemQueue (true))
+                Thread::sleep (1);
+        }]=])
+set(_waiting_loop [=[        // Waits until one of the run loop's descriptors has something (a posted message, a timer, a
+        // window event), instead of polling every millisecond; at most 100 ms, so that a stop that
+        // finds no way to post a wake-up is still seen soon.
+        while (! threadShouldExit())
+        {
+            if (dispatchNextMessageOnSystemQueue (true))
+                continue;
+
+            std::vector<pollfd> descriptors;
+            for (const auto fd : LinuxEventLoopInternal::getRegisteredFds())
+                descriptors.push_back ({ fd, POLLIN, 0 });
+
+            ::poll (descriptors.data(), static_cast<nfds_t> (descriptors.size()), 100);
+        }]=])
+
+set(_plain_includes [=[#if JUCE_LINUX || JUCE_BSD
+
+namespace juce
+{]=])
+set(_poll_includes [=[#if JUCE_LINUX || JUCE_BSD
+
+#include <poll.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+namespace juce
+{]=])
+
+foreach(_pair IN ITEMS "_plain_includes;_poll_includes" "_polling_stop;_waking_stop" "_polling_loop;_waiting_loop")
+  list(GET _pair 0 _from)
+  list(GET _pair 1 _to)
+  string(FIND "${_header}" "${${_from}}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "juce_LinuxMessageThread.h is not the one this patch was written for (JUCE 7.0.5)")
+  endif()
+  string(REPLACE "${${_from}}" "${${_to}}" _header "${_header}")
+endforeach()
+file(WRITE "${_thread_header}" "${_header}")
+
+# The VST3 wrapper includes the run loop's internal header itself, after the message thread's
+# (which now includes it); that header has no include guard, so the second include goes.
+set(_vst3_wrapper "${_patched_module}/VST3/juce_VST3_Wrapper.cpp")
+file(READ "${_vst3_wrapper}" _wrapper)
+set(_second_include [=[ #include "juce_events/native/juce_linux_EventLoopInternal.h"
+ #include <unordered_map>]=])
+string(FIND "${_wrapper}" "${_second_include}" _at)
+if(_at EQUAL -1)
+  message(FATAL_ERROR "juce_VST3_Wrapper.cpp is not the one this patch was written for (JUCE 7.0.5)")
+endif()
+string(REPLACE "${_second_include}" " #include <unordered_map>" _wrapper "${_wrapper}")
+file(WRITE "${_vst3_wrapper}" "${_wrapper}")
+
+# The wrapper targets compile the copy; plugin targets find its headers before JUCE's own.
+foreach(_kind IN ITEMS LV2 VST3 VST Standalone Unity AU AUv3 AAX)
+  if(TARGET juce_audio_plugin_client_${_kind})
+    get_target_property(_sources juce_audio_plugin_client_${_kind} INTERFACE_SOURCES)
+    list(TRANSFORM _sources REPLACE "^${_torvane_client_module}/" "${_patched_module}/")
+    set_property(TARGET juce_audio_plugin_client_${_kind} PROPERTY INTERFACE_SOURCES "${_sources}")
+  endif()
+endforeach()
+
+# torvane_use_patched_plugin_client(<target>): the target's includes of
+# <juce_audio_plugin_client/...> resolve to the copy.
+function(torvane_use_patched_plugin_client target)
+  target_include_directories(${target} BEFORE PRIVATE "${TORVANE_PATCHED_JUCE_MODULES}")
+endfunction()

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Measures the CPU that each LV2 build of the plugin takes in jalv, beside the LV2 MIDI
+# pass-through of x42-plugins, on a private JACK server (dummy driver, 48 kHz / 128 frames): idle,
+# and under a flood of 1,000 and 10,000 MIDI messages a second from jack_midiseq. Prints one row a
+# plugin, CPU in percent of one core, and whether every message came back out.
+#
+#   tools/measure-plugin.sh [seconds per measurement, default 10] [build folder, default build]
+#
+# Needs the plugins built (tools/test.sh or cmake --build build). Installs jalv, jackd2, the
+# example clients and x42-plugins when they are missing. Judges nothing: the numbers are read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+build=${2:-build}
+
+need=()
+command -v jalv >/dev/null || need+=(jalv)
+command -v jackd >/dev/null || need+=(jackd2)
+command -v jack_midiseq >/dev/null || need+=(jackd2)
+command -v jack_midi_dump >/dev/null || need+=(jackd2)
+[ -d /usr/lib/lv2/x42-midifilter.lv2 ] || need+=(x42-plugins)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${need[@]}" >/dev/null
+fi
+
+lv2_path=""
+for build_name in x1 x8 x16; do
+  bundle=$(find "$build/audiounit/plugins/Torvane_${build_name}_artefacts" -type d -name "Torvane ${build_name}.lv2" | head -1)
+  [ -n "$bundle" ] || { echo "no LV2 bundle of Torvane ${build_name} under $build: build first" >&2; exit 1; }
+  lv2_path="$lv2_path:$(cd "$(dirname "$bundle")" && pwd)"
+done
+export LV2_PATH="${lv2_path#:}:/usr/lib/lv2"
+uri_base=$(grep -h -o 'https\?://[^>]*/x16' "$build"/audiounit/plugins/Torvane_x16_artefacts/*/LV2/*.lv2/manifest.ttl | head -1)
+uri_base=${uri_base%/x16}
+
+export JACK_DEFAULT_SERVER="torvane-measure-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+
+# CPU seconds (user + system) a process has used so far.
+cpu_seconds() {
+  awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"
+}
+
+# A MIDI port of a JACK client: its first input (in) or output (out) port of MIDI type.
+midi_port() { # client direction
+  jack_lsp -t -p "$1" | awk -v want="$2" '
+    /^[^ \t]/ { name = $0; next }
+    /properties:/ { input = ($0 ~ /input/); next }
+    /midi/ { if ((want == "in" && input) || (want == "out" && !input)) { print name; exit } }'
+}
+
+# One measurement: a plugin in jalv, fed `rate` messages a second (0: nothing connected).
+measure() { # name uri rate
+  local name=$1 uri=$2 rate=$3
+  # jalv runs while its standard input stays open.
+  sleep 100000 | jalv -n "$name" "$uri" >"${TMPDIR:-/tmp}/measure-jalv-$name.log" 2>&1 &
+  local jalv_pid=$!
+  for _ in $(seq 100); do [ -n "$(midi_port "$name" in)" ] && break; sleep 0.1; done
+  local feeder="" dump="" dump_file
+  dump_file=$(mktemp)
+  if [ "$rate" -gt 0 ]; then
+    # A loop of 96 frames (2 ms) holding `rate / 1000` notes, each an on and an off.
+    local notes=$((rate / 1000)) spec=() i
+    for ((i = 0; i < notes; i++)); do spec+=($((i * 4)) $((60 + i)) 48); done
+    jack_midiseq "feed-$name" 96 "${spec[@]}" >/dev/null 2>&1 &
+    feeder=$!
+    jack_midi_dump -a > "$dump_file" 2>/dev/null &
+    dump=$!
+    for _ in $(seq 50); do jack_lsp | grep -q "feed-$name" && break; sleep 0.1; done
+    for _ in $(seq 50); do jack_lsp | grep -q "midi-monitor:input" && break; sleep 0.1; done
+    jack_connect "$(midi_port "$name" out)" midi-monitor:input
+    jack_connect "feed-$name:out" "$(midi_port "$name" in)"
+  fi
+  sleep 2
+  local before after received_before received_after
+  received_before=$(grep -c -E "^ *[0-9]+:" "$dump_file" || true)
+  before=$(cpu_seconds "$jalv_pid")
+  sleep "$seconds"
+  after=$(cpu_seconds "$jalv_pid")
+  received_after=$(grep -c -E "^ *[0-9]+:" "$dump_file" || true)
+  [ -n "$feeder" ] && kill "$feeder" 2>/dev/null
+  [ -n "$dump" ] && kill "$dump" 2>/dev/null
+  pkill -f "jalv -n $name" 2>/dev/null || true
+  pkill -f "sleep 100000" 2>/dev/null || true
+  wait "$jalv_pid" 2>/dev/null || true
+  rm -f "$dump_file"
+  awk -v a="$after" -v b="$before" -v s="$seconds" -v rate="$rate" -v got=$((received_after - received_before)) '
+    BEGIN {
+      printf "%8.1f", 100 * (a - b) / s
+      # Messages that came out of the plugin over the measurement, against those sent.
+      if (rate > 0) printf "%s", (got >= 0.98 * rate * s ? " " : "!")
+      else printf " "
+    }'
+}
+
+printf "%-34s %9s %9s %9s   (%% of one core, %ss each; ! = messages lost)\n" "plugin" "idle" "1k/s" "10k/s" "$seconds"
+for row in "x42 MIDI pass-through|http://gareus.org/oss/lv2/midifilter#passthru" \
+           "Torvane x1|$uri_base/x1" "Torvane x8|$uri_base/x8" "Torvane x16|$uri_base/x16"; do
+  label=${row%%|*}
+  uri=${row#*|}
+  name=$(echo "$label" | tr ' ' '_' | tr -cd 'A-Za-z0-9_')
+  printf "%-34s" "$label"
+  for rate in 0 1000 10000; do
+    measure "$name" "$uri" "$rate"
+  done
+  echo
+done
