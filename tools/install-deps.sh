@@ -8,7 +8,7 @@ TORVANE_PACKAGES=(
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libxcomposite-dev libgl-dev libcurl4-openssl-dev libgtk-3-dev
   liblilv-dev lv2-dev
-  xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi
+  xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins
 )
 
 torvane_install_deps() {

@@ -6,24 +6,16 @@
 #
 #   tools/measure-plugin.sh [seconds per measurement, default 10] [build folder, default build]
 #
-# Needs the plugins built (tools/test.sh or cmake --build build). Installs jalv, jackd2, the
-# example clients and x42-plugins when they are missing. Judges nothing: the numbers are read.
+# Needs the plugins built (tools/test.sh or cmake --build build); installs what is missing (jalv,
+# jackd2 and its example clients, x42-plugins). Judges nothing: the numbers are read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
 build=${2:-build}
 
-need=()
-command -v jalv >/dev/null || need+=(jalv)
-command -v jackd >/dev/null || need+=(jackd2)
-command -v jack_midiseq >/dev/null || need+=(jackd2)
-command -v jack_midi_dump >/dev/null || need+=(jackd2)
-[ -d /usr/lib/lv2/x42-midifilter.lv2 ] || need+=(x42-plugins)
-if [ ${#need[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${need[@]}" >/dev/null
-fi
+# shellcheck source=tools/install-deps.sh
+source tools/install-deps.sh
+torvane_install_deps
 
 lv2_path=""
 for build_name in x1 x8 x16; do
