@@ -1,20 +1,28 @@
 # Sourced by the build scripts: installs the Debian packages Torvane needs when any is missing.
-TORVANE_PACKAGES=(
+# What building needs:
+TORVANE_BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source nlohmann-json3-dev libicu-dev
-  libjack-jackd2-dev jackd2 libasound2-dev
-  fonts-inter locales
+  libjack-jackd2-dev libasound2-dev
+  fonts-inter
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libxcomposite-dev libgl-dev libcurl4-openssl-dev libgtk-3-dev
   liblilv-dev lv2-dev
-  xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins
+)
+# What the tests and benchmarks need besides:
+TORVANE_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  jackd2 locales
+  xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins file
 )
 
+# torvane_install_deps [build]: every package, or with "build" only what building needs.
 torvane_install_deps() {
+  local wanted=("${TORVANE_BUILD_PACKAGES[@]}")
+  [ "${1:-}" = build ] || wanted+=("${TORVANE_TEST_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${TORVANE_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -26,6 +34,7 @@ torvane_install_deps() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
+  [ "${1:-}" = build ] && return 0
   # The text tests check that a locale with a decimal comma changes no text.
   if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
     local sudo=""

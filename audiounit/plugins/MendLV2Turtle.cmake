@@ -17,9 +17,12 @@ function(mend file from to)
   file(WRITE "${BUNDLE}/${file}" "${text}")
 endfunction()
 
-# doap:maintainer and doap:release belong to a doap:Project.
+# doap:maintainer and doap:release belong to a doap:Project; hosts file the monitor as an analyser.
 mend(dsp.ttl "<${URI}>\n\tui:ui <${URI}:UI> ;\n\ta lv2:Plugin ;"
-             "<${URI}>\n\tui:ui <${URI}:UI> ;\n\ta lv2:Plugin , doap:Project ;")
+             "<${URI}>\n\tui:ui <${URI}:UI> ;\n\ta lv2:Plugin , lv2:AnalyserPlugin , doap:Project ;")
+# No homepage or e-mail: empty values would read as the bundle's own file.
+mend(dsp.ttl "\t\tfoaf:name \"Torvane\" ;\n\t\tfoaf:homepage <> ;\n\t\tfoaf:mbox <> ;\n"
+             "\t\tfoaf:name \"Torvane\" ;\n")
 # ui:noUserResize is a feature, not extension data; opts:interface is extension data, not a feature.
 mend(ui.ttl "\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize ;"
             "\t\topts:interface ,\n\t\tui:resize ;")
