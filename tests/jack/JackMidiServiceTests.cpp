@@ -377,12 +377,7 @@ TEST(JackServiceLoss, AServerThatComesBackIsJoinedAgainUnderTheSameObjects) {
     ASSERT_TRUE(keys.isOpen());
     const std::string ours = service->jackClientName();
     // Every port once, the virtual destination under its pretty name; no monitor port yet.
-    const char** names = jack_get_ports(keys.client(), (ours + ":").c_str(), nullptr, 0);
-    std::vector<std::string> ownPorts;
-    for (const char** name = names; name && *name; ++name) ownPorts.push_back(*name);
-    jack_free(static_cast<void*>(names));
-    std::sort(ownPorts.begin(), ownPorts.end());
-    EXPECT_EQ(ownPorts, (std::vector<std::string>{ours + ":Torvane", ours + ":Torvane Input 1", ours + ":Torvane Panic Output"}));
+    EXPECT_EQ(testing::portsOfClient(keys.client(), ours), (std::vector<std::string>{ours + ":Torvane", ours + ":Torvane Input 1", ours + ":Torvane Panic Output"}));
     jack_port_t* destination = jack_port_by_name(keys.client(), (ours + ":Torvane").c_str());
     ASSERT_NE(destination, nullptr);
     char* pretty = nullptr;

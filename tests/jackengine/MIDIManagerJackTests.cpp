@@ -211,10 +211,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     {
         std::lock_guard lock(peerMutex);
         const std::string ours = service->jackClientName();
-        const char** names = jack_get_ports(peer->client(), (ours + ":").c_str(), nullptr, 0);
-        std::vector<std::string> ownPorts;
-        for (const char** name = names; name && *name; ++name) ownPorts.push_back(*name);
-        jack_free(static_cast<void*>(names));
+        const std::vector<std::string> ownPorts = portsOfClient(peer->client(), ours);
         EXPECT_EQ(std::count(ownPorts.begin(), ownPorts.end(), ours + ":Torvane Input 1"), 1);
         EXPECT_EQ(ownPorts.size(), 3u) << "the virtual destination, one monitor port, the panic output";
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TruncatedEvent.h"
 #include "model/ChannelState.h"
 
 namespace torvane {
@@ -9,13 +10,6 @@ constexpr WallTime t0{1000.0};
 
 MIDIEvent message(std::initializer_list<std::uint8_t> bytes) {
     return *MIDIEvent::fromBytes(MIDIBytes(bytes), WallTime{});
-}
-
-// The event with its last data byte cut off (its type kept): the field that byte carried is absent.
-MIDIEvent withoutLastByte(MIDIEvent event) {
-    const auto bytes = event.rawBytes.span();
-    event.rawBytes = MIDIBytes(bytes.first(bytes.size() - 1));
-    return event;
 }
 
 MIDIEvent systemEvent(MIDIEventType type, std::initializer_list<std::uint8_t> bytes) {
@@ -80,7 +74,7 @@ TEST(ChannelState, RepeatedNoteOnKeepsOneEntryAtTheFront) {
 TEST(ChannelState, NoteOnWithoutVelocityHoldsZeroAndNoteOffOfAnUnheldNoteTakesIt) {
     ChannelState state(1);
     state.apply(message({0x90, 64, 50}), t0);
-    const MIDIEvent bare = withoutLastByte(message({0x90, 72, 1}));
+    const MIDIEvent bare = testing::withoutLastByte(message({0x90, 72, 1}));
     state.apply(bare, t0 + 1);
     EXPECT_FALSE(state.velocity.has_value());
     EXPECT_EQ(state.heldNotes[0].velocity, 0);
@@ -103,7 +97,7 @@ TEST(ChannelState, ControllersPitchBendAndPressure) {
     EXPECT_EQ(state.pitchBend, 4096);
     EXPECT_EQ(state.pressure, 33);
 
-    const MIDIEvent noValue = withoutLastByte(message({0xB0, 7, 1}));
+    const MIDIEvent noValue = testing::withoutLastByte(message({0xB0, 7, 1}));
     state.apply(noValue, t0);
     EXPECT_EQ(state.latestCCNumber, 7);
     EXPECT_FALSE(state.latestCCValue.has_value());
@@ -126,7 +120,7 @@ TEST(ChannelState, ProgramHistoryKeepsThreeDistinctNewestFirst) {
     EXPECT_EQ(state.activityTimestamp, t0 + 1);
     EXPECT_EQ(state.recentEvents.size(), listed + 1);
 
-    const MIDIEvent noProgram = withoutLastByte(message({0xC0, 0}));
+    const MIDIEvent noProgram = testing::withoutLastByte(message({0xC0, 0}));
     state.apply(noProgram, t0);
     EXPECT_FALSE(state.programChange.has_value());
     EXPECT_TRUE(state.programChangeHistory.empty());
@@ -215,8 +209,8 @@ TEST(ChannelState, ActivityIntensityByKind) {
         MIDIEvent event;
         double intensity;
     };
-    const MIDIEvent noVelocity = withoutLastByte(message({0x90, 60, 1}));
-    const MIDIEvent noPressure = withoutLastByte(message({0xD0, 1}));
+    const MIDIEvent noVelocity = testing::withoutLastByte(message({0x90, 60, 1}));
+    const MIDIEvent noPressure = testing::withoutLastByte(message({0xD0, 1}));
     const Case cases[] = {
         {"note on", message({0x90, 60, 127}), 1.0},
         {"note on without velocity", noVelocity, 0.5039370078740157},

@@ -3,6 +3,7 @@
 #include <deque>
 #include <random>
 
+#include "TruncatedEvent.h"
 #include "model/CoalescingKey.h"
 #include "model/RecentEventList.h"
 
@@ -13,20 +14,13 @@ MIDIEvent message(std::initializer_list<std::uint8_t> bytes) {
     return *MIDIEvent::fromBytes(MIDIBytes(bytes), WallTime{});
 }
 
-// The event with its last data byte cut off (its type kept): the field that byte carried is absent.
-MIDIEvent withoutLastByte(MIDIEvent event) {
-    const auto bytes = event.rawBytes.span();
-    event.rawBytes = MIDIBytes(bytes.first(bytes.size() - 1));
-    return event;
-}
-
 TEST(CoalescingKey, KeysByTypeChannelAndNumber) {
     struct Case {
         MIDIEvent event;
         std::optional<std::string> text;
     };
-    const MIDIEvent ccWithoutNumber = withoutLastByte(withoutLastByte(message({0xB0, 7, 1})));
-    const MIDIEvent polyWithoutNote = withoutLastByte(withoutLastByte(message({0xA0, 60, 1})));
+    const MIDIEvent ccWithoutNumber = testing::withoutLastByte(testing::withoutLastByte(message({0xB0, 7, 1})));
+    const MIDIEvent polyWithoutNote = testing::withoutLastByte(testing::withoutLastByte(message({0xA0, 60, 1})));
     MIDIEvent withoutChannel;  // no bytes
     withoutChannel.type = MIDIEventType::pitchBend;
     const Case cases[] = {

@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -83,6 +84,16 @@ bool eventually(Condition condition, std::chrono::milliseconds timeout = std::ch
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// The full names of every port of a JACK client, sorted, as another client sees them.
+inline std::vector<std::string> portsOfClient(jack_client_t* observer, const std::string& client) {
+    std::vector<std::string> names;
+    const char** ports = jack_get_ports(observer, (client + ":").c_str(), nullptr, 0);
+    for (const char** name = ports; name && *name; ++name) names.push_back(*name);
+    jack_free(static_cast<void*>(ports));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace torvane::testing
