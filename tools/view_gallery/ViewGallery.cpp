@@ -1,6 +1,7 @@
 #include "tools/view_gallery/ViewGallery.h"
 
 #include "tools/view_gallery/ComponentSnapshot.h"
+#include "tools/view_gallery/DashboardRowsSpecimen.h"
 #include "tools/view_gallery/TypographySpecimen.h"
 
 namespace torvane {
@@ -8,6 +9,7 @@ namespace torvane {
 std::vector<GalleryEntry> galleryEntries() {
     return {
         {"typography", [] { return std::make_unique<TypographySpecimen>(); }},
+        {"dashboard-rows", [] { return std::make_unique<DashboardRowsSpecimen>(); }},
     };
 }
 

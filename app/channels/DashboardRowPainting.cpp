@@ -1,0 +1,92 @@
+#include "app/channels/DashboardRowPainting.h"
+
+#include "ui/AppTypography.h"
+#include "ui/FittedLine.h"
+
+namespace torvane {
+namespace {
+
+// The three columns of a row: title at the leading edge, value at the trailing edge, the bar
+// between them, centred vertically in the row's height.
+struct RowColumns {
+    juce::Rectangle<float> title;
+    juce::Rectangle<float> bar;
+    juce::Rectangle<float> value;
+};
+
+RowColumns columnsOf(const DashboardRowFrame& frame, juce::Rectangle<float> area) {
+    auto row = area.withSizeKeepingCentre(area.getWidth(), static_cast<float>(frame.height));
+    const auto spacing = static_cast<float>(frame.spacing);
+    RowColumns columns;
+    if (frame.showsTitle) {
+        columns.title = row.removeFromLeft(static_cast<float>(frame.titleWidth));
+        row.removeFromLeft(spacing);
+    }
+    columns.value = row.removeFromRight(static_cast<float>(frame.valueWidth));
+    row.removeFromRight(spacing);
+    columns.bar = row.withSizeKeepingCentre(std::max(0.0f, row.getWidth()), static_cast<float>(frame.barHeight));
+    return columns;
+}
+
+void drawLine(juce::Graphics& g, const std::string& text, juce::Colour colour, double size, float minimumScale,
+              juce::Rectangle<float> area, juce::Justification justification) {
+    if (area.isEmpty()) return;
+    const auto font = AppTypography::font(static_cast<float>(size), FontWeight::bold);
+    const auto line = FittedLine::fit(font, juce::String::fromUTF8(text.c_str()), area.getWidth(), minimumScale);
+    g.setColour(colour);
+    line.draw(g, area, justification);
+}
+
+void drawTitle(juce::Graphics& g, const DashboardRowFrame& frame, const std::string& title, juce::Colour colour,
+               juce::Rectangle<float> area) {
+    if (frame.showsTitle) drawLine(g, title, colour, frame.titleFontSize, 1.0f, area, juce::Justification::centredLeft);
+}
+
+void drawCapsule(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
+    g.setColour(colour);
+    g.fillRoundedRectangle(area, area.getHeight() / 2.0f);
+}
+
+void drawBar(juce::Graphics& g, const DashboardBar& bar, juce::Rectangle<float> area) {
+    drawCapsule(g, area, bar.track);
+    if (!bar.fraction) return;
+    const auto width = static_cast<float>(bar.fillWidth(area.getWidth()));
+    drawCapsule(g, area.withWidth(std::min(width, area.getWidth())), bar.fill);
+}
+
+} // namespace
+
+void paintDashboardRow(juce::Graphics& g, const DashboardValueBarRow::Model& row, juce::Rectangle<float> area) {
+    const RowColumns columns = columnsOf(row.frame, area);
+    drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
+    drawBar(g, row.bar, columns.bar);
+    drawLine(g, row.valueText, row.valueColour, row.frame.valueFontSize, static_cast<float>(row.frame.valueMinimumScale),
+             columns.value, juce::Justification::centredRight);
+}
+
+void paintDashboardRow(juce::Graphics& g, const DashboardSwitchRow::Model& row, juce::Rectangle<float> area) {
+    const RowColumns columns = columnsOf(row.frame, area);
+    drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
+    drawBar(g, row.bar, columns.bar);
+    const auto pill = columns.value.withSizeKeepingCentre(static_cast<float>(row.pillWidth), static_cast<float>(row.pillHeight));
+    drawCapsule(g, pill, row.pillColour);
+    drawLine(g, row.valueText, row.valueColour, row.frame.valueFontSize, static_cast<float>(row.frame.valueMinimumScale),
+             pill, juce::Justification::centred);
+}
+
+void paintDashboardRow(juce::Graphics& g, const PitchBendDashboardRow::Model& row, juce::Rectangle<float> area) {
+    const RowColumns columns = columnsOf(row.frame, area);
+    drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
+    const auto bar = columns.bar;
+    drawCapsule(g, bar, row.track);
+    g.setColour(row.centreLine);
+    g.fillRect(bar.withX(bar.getX() + bar.getWidth() / 2.0f).withWidth(1.0f));
+    if (row.hasFill) {
+        const auto [x, width] = row.fillSpan(bar.getWidth());
+        drawCapsule(g, bar.withX(bar.getX() + static_cast<float>(x)).withWidth(static_cast<float>(width)), row.fill);
+    }
+    drawLine(g, row.valueText, row.valueColour, row.frame.valueFontSize, static_cast<float>(row.frame.valueMinimumScale),
+             columns.value, juce::Justification::centredRight);
+}
+
+} // namespace torvane
