@@ -1,5 +1,6 @@
 #include "tools/view_gallery/ViewGallery.h"
 
+#include "tools/view_gallery/ChannelSelectorStripSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
 #include "tools/view_gallery/TypographySpecimen.h"
@@ -10,6 +11,7 @@ std::vector<GalleryEntry> galleryEntries() {
     return {
         {"typography", [] { return std::make_unique<TypographySpecimen>(); }},
         {"dashboard-rows", [] { return std::make_unique<DashboardRowsSpecimen>(); }},
+        {"channel-selector-strips", [] { return std::make_unique<ChannelSelectorStripSpecimen>(); }},
     };
 }
 
