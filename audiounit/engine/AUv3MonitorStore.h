@@ -69,6 +69,8 @@ public:
 
     // Drains the bridge every drainInterval while the store and the bridge exist.
     void startDraining(const std::shared_ptr<AUv3HostMIDIEventBridge>& bridge);
+    // No drain starts after this returns (on the scheduler's thread, or with it held).
+    void stopDraining() { drainTimer_.cancel(); }
     void drainHostMIDI(AUv3HostMIDIEventBridge& bridge);
 
     // The user's actions.

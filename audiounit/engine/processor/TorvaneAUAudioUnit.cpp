@@ -1,5 +1,10 @@
 #include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "audiounit/engine/processor/HostMIDIBuffer.h"
 #include "audiounit/engine/processor/TorvaneAUViewController.h"
 
@@ -18,7 +23,38 @@ TorvaneAUAudioUnit::TorvaneAUAudioUnit(AUv3ProductVariant variant, std::shared_p
     store_.startDraining(bridge_);
 }
 
-TorvaneAUAudioUnit::~TorvaneAUAudioUnit() = default;
+TorvaneAUAudioUnit::~TorvaneAUAudioUnit() {
+    // A host may destroy the plugin on any thread while the message thread runs its timers (the
+    // store's drain, the spare buffer's refill). They are stopped while the message thread is held
+    // between two messages, so that none is running or starts again; a message thread that does
+    // not answer within half a second (one the host drives and no longer pumps) runs none anyway.
+    const auto stopTimers = [this] {
+        spareMIDIRefill_.cancel();
+        store_.stopDraining();
+    };
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr || manager->isThisTheMessageThread()) {
+        stopTimers();
+        return;
+    }
+    const juce::MessageManager::Lock messageThread;
+    std::mutex waiting;
+    std::condition_variable answered;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(waiting);
+        if (!answered.wait_for(lock, std::chrono::milliseconds(500), [&] { return done; })) messageThread.abort();
+    });
+    const bool held = messageThread.tryEnter();
+    {
+        const std::lock_guard lock(waiting);
+        done = true;
+    }
+    answered.notify_one();
+    watchdog.join();
+    stopTimers();
+    if (held) messageThread.exit();
+}
 
 const juce::String TorvaneAUAudioUnit::getName() const {
     const auto name = traits(variant_).productName;
@@ -36,6 +72,8 @@ void TorvaneAUAudioUnit::reset() {
 }
 
 void TorvaneAUAudioUnit::refillSpareMIDI() {
+    // The message thread's timer and a host's prepareToPlay may both get here.
+    const std::lock_guard lock(spareRefillMutex_);
     if (spareMIDIReady_.load(std::memory_order_acquire)) return;
     spareMIDI_.clear();
     spareMIDI_.ensureSize(rebuiltMIDICapacityBytes);

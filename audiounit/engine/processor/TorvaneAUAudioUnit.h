@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "audiounit/engine/AUv3HostMIDIEventBridge.h"
 #include "audiounit/engine/AUv3MonitorStore.h"
@@ -90,6 +91,7 @@ private:
     // again (refills its storage) after it was used.
     juce::MidiBuffer spareMIDI_;
     std::atomic<bool> spareMIDIReady_{false};
+    std::mutex spareRefillMutex_;  // never taken on the render thread
     ScopedTask spareMIDIRefill_;
     // The render timeline: samples rendered since creation, the start of the next buffer.
     std::int64_t renderedSamples_ = 0;
