@@ -47,6 +47,6 @@ while read -r bench; do
 done < build/benchmarks.txt
 
 echo "== plugin CPU beside a MIDI pass-through (brief; not judged here)"
-tools/measure-plugin.sh 1 build
+tools/measure-plugin.sh 1 build || echo "the plugin measurement did not complete (not judged)"
 
 echo "tools/test.sh: all passed"
