@@ -3,6 +3,7 @@
 #include "tools/view_gallery/ChannelSelectorStripSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
+#include "tools/view_gallery/SymbolsSpecimen.h"
 #include "tools/view_gallery/TypographySpecimen.h"
 
 namespace torvane {
@@ -12,6 +13,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"typography", [] { return std::make_unique<TypographySpecimen>(); }},
         {"dashboard-rows", [] { return std::make_unique<DashboardRowsSpecimen>(); }},
         {"channel-selector-strips", [] { return std::make_unique<ChannelSelectorStripSpecimen>(); }},
+        {"symbols", [] { return std::make_unique<SymbolsSpecimen>(); }},
     };
 }
 
