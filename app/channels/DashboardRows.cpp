@@ -10,23 +10,13 @@ namespace {
 
 using SizeClass = ChannelBoxSizeClass;
 
-double byClass(const ChannelBoxMetrics& metrics, double tiny, double compact, double regular, double large) {
-    switch (metrics.sizeClass()) {
-    case SizeClass::tiny: return tiny;
-    case SizeClass::compact: return compact;
-    case SizeClass::regular: return regular;
-    case SizeClass::large: return large;
-    }
-    return regular;
-}
-
 DashboardRowFrame frameOf(const ChannelBoxMetrics& metrics, bool showsTitle, double titleWidth, double valueWidth) {
     const bool tiny = metrics.sizeClass() == SizeClass::tiny;
     const ResponsiveMetrics& scales = metrics.responsiveMetrics;
     DashboardRowFrame frame;
     frame.height = metrics.dashboardRowHeight();
-    frame.spacing = byClass(metrics, 3, 3, 4, 6);
-    frame.barHeight = byClass(metrics, 4, 5, 5, 6);
+    frame.spacing = metrics.byClass(3, 3, 4, 6);
+    frame.barHeight = metrics.byClass(4, 5, 5, 6);
     frame.showsTitle = showsTitle;
     frame.titleWidth = titleWidth;
     frame.titleFontSize = scales.scaledClamped(tiny ? 8.0 : 9.6, 13.5);
@@ -70,7 +60,7 @@ double DashboardBar::fillWidth(double barWidth) const {
 
 DashboardValueBarRow::Model DashboardValueBarRow::model() const {
     const double defaultValueWidth =
-        std::min(byClass(metrics, 28, 28, 36, 36), std::max(22.0, 0.24 * metrics.contentWidth()));
+        std::min(metrics.byClass(28, 28, 36, 36), std::max(22.0, 0.24 * metrics.contentWidth()));
     Model made;
     made.frame = frameOf(metrics, showsLabel, labelWidth.value_or(metrics.dashboardLabelWidth()),
                          valueWidth.value_or(defaultValueWidth));
@@ -89,7 +79,7 @@ juce::Colour DashboardSwitchRow::pillColor() const {
 }
 
 DashboardSwitchRow::Model DashboardSwitchRow::model() const {
-    const double pillWidth = std::min(byClass(metrics, 32, 32, 40, 40), std::max(26.0, 0.3 * metrics.contentWidth()));
+    const double pillWidth = std::min(metrics.byClass(32, 32, 40, 40), std::max(26.0, 0.3 * metrics.contentWidth()));
     Model made;
     made.frame = frameOf(metrics, showsLabel, metrics.dashboardLabelWidth(), pillWidth);
     made.title = title;

@@ -22,7 +22,10 @@ void RenderCore::returnPanicRequests(int requests) {
 void RenderCore::enqueue(const RenderBlock& block, const HostMIDIEvent& event) {
     const std::int64_t sampleTime = resolveSampleTime(block.startSample, event.sampleTime, block.frameCount);
     const double time = stampMessageTime(bridge_.timestampAnchor(), sampleTime, block.sampleRate,
-                                         [this] { return clock_.now().secondsSinceReferenceDate; });
+                                         [this] {
+                                             if (!blockNow_) blockNow_ = clock_.now().secondsSinceReferenceDate;
+                                             return *blockNow_;
+                                         });
     const auto length = event.bytes.size();
     (void)ZKWHostMIDIEventQueueEnqueue(bridge_.queue(), time, sampleTime, event.cable,
                                        static_cast<std::uint8_t>(length), event.bytes[0],

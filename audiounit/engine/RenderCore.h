@@ -88,6 +88,7 @@ public:
         if (freshAnchorRequested_.exchange(false, std::memory_order_acq_rel)) {
             bridge_.timestampAnchor() = {};
         }
+        blockNow_.reset();  // the wall clock is read once per render call, at its first message
         sendPanic(panicRequests, output);
         for (const HostMIDIEvent& event : events) {
             processEvent(block, event, output);
@@ -104,6 +105,7 @@ private:
     const WallClock& clock_;
     std::atomic<int> pendingPanicRequests_{0};
     std::atomic<bool> freshAnchorRequested_{false};
+    std::optional<double> blockNow_;  // render thread
 };
 
 } // namespace torvane

@@ -66,11 +66,10 @@ struct ChannelBoxMetrics {
     bool hasProgramRow() const { return size.height > 158.0 && size.width > 86.0; }
     bool hasEventList() const { return size.height >= 132.0; }
 
-    friend bool operator==(const ChannelBoxMetrics&, const ChannelBoxMetrics&) = default;
-
-private:
     // One of four values by size class: tiny, compact, regular, large.
     double byClass(double tiny, double compact, double regular, double large) const;
+
+    friend bool operator==(const ChannelBoxMetrics&, const ChannelBoxMetrics&) = default;
 };
 
 } // namespace torvane

@@ -16,7 +16,7 @@ DashboardRailLayout DashboardRailLayout::make(const ChannelBoxMetrics& metrics, 
     DashboardRailLayout layout;
     // The box's header starts below its vertical padding and one section spacing.
     layout.topSpacer = metrics.headerHeight() + panel.panelVerticalPadding + panel.sectionSpacing;
-    layout.trailingPadding = tiny || sizeClass == SizeClass::compact ? 4.0 : sizeClass == SizeClass::regular ? 6.0 : 7.0;
+    layout.trailingPadding = metrics.byClass(4, 4, 6, 7);
     layout.notesFontBase = tiny ? 8.0 : 9.6;
 
     double y = layout.topSpacer;
