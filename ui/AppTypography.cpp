@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <ft2build.h>
@@ -155,7 +156,24 @@ Face faceFor(FontWeight weight) {
     }
 }
 
-TabularFont font(float size, FontWeight weight) { return font(size, weight, registration()); }
+TabularFont font(float size, FontWeight weight) {
+    // Views ask for the same few sizes on every rebuild; measuring a face's digit cells each time
+    // would cost more than the rest of a view's model. A few hundred sizes at most are in use.
+    struct Key {
+        float size;
+        FontWeight weight;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<float>{}(key.size) * 31u + static_cast<std::size_t>(key.weight);
+        }
+    };
+    thread_local std::unordered_map<Key, TabularFont, KeyHash> made;
+    if (const auto found = made.find({size, weight}); found != made.end()) return found->second;
+    if (made.size() >= 512) made.clear();
+    return made.emplace(Key{size, weight}, font(size, weight, registration())).first->second;
+}
 
 TabularFont font(float size, FontWeight weight, const Registration& registration) {
     if (!registration.available) {

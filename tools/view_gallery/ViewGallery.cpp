@@ -1,5 +1,6 @@
 #include "tools/view_gallery/ViewGallery.h"
 
+#include "tools/view_gallery/ChannelBoxesSpecimen.h"
 #include "tools/view_gallery/ChannelSelectorStripSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
@@ -14,6 +15,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"dashboard-rows", [] { return std::make_unique<DashboardRowsSpecimen>(); }},
         {"channel-selector-strips", [] { return std::make_unique<ChannelSelectorStripSpecimen>(); }},
         {"symbols", [] { return std::make_unique<SymbolsSpecimen>(); }},
+        {"channel-boxes", [] { return std::make_unique<ChannelBoxesSpecimen>(); }},
     };
 }
 

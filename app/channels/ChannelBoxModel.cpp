@@ -1,0 +1,366 @@
+#include "app/channels/ChannelBoxModel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/MIDIEventText.h"
+#include "ui/AppTypography.h"
+#include "ui/MIDIPalette.h"
+
+namespace torvane {
+namespace {
+
+using SizeClass = ChannelBoxSizeClass;
+using Rect = juce::Rectangle<float>;
+
+constexpr double idleSeconds = ChannelState::idleAfterSeconds;
+constexpr double recentSeconds = 0.45;
+
+juce::Colour withOpacity(juce::Colour colour, double opacity) {
+    return colour.withMultipliedAlpha(static_cast<float>(opacity));
+}
+
+float f(double value) { return static_cast<float>(value); }
+
+PaintedText line(const std::string& text, double size, FontWeight weight, Rect area, juce::Colour colour,
+                 float minimumScale = 1.0f, juce::Justification justification = juce::Justification::centredLeft) {
+    PaintedText painted;
+    painted.text = juce::String::fromUTF8(text.c_str());
+    painted.font = AppTypography::font(f(size), weight);
+    painted.area = area;
+    painted.colour = colour;
+    painted.justification = justification;
+    painted.minimumScale = minimumScale;
+    return painted;
+}
+
+std::string channelTitle(std::int64_t channel) { return "Ch. " + std::to_string(channel); }
+
+ChannelBoxModel::Header makeHeader(const ChannelBoxInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
+                                   bool inactive, bool recent, juce::Colour accent) {
+    const auto panel = metrics.panel();
+    const bool tiny = metrics.sizeClass() == SizeClass::tiny;
+    const ResponsiveMetrics& scales = in.responsiveMetrics;
+    ChannelBoxModel::Header header;
+    header.bounds = bounds;
+    float trailing = bounds.getRight();
+    if (in.showsVisibilityToggle) {
+        const float side = f(panel.eyeButtonSize);
+        header.eyeButton = Rect(trailing - side, bounds.getY(), side, side);
+        header.eyeSymbol = in.isVisible ? "eye" : "eye.slash";
+        header.eyeColour = in.isVisible ? MIDIPalette::white58() : withOpacity(MIDIPalette::crimson(), 0.72);
+        header.eyeTooltip = in.isVisible ? "Hide this channel" : "Show this channel";
+        trailing -= side + f(panel.headerSpacing);
+    }
+    if (metrics.size.width > 66.0) {
+        const float diameter = f(panel.dotDiameter);
+        header.dot = Rect(trailing - diameter, bounds.getY() + f(panel.dotTopPadding), diameter, diameter);
+        header.dotColour = withOpacity(accent, recent ? 0.95 : inactive ? 0.18 : 0.42);
+        trailing -= diameter + f(panel.headerSpacing);
+    }
+    const float labelWidth = std::max(0.0f, trailing - bounds.getX());
+    const bool named = in.label && !in.label->empty();
+    header.labelText = named ? *in.label : std::string();
+    header.placeholder = channelTitle(in.channel.id);
+    header.labelIsEditable = !named || !in.labelIsGuitar;
+    juce::Colour labelColour;
+    if (named && in.labelIsGuitar) {
+        labelColour = withOpacity(MIDIPalette::green086(), inactive ? 0.4 : 0.92);
+    } else if (named) {
+        labelColour = inactive ? MIDIPalette::white30() : withOpacity(MIDIPalette::white92(), 0.78);
+    } else {
+        labelColour = inactive ? MIDIPalette::white30() : MIDIPalette::white92();
+    }
+    const auto labelFont = AppTypography::font(f(metrics.labelFontSize()), FontWeight::bold);
+    header.labelArea = Rect(bounds.getX(), bounds.getY(), labelWidth, labelFont.height());
+    header.label = line(named ? *in.label : header.placeholder, metrics.labelFontSize(), FontWeight::bold,
+                        header.labelArea, labelColour);
+    if (named && in.showChannelNumber) {
+        const double size = scales.mediumScaled(tiny ? 8.0 : 10.0);
+        const auto numberFont = AppTypography::font(f(size), FontWeight::semibold);
+        const Rect area(bounds.getX(), header.labelArea.getBottom(), labelWidth, numberFont.height());
+        header.channelNumber = line(header.placeholder, size, FontWeight::semibold, area,
+                                    inactive ? MIDIPalette::white30() : MIDIPalette::white58());
+    }
+    return header;
+}
+
+ChannelBoxModel::ProgramRow makeProgramRow(const ChannelBoxInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
+                                           bool isIdle) {
+    const auto panel = metrics.panel();
+    const double contentWidth = metrics.contentWidth();
+    const double chipWidth = std::min(contentWidth, std::max(panel.programChipMinWidth, 0.995 * contentWidth));
+    ChannelBoxModel::ProgramRow row;
+    row.bounds = bounds;
+    row.chip = bounds.withSizeKeepingCentre(f(chipWidth), f(panel.programChipHeight));
+    const auto& channel = in.channel;
+    const bool hasProgram = channel.programChange.has_value();
+    row.chipFill = juce::Colours::black.withAlpha(isIdle ? 0.08f : 0.18f);
+    row.chipBorder = withOpacity(MIDIPalette::amber(), hasProgram ? (isIdle ? 0.28 : 0.56) : (isIdle ? 0.12 : 0.22));
+    const double size = in.responsiveMetrics.scaledClamped(panel.programFontBase, 19.5);
+    const Rect inner = row.chip.reduced(f(panel.programChipPadding), 0.0f);
+    if (!hasProgram) {
+        row.texts.push_back(line(in.showsDashboardRowLabels ? "PC \u2014" : "\u2014", size, FontWeight::bold, inner,
+                                 withOpacity(MIDIPalette::white30(), isIdle ? 0.56 : 0.78), 0.82f,
+                                 juce::Justification::centred));
+        return row;
+    }
+    const std::string current = std::to_string(*channel.programChange);
+    row.texts.push_back(line(in.showsDashboardRowLabels ? "PC " + current : current, size, FontWeight::bold, inner,
+                             withOpacity(MIDIPalette::amber(), isIdle ? 0.66 : 0.96), 0.72f));
+    for (std::size_t i = 1; i < channel.programChangeHistory.size() && i <= 2; ++i) {
+        row.texts.push_back(line("\u00b7 " + std::to_string(channel.programChangeHistory[i]), size,
+                                 FontWeight::semibold, inner,
+                                 withOpacity(MIDIPalette::white92(), isIdle ? 0.56 : 0.82), 0.7f));
+    }
+    // Side by side and centred; when they do not fit, the earlier programs give way first, the
+    // current one only down to its minimum scale.
+    const float spacing = f(panel.programItemSpacing);
+    std::vector<float> widths;
+    float total = spacing * static_cast<float>(row.texts.size() - 1);
+    for (const auto& text : row.texts) {
+        widths.push_back(text.naturalWidth());
+        total += widths.back();
+    }
+    float excess = total - inner.getWidth();
+    for (std::size_t i = row.texts.size(); excess > 0.0f && i-- > 1;) {
+        const float give = std::min(excess, widths[i]);
+        widths[i] -= give;
+        excess -= give;
+    }
+    if (excess > 0.0f) widths[0] = std::max(0.0f, widths[0] - excess);
+    float used = spacing * static_cast<float>(row.texts.size() - 1);
+    for (const float width : widths) used += width;
+    float x = inner.getX() + std::max(0.0f, (inner.getWidth() - used) / 2.0f);
+    for (std::size_t i = 0; i < row.texts.size(); ++i) {
+        row.texts[i].area = inner.withX(x).withWidth(widths[i]);
+        x += widths[i] + spacing;
+    }
+    std::erase_if(row.texts, [](const PaintedText& text) { return text.area.getWidth() < 1.0f; });
+    return row;
+}
+
+juce::Colour noteColour(const ChannelBoxModel::NoteHeading& heading, bool held, bool isIdle) {
+    if (heading.isPlaceholder) return MIDIPalette::white30();
+    if (held) return withOpacity(MIDIPalette::green100(), isIdle ? 0.62 : 1.0);
+    return withOpacity(MIDIPalette::white92(), isIdle ? 0.66 : 1.0);
+}
+
+std::string controllerTitle(std::int64_t number, WatchedCCLabelStyle style) {
+    const auto label = MIDIControllerDefinition::shortLabel(number, style == WatchedCCLabelStyle::ccNumbersOnly);
+    return label.label ? std::string(*label.label) + " " + label.code : label.code;
+}
+
+std::string controllerHelp(const MIDIControllerDefinition& controller) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%02lld", static_cast<long long>(controller.number));
+    return "CC" + std::string(code) + " " + controller.displayName;
+}
+
+ChannelBoxModel::NoteSection makeNoteSection(const ChannelBoxInputs& in, const ChannelMeterValues& meters,
+                                             const ChannelBoxMetrics& metrics, const ChannelBoxModel::RowPlan& plan,
+                                             Rect bounds, float panelBottom, bool isIdle) {
+    const auto panel = metrics.panel();
+    const bool tiny = metrics.sizeClass() == SizeClass::tiny;
+    const ResponsiveMetrics& scales = in.responsiveMetrics;
+    const auto& channel = in.channel;
+    ChannelBoxModel::NoteSection section;
+    section.bounds = bounds;
+    section.fill = juce::Colours::white.withAlpha(isIdle ? 0.018f : 0.04f);
+    const Rect inner = bounds.reduced(f(panel.noteSectionHorizontalPadding), f(panel.noteSectionVerticalPadding));
+
+    const auto heading = ChannelBox::noteHeading(channel);
+    const bool held = !channel.heldNotes.empty();
+    const juce::Colour colour = noteColour(heading, held, isIdle);
+    const double headingSize = scales.scaledClamped(tiny ? 8.0 : 9.6, 13.0);
+    const float headingHeight = AppTypography::font(f(headingSize), FontWeight::bold).height();
+    float x = inner.getX();
+    float y = inner.getY();
+    const bool headingShown = in.showsDashboardRowLabels || heading.heading != "Note";
+    if (headingShown) {
+        PaintedText text = line(heading.heading, headingSize, FontWeight::bold, {}, 
+                                heading.isPlaceholder ? MIDIPalette::white30() : withOpacity(colour, 0.82));
+        const float width = std::min(text.naturalWidth(), inner.getWidth());
+        text.area = Rect(x, y, width, headingHeight);
+        section.heading = text;
+        x += width + 5.0f;
+    }
+    if (const auto summary = ChannelBox::heldNotesSummary(channel);
+        summary && metrics.size.width > 115.0 && metrics.size.height > 170.0) {
+        const double size = scales.scaledClamped(9.6, 13.0);
+        section.heldSummary = line(*summary, size, FontWeight::semibold,
+                                   Rect(x, y, std::max(0.0f, inner.getRight() - x), headingHeight),
+                                   isIdle ? MIDIPalette::white30() : MIDIPalette::white58());
+    }
+    if (headingShown || section.heldSummary) y += headingHeight + (tiny ? 0.0f : 1.0f);
+    const double noteSize = metrics.noteFontSize();
+    const float noteHeight = f(std::max(noteSize + 2.0, panel.noteLineHeight));
+    section.note = line(heading.noteText, noteSize, FontWeight::bold, Rect(inner.getX(), y, inner.getWidth(), noteHeight),
+                        colour, 0.65f);
+
+    const float rowHeight = f(metrics.dashboardRowHeight());
+    const float spacing = f(panel.noteSectionSpacing);
+    float rowY = inner.getY() + f(metrics.noteBlockHeight()) + spacing;
+    // A row that would stand past the panel's bottom is left out rather than cut through; the
+    // label rail leaves out its label the same way.
+    const auto add = [&](std::string id, ChannelBoxModel::DashboardRowModel row, std::string tooltip = {}) {
+        if (rowY + rowHeight > panelBottom + 0.5f) return;
+        section.rows.push_back({std::move(id), std::move(row), Rect(inner.getX(), rowY, inner.getWidth(), rowHeight),
+                                std::move(tooltip)});
+        rowY += rowHeight + spacing;
+    };
+    const bool labels = in.showsDashboardRowLabels;
+    add("velocity", DashboardValueBarRow{"Attack Vel", heading.velocity, MIDIPalette::green086(), isIdle, metrics,
+                                         labels, {}, {}}.model());
+    if (plan.showPitchBend) {
+        const auto bend = meters.pitchBend ? meters.pitchBend : channel.pitchBend;
+        add("pitchBend", PitchBendDashboardRow{bend, in.sourcePitchBendRange, in.advancedPitchBendMeterScalingEnabled,
+                                               in.pitchBendMeterDisplayRange, isIdle, metrics, labels}.model());
+    }
+    if (plan.showPressure) {
+        const auto pressure = meters.pressure ? meters.pressure : channel.pressure;
+        add("pressure", DashboardValueBarRow{"Pressure", pressure, MIDIPalette::pink(), isIdle, metrics, labels, {}, {}}
+                            .model());
+    }
+    for (const auto& controller : plan.controllers) {
+        const auto value = meters.controllers.value(controller.number);
+        const auto title = controllerTitle(controller.number, in.watchedCCLabelStyle);
+        const auto accent = MIDIPalette::controllerColor(controller.number);
+        auto id = "cc-" + std::to_string(controller.number);
+        if (controller.style == MIDIControllerDisplayStyle::switchValue) {
+            add(std::move(id), DashboardSwitchRow{title, value, accent, isIdle, metrics, labels}.model(),
+                controllerHelp(controller));
+        } else {
+            add(std::move(id), DashboardValueBarRow{title, value, accent, isIdle, metrics, labels, {}, {}}.model(),
+                controllerHelp(controller));
+        }
+    }
+    return section;
+}
+
+ChannelBoxModel::EventList makeEventList(const ChannelBoxInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
+                                         bool isIdle) {
+    const auto panel = metrics.panel();
+    ChannelBoxModel::EventList list;
+    list.bounds = bounds;
+    list.fill = juce::Colours::black.withAlpha(isIdle ? 0.12f : 0.2f);
+    list.border = withOpacity(MIDIPalette::green086(), isIdle ? 0.16 : 0.46);
+    const int count = metrics.visibleEventCount(bounds.getHeight());
+    if (count == 0) return list;
+    const double size = in.responsiveMetrics.scaledClamped(9.8, 14.5);
+    const float lineHeight = f(std::max(13.0, size + 5.0));
+    const Rect inner = bounds.reduced(f(panel.eventListHorizontalPadding), 4.0f);
+    const auto textColour = isIdle ? MIDIPalette::white30() : MIDIPalette::white92();
+    const auto events = in.channel.channelEvents();
+    if (events.empty()) {
+        list.placeholder = line("No commands yet", size, FontWeight::semibold, inner.withHeight(lineHeight),
+                                MIDIPalette::white30());
+        return list;
+    }
+    const bool narrow = metrics.size.width < 148.0;
+    float y = inner.getY();
+    for (std::size_t i = 0; i < events.size() && i < static_cast<std::size_t>(count); ++i) {
+        const MIDIEvent& event = events[i];
+        const Rect row(inner.getX(), y, inner.getWidth(), lineHeight);
+        ChannelBoxModel::EventLine eventLine;
+        eventLine.marker = Rect(row.getX(), row.getCentreY() - f(panel.eventMarkerHeight) / 2.0f,
+                                f(panel.eventMarkerWidth), f(panel.eventMarkerHeight));
+        eventLine.markerColour = withOpacity(MIDIPalette::eventColor(event, false), isIdle ? 0.38 : 0.95);
+        const std::string text = narrow && event.isNoteEvent() ? compactNoteText(event)
+                                                               : compactText(event, in.sourcePitchBendRange);
+        const float textX = eventLine.marker.getRight() + 5.0f;
+        eventLine.text = line(text, size, FontWeight::semibold, row.withLeft(textX), textColour);
+        list.lines.push_back(std::move(eventLine));
+        y += lineHeight + f(panel.eventRowSpacing);
+    }
+    return list;
+}
+
+} // namespace
+
+namespace ChannelBox {
+
+ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelBoxInputs& inputs, const ChannelMeterValues& meters,
+                                          LayoutSize size) {
+    const auto& channel = inputs.channel;
+    const bool hasBend = inputs.rowDataFlags ? inputs.rowDataFlags->hasPitchBend
+                                             : (meters.pitchBend || channel.pitchBend);
+    const bool hasPressure = inputs.rowDataFlags ? inputs.rowDataFlags->hasPressure
+                                                 : (meters.pressure || channel.pressure);
+    ChannelBoxModel::RowPlan plan;
+    plan.showPitchBend = size.width > 86.0 && size.height >= 118.0 && size.height > (hasBend ? 154.0 : 250.0);
+    const ChannelBoxMetrics metrics{size, inputs.showChannelEventLists, inputs.responsiveMetrics};
+    plan.showPressure = metrics.showsPressureRow(hasPressure, plan.showPitchBend ? 2 : 1);
+    plan.controllers = MIDIControllerDefinition::firstTenSorted(inputs.watchedControllers);
+    return plan;
+}
+
+ChannelBoxModel::NoteHeading noteHeading(const ChannelState& channel) {
+    if (!channel.heldNotes.empty()) {
+        const auto& newest = channel.heldNotes.front();
+        return {"Held", noteName(newest.noteNumber), newest.velocity, false};
+    }
+    if (channel.lastPlayedNoteName || channel.latestNoteName) {
+        return {"Recent", channel.displayNoteName(),
+                channel.lastPlayedVelocity ? channel.lastPlayedVelocity : channel.velocity, false};
+    }
+    return {"Note", "\u2014", std::nullopt, true};
+}
+
+std::optional<std::string> heldNotesSummary(const ChannelState& channel) {
+    const auto& held = channel.heldNotes;
+    if (held.size() < 2) return std::nullopt;
+    std::string summary = std::to_string(held.size()) + " held /";
+    for (std::size_t i = 1; i < held.size() && i <= 2; ++i) summary += " " + noteName(held[i].noteNumber);
+    return summary;
+}
+
+ChannelBoxModel model(const ChannelBoxInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now) {
+    ChannelBoxModel box;
+    box.metrics = ChannelBoxMetrics{size, in.showChannelEventLists, in.responsiveMetrics};
+    const auto& metrics = box.metrics;
+    const auto panel = metrics.panel();
+    const auto& channel = in.channel;
+    box.isIdle = channel.isIdle(now);
+    box.inactive = box.isIdle && in.usesInactivePanelState;
+    box.recent = channel.activityTimestamp && now - *channel.activityTimestamp < recentSeconds;
+    const bool held = !channel.heldNotes.empty();
+    const juce::Colour accent = held ? MIDIPalette::green100() : MIDIPalette::green086();
+    box.opacity = !in.isVisible ? 0.32f : box.inactive ? 0.58f : 1.0f;
+
+    auto& surface = box.surface;
+    surface.bounds = Rect(0.0f, 0.0f, f(std::max(0.0, size.width)), f(std::max(0.0, size.height)));
+    surface.gradientStart = box.inactive ? MIDIPalette::dark067() : MIDIPalette::dark095();
+    surface.gradientEnd = box.inactive ? MIDIPalette::dark043() : MIDIPalette::dark056();
+    surface.glow = box.recent ? withOpacity(accent, channel.activityIntensity * 0.025 + 0.035)
+                              : accent.withAlpha(0.0f);
+    surface.borderWidth = box.recent ? 1.25f : 1.0f;
+    surface.border = !box.recent && !held ? juce::Colours::white.withAlpha(box.inactive ? 0.08f : 0.14f)
+                                          : withOpacity(accent, box.recent ? 0.62 : 0.42);
+
+    const Rect content = surface.bounds.reduced(f(panel.panelHorizontalPadding), f(panel.panelVerticalPadding));
+    const float spacing = f(panel.sectionSpacing);
+    float y = content.getY();
+    box.header = makeHeader(in, metrics, content.withY(y).withHeight(f(metrics.headerHeight())), box.inactive,
+                            box.recent, accent);
+    y += f(metrics.headerHeight()) + spacing;
+    if (metrics.hasProgramRow()) {
+        box.programRow = makeProgramRow(in, metrics, content.withY(y).withHeight(f(panel.programChipHeight)), box.isIdle);
+        y += f(panel.programChipHeight) + spacing;
+    }
+    const auto plan = dashboardRowPlan(in, meters, size);
+    const int rowCount = 1 + (plan.showPitchBend ? 1 : 0) + (plan.showPressure ? 1 : 0) +
+                         static_cast<int>(plan.controllers.size());
+    const float sectionHeight = f(metrics.noteSectionHeight(rowCount));
+    box.noteSection = makeNoteSection(in, meters, metrics, plan, content.withY(y).withHeight(sectionHeight),
+                                      content.getBottom(), box.isIdle);
+    y += sectionHeight + spacing;
+    if (metrics.hasEventList() && y < content.getBottom()) {
+        box.eventList = makeEventList(in, metrics, content.withY(y).withBottom(std::max(y, content.getBottom())),
+                                      box.isIdle);
+    }
+    return box;
+}
+
+} // namespace ChannelBox
+} // namespace torvane

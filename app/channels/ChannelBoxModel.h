@@ -1,0 +1,172 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/channels/DashboardRows.h"
+#include "app/channels/PaintedText.h"
+#include "app/engine/WatchedCCDisplayStore.h"
+#include "app/persistence/WatchedCCLabelStyle.h"
+#include "model/ChannelState.h"
+#include "model/MIDIControllerDefinition.h"
+#include "model/MIDIDisplayMode.h"
+#include "model/PitchBendDisplayRange.h"
+#include "platform/time/WallTime.h"
+#include "ui/layout/ChannelBoxMetrics.h"
+
+namespace torvane {
+
+// Whether some channel of a row of strips has a pitch-bend or a pressure value. The grid hands the
+// same flags to every strip of the row and to its label rail, so a strip keeps the rows the rail
+// labels even when its own channel has no such value.
+struct ChannelRowDataFlags {
+    bool hasPitchBend = false;
+    bool hasPressure = false;
+    friend bool operator==(const ChannelRowDataFlags&, const ChannelRowDataFlags&) = default;
+};
+
+// Everything a channel box is built from, except its channel's published meter values.
+struct ChannelBoxInputs {
+    ChannelState channel{1};
+    std::optional<std::string> label;
+    MIDIDisplayMode displayMode = MIDIDisplayMode::humanReadable;  // passed through; the box does not use it
+    PitchBendDisplayRange sourcePitchBendRange = PitchBendDisplayRange::semitones2;
+    bool advancedPitchBendMeterScalingEnabled = false;
+    PitchBendDisplayRange pitchBendMeterDisplayRange = PitchBendDisplayRange::semitones2;
+    bool isVisible = true;
+    std::vector<MIDIControllerDefinition> watchedControllers;
+    WatchedCCLabelStyle watchedCCLabelStyle = WatchedCCLabelStyle::namesAndCCNumbers;
+    bool showChannelNumber = true;
+    bool showsDashboardRowLabels = true;
+    bool showsVisibilityToggle = false;
+    bool showChannelEventLists = true;
+    bool labelIsGuitar = false;
+    bool usesInactivePanelState = false;
+    ResponsiveMetrics responsiveMetrics;
+    std::optional<ChannelRowDataFlags> rowDataFlags;  // a strip's row; absent for a box on its own
+
+    friend bool operator==(const ChannelBoxInputs&, const ChannelBoxInputs&) = default;
+};
+
+// The channel's published meter values (the throttled displays), absent where nothing was published.
+struct ChannelMeterValues {
+    std::optional<std::int64_t> pitchBend;
+    std::optional<std::int64_t> pressure;
+    ControllerValues controllers;
+    friend bool operator==(const ChannelMeterValues&, const ChannelMeterValues&) = default;
+};
+
+// A channel box laid out for one size at one moment: every rectangle is in the box's own
+// coordinates. Grouped by section so that a view repaints only the sections that changed.
+struct ChannelBoxModel {
+    struct Surface {
+        juce::Rectangle<float> bounds;
+        juce::Colour gradientStart;  // top-leading
+        juce::Colour gradientEnd;    // bottom-trailing
+        juce::Colour glow;           // transparent without recent activity
+        juce::Colour border;
+        float borderWidth = 1.0f;
+        friend bool operator==(const Surface&, const Surface&) = default;
+    };
+    struct Header {
+        juce::Rectangle<float> bounds;
+        juce::Rectangle<float> labelArea;  // the channel's name, editable in place
+        PaintedText label;                 // the name, or the placeholder
+        std::string labelText;             // empty for no name
+        std::string placeholder;           // "Ch. 3"
+        bool labelIsEditable = true;
+        std::optional<PaintedText> channelNumber;
+        std::optional<juce::Rectangle<float>> dot;
+        juce::Colour dotColour;
+        std::optional<juce::Rectangle<float>> eyeButton;
+        std::string eyeSymbol;  // "eye" or "eye.slash"
+        juce::Colour eyeColour;
+        std::string eyeTooltip;
+        friend bool operator==(const Header&, const Header&) = default;
+    };
+    struct ProgramRow {
+        juce::Rectangle<float> bounds;
+        juce::Rectangle<float> chip;
+        juce::Colour chipFill;
+        juce::Colour chipBorder;
+        std::vector<PaintedText> texts;  // "PC 5", "· 3", "· 1", side by side
+        friend bool operator==(const ProgramRow&, const ProgramRow&) = default;
+    };
+    using DashboardRowModel =
+        std::variant<DashboardValueBarRow::Model, DashboardSwitchRow::Model, PitchBendDashboardRow::Model>;
+    struct DashboardRowItem {
+        std::string id;  // "velocity", "pitchBend", "pressure", "cc-7"
+        DashboardRowModel row;
+        juce::Rectangle<float> area;
+        std::string tooltip;
+        friend bool operator==(const DashboardRowItem&, const DashboardRowItem&) = default;
+    };
+    struct NoteSection {
+        juce::Rectangle<float> bounds;
+        juce::Colour fill;
+        std::optional<PaintedText> heading;
+        std::optional<PaintedText> heldSummary;
+        PaintedText note;
+        std::vector<DashboardRowItem> rows;
+        friend bool operator==(const NoteSection&, const NoteSection&) = default;
+    };
+    struct EventLine {
+        juce::Rectangle<float> marker;
+        juce::Colour markerColour;
+        PaintedText text;
+        friend bool operator==(const EventLine&, const EventLine&) = default;
+    };
+    struct EventList {
+        juce::Rectangle<float> bounds;
+        juce::Colour fill;
+        juce::Colour border;
+        std::optional<PaintedText> placeholder;  // "No commands yet"
+        std::vector<EventLine> lines;
+        friend bool operator==(const EventList&, const EventList&) = default;
+    };
+    struct NoteHeading {
+        std::string heading;  // "Held", "Recent" or "Note"
+        std::string noteText;
+        std::optional<std::int64_t> velocity;
+        bool isPlaceholder = false;
+        friend bool operator==(const NoteHeading&, const NoteHeading&) = default;
+    };
+    struct RowPlan {
+        bool showPitchBend = false;
+        bool showPressure = false;
+        std::vector<MIDIControllerDefinition> controllers;
+        friend bool operator==(const RowPlan&, const RowPlan&) = default;
+    };
+
+    ChannelBoxMetrics metrics;
+    bool isIdle = false;
+    bool inactive = false;
+    bool recent = false;
+    float opacity = 1.0f;  // of the whole panel
+    Surface surface;
+    Header header;
+    std::optional<ProgramRow> programRow;
+    NoteSection noteSection;
+    std::optional<EventList> eventList;
+
+    friend bool operator==(const ChannelBoxModel&, const ChannelBoxModel&) = default;
+};
+
+// The parts of a box's model that do not depend on layout, named as the box's operations.
+namespace ChannelBox {
+ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelBoxInputs& inputs, const ChannelMeterValues& meters,
+                                          LayoutSize size);
+ChannelBoxModel::NoteHeading noteHeading(const ChannelState& channel);
+// "3 held / E4 G4": the count and the names of the next one or two held notes after the newest;
+// absent with fewer than two held notes.
+std::optional<std::string> heldNotesSummary(const ChannelState& channel);
+// The box for its size at `now`.
+ChannelBoxModel model(const ChannelBoxInputs& inputs, const ChannelMeterValues& meters, LayoutSize size, WallTime now);
+} // namespace ChannelBox
+
+} // namespace torvane

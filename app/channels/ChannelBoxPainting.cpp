@@ -1,0 +1,93 @@
+#include "app/channels/ChannelBoxPainting.h"
+
+#include "app/channels/DashboardRowPainting.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace {
+
+void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface) {
+    const auto bounds = surface.bounds;
+    const float inset = surface.borderWidth / 2.0f;
+    const auto shape = bounds.reduced(inset);
+    g.setGradientFill(juce::ColourGradient(surface.gradientStart, bounds.getTopLeft(), surface.gradientEnd,
+                                           bounds.getBottomRight(), false));
+    g.fillRoundedRectangle(shape, 8.0f);
+    if (!surface.glow.isTransparent()) {
+        g.setColour(surface.glow);
+        g.fillRoundedRectangle(shape, 8.0f);
+    }
+    g.setColour(surface.border);
+    g.drawRoundedRectangle(shape, 8.0f, surface.borderWidth);
+}
+
+void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const ChannelBoxPaintOptions& options) {
+    juce::Graphics::ScopedSaveState clip(g);
+    g.reduceClipRegion(header.bounds.getSmallestIntegerContainer());
+    if (options.paintsLabel) header.label.paint(g);
+    if (header.channelNumber) header.channelNumber->paint(g);
+    if (header.dot) {
+        g.setColour(header.dotColour);
+        g.fillEllipse(*header.dot);
+    }
+    if (header.eyeButton && options.paintsEye) SymbolIcons::draw(g, header.eyeSymbol, *header.eyeButton, header.eyeColour);
+}
+
+void paintProgramRow(juce::Graphics& g, const ChannelBoxModel::ProgramRow& row) {
+    g.setColour(row.chipFill);
+    g.fillRoundedRectangle(row.chip, 4.0f);
+    g.setColour(row.chipBorder);
+    g.drawRoundedRectangle(row.chip.reduced(0.4f), 4.0f, 0.8f);
+    for (const auto& text : row.texts) text.paint(g);
+}
+
+void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& section) {
+    juce::Graphics::ScopedSaveState clip(g);
+    juce::Path shape;
+    shape.addRoundedRectangle(section.bounds, 6.0f);
+    g.reduceClipRegion(shape);
+    g.setColour(section.fill);
+    g.fillPath(shape);
+    if (section.heading) section.heading->paint(g);
+    if (section.heldSummary) section.heldSummary->paint(g);
+    section.note.paint(g);
+    for (const auto& item : section.rows) {
+        std::visit([&](const auto& row) { paintDashboardRow(g, row, item.area); }, item.row);
+    }
+}
+
+void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list) {
+    if (list.bounds.isEmpty()) return;
+    juce::Graphics::ScopedSaveState clip(g);
+    juce::Path shape;
+    shape.addRoundedRectangle(list.bounds, 6.0f);
+    g.reduceClipRegion(shape);
+    g.setColour(list.fill);
+    g.fillPath(shape);
+    g.setColour(list.border);
+    g.strokePath(shape, juce::PathStrokeType(1.6f));  // half of it falls outside the clip: 0.8 drawn
+    if (list.placeholder) list.placeholder->paint(g);
+    for (const auto& line : list.lines) {
+        g.setColour(line.markerColour);
+        g.fillRoundedRectangle(line.marker, 1.5f);
+        line.text.paint(g);
+    }
+}
+
+} // namespace
+
+void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPaintOptions options) {
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(box.surface.bounds.getSmallestIntegerContainer());
+    const bool layer = options.appliesOpacity && box.opacity < 1.0f;
+    if (layer) g.beginTransparencyLayer(box.opacity);
+    paintSurface(g, box.surface);
+    const auto visible = [&](juce::Rectangle<float> area) { return g.clipRegionIntersects(area.getSmallestIntegerContainer()); };
+    if (visible(box.header.bounds)) paintHeader(g, box.header, options);
+    if (box.programRow && visible(box.programRow->bounds)) paintProgramRow(g, *box.programRow);
+    if (visible(box.noteSection.bounds)) paintNoteSection(g, box.noteSection);
+    if (box.eventList && visible(box.eventList->bounds)) paintEventList(g, *box.eventList);
+    if (layer) g.endTransparencyLayer();
+}
+
+} // namespace torvane

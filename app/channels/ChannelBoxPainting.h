@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "app/channels/ChannelBoxModel.h"
+
+namespace torvane {
+
+struct ChannelBoxPaintOptions {
+    bool paintsLabel = true;    // false where an editable label component draws the name
+    bool paintsEye = true;      // false where a button draws it
+    bool appliesOpacity = true; // false where the component's own alpha carries the panel's opacity
+};
+
+// Paints a channel box's model with its top-left corner at the origin. Sections outside the
+// graphics context's clip are skipped.
+void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPaintOptions options = {});
+
+} // namespace torvane
