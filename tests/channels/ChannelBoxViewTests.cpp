@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/channels/ChannelBoxView.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/support/JuceGuiTest.h"
+#include "tools/view_gallery/ChannelFixtures.h"
+
+namespace torvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+juce::MouseEvent mouseEventOn(juce::Component& component, int clicks, juce::ModifierKeys modifiers = {}) {
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    static auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto time = juce::Time::getCurrentTime();
+    return juce::MouseEvent(source, centre, modifiers, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time,
+                            centre, time, clicks, false);
+}
+
+// Channel boxes of a real engine's channels and meter displays in a window on the test display,
+// with the engine's manual scheduler and clock driving their ticker.
+class ChannelBoxViewTest : public testing::JuceGuiTest, public testing::EngineRig {
+protected:
+    void SetUp() override {
+        keys = plugSource({.displayName = "Keys", .uniqueID = 11});
+        start();
+        engine->setInputSelection(11);
+        engine->applyInputSelection();
+        window = std::make_unique<juce::Component>();
+        window->setBounds(0, 0, 400, 340);
+        for (std::int64_t channel : {3, 4}) {
+            auto box = std::make_unique<ChannelBoxView>(ChannelBoxView::Services{scheduler, clock, ticker});
+            box->setBounds(static_cast<int>(channel - 3) * 200, 0, 180, 330);
+            box->setDisplays(&engine->watchedCCDisplay().displays[static_cast<std::size_t>(channel - 1)],
+                             &engine->expressionDisplay().displays[static_cast<std::size_t>(channel - 1)]);
+            window->addAndMakeVisible(*box);
+            boxes.push_back(std::move(box));
+        }
+        refreshInputs();
+        window->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        window->setVisible(true);
+        runMessageLoop(100);
+    }
+    void TearDown() override {
+        boxes.clear();
+        window.reset();
+    }
+
+    void refreshInputs() {
+        for (auto& box : boxes) {
+            auto inputs = box->inputs();
+            const auto channel = box == boxes[0] ? 3 : 4;
+            inputs.channel = engine->channels->at(static_cast<std::size_t>(channel - 1));
+            inputs.label = engine->channelLabel(channel);
+            inputs.watchedControllers = fixtures::tenControllers();
+            inputs.usesInactivePanelState = true;
+            box->setInputs(inputs);
+        }
+    }
+
+    MidiObjectRef keys = noMidiObject;
+    SharedTicker ticker{scheduler, 500ms};
+    std::unique_ptr<juce::Component> window;
+    std::vector<std::unique_ptr<ChannelBoxView>> boxes;
+};
+
+TEST_F(ChannelBoxViewTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
+    const int before3 = boxes[0]->paintCount();
+    const int before4 = boxes[1]->paintCount();
+    play(keys, {0xB2, 7, 100});  // channel 3
+    advance(20ms);
+    runMessageLoop(100);
+    const auto& rows = boxes[0]->model().noteSection.rows;
+    const auto volume = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
+    ASSERT_NE(volume, rows.end());
+    EXPECT_EQ(std::get<DashboardValueBarRow::Model>(volume->row).valueText, "100");
+    EXPECT_GT(boxes[0]->paintCount(), before3);
+    EXPECT_EQ(boxes[1]->paintCount(), before4);
+}
+
+TEST_F(ChannelBoxViewTest, GlowEndsAfterThePointFourFiveSecondsAndTheChannelTurnsIdleAfterFive) {
+    play(keys, {0x92, 60, 100, 0x82, 60, 0});
+    advance(120ms);  // the channel batch
+    refreshInputs();
+    ASSERT_TRUE(boxes[0]->model().recent);
+    EXPECT_FALSE(boxes[0]->model().isIdle);
+    advance(500ms);  // the next tick of the shared ticker finds the glow over
+    EXPECT_FALSE(boxes[0]->model().recent);
+    EXPECT_FALSE(boxes[0]->model().isIdle);
+    advance(4000ms);
+    EXPECT_FALSE(boxes[0]->model().isIdle);
+    advance(1000ms);  // the first tick more than five seconds after the note
+    EXPECT_TRUE(boxes[0]->model().isIdle);
+    EXPECT_EQ(boxes[0]->model().opacity, 0.58f);
+    EXPECT_EQ(ticker.listenerCount(), 2u);
+    boxes.clear();
+    EXPECT_FALSE(ticker.isRunning());
+}
+
+TEST_F(ChannelBoxViewTest, RenameByDoubleClickReturnEscapeAndClickingElsewhere) {
+    auto& box = *boxes[0];
+    std::vector<std::string> commits;
+    box.onLabelChange = [&](const std::string& text) {
+        commits.push_back(text);
+        engine->setChannelLabel(text, 3);
+        refreshInputs();
+    };
+    auto& label = box.label();
+    auto& editor = label.editor();
+
+    label.mouseDoubleClick(mouseEventOn(label, 2));
+    ASSERT_TRUE(label.state().isEditing());
+    scheduler.runUntilIdle();  // the focus request, one turn later
+    runMessageLoop(50);
+    EXPECT_TRUE(editor.isVisible());
+    editor.insertTextAtCaret("Bass");
+    editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    runMessageLoop(50);  // the editor reports Return a message later
+    EXPECT_EQ(commits, std::vector<std::string>{"Bass"});
+    EXPECT_FALSE(editor.isVisible());
+    runMessageLoop(50);
+    EXPECT_EQ(commits.size(), 1u);  // losing the focus after Return commits nothing more
+    EXPECT_EQ(box.model().header.labelText, "Bass");
+
+    label.mouseDoubleClick(mouseEventOn(label, 2));
+    scheduler.runUntilIdle();
+    editor.setText("Drums");
+    editor.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    runMessageLoop(50);
+    EXPECT_EQ(commits.size(), 1u);
+    EXPECT_FALSE(label.state().isEditing());
+
+    label.mouseDoubleClick(mouseEventOn(label, 2));
+    scheduler.runUntilIdle();
+    runMessageLoop(50);
+    editor.setText("Pads");
+    ASSERT_TRUE(editor.hasKeyboardFocus(true));
+    editor.giveAwayKeyboardFocus();  // what a click elsewhere does to it
+    runMessageLoop(50);
+    EXPECT_EQ(commits, (std::vector<std::string>{"Bass", "Pads"}));
+    EXPECT_FALSE(label.state().isEditing());
+}
+
+TEST_F(ChannelBoxViewTest, AGuitarLabelOpensNeitherEditorNorMenu) {
+    auto inputs = boxes[0]->inputs();
+    inputs.label = "E string";
+    inputs.labelIsGuitar = true;
+    boxes[0]->setInputs(inputs);
+    auto& label = boxes[0]->label();
+    label.mouseDoubleClick(mouseEventOn(label, 2));
+    EXPECT_FALSE(label.state().isEditing());
+    EXPECT_FALSE(label.state().hasRenameMenuItem());
+    label.mouseDown(mouseEventOn(label, 1, juce::ModifierKeys::rightButtonModifier));
+    runMessageLoop(50);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());  // none was open
+    EXPECT_FALSE(label.editor().isVisible());
+}
+
+TEST_F(ChannelBoxViewTest, TheEyeButtonTogglesOnce) {
+    auto inputs = boxes[0]->inputs();
+    inputs.showsVisibilityToggle = true;
+    inputs.isVisible = false;
+    boxes[0]->setInputs(inputs);
+    int toggles = 0;
+    boxes[0]->onToggleVisibility = [&] { ++toggles; };
+    auto* eye = boxes[0]->eyeButton();
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->getTooltip(), "Show this channel");
+    EXPECT_FALSE(eye->getWantsKeyboardFocus());
+    eye->triggerClick();
+    runMessageLoop(50);
+    EXPECT_EQ(toggles, 1);
+}
+
+} // namespace
+} // namespace torvane
