@@ -1,7 +1,8 @@
 #include "app/channels/ChannelBoxModel.h"
 
+#include "app/channels/ChannelLooks.h"
+
 #include <algorithm>
-#include <cstdio>
 
 #include "model/MIDIEventText.h"
 #include "ui/AppTypography.h"
@@ -13,30 +14,9 @@ namespace {
 using SizeClass = ChannelBoxSizeClass;
 using Rect = juce::Rectangle<float>;
 
-constexpr double idleSeconds = ChannelState::idleAfterSeconds;
-constexpr double recentSeconds = 0.45;
-
-juce::Colour withOpacity(juce::Colour colour, double opacity) {
-    return colour.withMultipliedAlpha(static_cast<float>(opacity));
-}
-
 float f(double value) { return static_cast<float>(value); }
 
-PaintedText line(const std::string& text, double size, FontWeight weight, Rect area, juce::Colour colour,
-                 float minimumScale = 1.0f, juce::Justification justification = juce::Justification::centredLeft) {
-    PaintedText painted;
-    painted.text = juce::String::fromUTF8(text.c_str());
-    painted.font = AppTypography::font(f(size), weight);
-    painted.area = area;
-    painted.colour = colour;
-    painted.justification = justification;
-    painted.minimumScale = minimumScale;
-    return painted;
-}
-
-std::string channelTitle(std::int64_t channel) { return "Ch. " + std::to_string(channel); }
-
-ChannelBoxModel::Header makeHeader(const ChannelBoxInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
+ChannelBoxModel::Header makeHeader(const ChannelViewInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
                                    bool inactive, bool recent, juce::Colour accent) {
     const auto panel = metrics.panel();
     const bool tiny = metrics.sizeClass() == SizeClass::tiny;
@@ -73,19 +53,19 @@ ChannelBoxModel::Header makeHeader(const ChannelBoxInputs& in, const ChannelBoxM
     }
     const auto labelFont = AppTypography::font(f(metrics.labelFontSize()), FontWeight::bold);
     header.labelArea = Rect(bounds.getX(), bounds.getY(), labelWidth, labelFont.height());
-    header.label = line(named ? *in.label : header.placeholder, metrics.labelFontSize(), FontWeight::bold,
+    header.label = textLine(named ? *in.label : header.placeholder, metrics.labelFontSize(), FontWeight::bold,
                         header.labelArea, labelColour);
     if (named && in.showChannelNumber) {
         const double size = scales.mediumScaled(tiny ? 8.0 : 10.0);
         const auto numberFont = AppTypography::font(f(size), FontWeight::semibold);
         const Rect area(bounds.getX(), header.labelArea.getBottom(), labelWidth, numberFont.height());
-        header.channelNumber = line(header.placeholder, size, FontWeight::semibold, area,
+        header.channelNumber = textLine(header.placeholder, size, FontWeight::semibold, area,
                                     inactive ? MIDIPalette::white30() : MIDIPalette::white58());
     }
     return header;
 }
 
-ChannelBoxModel::ProgramRow makeProgramRow(const ChannelBoxInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
+ChannelBoxModel::ProgramRow makeProgramRow(const ChannelViewInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
                                            bool isIdle) {
     const auto panel = metrics.panel();
     const double contentWidth = metrics.contentWidth();
@@ -100,43 +80,21 @@ ChannelBoxModel::ProgramRow makeProgramRow(const ChannelBoxInputs& in, const Cha
     const double size = in.responsiveMetrics.scaledClamped(panel.programFontBase, 19.5);
     const Rect inner = row.chip.reduced(f(panel.programChipPadding), 0.0f);
     if (!hasProgram) {
-        row.texts.push_back(line(in.showsDashboardRowLabels ? "PC \u2014" : "\u2014", size, FontWeight::bold, inner,
+        row.texts.push_back(textLine(in.showsDashboardRowLabels ? "PC \u2014" : "\u2014", size, FontWeight::bold, inner,
                                  withOpacity(MIDIPalette::white30(), isIdle ? 0.56 : 0.78), 0.82f,
                                  juce::Justification::centred));
         return row;
     }
     const std::string current = std::to_string(*channel.programChange);
-    row.texts.push_back(line(in.showsDashboardRowLabels ? "PC " + current : current, size, FontWeight::bold, inner,
+    row.texts.push_back(textLine(in.showsDashboardRowLabels ? "PC " + current : current, size, FontWeight::bold, inner,
                              withOpacity(MIDIPalette::amber(), isIdle ? 0.66 : 0.96), 0.72f));
     for (std::size_t i = 1; i < channel.programChangeHistory.size() && i <= 2; ++i) {
-        row.texts.push_back(line("\u00b7 " + std::to_string(channel.programChangeHistory[i]), size,
+        row.texts.push_back(textLine("\u00b7 " + std::to_string(channel.programChangeHistory[i]), size,
                                  FontWeight::semibold, inner,
                                  withOpacity(MIDIPalette::white92(), isIdle ? 0.56 : 0.82), 0.7f));
     }
-    // Side by side and centred; when they do not fit, the earlier programs give way first, the
-    // current one only down to its minimum scale.
-    const float spacing = f(panel.programItemSpacing);
-    std::vector<float> widths;
-    float total = spacing * static_cast<float>(row.texts.size() - 1);
-    for (const auto& text : row.texts) {
-        widths.push_back(text.naturalWidth());
-        total += widths.back();
-    }
-    float excess = total - inner.getWidth();
-    for (std::size_t i = row.texts.size(); excess > 0.0f && i-- > 1;) {
-        const float give = std::min(excess, widths[i]);
-        widths[i] -= give;
-        excess -= give;
-    }
-    if (excess > 0.0f) widths[0] = std::max(0.0f, widths[0] - excess);
-    float used = spacing * static_cast<float>(row.texts.size() - 1);
-    for (const float width : widths) used += width;
-    float x = inner.getX() + std::max(0.0f, (inner.getWidth() - used) / 2.0f);
-    for (std::size_t i = 0; i < row.texts.size(); ++i) {
-        row.texts[i].area = inner.withX(x).withWidth(widths[i]);
-        x += widths[i] + spacing;
-    }
-    std::erase_if(row.texts, [](const PaintedText& text) { return text.area.getWidth() < 1.0f; });
+    // When they do not fit, the earlier programs give way first, the current one last.
+    layOutSideBySide(row.texts, inner, f(panel.programItemSpacing), true);
     return row;
 }
 
@@ -146,18 +104,7 @@ juce::Colour noteColour(const ChannelBoxModel::NoteHeading& heading, bool held, 
     return withOpacity(MIDIPalette::white92(), isIdle ? 0.66 : 1.0);
 }
 
-std::string controllerTitle(std::int64_t number, WatchedCCLabelStyle style) {
-    const auto label = MIDIControllerDefinition::shortLabel(number, style == WatchedCCLabelStyle::ccNumbersOnly);
-    return label.label ? std::string(*label.label) + " " + label.code : label.code;
-}
-
-std::string controllerHelp(const MIDIControllerDefinition& controller) {
-    char code[8];
-    std::snprintf(code, sizeof code, "%02lld", static_cast<long long>(controller.number));
-    return "CC" + std::string(code) + " " + controller.displayName;
-}
-
-ChannelBoxModel::NoteSection makeNoteSection(const ChannelBoxInputs& in, const ChannelMeterValues& meters,
+ChannelBoxModel::NoteSection makeNoteSection(const ChannelViewInputs& in, const ChannelMeterValues& meters,
                                              const ChannelBoxMetrics& metrics, const ChannelBoxModel::RowPlan& plan,
                                              Rect bounds, float panelBottom, bool isIdle) {
     const auto panel = metrics.panel();
@@ -178,7 +125,7 @@ ChannelBoxModel::NoteSection makeNoteSection(const ChannelBoxInputs& in, const C
     float y = inner.getY();
     const bool headingShown = in.showsDashboardRowLabels || heading.heading != "Note";
     if (headingShown) {
-        PaintedText text = line(heading.heading, headingSize, FontWeight::bold, {}, 
+        PaintedText text = textLine(heading.heading, headingSize, FontWeight::bold, {}, 
                                 heading.isPlaceholder ? MIDIPalette::white30() : withOpacity(colour, 0.82));
         const float width = std::min(text.naturalWidth(), inner.getWidth());
         text.area = Rect(x, y, width, headingHeight);
@@ -188,14 +135,14 @@ ChannelBoxModel::NoteSection makeNoteSection(const ChannelBoxInputs& in, const C
     if (const auto summary = ChannelBox::heldNotesSummary(channel);
         summary && metrics.size.width > 115.0 && metrics.size.height > 170.0) {
         const double size = scales.scaledClamped(9.6, 13.0);
-        section.heldSummary = line(*summary, size, FontWeight::semibold,
+        section.heldSummary = textLine(*summary, size, FontWeight::semibold,
                                    Rect(x, y, std::max(0.0f, inner.getRight() - x), headingHeight),
                                    isIdle ? MIDIPalette::white30() : MIDIPalette::white58());
     }
     if (headingShown || section.heldSummary) y += headingHeight + (tiny ? 0.0f : 1.0f);
     const double noteSize = metrics.noteFontSize();
     const float noteHeight = f(std::max(noteSize + 2.0, panel.noteLineHeight));
-    section.note = line(heading.noteText, noteSize, FontWeight::bold, Rect(inner.getX(), y, inner.getWidth(), noteHeight),
+    section.note = textLine(heading.noteText, noteSize, FontWeight::bold, Rect(inner.getX(), y, inner.getWidth(), noteHeight),
                         colour, 0.65f);
 
     const float rowHeight = f(metrics.dashboardRowHeight());
@@ -238,7 +185,7 @@ ChannelBoxModel::NoteSection makeNoteSection(const ChannelBoxInputs& in, const C
     return section;
 }
 
-ChannelBoxModel::EventList makeEventList(const ChannelBoxInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
+ChannelBoxModel::EventList makeEventList(const ChannelViewInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
                                          bool isIdle) {
     const auto panel = metrics.panel();
     ChannelBoxModel::EventList list;
@@ -253,7 +200,7 @@ ChannelBoxModel::EventList makeEventList(const ChannelBoxInputs& in, const Chann
     const auto textColour = isIdle ? MIDIPalette::white30() : MIDIPalette::white92();
     const auto events = in.channel.channelEvents();
     if (events.empty()) {
-        list.placeholder = line("No commands yet", size, FontWeight::semibold, inner.withHeight(lineHeight),
+        list.placeholder = textLine("No commands yet", size, FontWeight::semibold, inner.withHeight(lineHeight),
                                 MIDIPalette::white30());
         return list;
     }
@@ -269,7 +216,7 @@ ChannelBoxModel::EventList makeEventList(const ChannelBoxInputs& in, const Chann
         const std::string text = narrow && event.isNoteEvent() ? compactNoteText(event)
                                                                : compactText(event, in.sourcePitchBendRange);
         const float textX = eventLine.marker.getRight() + 5.0f;
-        eventLine.text = line(text, size, FontWeight::semibold, row.withLeft(textX), textColour);
+        eventLine.text = textLine(text, size, FontWeight::semibold, row.withLeft(textX), textColour);
         list.lines.push_back(std::move(eventLine));
         y += lineHeight + f(panel.eventRowSpacing);
     }
@@ -280,7 +227,7 @@ ChannelBoxModel::EventList makeEventList(const ChannelBoxInputs& in, const Chann
 
 namespace ChannelBox {
 
-ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelBoxInputs& inputs, const ChannelMeterValues& meters,
+ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelViewInputs& inputs, const ChannelMeterValues& meters,
                                           LayoutSize size) {
     const auto& channel = inputs.channel;
     const bool hasBend = inputs.rowDataFlags ? inputs.rowDataFlags->hasPitchBend
@@ -315,17 +262,18 @@ std::optional<std::string> heldNotesSummary(const ChannelState& channel) {
     return summary;
 }
 
-ChannelBoxModel model(const ChannelBoxInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now) {
+ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now) {
     ChannelBoxModel box;
     box.metrics = ChannelBoxMetrics{size, in.showChannelEventLists, in.responsiveMetrics};
     const auto& metrics = box.metrics;
     const auto panel = metrics.panel();
     const auto& channel = in.channel;
-    box.isIdle = channel.isIdle(now);
-    box.inactive = box.isIdle && in.usesInactivePanelState;
-    box.recent = channel.activityTimestamp && now - *channel.activityTimestamp < recentSeconds;
-    const bool held = !channel.heldNotes.empty();
-    const juce::Colour accent = held ? MIDIPalette::green100() : MIDIPalette::green086();
+    const auto activity = ChannelActivity::of(channel, in.usesInactivePanelState, now);
+    box.isIdle = activity.isIdle;
+    box.inactive = activity.inactive;
+    box.recent = activity.recent;
+    const bool held = activity.holdsNotes;
+    const juce::Colour accent = activity.accent;
     box.opacity = !in.isVisible ? 0.32f : box.inactive ? 0.58f : 1.0f;
 
     auto& surface = box.surface;

@@ -10,56 +10,11 @@
 
 #include "app/channels/DashboardRows.h"
 #include "app/channels/PaintedText.h"
-#include "app/engine/WatchedCCDisplayStore.h"
-#include "app/persistence/WatchedCCLabelStyle.h"
-#include "model/ChannelState.h"
-#include "model/MIDIControllerDefinition.h"
-#include "model/MIDIDisplayMode.h"
-#include "model/PitchBendDisplayRange.h"
+#include "app/channels/ChannelViewInputs.h"
 #include "platform/time/WallTime.h"
 #include "ui/layout/ChannelBoxMetrics.h"
 
 namespace torvane {
-
-// Whether some channel of a row of strips has a pitch-bend or a pressure value. The grid hands the
-// same flags to every strip of the row and to its label rail, so a strip keeps the rows the rail
-// labels even when its own channel has no such value.
-struct ChannelRowDataFlags {
-    bool hasPitchBend = false;
-    bool hasPressure = false;
-    friend bool operator==(const ChannelRowDataFlags&, const ChannelRowDataFlags&) = default;
-};
-
-// Everything a channel box is built from, except its channel's published meter values.
-struct ChannelBoxInputs {
-    ChannelState channel{1};
-    std::optional<std::string> label;
-    MIDIDisplayMode displayMode = MIDIDisplayMode::humanReadable;  // passed through; the box does not use it
-    PitchBendDisplayRange sourcePitchBendRange = PitchBendDisplayRange::semitones2;
-    bool advancedPitchBendMeterScalingEnabled = false;
-    PitchBendDisplayRange pitchBendMeterDisplayRange = PitchBendDisplayRange::semitones2;
-    bool isVisible = true;
-    std::vector<MIDIControllerDefinition> watchedControllers;
-    WatchedCCLabelStyle watchedCCLabelStyle = WatchedCCLabelStyle::namesAndCCNumbers;
-    bool showChannelNumber = true;
-    bool showsDashboardRowLabels = true;
-    bool showsVisibilityToggle = false;
-    bool showChannelEventLists = true;
-    bool labelIsGuitar = false;
-    bool usesInactivePanelState = false;
-    ResponsiveMetrics responsiveMetrics;
-    std::optional<ChannelRowDataFlags> rowDataFlags;  // a strip's row; absent for a box on its own
-
-    friend bool operator==(const ChannelBoxInputs&, const ChannelBoxInputs&) = default;
-};
-
-// The channel's published meter values (the throttled displays), absent where nothing was published.
-struct ChannelMeterValues {
-    std::optional<std::int64_t> pitchBend;
-    std::optional<std::int64_t> pressure;
-    ControllerValues controllers;
-    friend bool operator==(const ChannelMeterValues&, const ChannelMeterValues&) = default;
-};
 
 // A channel box laid out for one size at one moment: every rectangle is in the box's own
 // coordinates. Grouped by section so that a view repaints only the sections that changed.
@@ -159,14 +114,14 @@ struct ChannelBoxModel {
 
 // The parts of a box's model that do not depend on layout, named as the box's operations.
 namespace ChannelBox {
-ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelBoxInputs& inputs, const ChannelMeterValues& meters,
+ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelViewInputs& inputs, const ChannelMeterValues& meters,
                                           LayoutSize size);
 ChannelBoxModel::NoteHeading noteHeading(const ChannelState& channel);
 // "3 held / E4 G4": the count and the names of the next one or two held notes after the newest;
 // absent with fewer than two held notes.
 std::optional<std::string> heldNotesSummary(const ChannelState& channel);
 // The box for its size at `now`.
-ChannelBoxModel model(const ChannelBoxInputs& inputs, const ChannelMeterValues& meters, LayoutSize size, WallTime now);
+ChannelBoxModel model(const ChannelViewInputs& inputs, const ChannelMeterValues& meters, LayoutSize size, WallTime now);
 } // namespace ChannelBox
 
 } // namespace torvane

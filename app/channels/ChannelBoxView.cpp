@@ -30,55 +30,19 @@ private:
     juce::Colour colour_;
 };
 
-ChannelBoxView::ChannelBoxView(Services services) : services_(services), label_(services.scheduler) {
-    setOpaque(false);
-    setPaintingIsUnclipped(false);
-    addAndMakeVisible(label_);
-    tickSubscription_ = services_.halfSecondTicker.subscribe([this] { rebuild(); });
-}
+ChannelBoxView::ChannelBoxView(Services services) : ChannelPanelComponent(services) {}
 
-ChannelBoxView::~ChannelBoxView() { juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false); }
-
-void ChannelBoxView::setInputs(ChannelBoxInputs inputs) {
-    inputs_ = std::move(inputs);
-    rebuild();
-}
-
-void ChannelBoxView::setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression) {
-    controllerDisplay_ = controllers;
-    expressionDisplay_ = expression;
-    controllerSubscription_ = controllers ? controllers->values.subscribe([this](const ControllerValues&) { rebuild(); })
-                                          : Subscription();
-    bendSubscription_ = expression ? expression->pitchBend.subscribe([this](const auto&) { rebuild(); }) : Subscription();
-    pressureSubscription_ = expression ? expression->pressure.subscribe([this](const auto&) { rebuild(); }) : Subscription();
-    rebuild();
-}
-
-ChannelMeterValues ChannelBoxView::meterValues() const {
-    ChannelMeterValues values;
-    if (controllerDisplay_) values.controllers = controllerDisplay_->values.get();
-    if (expressionDisplay_) {
-        values.pitchBend = expressionDisplay_->pitchBend.get();
-        values.pressure = expressionDisplay_->pressure.get();
-    }
-    return values;
-}
+ChannelBoxView::~ChannelBoxView() = default;
 
 void ChannelBoxView::rebuild() {
-    const LayoutSize size{static_cast<double>(getWidth()), static_cast<double>(getHeight())};
-    ChannelBoxModel next = ChannelBox::model(inputs_, meterValues(), size, services_.clock.now());
+    ChannelBoxModel next = ChannelBox::model(inputs(), meterValues(), size(), now());
     if (hasModel_ && next == model_) return;
     const ChannelBoxModel before = std::exchange(model_, std::move(next));
     const bool first = !hasModel_;
     hasModel_ = true;
 
     const auto& header = model_.header;
-    label_.setBounds(header.labelArea.getSmallestIntegerContainer());
-    label_.setInputs(header.labelText, header.placeholder, header.labelIsEditable,
-                     [this](const std::string& text) {
-                         if (onLabelChange) onLabelChange(text);
-                     },
-                     header.label);
+    placeLabel(header.labelArea, header.labelText, header.placeholder, header.labelIsEditable, header.label);
     if (header.eyeButton) {
         if (!eye_) {
             eye_ = std::make_unique<EyeButton>();
@@ -93,25 +57,12 @@ void ChannelBoxView::rebuild() {
         removeChildComponent(eye_.get());
         eye_.reset();
     }
-    // Only showing or hiding the channel fades; turning idle or active dims at once.
-    if (first || before.opacity != model_.opacity) applyOpacity(!first && inputs_.isVisible != shownVisible_);
-    shownVisible_ = inputs_.isVisible;
+    showOpacity(model_.opacity);
     if (first) {
         repaint();
     } else {
         repaintChanges(before);
     }
-}
-
-void ChannelBoxView::applyOpacity(bool animated) {
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    if (!animated) {
-        animator.cancelAnimation(this, false);
-        setAlpha(model_.opacity);
-        return;
-    }
-    // Ease-out: starts at full speed and slows to rest.
-    animator.animateComponent(this, getBounds(), model_.opacity, 120, false, 2.0, 0.0);
 }
 
 void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {
@@ -140,12 +91,10 @@ void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {
 }
 
 void ChannelBoxView::paint(juce::Graphics& g) {
-    ++paintCount_;
+    countPaint();
     if (!hasModel_) return;
     paintChannelBox(g, model_, {.paintsLabel = false, .paintsEye = false, .appliesOpacity = false});
 }
-
-void ChannelBoxView::resized() { rebuild(); }
 
 juce::Button* ChannelBoxView::eyeButton() { return eye_.get(); }
 

@@ -10,14 +10,14 @@ namespace {
 
 using fixtures::now;
 
-ChannelBoxInputs inputsFor(ChannelState channel) {
-    ChannelBoxInputs inputs;
+ChannelViewInputs inputsFor(ChannelState channel) {
+    ChannelViewInputs inputs;
     inputs.channel = std::move(channel);
     inputs.responsiveMetrics = ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0};
     return inputs;
 }
 
-ChannelBoxModel boxOf(const ChannelBoxInputs& inputs, LayoutSize size, const ChannelMeterValues& meters = {}) {
+ChannelBoxModel boxOf(const ChannelViewInputs& inputs, LayoutSize size, const ChannelMeterValues& meters = {}) {
     return ChannelBox::model(inputs, meters, size, now);
 }
 

@@ -40,7 +40,7 @@ void ChannelBoxesSpecimen::paint(juce::Graphics& g) {
     for (const State& state : states()) {
         float x = gap;
         for (const auto size : sizes) {
-            ChannelBoxInputs inputs;
+            ChannelViewInputs inputs;
             inputs.channel = state.channel;
             inputs.label = state.label;
             inputs.labelIsGuitar = state.guitar;

@@ -2,6 +2,7 @@
 
 #include "tools/view_gallery/ChannelBoxesSpecimen.h"
 #include "tools/view_gallery/ChannelSelectorStripSpecimen.h"
+#include "tools/view_gallery/ChannelStackRowsSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
 #include "tools/view_gallery/SymbolsSpecimen.h"
@@ -16,6 +17,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"channel-selector-strips", [] { return std::make_unique<ChannelSelectorStripSpecimen>(); }},
         {"symbols", [] { return std::make_unique<SymbolsSpecimen>(); }},
         {"channel-boxes", [] { return std::make_unique<ChannelBoxesSpecimen>(); }},
+        {"channel-stack-rows", [] { return std::make_unique<ChannelStackRowsSpecimen>(); }},
     };
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/channels/PaintedText.h"
+#include "app/persistence/WatchedCCLabelStyle.h"
+#include "model/ChannelState.h"
+#include "model/MIDIControllerDefinition.h"
+#include "platform/time/WallTime.h"
+#include "ui/FontWeight.h"
+
+namespace torvane {
+
+// What the channel views take from a channel's activity at a moment: idle (no held note, nothing
+// for five seconds), inactive (idle where the dimmed look is allowed), recent (within 0.45 s of
+// its last event) and the accent (brighter while a note is held).
+struct ChannelActivity {
+    static constexpr double recentSeconds = 0.45;
+
+    bool isIdle = false;
+    bool inactive = false;
+    bool recent = false;
+    bool holdsNotes = false;
+    juce::Colour accent;
+
+    static ChannelActivity of(const ChannelState& channel, bool usesInactivePanelState, WallTime now);
+};
+
+juce::Colour withOpacity(juce::Colour colour, double opacity);
+
+// A line of text in the application font, made when a model is built.
+PaintedText textLine(const std::string& text, double size, FontWeight weight, juce::Rectangle<float> area,
+                     juce::Colour colour, float minimumScale = 1.0f,
+                     juce::Justification justification = juce::Justification::centredLeft);
+
+// Places texts side by side in the area, `spacing` apart, at their natural widths (centred in the
+// area or from its leading edge). Where they do not fit, the later texts give way first, down to
+// nothing; a text left narrower than a point is removed.
+void layOutSideBySide(std::vector<PaintedText>& texts, juce::Rectangle<float> area, float spacing, bool centred);
+
+// "Ch. 3".
+std::string channelTitle(std::int64_t channel);
+// A watched controller's title: "Vol CC07", or the code alone where there is no short name or
+// only numbers are wanted.
+std::string controllerTitle(std::int64_t number, WatchedCCLabelStyle style);
+// "CC07 Volume".
+std::string controllerHelp(const MIDIControllerDefinition& controller);
+
+} // namespace torvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <string>
+
+#include "app/channels/ChannelViewInputs.h"
+#include "app/channels/EditableChannelLabel.h"
+#include "app/engine/ExpressionDisplayStore.h"
+#include "app/engine/WatchedCCDisplayStore.h"
+#include "platform/reactive/SharedTicker.h"
+#include "platform/reactive/Subscription.h"
+#include "platform/time/WallClock.h"
+
+namespace torvane {
+
+// What a channel's panel on screen (a box or a stack row) shares: its inputs, its channel's two
+// meter displays and the shared half-second ticker, each of which makes it rebuild its model, and
+// the editable name. Main thread only.
+class ChannelPanelComponent : public juce::Component {
+public:
+    struct Services {
+        Scheduler& scheduler;
+        const WallClock& clock;
+        SharedTicker& halfSecondTicker;
+    };
+
+    explicit ChannelPanelComponent(Services services);
+    ~ChannelPanelComponent() override;
+
+    std::function<void(const std::string&)> onLabelChange;
+
+    void setInputs(ChannelViewInputs inputs);
+    // The channel's two meter displays, observed until replaced or the view goes.
+    void setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression);
+
+    const ChannelViewInputs& inputs() const { return inputs_; }
+    EditableChannelLabel& label() { return label_; }
+    int paintCount() const { return paintCount_; }
+
+    void resized() override { rebuild(); }
+
+protected:
+    // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
+    virtual void rebuild() = 0;
+
+    ChannelMeterValues meterValues() const;
+    LayoutSize size() const { return {static_cast<double>(getWidth()), static_cast<double>(getHeight())}; }
+    WallTime now() const { return services_.clock.now(); }
+    void placeLabel(juce::Rectangle<float> area, const std::string& text, const std::string& placeholder,
+                    bool isEditable, const PaintedText& look);
+    // Showing or hiding the channel fades in 0.12 s; turning idle or active changes at once.
+    void showOpacity(float opacity);
+    void countPaint() { ++paintCount_; }
+
+    Services services_;
+
+private:
+    ChannelViewInputs inputs_;
+    WatchedCCChannelDisplay* controllerDisplay_ = nullptr;
+    ExpressionChannelDisplay* expressionDisplay_ = nullptr;
+    Subscription controllerSubscription_;
+    Subscription bendSubscription_;
+    Subscription pressureSubscription_;
+    Subscription tickSubscription_;
+    EditableChannelLabel label_;
+    std::optional<float> shownOpacity_;
+    bool shownVisible_ = true;
+    int paintCount_ = 0;
+};
+
+} // namespace torvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "app/channels/ChannelStackRowModel.h"
+
+namespace torvane {
+
+// Paints a stack row's model with its top-left corner at the origin; the name is left out where an
+// editable label component draws it, the row's opacity where the component's alpha carries it.
+void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, bool paintsLabel = true,
+                          bool appliesOpacity = true);
+
+// One monitor cell of the row's block.
+void paintStackMonitorCell(juce::Graphics& g, const ChannelStackRowModel::Cell& cell);
+
+} // namespace torvane
