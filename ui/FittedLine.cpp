@@ -34,7 +34,8 @@ juce::String cutToFit(const TabularFont& font, const juce::String& text, float w
 
 FittedLine FittedLine::fit(const TabularFont& font, const juce::String& text, float width, float minimumScale, Cut cut) {
     const float natural = font.stringWidth(text);
-    if (natural <= width || text.isEmpty()) return {font, text};
+    // A text laid out at its own width may measure a hair wider the second time.
+    if (natural <= width + 0.05f || text.isEmpty()) return {font, text};
     const float minimum = std::clamp(minimumScale, 0.0f, 1.0f);
     float scale = std::clamp(width / natural, minimum, 1.0f);
     TabularFont scaled(font.font().withHeight(font.height() * scale));

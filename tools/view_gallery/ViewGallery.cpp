@@ -1,6 +1,7 @@
 #include "tools/view_gallery/ViewGallery.h"
 
 #include "tools/view_gallery/ChannelBoxesSpecimen.h"
+#include "tools/view_gallery/ChannelGridSpecimen.h"
 #include "tools/view_gallery/ChannelSelectorStripSpecimen.h"
 #include "tools/view_gallery/ChannelStackRowsSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
@@ -18,6 +19,10 @@ std::vector<GalleryEntry> galleryEntries() {
         {"symbols", [] { return std::make_unique<SymbolsSpecimen>(); }},
         {"channel-boxes", [] { return std::make_unique<ChannelBoxesSpecimen>(); }},
         {"channel-stack-rows", [] { return std::make_unique<ChannelStackRowsSpecimen>(); }},
+        {"channel-grid-strips", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::strips, 2204, 560, 16); }},
+        {"channel-grid-strips-scrolling", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::strips, 1200, 300, 16); }},
+        {"channel-grid-stack", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::stack, 1273, 600, 16); }},
+        {"channel-grid-empty", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::empty, 600, 300, 0); }},
     };
 }
 

@@ -1,0 +1,184 @@
+#include "app/channels/ChannelGridView.h"
+
+#include <cmath>
+
+#include "ui/MIDIPalette.h"
+
+namespace torvane {
+
+// The label rail: painted, and transparent to the mouse.
+class ChannelGridView::RailView final : public juce::Component {
+public:
+    RailView() { setInterceptsMouseClicks(false, false); }
+    void setModel(HorizontalDashboardLabelRail::Model model) {
+        if (model == model_) return;
+        model_ = std::move(model);
+        repaint();
+    }
+    void paint(juce::Graphics& g) override { paintDashboardLabelRail(g, model_); }
+
+private:
+    HorizontalDashboardLabelRail::Model model_;
+};
+
+ChannelGridView::ChannelGridView(ChannelPanelComponent::Services services, WatchedCCDisplayStore& controllers,
+                                 ExpressionDisplayStore& expression)
+    : services_(services), controllers_(controllers), expression_(expression) {
+    setOpaque(true);
+    content_ = std::make_unique<juce::Component>();
+    railView_ = std::make_unique<RailView>();
+    content_->addChildComponent(*railView_);
+    viewport_.setViewedComponent(content_.get(), false);
+    viewport_.setScrollBarsShown(false, false);
+    for (auto* bar : {&viewport_.getHorizontalScrollBar(), &viewport_.getVerticalScrollBar()}) {
+        bar->setColour(juce::ScrollBar::thumbColourId, juce::Colours::white.withAlpha(0.28f));
+        bar->setColour(juce::ScrollBar::trackColourId, juce::Colours::transparentBlack);
+    }
+    addAndMakeVisible(viewport_);
+}
+
+ChannelGridView::~ChannelGridView() {
+    boxes_.clear();
+    rows_.clear();
+    viewport_.setViewedComponent(nullptr, false);
+}
+
+void ChannelGridView::setState(ChannelGridState state) {
+    state_ = std::move(state);
+    visible_ = ChannelGrid::visibleChannels(state_);
+    layOut();
+}
+
+ChannelBoxView* ChannelGridView::boxFor(std::int64_t channel) {
+    const auto found = boxes_.find(channel);
+    return found == boxes_.end() ? nullptr : found->second.get();
+}
+
+ChannelStackRowView* ChannelGridView::rowFor(std::int64_t channel) {
+    const auto found = rows_.find(channel);
+    return found == rows_.end() ? nullptr : found->second.get();
+}
+
+ChannelMeterValues ChannelGridView::meterValuesOf(std::int64_t channel) const {
+    const auto index = static_cast<std::size_t>(channel - 1);
+    ChannelMeterValues values;
+    values.controllers = controllers_.displays[index].values.get();
+    values.pitchBend = expression_.displays[index].pitchBend.get();
+    values.pressure = expression_.displays[index].pressure.get();
+    return values;
+}
+
+void ChannelGridView::layOut() {
+    metrics_ = ChannelGridMetrics{static_cast<double>(getWidth()), static_cast<double>(getHeight()),
+                                  static_cast<int>(visible_.size()), state_.layoutMode, state_.showChannelEventLists,
+                                  state_.responsiveMetrics, state_.layoutPlan};
+    viewport_.setBounds(getLocalBounds());
+    const bool stack = state_.layoutMode == ChannelGridLayout::channelStack;
+    // Views of channels no longer shown, or of the other layout, go.
+    std::erase_if(boxes_, [&](const auto& entry) {
+        return stack || std::none_of(visible_.begin(), visible_.end(), [&](const auto& c) { return c.id == entry.first; });
+    });
+    std::erase_if(rows_, [&](const auto& entry) {
+        return !stack || std::none_of(visible_.begin(), visible_.end(), [&](const auto& c) { return c.id == entry.first; });
+    });
+    railView_->setVisible(!stack && !visible_.empty());
+    if (visible_.empty()) {
+        viewport_.setScrollBarsShown(false, false);
+        content_->setSize(getWidth(), getHeight());
+        repaint();
+        return;
+    }
+    if (stack) {
+        layOutStack(*content_);
+    } else {
+        layOutStrips(*content_);
+    }
+}
+
+void ChannelGridView::layOutStrips(juce::Component& content) {
+    const bool scrolls = metrics_.needsHorizontalScroll();
+    viewport_.setScrollBarsShown(false, scrolls, false, scrolls);
+    // The strips fill the height the scroll bar leaves.
+    const double height = scrolls ? viewport_.getMaximumVisibleHeight() : getHeight();
+    ChannelGridMetrics metrics = metrics_;
+    metrics.availableHeight = height;
+    content.setSize(static_cast<int>(std::ceil(metrics.requiredWidth())), static_cast<int>(height));
+
+    const auto inset = metrics.stripInset();
+    const auto gap = metrics.stripGap();
+    const auto strip = metrics.stripWidth();
+    const auto top = metrics.verticalPadding();
+    const auto rowHeight = metrics.rowHeight();
+    const ChannelBoxMetrics boxMetrics{{strip, rowHeight}, state_.showChannelEventLists, state_.responsiveMetrics};
+
+    std::vector<ChannelMeterValues> meters;
+    for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
+    const auto data = ChannelRowData::of(visible_, meters);
+    rail_ = HorizontalDashboardLabelRail{
+        HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
+        boxMetrics, data.hasProgramData, data.hasNoteData};
+    const auto place = [](juce::Component& component, double x, double y, double w, double h) {
+        component.setBounds(juce::Rectangle<double>(x, y, w, h).toNearestInt());
+    };
+    place(*railView_, inset, top, metrics.railWidth(), rowHeight);
+    railView_->setModel(rail_.model(metrics.railWidth()));
+
+    double x = inset + metrics.railWidth() + gap;
+    for (const ChannelState& channel : visible_) {
+        auto& box = boxes_[channel.id];
+        if (!box) {
+            box = std::make_unique<ChannelBoxView>(services_);
+            box->setDisplays(&controllers_.displays[static_cast<std::size_t>(channel.id - 1)],
+                             &expression_.displays[static_cast<std::size_t>(channel.id - 1)]);
+            const auto id = channel.id;
+            box->onLabelChange = [this, id](const std::string& text) {
+                if (onLabelChange) onLabelChange(id, text);
+            };
+            box->onToggleVisibility = [this, id] {
+                if (onToggleVisibility) onToggleVisibility(id);
+            };
+            content.addAndMakeVisible(*box);
+        }
+        place(*box, x, top, strip, rowHeight);
+        box->setInputs(ChannelGrid::channelInputs(state_, channel, data.meters));
+        x += strip + gap;
+    }
+}
+
+void ChannelGridView::layOutStack(juce::Component& content) {
+    const bool scrolls = metrics_.needsVerticalScroll();
+    viewport_.setScrollBarsShown(scrolls, false, scrolls, false);
+    const double width = scrolls ? viewport_.getMaximumVisibleWidth() : getWidth();
+    const double contentHeight = std::max(metrics_.stackContentHeight(), static_cast<double>(getHeight()));
+    content.setSize(static_cast<int>(width), static_cast<int>(std::ceil(contentHeight)));
+
+    const auto& spec = state_.layoutPlan.spec;
+    const double inset = metrics_.horizontalInset();
+    const double rowHeight = metrics_.stackRowHeight();
+    double y = spec.verticalStackVerticalPadding;
+    for (const ChannelState& channel : visible_) {
+        auto& row = rows_[channel.id];
+        if (!row) {
+            row = std::make_unique<ChannelStackRowView>(services_);
+            row->setDisplays(&controllers_.displays[static_cast<std::size_t>(channel.id - 1)],
+                             &expression_.displays[static_cast<std::size_t>(channel.id - 1)]);
+            const auto id = channel.id;
+            row->onLabelChange = [this, id](const std::string& text) {
+                if (onLabelChange) onLabelChange(id, text);
+            };
+            content.addAndMakeVisible(*row);
+        }
+        row->setBounds(juce::Rectangle<double>(inset, y, std::max(1.0, width - 2.0 * inset), rowHeight).toNearestInt());
+        row->setInputs(ChannelGrid::channelInputs(state_, channel, std::nullopt));
+        y += rowHeight + spec.verticalStackRowGap;
+    }
+}
+
+void ChannelGridView::paint(juce::Graphics& g) {
+    g.fillAll(MIDIPalette::dark035());
+    if (visible_.empty()) {
+        ChannelGrid::paintEmptyState(g, ChannelGrid::emptyState(getLocalBounds().toFloat(), state_.responsiveMetrics));
+    }
+}
+
+} // namespace torvane

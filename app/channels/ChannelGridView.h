@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/channels/ChannelBoxView.h"
+#include "app/channels/ChannelGridModel.h"
+#include "app/channels/ChannelStackRowView.h"
+#include "app/channels/DashboardLabelRail.h"
+#include "app/engine/ExpressionDisplayStore.h"
+#include "app/engine/WatchedCCDisplayStore.h"
+
+namespace torvane {
+
+// The visible channels of the main window: one row of channel strips with the label rail at its
+// left, scrolling sideways when the strips do not fit, or the channel stack, scrolling down when
+// its rows do not fit; or the empty state. Each box or row follows its own channel's meters; the
+// grid itself rebuilds only when its state or size changes. Main thread only.
+class ChannelGridView final : public juce::Component {
+public:
+    ChannelGridView(ChannelPanelComponent::Services services, WatchedCCDisplayStore& controllers,
+                    ExpressionDisplayStore& expression);
+    ~ChannelGridView() override;
+
+    std::function<void(std::int64_t channel, const std::string& text)> onLabelChange;
+    std::function<void(std::int64_t channel)> onToggleVisibility;
+
+    void setState(ChannelGridState state);
+
+    const ChannelGridMetrics& metrics() const { return metrics_; }
+    juce::Viewport& viewport() { return viewport_; }
+    // The shown box or stack row of a channel, if any.
+    ChannelBoxView* boxFor(std::int64_t channel);
+    ChannelStackRowView* rowFor(std::int64_t channel);
+    const HorizontalDashboardLabelRail& rail() const { return rail_; }
+    bool showsEmptyState() const { return visible_.empty(); }
+
+    void paint(juce::Graphics& g) override;
+    void resized() override { layOut(); }
+
+private:
+    class RailView;
+
+    void layOut();
+    void layOutStrips(juce::Component& content);
+    void layOutStack(juce::Component& content);
+    ChannelMeterValues meterValuesOf(std::int64_t channel) const;
+
+    ChannelPanelComponent::Services services_;
+    WatchedCCDisplayStore& controllers_;
+    ExpressionDisplayStore& expression_;
+    ChannelGridState state_;
+    std::vector<ChannelState> visible_;
+    ChannelGridMetrics metrics_;
+    HorizontalDashboardLabelRail rail_;
+    juce::Viewport viewport_;
+    std::unique_ptr<juce::Component> content_;
+    std::unique_ptr<RailView> railView_;
+    std::map<std::int64_t, std::unique_ptr<ChannelBoxView>> boxes_;
+    std::map<std::int64_t, std::unique_ptr<ChannelStackRowView>> rows_;
+};
+
+} // namespace torvane
