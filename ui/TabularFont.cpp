@@ -9,6 +9,12 @@ bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
+// Copying a font made once is a reference count; making JUCE's default font takes a lock each time.
+TabularFont::TabularFont() : font_([]() -> const juce::Font& {
+                                 static const juce::Font placeholder;
+                                 return placeholder;
+                             }()) {}
+
 TabularFont::TabularFont(juce::Font font) : font_(std::move(font)) {
     for (char digit = '0'; digit <= '9'; ++digit) {
         digitCellWidth_ = std::max(digitCellWidth_, font_.getStringWidthFloat(juce::String::charToString(digit)));

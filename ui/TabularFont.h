@@ -8,6 +8,8 @@ namespace torvane {
 // keep their width. Every other character keeps its own advance.
 class TabularFont {
 public:
+    // JUCE's default font, unmeasured: a placeholder until a real font is assigned.
+    TabularFont();
     explicit TabularFont(juce::Font font);
 
     const juce::Font& font() const { return font_; }

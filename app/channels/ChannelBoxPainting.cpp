@@ -10,13 +10,11 @@ void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface) {
     const auto bounds = surface.bounds;
     const float inset = surface.borderWidth / 2.0f;
     const auto shape = bounds.reduced(inset);
-    g.setGradientFill(juce::ColourGradient(surface.gradientStart, bounds.getTopLeft(), surface.gradientEnd,
-                                           bounds.getBottomRight(), false));
+    // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
+    g.setGradientFill(juce::ColourGradient(surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
+                                           surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(),
+                                           false));
     g.fillRoundedRectangle(shape, 8.0f);
-    if (!surface.glow.isTransparent()) {
-        g.setColour(surface.glow);
-        g.fillRoundedRectangle(shape, 8.0f);
-    }
     g.setColour(surface.border);
     g.drawRoundedRectangle(shape, 8.0f, surface.borderWidth);
 }
@@ -43,11 +41,10 @@ void paintProgramRow(juce::Graphics& g, const ChannelBoxModel::ProgramRow& row) 
 
 void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& section) {
     juce::Graphics::ScopedSaveState clip(g);
-    juce::Path shape;
-    shape.addRoundedRectangle(section.bounds, 6.0f);
-    g.reduceClipRegion(shape);
     g.setColour(section.fill);
-    g.fillPath(shape);
+    g.fillRoundedRectangle(section.bounds, 6.0f);
+    // What the section holds lies inside its padding, clear of the rounded corners.
+    g.reduceClipRegion(section.bounds.getSmallestIntegerContainer());
     if (section.heading) section.heading->paint(g);
     if (section.heldSummary) section.heldSummary->paint(g);
     section.note.paint(g);
@@ -59,13 +56,11 @@ void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& sec
 void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list) {
     if (list.bounds.isEmpty()) return;
     juce::Graphics::ScopedSaveState clip(g);
-    juce::Path shape;
-    shape.addRoundedRectangle(list.bounds, 6.0f);
-    g.reduceClipRegion(shape);
     g.setColour(list.fill);
-    g.fillPath(shape);
+    g.fillRoundedRectangle(list.bounds, 6.0f);
     g.setColour(list.border);
-    g.strokePath(shape, juce::PathStrokeType(1.6f));  // half of it falls outside the clip: 0.8 drawn
+    g.drawRoundedRectangle(list.bounds.reduced(0.4f), 6.0f, 0.8f);
+    g.reduceClipRegion(list.bounds.getSmallestIntegerContainer());
     if (list.placeholder) list.placeholder->paint(g);
     for (const auto& line : list.lines) {
         g.setColour(line.markerColour);

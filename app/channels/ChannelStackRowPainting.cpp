@@ -32,13 +32,10 @@ void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, bo
     if (layer) g.beginTransparencyLayer(row.opacity);
 
     const auto shape = row.bounds.reduced(row.outlineWidth / 2.0f);
-    g.setGradientFill(juce::ColourGradient(row.gradientStart, row.bounds.getX(), 0.0f, row.gradientEnd,
-                                           row.bounds.getRight(), 0.0f, false));
+    // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
+    g.setGradientFill(juce::ColourGradient(row.gradientStart.overlaidWith(row.glow), row.bounds.getX(), 0.0f,
+                                           row.gradientEnd.overlaidWith(row.glow), row.bounds.getRight(), 0.0f, false));
     g.fillRoundedRectangle(shape, 8.0f);
-    if (!row.glow.isTransparent()) {
-        g.setColour(row.glow);
-        g.fillRoundedRectangle(shape, 8.0f);
-    }
     g.setColour(row.outline);
     g.drawRoundedRectangle(shape, 8.0f, row.outlineWidth);
 

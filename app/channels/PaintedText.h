@@ -11,7 +11,7 @@ namespace torvane {
 // the line goes, its colour and how it fits (shrinking to a minimum scale, then cut with "…").
 struct PaintedText {
     juce::String text;
-    TabularFont font{juce::Font()};
+    TabularFont font;
     juce::Rectangle<float> area;
     juce::Colour colour;
     juce::Justification justification = juce::Justification::centredLeft;

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "ui/layout/ChannelBoxMetrics.h"
+
 #include <array>
 
 #include "ui/layout/MainWindowLayoutPlan.h"
@@ -99,6 +101,36 @@ void BM_ResponsiveScales(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ResponsiveScales);
+
+// A million channel box metrics evaluated, each of a new size: the note section's height, the
+// deepest of the sizes (it takes the size class, the panel table, the note block and the rows).
+void BM_MillionChannelBoxMetrics(benchmark::State& state) {
+    const ResponsiveMetrics scales{ResponsiveMetrics::referenceSize, 1.0};
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < 1'000'000; ++i) {
+            const ChannelBoxMetrics metrics{{80.0 + i % 200, 100.0 + i % 400}, true, scales};
+            sum += metrics.noteSectionHeight(4);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_MillionChannelBoxMetrics)->Unit(benchmark::kMillisecond);
+
+// The same million sizes, each with every size a box asks for when it is laid out.
+void BM_MillionChannelBoxLayouts(benchmark::State& state) {
+    const ResponsiveMetrics scales{ResponsiveMetrics::referenceSize, 1.0};
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < 1'000'000; ++i) {
+            const ChannelBoxMetrics metrics{{80.0 + i % 200, 100.0 + i % 400}, true, scales};
+            sum += metrics.noteSectionHeight(4) + metrics.headerHeight() + metrics.dashboardLabelWidth() +
+                   metrics.visibleEventCount(metrics.size.height / 2.0);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_MillionChannelBoxLayouts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace torvane

@@ -159,7 +159,9 @@ TEST(DashboardLabelRail, LabelsLineUpWithTheRowsOfEveryStrip) {
             const auto* notes = layout.find("notes");
             EXPECT_NEAR(notes->y, box.noteSection.bounds.getY() + box.metrics.panel().noteSectionVerticalPadding, 0.5);
             EXPECT_EQ(box.noteSection.rows.size(), std::min(ids.size(), box.noteSection.rows.size()));
-            if (box.programRow) EXPECT_NEAR(layout.find("programs")->y, box.programRow->chip.getY(), 0.5);
+            if (box.programRow) {
+                EXPECT_NEAR(layout.find("programs")->y, box.programRow->chip.getY(), 0.5);
+            }
         }
         // Both strips keep the same rows, so the rail's labels hold for both.
         ChannelViewInputs a, b;
