@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "audiounit/engine/processor/MessageThreadScheduler.h"
+#include "ui/MessageThreadScheduler.h"
 #include "tests/support/JuceGuiTest.h"
 
 namespace torvane {

@@ -13,7 +13,7 @@
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "audiounit/engine/AUv3SavedState.h"
 #include "audiounit/engine/RenderCore.h"
-#include "audiounit/engine/processor/MessageThreadScheduler.h"
+#include "ui/MessageThreadScheduler.h"
 
 namespace torvane {
 

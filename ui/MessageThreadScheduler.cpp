@@ -1,4 +1,4 @@
-#include "audiounit/engine/processor/MessageThreadScheduler.h"
+#include "ui/MessageThreadScheduler.h"
 
 #include <algorithm>
 #include <chrono>

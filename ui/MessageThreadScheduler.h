@@ -8,7 +8,8 @@
 
 namespace torvane {
 
-// The scheduler of the plugin's message thread, on the steady clock. Tasks may be posted from any
+// The scheduler of JUCE's message thread (the application's main thread, a plugin's message
+// thread), on the steady clock. Tasks may be posted from any
 // thread; they run on JUCE's message thread, woken by a posted message or by a timer set for the
 // next due task. Create and destroy it on the message thread; tasks still waiting are dropped.
 class MessageThreadScheduler final : public QueueScheduler, private juce::Timer {
