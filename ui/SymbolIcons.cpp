@@ -31,10 +31,59 @@ juce::Path eyeSlash() {
     return crossed;
 }
 
+juce::Path stroked(const juce::Path& line, float width = 0.085f) {
+    juce::Path stroke;
+    juce::PathStrokeType(width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath(stroke, line);
+    return stroke;
+}
+
+// A chevron pointing down, and one pointing right.
+juce::Path chevronDown() {
+    juce::Path line;
+    line.startNewSubPath(0.2f, 0.36f);
+    line.lineTo(0.5f, 0.66f);
+    line.lineTo(0.8f, 0.36f);
+    return stroked(line, 0.12f);
+}
+
+juce::Path chevronRight() {
+    juce::Path line;
+    line.startNewSubPath(0.36f, 0.2f);
+    line.lineTo(0.66f, 0.5f);
+    line.lineTo(0.36f, 0.8f);
+    return stroked(line, 0.12f);
+}
+
+// A cable's plug lying on its side: the body, two pins at its right and the cable at its left.
+juce::Path cableConnector() {
+    juce::Path plug;
+    plug.addRoundedRectangle(0.3f, 0.34f, 0.38f, 0.32f, 0.06f);
+    plug.addRectangle(0.68f, 0.4f, 0.16f, 0.06f);
+    plug.addRectangle(0.68f, 0.54f, 0.16f, 0.06f);
+    juce::Path cable;
+    cable.startNewSubPath(0.3f, 0.5f);
+    cable.lineTo(0.08f, 0.5f);
+    plug.addPath(stroked(cable, 0.08f));
+    return plug;
+}
+
+juce::Path cableConnectorSlash() {
+    juce::Path crossed = cableConnector();
+    juce::Path line;
+    line.startNewSubPath(0.14f, 0.14f);
+    line.lineTo(0.86f, 0.86f);
+    crossed.addPath(stroked(line));
+    return crossed;
+}
+
 using Maker = juce::Path (*)();
-constexpr std::array<std::pair<std::string_view, Maker>, 2> symbols = {{
+constexpr std::array<std::pair<std::string_view, Maker>, 6> symbols = {{
     {"eye", &eye},
     {"eye.slash", &eyeSlash},
+    {"chevron.down", &chevronDown},
+    {"chevron.right", &chevronRight},
+    {"cable.connector.horizontal", &cableConnector},
+    {"cable.connector.slash", &cableConnectorSlash},
 }};
 
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/channels/ChannelGridModel.h"
+#include "app/engine/MIDIManager.h"
+#include "app/shell/ContentState.h"
+#include "app/shell/MonitoringStatus.h"
+#include "app/shell/WindowLayoutRequest.h"
+
+namespace torvane {
+
+// What the main view asks of the engine and does to it, with its own state beside it: the
+// visible channels and the ways to change them, renaming, the window's layout request and the
+// monitoring facts. Main thread only; no view of its own.
+class ContentActions {
+public:
+    ContentActions(MIDIManager& engine, ContentState& state) : engine_(engine), state_(state) {}
+
+    // Whether the window is in full screen, where no refit is asked for.
+    std::function<bool()> isFullScreen;
+
+    // Channels 1...16 without a filter or with a visible one, in the engine's channel order.
+    std::vector<ChannelState> orderedVisibleChannels() const;
+    std::set<std::int64_t> visibleChannelNumbers() const;
+    bool isSingleChannelInspectorPresented() const { return engine_.visibleChannelCount() == 1; }
+
+    void applyVisibleChannels(const std::set<std::int64_t>& channels, bool refit);
+    void handleVisibilityToggle(std::int64_t channel);
+    void inspectChannel(std::int64_t channel);
+    void renameChannel(std::int64_t channel, const std::string& text) { engine_.setChannelLabel(text, channel); }
+    bool isGuitarStringLabel(std::int64_t channel) const { return engine_.guitarMode->stringLabel(channel).has_value(); }
+    void toggleChannelSelectorHeader() { state_.isChannelSelectorHeaderExpanded = !state_.isChannelSelectorHeaderExpanded; }
+    void requestExplicitWindowFit();
+
+    MonitoringFacts monitoringFacts() const;
+    bool isGlobalLogVisible() const { return *engine_.showGlobalLog && !state_.initialGlobalLog.suppressed; }
+    TorvaneWindowLayoutRequest windowLayoutRequest() const;
+    MainWindowLayoutPlan layoutPlan(LayoutSize windowSize, const ResponsiveMetrics& metrics) const;
+    // The grid's state for the channel area.
+    ChannelGridState channelGridState(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics,
+                                      bool usesInactivePanelState) const;
+    std::vector<MIDIControllerDefinition> watchedControllers() const;
+
+    MIDIManager& engine() const { return engine_; }
+    ContentState& state() const { return state_; }
+
+private:
+    MIDIManager& engine_;
+    ContentState& state_;
+};
+
+} // namespace torvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+
+#include "app/shell/WindowLayoutRequest.h"
+
+namespace torvane {
+
+// The main view's own state, beside what the engine holds: lives as long as the window.
+struct ContentState {
+    bool isChannelSelectorHeaderExpanded = false;
+    std::set<std::int64_t> lastMultiChannelVisibleSet;
+    std::optional<std::int64_t> lastInspectedChannel;
+    std::uint64_t explicitWindowFitRevision = 0;
+    InitialGlobalLogPresentation initialGlobalLog;
+    int emptyInputFlashStep = 0;
+    bool pinWindow = false;
+};
+
+} // namespace torvane

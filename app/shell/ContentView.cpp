@@ -1,0 +1,217 @@
+#include "app/shell/ContentView.h"
+
+#include <chrono>
+
+#include "app/persistence/SettingsStore.h"
+#include "ui/AppTypography.h"
+#include "ui/FittedLine.h"
+#include "ui/MIDIPalette.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double bannerText = 12.0;
+
+void combine(std::uint64_t& key, std::uint64_t value) { key = key * 1'000'003u ^ (value + 0x9e3779b97f4a7c15u); }
+
+} // namespace
+
+// The prompt over the channels while no input is selected: a card that opens the input selector.
+class ContentView::EmptyInputPrompt final : public juce::Button {
+public:
+    EmptyInputPrompt() : juce::Button("Select a MIDI input to begin monitoring") {
+        setTooltip("Open the MIDI input selector");
+        setTitle("Select a MIDI input to begin monitoring");
+        setHelpText("Opens the MIDI input selector");
+        setWantsKeyboardFocus(false);
+        setMouseClickGrabsKeyboardFocus(false);
+    }
+
+    void setMetrics(const ResponsiveMetrics& metrics) {
+        metrics_ = metrics;
+        repaint();
+    }
+
+    // The card's size for the room it has.
+    juce::Rectangle<int> cardBounds(juce::Rectangle<int> room) const {
+        const auto& m = metrics_;
+        const float width = std::min(static_cast<float>(m.mediumScaled(430)), static_cast<float>(room.getWidth()) - 16.0f);
+        const float inner = width - 2.0f * static_cast<float>(m.mediumScaled(22));
+        const float height = static_cast<float>(m.utilityScaled(19)) + titleHeight() + detailHeight(inner) +
+                             2.0f * static_cast<float>(m.mediumScaled(7)) + 2.0f * static_cast<float>(m.mediumScaled(18));
+        return room.withSizeKeepingCentre(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    }
+
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override {
+        const auto& m = metrics_;
+        const auto card = getLocalBounds().toFloat().reduced(1.0f);
+        const float radius = static_cast<float>(m.mediumScaled(10));
+        juce::DropShadow(juce::Colours::black.withAlpha(0.28f), static_cast<int>(m.mediumScaled(12)),
+                         {0, static_cast<int>(m.mediumScaled(4))})
+            .drawForRectangle(g, card.toNearestInt());
+        g.setColour(MIDIPalette::dark095().withMultipliedAlpha(down ? 1.0f : 0.96f));
+        g.fillRoundedRectangle(card, radius);
+        g.setColour(juce::Colours::white.withAlpha(highlighted ? 0.2f : 0.12f));
+        g.drawRoundedRectangle(card, radius, 1.0f);
+
+        auto inner = card.reduced(static_cast<float>(m.mediumScaled(22)), static_cast<float>(m.mediumScaled(18)));
+        const float icon = static_cast<float>(m.utilityScaled(19));
+        SymbolIcons::draw(g, "cable.connector.horizontal", inner.removeFromTop(icon), MIDIPalette::white58().withMultipliedAlpha(0.88f));
+        inner.removeFromTop(static_cast<float>(m.mediumScaled(7)));
+        g.setColour(MIDIPalette::white92());
+        titleFont().drawText(g, title, inner.removeFromTop(titleHeight()), juce::Justification::centred);
+        inner.removeFromTop(static_cast<float>(m.mediumScaled(7)));
+        g.setColour(MIDIPalette::white58());
+        g.setFont(detailFont().font());
+        g.drawMultiLineText(detail, static_cast<int>(inner.getX()),
+                            static_cast<int>(inner.getY() + detailFont().font().getAscent()),
+                            static_cast<int>(inner.getWidth()), juce::Justification::centred);
+    }
+
+private:
+    static inline const juce::String title = "Select a MIDI input to begin monitoring";
+    static inline const juce::String detail =
+        "No Input is selected. Choose All Inputs, a MIDI device, or Torvane Virtual Input from the input menu.";
+
+    TabularFont titleFont() const { return AppTypography::font(static_cast<float>(metrics_.utilityScaled(14)), FontWeight::bold); }
+    TabularFont detailFont() const {
+        return AppTypography::font(static_cast<float>(metrics_.utilityScaled(10.5)), FontWeight::semibold);
+    }
+    float titleHeight() const { return titleFont().height(); }
+    // As many lines as the text needs at this width: never cut short.
+    float detailHeight(float width) const {
+        juce::GlyphArrangement lines;
+        lines.addJustifiedText(detailFont().font(), detail, 0.0f, 0.0f, width, juce::Justification::centred);
+        return lines.getBoundingBox(0, -1, true).getHeight() + 2.0f;
+    }
+
+    ResponsiveMetrics metrics_;
+};
+
+ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPanelComponent::Services services)
+    : engine_(engine),
+      services_(services),
+      actions_(engine, state_),
+      multi_(actions_, services),
+      inspector_(actions_, services),
+      prompt_(std::make_unique<EmptyInputPrompt>()) {
+    setOpaque(true);
+    state_.pinWindow = SettingsStore(defaults).loadPinWindow();
+    actions_.isFullScreen = [this] { return isFullScreen && isFullScreen(); };
+    addChildComponent(multi_);
+    addChildComponent(inspector_);
+    addChildComponent(*prompt_);
+    prompt_->onClick = [] {};  // the input popover opens here once the toolbar has it
+    engine_.refreshInputSources();
+    engine_.refreshOutputDestinations();
+    timeline_ = services_.scheduler.repeatEvery(80ms, [this] { evaluate(); });
+}
+
+ContentView::~ContentView() { timeline_.cancel(); }
+
+bool ContentView::showsEmptyInputPrompt() const { return prompt_->isVisible(); }
+
+double ContentView::headerHeight(const MainWindowLayoutPlan& plan) const {
+    const auto& spec = plan.spec;
+    const double k = plan.snapshot.responsiveMediumScale;
+    double height = spec.toolbarControlHeight * k;
+    if (plan.snapshot.visibleChannelCount == 1) {
+        height = 2.0 * spec.toolbarControlHeight * k + 3.0;
+    } else if (plan.snapshot.layoutMode == ChannelGridLayout::channelStack) {
+        height = spec.toolbarControlHeight;
+    }
+    return 2.0 * spec.toolbarVerticalPadding + height;
+}
+
+void ContentView::evaluate() {
+    if (getWidth() <= 0 || getHeight() <= 0) return;
+    const LayoutSize size{static_cast<double>(getWidth()), static_cast<double>(getHeight())};
+    metrics_ = ResponsiveMetrics{size, 1.0};
+    const auto facts = actions_.monitoringFacts();
+    status_ = facts.status();
+    const double now = SystemWallClock::shared().now().secondsSinceReferenceDate;
+    pulse_ = statusPulsePhase(status_.kind, facts.isNoInputSelected(), now);
+
+    auto request = actions_.windowLayoutRequest();
+    state_.initialGlobalLog.resolve(size.width, request, *engine_.showGlobalLog);
+    request = actions_.windowLayoutRequest();
+    if (onLayoutRequest) onLayoutRequest(request);
+
+    // The areas are rebuilt only when something they show changed.
+    std::uint64_t key = 0;
+    for (const std::uint64_t count :
+         {engine_.channels.changeCount(), engine_.channelFilters.changeCount(), engine_.layoutMode.changeCount(),
+          engine_.channelOrder.changeCount(), engine_.displayMode.changeCount(), engine_.sourcePitchBendRange.changeCount(),
+          engine_.advancedPitchBendMeterScalingEnabled.changeCount(), engine_.pitchBendMeterDisplayRange.changeCount(),
+          engine_.watchedCCNumbers.changeCount(), engine_.watchedCCLabelStyle.changeCount(),
+          engine_.showChannelNumbers.changeCount(), engine_.guitarMode.changeCount(), engine_.channelLabels.changeCount(),
+          engine_.inputSources.changeCount(), engine_.showGlobalLog.changeCount()}) {
+        combine(key, count);
+    }
+    combine(key, static_cast<std::uint64_t>(getWidth()) << 32 | static_cast<std::uint64_t>(getHeight()));
+    combine(key, state_.isChannelSelectorHeaderExpanded ? 1u : 2u);
+    combine(key, state_.initialGlobalLog.suppressed ? 3u : 4u);
+    combine(key, facts.usesInactivePanelState() ? 5u : 6u);
+    const bool promptWanted = facts.isNoInputSelected();
+    combine(key, promptWanted ? 7u : 8u);
+    if (key == lastShownKey_) return;
+    lastShownKey_ = key;
+    layOut(actions_.layoutPlan(size, metrics_), metrics_);
+}
+
+void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics) {
+    header_ = headerHeight(plan);
+    showsBanner_ = plan.snapshot.showsEmptyDeviceBanner;
+    bannerHeight_ = showsBanner_ ? metrics.utilityScaled(bannerText) + 16.0 : 0.0;
+    const double top = header_ + bannerHeight_;
+    const double width = plan.snapshot.visibleChannelCount == 1 ? plan.totalContentWidth() : getWidth();
+    const auto area = juce::Rectangle<double>(0, top, width, std::max(1.0, getHeight() - top)).toNearestInt();
+
+    const bool single = plan.snapshot.visibleChannelCount == 1;
+    const ChannelAreaInputs inputs{plan, metrics, actions_.monitoringFacts().usesInactivePanelState()};
+    multi_.setVisible(!single);
+    inspector_.setVisible(single);
+    if (single) {
+        inspector_.setBounds(area);
+        inspector_.update(inputs);
+    } else {
+        multi_.setBounds(area);
+        multi_.update(inputs);
+    }
+    const bool prompt = actions_.monitoringFacts().isNoInputSelected();
+    prompt_->setVisible(prompt);
+    if (prompt) {
+        prompt_->setMetrics(metrics);
+        prompt_->setBounds(prompt_->cardBounds(area));
+        prompt_->toFront(false);
+    }
+    repaint(0, 0, getWidth(), static_cast<int>(std::ceil(top)));
+}
+
+void ContentView::paint(juce::Graphics& g) {
+    g.fillAll(MIDIPalette::dark035());
+    const auto width = static_cast<float>(getWidth());
+    const auto header = static_cast<float>(header_);
+    g.setGradientFill(juce::ColourGradient(juce::Colour::fromFloatRGBA(0.1f, 0.108f, 0.124f, 1.0f), 0.0f, 0.0f,
+                                           MIDIPalette::dark075(), 0.0f, header, false));
+    g.fillRect(0.0f, 0.0f, width, header);
+    g.setColour(MIDIPalette::white075());
+    g.fillRect(0.0f, header - 1.0f, width, 1.0f);
+    if (!showsBanner_) return;
+    const auto banner = juce::Rectangle<float>(0.0f, header, width, static_cast<float>(bannerHeight_));
+    g.setColour(juce::Colour::fromFloatRGBA(0.16f, 0.115f, 0.045f, 1.0f));
+    g.fillRect(banner);
+    auto row = banner.reduced(14.0f, 8.0f);
+    const float icon = static_cast<float>(metrics_.utilityScaled(bannerText));
+    SymbolIcons::draw(g, "cable.connector.slash", row.removeFromLeft(icon), MIDIPalette::amber());
+    row.removeFromLeft(9.0f);
+    const auto font = AppTypography::font(static_cast<float>(metrics_.utilityScaled(bannerText)), FontWeight::medium);
+    g.setColour(juce::Colours::white.withAlpha(0.72f));
+    FittedLine::fit(font, "No MIDI input is available. Connect a device or create a virtual source.", row.getWidth(), 1.0f)
+        .draw(g, row, juce::Justification::centredLeft);
+}
+
+} // namespace torvane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/shell/ChannelAreas.h"
+#include "app/shell/ContentActions.h"
+#include "app/shell/ContentState.h"
+#include "app/shell/MonitoringStatus.h"
+#include "platform/time/Scheduler.h"
+
+namespace torvane {
+
+// The main view: the toolbar's header, the banner when no MIDI source is listed, the channel area
+// (several channels, or the one inspected) and the prompt to pick an input. It re-evaluates every
+// 0.08 s (the status and its pulse follow the engine) and whenever its size changes; the channel
+// areas are updated only when something they show changed.
+class ContentView final : public juce::Component {
+public:
+    ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPanelComponent::Services services);
+    ~ContentView() override;
+
+    // Called at each evaluation with the window's layout request; the window fits itself to it.
+    std::function<void(const TorvaneWindowLayoutRequest&)> onLayoutRequest;
+    std::function<bool()> isFullScreen;
+
+    void evaluate();
+
+    ContentState& state() { return state_; }
+    ContentActions& actions() { return actions_; }
+    const MonitoringStatus& status() const { return status_; }
+    double pulsePhase() const { return pulse_; }
+    MultiChannelArea& multiChannelArea() { return multi_; }
+    SingleChannelInspectorArea& inspectorArea() { return inspector_; }
+    bool showsBanner() const { return showsBanner_; }
+    bool showsEmptyInputPrompt() const;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override { evaluate(); }
+
+private:
+    class EmptyInputPrompt;
+
+    double headerHeight(const MainWindowLayoutPlan& plan) const;
+    void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
+
+    MIDIManager& engine_;
+    ChannelPanelComponent::Services services_;
+    ContentState state_;
+    ContentActions actions_;
+    MonitoringStatus status_;
+    double pulse_ = 0;
+    bool showsBanner_ = false;
+    double bannerHeight_ = 0;
+    double header_ = 0;
+    ResponsiveMetrics metrics_;
+    std::uint64_t lastShownKey_ = 0;
+    MultiChannelArea multi_;
+    SingleChannelInspectorArea inspector_;
+    std::unique_ptr<EmptyInputPrompt> prompt_;
+    ScopedTask timeline_;
+};
+
+} // namespace torvane

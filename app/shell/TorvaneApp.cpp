@@ -1,0 +1,47 @@
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/shell/MainWindow.h"
+
+namespace torvane {
+
+// The application: one window; closing it quits. One instance per user: JUCE cannot hand a
+// second start to the first one here, so a second start says so and ends.
+class TorvaneApp final : public juce::JUCEApplication {
+public:
+    const juce::String getApplicationName() override { return "Torvane"; }
+    const juce::String getApplicationVersion() override { return "1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise(const juce::String&) override {
+        lock_ = std::make_unique<juce::InterProcessLock>("Torvane-" + juce::SystemStats::getLogonName());
+        if (!lock_->enter(0)) {
+            std::cerr << "Torvane is already running." << std::endl;
+            setApplicationReturnValue(0);
+            quit();
+            return;
+        }
+        juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::TooltipWindow::backgroundColourId,
+                                                             juce::Colour(0xff1d2024));
+        auto services = MIDIContentRootView::systemServices();
+        window_ = std::make_unique<MainWindow>(std::move(services));
+    }
+
+    void shutdown() override {
+        window_.reset();
+        lock_.reset();
+    }
+
+    void systemRequestedQuit() override { quit(); }
+    void anotherInstanceStarted(const juce::String&) override {}
+
+private:
+    std::unique_ptr<juce::InterProcessLock> lock_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+} // namespace torvane
+
+START_JUCE_APPLICATION(torvane::TorvaneApp)
