@@ -2,74 +2,91 @@
 
 #include <cmath>
 
+#include "app/shell/WindowPinning.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
+namespace {
+
+int points(double length) { return static_cast<int>(std::ceil(std::min(length, 32768.0))); }
+
+} // namespace
 
 MainWindow::MainWindow(RootServices services)
     : juce::DocumentWindow("Torvane", MIDIPalette::dark035(),
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
-      root_(std::make_unique<MIDIContentRootView>(std::move(services))) {
+      root_(std::make_unique<MIDIContentRootView>(std::move(services))),
+      accessor_(root_->scheduler()) {
     setUsingNativeTitleBar(true);
     setResizable(true, false);
-    root_->content().onLayoutRequest = [this](const TorvaneWindowLayoutRequest& request) { follow(request); };
-    root_->content().isFullScreen = [this] { return isFullScreen(); };
+    auto& content = root_->content();
+    content.isFullScreen = [this] { return isFullScreen(); };
     setContentNonOwned(root_.get(), false);
-    const auto first = root_->content().actions().windowLayoutRequest();
-    const auto size = first.fittedWindowSize();
-    const auto area = visibleContentArea();
-    setSize(std::min(static_cast<int>(std::ceil(size.width)), area.getWidth()),
-            std::min(static_cast<int>(std::ceil(size.height)), area.getHeight()));
-    centreWithSize(getWidth(), getHeight());
-    follow(first);
+    // The size that shows the layout, within the screen, before the window is shown.
+    const auto first = content.actions().windowLayoutRequest();
+    const auto fitted = first.fittedWindowSize();
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    centreWithSize(std::min(points(fitted.width), area.getWidth()), std::min(points(fitted.height), area.getHeight()));
+    content.onLayoutRequest = [this](const TorvaneWindowLayoutRequest& request) {
+        accessor_.update(getPeer() != nullptr ? static_cast<WindowHost*>(this) : nullptr,
+                         root_->content().state().pinWindow, request);
+    };
     setVisible(true);
 }
 
 MainWindow::~MainWindow() {
+    root_->content().onLayoutRequest = nullptr;
     clearContentComponent();
     root_.reset();
 }
 
 void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
 
-juce::Rectangle<int> MainWindow::visibleContentArea() const {
+void MainWindow::resized() {
+    juce::DocumentWindow::resized();
+    accessor_.windowDidResize();
+}
+
+WindowRect MainWindow::frame() const {
+    const auto bounds = getBounds();
+    return {static_cast<double>(bounds.getX()), static_cast<double>(bounds.getY()),
+            static_cast<double>(bounds.getWidth()), static_cast<double>(bounds.getHeight())};
+}
+
+WindowRect MainWindow::visibleFrame() const {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
-    auto area = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1920, 1080);
+    auto area = display != nullptr ? display->userArea : getBounds();
     if (auto* peer = getPeer()) {
-        if (const auto frame = peer->getFrameSizeIfPresent()) area = frame->subtractedFrom(area);
+        if (const auto border = peer->getFrameSizeIfPresent()) area = border->subtractedFrom(area);
     }
-    return area;
+    return {static_cast<double>(area.getX()), static_cast<double>(area.getY()), static_cast<double>(area.getWidth()),
+            static_cast<double>(area.getHeight())};
 }
 
-void MainWindow::fitTo(LayoutSize size) {
-    if (isFullScreen()) return;
-    const auto area = visibleContentArea();
-    const int width = std::min(static_cast<int>(std::ceil(size.width)), area.getWidth());
-    const int height = std::min(static_cast<int>(std::ceil(size.height)), area.getHeight());
-    // Keep the top-left corner where it is, moved only as far as the screen needs.
-    auto bounds = getBounds().withSize(width, height);
-    bounds = bounds.constrainedWithin(area.expanded(0, 0));
-    setBounds(bounds);
+void MainWindow::setSizeLimits(LayoutSize minimum, LayoutSize maximum) {
+    const int minWidth = points(minimum.width);
+    const int minHeight = points(minimum.height);
+    const int maxWidth = points(maximum.width);
+    const int maxHeight = points(maximum.height);
+    if (auto* constrainer = getConstrainer();
+        constrainer != nullptr && constrainer->getMinimumWidth() == minWidth &&
+        constrainer->getMinimumHeight() == minHeight && constrainer->getMaximumWidth() == maxWidth &&
+        constrainer->getMaximumHeight() == maxHeight) {
+        return;
+    }
+    setResizeLimits(minWidth, minHeight, maxWidth, maxHeight);
 }
 
-void MainWindow::follow(const TorvaneWindowLayoutRequest& request) {
-    if (lastRequest_ == request) return;
-    const auto minimum = request.minimumWindowSize();
-    const auto area = visibleContentArea();
-    setResizeLimits(std::min(static_cast<int>(std::ceil(minimum.width)), area.getWidth()),
-                    std::min(static_cast<int>(std::ceil(minimum.height)), area.getHeight()), 32768, 32768);
-    const bool inspectorChanged =
-        lastRequest_ && (lastRequest_->visibleChannelCount == 1) != (request.visibleChannelCount == 1);
-    const bool revisionRaised =
-        lastRequest_ && (request.explicitLayoutRefitRevision > lastRequest_->explicitLayoutRefitRevision ||
-                         request.preferredLayoutRefitRevision > lastRequest_->preferredLayoutRefitRevision);
-    const bool tooSmall = getWidth() < minimum.width - 0.5 || getHeight() < minimum.height - 0.5;
-    lastRequest_ = request;
-    if (inspectorChanged || revisionRaised) {
-        fitTo(request.fittedWindowSize());
-    } else if (tooSmall) {
-        fitTo({std::max<double>(getWidth(), minimum.width), std::max<double>(getHeight(), minimum.height)});
-    }
+void MainWindow::setFrame(WindowRect frame) {
+    setBounds(juce::Rectangle<double>(frame.x, frame.y, frame.width, frame.height).toNearestInt());
+}
+
+void MainWindow::setFloating(bool floating) {
+    if (floating_ == floating) return;
+    auto* peer = getPeer();
+    if (peer == nullptr) return;
+    const auto window = reinterpret_cast<unsigned long>(peer->getNativeHandle());
+    if (setWindowKeptAbove(window, floating, isShowing())) floating_ = floating;
 }
 
 } // namespace torvane

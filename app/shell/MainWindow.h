@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/shell/MIDIContentRootView.h"
+#include "app/shell/WindowAccessor.h"
 
 namespace torvane {
 
@@ -13,7 +14,7 @@ namespace torvane {
 // maximised; it takes the size that shows its layout, keeps to the layout's minimum size and refits
 // when asked to, when the single-channel inspector comes or goes, or when it became too small.
 // Closing it quits.
-class MainWindow final : public juce::DocumentWindow {
+class MainWindow final : public juce::DocumentWindow, private WindowHost {
 public:
     explicit MainWindow(RootServices services);
     ~MainWindow() override;
@@ -21,15 +22,23 @@ public:
     MIDIContentRootView& root() { return *root_; }
     void closeButtonPressed() override;
 
-    // The largest content size the screen under the window offers.
-    juce::Rectangle<int> visibleContentArea() const;
+    WindowAccessorCoordinator& accessor() { return accessor_; }
+    bool isFloating() const { return floating_.value_or(false); }
+
+    void resized() override;
 
 private:
-    void follow(const TorvaneWindowLayoutRequest& request);
-    void fitTo(LayoutSize size);
+    // The window as the accessor drives it.
+    WindowRect frame() const override;
+    WindowRect visibleFrame() const override;
+    void setSizeLimits(LayoutSize minimum, LayoutSize maximum) override;
+    void setFrame(WindowRect frame) override;
+    bool isFullScreen() const override { return juce::DocumentWindow::isFullScreen(); }
+    void setFloating(bool floating) override;
 
     std::unique_ptr<MIDIContentRootView> root_;
-    std::optional<TorvaneWindowLayoutRequest> lastRequest_;
+    WindowAccessorCoordinator accessor_;
+    std::optional<bool> floating_;
     juce::TooltipWindow tooltips_{nullptr, 600};
 };
 

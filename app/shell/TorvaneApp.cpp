@@ -1,11 +1,36 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <csignal>
 #include <iostream>
 #include <memory>
 
 #include "app/shell/MainWindow.h"
 
 namespace torvane {
+namespace {
+
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void onQuitSignal(int) { quitSignalled = 1; }
+
+// Ctrl-C in the terminal or a service manager's stop quits as closing the window does: the
+// handler only raises a flag, which the message thread looks at ten times a second.
+class QuitSignalWatcher final : private juce::Timer {
+public:
+    QuitSignalWatcher() {
+        std::signal(SIGINT, onQuitSignal);
+        std::signal(SIGTERM, onQuitSignal);
+        startTimer(100);
+    }
+    ~QuitSignalWatcher() override { stopTimer(); }
+
+private:
+    void timerCallback() override {
+        if (quitSignalled != 0) juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    }
+};
+
+} // namespace
 
 // The application: one window; closing it quits. One instance per user: JUCE cannot hand a
 // second start to the first one here, so a second start says so and ends.
@@ -25,12 +50,14 @@ public:
         }
         juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::TooltipWindow::backgroundColourId,
                                                              juce::Colour(0xff1d2024));
+        signals_ = std::make_unique<QuitSignalWatcher>();
         auto services = MIDIContentRootView::systemServices();
         window_ = std::make_unique<MainWindow>(std::move(services));
     }
 
     void shutdown() override {
         window_.reset();
+        signals_.reset();
         lock_.reset();
     }
 
@@ -39,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<juce::InterProcessLock> lock_;
+    std::unique_ptr<QuitSignalWatcher> signals_;
     std::unique_ptr<MainWindow> window_;
 };
 

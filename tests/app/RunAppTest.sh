@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the built application on the test display and JACK server with a config folder of its own:
+# its window "Torvane" appears at the fitted size within the screen and its JACK ports are listed;
+# closing the window (WM_DELETE_WINDOW) and, in a second run, SIGINT each end it with status 0
+# within 5 s, its ports gone.
+#   RunAppTest.sh <Torvane binary> <close_window binary>
+set -euo pipefail
+app=$1
+close_window=$2
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME=$config
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+ports() { jack_lsp 2>/dev/null | grep -c '^Torvane Client:' || true; }
+
+wait_for_exit() { # pid
+  local pid=$1 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -le 50 ] || { kill -9 "$pid"; fail "still running 5 s after being asked to quit"; }
+  done
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+run_once() { # how to end it: close or sigint
+  "$app" >"$config/app.log" 2>&1 &
+  local pid=$!
+  local window
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n1) || fail "no window"
+  [ -n "$window" ] || fail "no window"
+  # Settles at the fitted size, clamped to the screen.
+  sleep 1
+  local geometry width screen_width
+  geometry=$(xdotool getwindowgeometry "$window")
+  width=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+  screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+  [ "$width" -ge 1000 ] && [ "$width" -le "$screen_width" ] || fail "window width $width (screen $screen_width)"
+  [ "$(ports)" -ge 2 ] || fail "JACK lists no ports of Torvane: $(jack_lsp 2>&1 | tr '\n' ' ')"
+  if [ "$1" = close ]; then
+    "$close_window" "$window"
+  else
+    kill -INT "$pid"
+  fi
+  wait_for_exit "$pid"
+  [ "$(ports)" -eq 0 ] || fail "ports left behind after quitting"
+  echo "ok: ended by $1, window $width wide"
+}
+
+run_once close
+run_once sigint
