@@ -39,9 +39,9 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     const auto layout = plan.snapshot.layoutMode;
     const ChannelSelectorHeaderMetrics metrics{layout, inputs.metrics, gridWidth,
                                                actions_.state().isChannelSelectorHeaderExpanded};
-    header_.setState(metrics, ChannelSelectorVisibility{asInts(actions_.visibleChannelNumbers())}, 0);
     const double headerHeight = metrics.height();
     header_.setBounds(juce::Rectangle<double>(0, 0, gridWidth, headerHeight).toNearestInt());
+    header_.setState(metrics, ChannelSelectorVisibility{asInts(actions_.visibleChannelNumbers())}, 0);
     const double gridTop = headerHeight + metrics.spacingBelow();
     grid_.setBounds(juce::Rectangle<double>(0, gridTop, gridWidth, std::max(height - gridTop, 1.0)).toNearestInt());
     grid_.setState(actions_.channelGridState(plan, inputs.metrics, inputs.usesInactivePanelState));
@@ -82,10 +82,15 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
 
     ChannelSelectorHeaderMetrics metrics{ChannelGridLayout::twoByEight, m, column,
                                          actions_.state().isChannelSelectorHeaderExpanded};
-    header_.setState(metrics, ChannelSelectorInspection{static_cast<int>(channel.id)}, column);
     double headerHeight = metrics.titleRowHeight();
-    if (metrics.isExpanded) headerHeight += m.mediumScaled(6) + header_.strip().model().height();
+    if (metrics.isExpanded) {
+        headerHeight += m.mediumScaled(6) +
+                        ChannelSelectorStripModel{ChannelSelectorInspection{}, ChannelSelectorStripModel::Layout::twoRows,
+                                                  column, m}
+                            .height();
+    }
     header_.setBounds(juce::Rectangle<double>(leading, padding, column, headerHeight).toNearestInt());
+    header_.setState(metrics, ChannelSelectorInspection{static_cast<int>(channel.id)}, column);
     const double boxTop = padding + headerHeight + m.mediumScaled(8);
     box_.setBounds(juce::Rectangle<double>(leading, boxTop, column, std::max(1.0, height - boxTop - padding)).toNearestInt());
 

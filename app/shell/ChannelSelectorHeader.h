@@ -31,6 +31,7 @@ public:
     ChannelSelectorStrip& strip() { return strip_; }
 
     void paint(juce::Graphics& g) override;
+    void resized() override { layOut(); }
 
 private:
     void layOut();

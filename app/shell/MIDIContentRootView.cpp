@@ -16,7 +16,7 @@ RootServices MIDIContentRootView::systemServices() {
 
 MIDIContentRootView::MIDIContentRootView(RootServices services)
     : defaults_(std::move(services.defaults)),
-      midi_(services.midi ? std::move(services.midi) : std::make_unique<UnavailableMidiService>()),
+      midi_(services.midi ? std::move(services.midi) : std::make_shared<UnavailableMidiService>()),
       backend_(services.backend) {
     setOpaque(true);
     engine_ = std::make_unique<MIDIManager>(MIDIManagerServices{scheduler_, dispatch_, *midi_, *defaults_, clock_});

@@ -13,10 +13,11 @@
 
 namespace torvane {
 
-// What the window's root needs to run an engine: given by the application, or by a test.
+// What the window's root needs to run an engine: given by the application, or by a test (which may
+// keep its own reference to look at them after the window is gone).
 struct RootServices {
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<MidiService> midi;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<MidiService> midi;
     MidiBackend backend = MidiBackend::none;
 };
 
@@ -42,8 +43,8 @@ public:
 private:
     MessageThreadScheduler scheduler_;
     SystemWallClock clock_;
-    std::unique_ptr<UserDefaults> defaults_;
-    std::unique_ptr<MidiService> midi_;
+    std::shared_ptr<UserDefaults> defaults_;
+    std::shared_ptr<MidiService> midi_;
     MidiBackend backend_;
     ThreadSerialExecutor dispatch_{"torvane.midi"};
     std::unique_ptr<MIDIManager> engine_;
