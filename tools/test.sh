@@ -48,5 +48,7 @@ done < build/benchmarks.txt
 
 echo "== plugin CPU beside a MIDI pass-through (brief; not judged here)"
 tools/measure-plugin.sh 1 build || echo "the plugin measurement did not complete (not judged)"
+echo "== application measurement (brief, not judged)"
+tools/measure-app.sh 6 build || echo "the application measurement did not complete (not judged)"
 
 echo "tools/test.sh: all passed"

@@ -1,0 +1,67 @@
+// A JACK client that sends MIDI at a steady rate over all sixteen channels (notes on and off and
+// controllers, in turn) from its port "flood:out" to the given input ports, until stopped.
+//   midi_flood <messages per second> [input port...]
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+jack_port_t* out = nullptr;
+double messagesPerFrame = 0;
+double owed = 0;
+std::uint32_t counter = 0;
+std::atomic<bool> running{true};
+
+int process(jack_nframes_t frames, void*) {
+    void* buffer = jack_port_get_buffer(out, frames);
+    jack_midi_clear_buffer(buffer);
+    owed += messagesPerFrame * frames;
+    const auto due = static_cast<std::uint32_t>(owed);
+    owed -= due;
+    for (std::uint32_t i = 0; i < due; ++i) {
+        const std::uint32_t n = counter++;
+        const auto channel = static_cast<unsigned char>(n % 16);
+        unsigned char message[3];
+        switch ((n / 16) % 3) {
+        case 0: message[0] = 0x90 | channel, message[1] = 60 + (n / 48) % 24, message[2] = 100; break;
+        case 1: message[0] = 0x80 | channel, message[1] = 60 + (n / 48) % 24, message[2] = 0; break;
+        default: message[0] = 0xB0 | channel, message[1] = 1 + (n / 48) % 10, message[2] = n % 128; break;
+        }
+        jack_midi_event_write(buffer, static_cast<jack_nframes_t>(i * frames / due), message, 3);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: midi_flood <messages per second> [input port...]\n");
+        return 2;
+    }
+    jack_client_t* client = jack_client_open("flood", JackNoStartServer, nullptr);
+    if (client == nullptr) {
+        std::fprintf(stderr, "no JACK server\n");
+        return 1;
+    }
+    out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    messagesPerFrame = std::atof(argv[1]) / jack_get_sample_rate(client);
+    jack_set_process_callback(client, process, nullptr);
+    std::signal(SIGINT, [](int) { running = false; });
+    std::signal(SIGTERM, [](int) { running = false; });
+    jack_activate(client);
+    for (int i = 2; i < argc; ++i) jack_connect(client, jack_port_name(out), argv[i]);
+    while (running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    jack_deactivate(client);
+    jack_client_close(client);
+    std::printf("%u messages sent\n", counter);
+    return 0;
+}
