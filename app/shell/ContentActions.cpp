@@ -40,8 +40,121 @@ void ContentActions::inspectChannel(std::int64_t channel) {
 }
 
 void ContentActions::requestExplicitWindowFit() {
+    if (engine_.visibleChannelCount() < 2) return;
     if (isFullScreen && isFullScreen()) return;
     ++state_.explicitWindowFitRevision;
+}
+
+void ContentActions::togglePause() {
+    const auto facts = monitoringFacts();
+    if (facts.isNoInputSelected()) {
+        ++state_.emptyInputFlashGeneration;  // the toolbar's flash follows the generation
+        return;
+    }
+    if (facts.isSelectedInputUnavailable) return;
+    if (facts.isActivelyMonitoring()) {
+        engine_.enterStandby();
+    } else {
+        engine_.resumeMonitoring();
+    }
+}
+
+void ContentActions::triggerPanic() {
+    engine_.sendPanic();
+    ++state_.panicFlashGeneration;
+}
+
+// Opening one selector popover closes the other two and the settings popover.
+void ContentActions::toggleInputSourcePopover() { togglePopover(state_.showInputSourcePopover); }
+void ContentActions::toggleClockSourcePopover() { togglePopover(state_.showClockSourcePopover); }
+void ContentActions::togglePanicDestinationPopover() { togglePopover(state_.showPanicDestinationPopover); }
+
+void ContentActions::togglePopover(bool& shown) {
+    if (shown) {
+        shown = false;
+        return;
+    }
+    state_.showInputSourcePopover = false;
+    state_.showClockSourcePopover = false;
+    state_.showPanicDestinationPopover = false;
+    state_.showSettingsPopover = false;
+    shown = true;
+}
+
+void ContentActions::closeSelectorPopover() {
+    // The first one shown, in the order input, clock source, panic destination.
+    if (state_.showInputSourcePopover) {
+        state_.showInputSourcePopover = false;
+    } else if (state_.showClockSourcePopover) {
+        state_.showClockSourcePopover = false;
+    } else {
+        state_.showPanicDestinationPopover = false;
+    }
+}
+
+void ContentActions::toggleGlobalLog() {
+    if (state_.initialGlobalLog.suppressed) {
+        state_.initialGlobalLog.end();
+    } else {
+        engine_.showGlobalLog = !*engine_.showGlobalLog;
+        state_.initialGlobalLog.end();
+    }
+    requestExplicitWindowFit();
+}
+
+std::optional<std::int64_t> ContentActions::soleVisibleChannel() const {
+    const auto visible = visibleChannelNumbers();
+    if (visible.size() != 1) return std::nullopt;
+    return *visible.begin();
+}
+
+void ContentActions::toggleSingleChannelInspection() {
+    if (engine_.visibleChannelCount() == 1) {
+        returnToMultiChannel();
+    } else {
+        inspectSingleChannel();
+    }
+}
+
+void ContentActions::inspectSingleChannel() {
+    const auto visible = visibleChannelNumbers();
+    if (visible.size() != 1) state_.lastMultiChannelVisibleSet = visible;
+    inspectChannel(soleVisibleChannel().value_or(state_.lastInspectedChannel.value_or(1)));
+}
+
+void ContentActions::returnToMultiChannel() {
+    if (const auto sole = soleVisibleChannel()) state_.lastInspectedChannel = *sole;
+    if (state_.lastMultiChannelVisibleSet) {
+        std::set<std::int64_t> channels;
+        for (const auto channel : *state_.lastMultiChannelVisibleSet) {
+            if (channel >= 1 && channel <= 16) channels.insert(channel);
+        }
+        if (channels.size() != 1) {
+            applyVisibleChannels(channels, false);
+            return;
+        }
+    }
+    applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, false);
+}
+
+void ContentActions::setLayoutMode(ChannelGridLayout layout) {
+    if (*engine_.layoutMode == layout) return;
+    engine_.layoutMode = layout;
+    requestExplicitWindowFit();
+}
+
+void ContentActions::loadUserSetupFromShortcut(int n) {
+    auto setups = *engine_.userMonitorSetups;
+    TorvaneSetup::sortedByName(setups);
+    if (n < 1 || n > static_cast<int>(setups.size())) return;
+    applyUserSetup(setups[static_cast<std::size_t>(n - 1)]);
+}
+
+void ContentActions::applyUserSetup(const TorvaneSetup& setup) {
+    if (setup.isBuiltIn || !engine_.userSetupPreset(setup.id)) return;
+    state_.initialGlobalLog.end();
+    engine_.loadUserSetupPreset(setup);
+    state_.showSettingsPopover = false;
 }
 
 MonitoringFacts ContentActions::monitoringFacts() const {

@@ -38,6 +38,26 @@ public:
     void toggleChannelSelectorHeader() { state_.isChannelSelectorHeaderExpanded = !state_.isChannelSelectorHeaderExpanded; }
     void requestExplicitWindowFit();
 
+    // The actions of the main window's keys and buttons.
+    void togglePause();
+    void clearAll() { engine_.clearAllMIDIData(); }
+    void triggerPanic();
+    void toggleInputSourcePopover();
+    void toggleClockSourcePopover();
+    void togglePanicDestinationPopover();
+    void closeSelectorPopover();
+    void toggleGlobalLog();
+    void toggleSingleChannelInspection();
+    void inspectSingleChannel();
+    void returnToMultiChannel();
+    void toggleSettingsPopover() { state_.showSettingsPopover = !state_.showSettingsPopover; }
+    void setLayoutMode(ChannelGridLayout layout);
+    void setChannelOrder(ChannelOrder order) { engine_.channelOrder = order; }
+    // The n-th (1...9) of the user's setups by name.
+    void loadUserSetupFromShortcut(int n);
+    void applyUserSetup(const TorvaneSetup& setup);
+    std::optional<std::int64_t> soleVisibleChannel() const;
+
     MonitoringFacts monitoringFacts() const;
     bool isGlobalLogVisible() const { return *engine_.showGlobalLog && !state_.initialGlobalLog.suppressed; }
     TorvaneWindowLayoutRequest windowLayoutRequest() const;
@@ -51,6 +71,8 @@ public:
     ContentState& state() const { return state_; }
 
 private:
+    void togglePopover(bool& shown);
+
     MIDIManager& engine_;
     ContentState& state_;
 };

@@ -10,12 +10,19 @@ namespace torvane {
 
 // The main view's own state, beside what the engine holds: lives as long as the window.
 struct ContentState {
+    bool showInputSourcePopover = false;
+    bool showClockSourcePopover = false;
+    bool showPanicDestinationPopover = false;
+    bool showSettingsPopover = false;
     bool isChannelSelectorHeaderExpanded = false;
-    std::set<std::int64_t> lastMultiChannelVisibleSet;
+    // Absent until the window first leaves several channels for one.
+    std::optional<std::set<std::int64_t>> lastMultiChannelVisibleSet;
     std::optional<std::int64_t> lastInspectedChannel;
     std::uint64_t explicitWindowFitRevision = 0;
     InitialGlobalLogPresentation initialGlobalLog;
     int emptyInputFlashStep = 0;
+    std::uint64_t panicFlashGeneration = 0;
+    std::uint64_t emptyInputFlashGeneration = 0;
     bool pinWindow = false;
 };
 

@@ -93,6 +93,7 @@ private:
 
 ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPanelComponent::Services services)
     : engine_(engine),
+      defaults_(defaults),
       services_(services),
       actions_(engine, state_),
       multi_(actions_, services),
@@ -189,6 +190,52 @@ void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetri
         prompt_->toFront(false);
     }
     repaint(0, 0, getWidth(), static_cast<int>(std::ceil(top)));
+}
+
+KeyContext ContentView::keyContext() const {
+    KeyContext context;
+    context.showsInputPopover = state_.showInputSourcePopover;
+    context.showsClockSourcePopover = state_.showClockSourcePopover;
+    context.showsPanicDestinationPopover = state_.showPanicDestinationPopover;
+    context.showsSettingsPopover = state_.showSettingsPopover;
+    context.isFullScreen = isFullScreen && isFullScreen();
+    context.isSingleChannelInspector = actions_.isSingleChannelInspectorPresented();
+    // The one-row toolbar shows whenever the inspector's two-row one does not.
+    context.showsOneRowToolbar = !context.isSingleChannelInspector;
+    return context;
+}
+
+void ContentView::perform(const KeyDecision& decision) {
+    using Action = KeyAction;
+    switch (decision.action) {
+    case Action::togglePause: actions_.togglePause(); break;
+    case Action::clearAll: actions_.clearAll(); break;
+    case Action::panic: actions_.triggerPanic(); break;
+    case Action::toggleInputPopover: actions_.toggleInputSourcePopover(); break;
+    case Action::toggleClockSourcePopover: actions_.toggleClockSourcePopover(); break;
+    case Action::togglePanicDestinationPopover: actions_.togglePanicDestinationPopover(); break;
+    // The highlight moves and commits once the popovers list their rows.
+    case Action::moveSelectorHighlightUp:
+    case Action::moveSelectorHighlightDown:
+    case Action::commitSelectorHighlight: break;
+    case Action::closeSelectorPopover: actions_.closeSelectorPopover(); break;
+    case Action::fitWindow: actions_.requestExplicitWindowFit(); break;
+    case Action::toggleGlobalLog: actions_.toggleGlobalLog(); break;
+    case Action::toggleSingleChannelInspection: actions_.toggleSingleChannelInspection(); break;
+    case Action::toggleChannelSelector: actions_.toggleChannelSelectorHeader(); break;
+    case Action::togglePinWindow:
+        state_.pinWindow = !state_.pinWindow;
+        (void)SettingsStore(defaults_).savePinWindow(state_.pinWindow);
+        break;
+    case Action::toggleSettings: actions_.toggleSettingsPopover(); break;
+    case Action::loadUserSetup: actions_.loadUserSetupFromShortcut(decision.setupNumber); break;
+    case Action::showChannelStack: actions_.setLayoutMode(ChannelGridLayout::channelStack); break;
+    case Action::showTwoByEightGrid: actions_.setLayoutMode(ChannelGridLayout::twoByEight); break;
+    case Action::orderChannelsDescending: actions_.setChannelOrder(ChannelOrder::descending); break;
+    case Action::orderChannelsAscending: actions_.setChannelOrder(ChannelOrder::ascending); break;
+    }
+    lastShownKey_ = 0;
+    evaluate();
 }
 
 void ContentView::paint(juce::Graphics& g) {

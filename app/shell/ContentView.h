@@ -8,6 +8,7 @@
 #include "app/shell/ChannelAreas.h"
 #include "app/shell/ContentActions.h"
 #include "app/shell/ContentState.h"
+#include "app/shell/KeyRouter.h"
 #include "app/shell/MonitoringStatus.h"
 #include "platform/time/Scheduler.h"
 
@@ -28,6 +29,10 @@ public:
 
     void evaluate();
 
+    // What the keys see of the main view, and what they do to it.
+    KeyContext keyContext() const;
+    void perform(const KeyDecision& decision);
+
     ContentState& state() { return state_; }
     ContentActions& actions() { return actions_; }
     const MonitoringStatus& status() const { return status_; }
@@ -47,6 +52,7 @@ private:
     void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
 
     MIDIManager& engine_;
+    UserDefaults& defaults_;
     ChannelPanelComponent::Services services_;
     ContentState state_;
     ContentActions actions_;

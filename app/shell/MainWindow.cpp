@@ -31,10 +31,22 @@ MainWindow::MainWindow(RootServices services)
         accessor_.update(getPeer() != nullptr ? static_cast<WindowHost*>(this) : nullptr,
                          root_->content().state().pinWindow, request);
     };
+    keys_ = std::make_unique<MainWindowKeys>(
+        root_->scheduler(),
+        [this] {
+            auto context = root_->content().keyContext();
+            auto* peer = getPeer();
+            context.focus = peer != nullptr && peer->isFocused() ? KeyContext::Focus::mainWindow : KeyContext::Focus::elsewhere;
+            context.isApplicationActive = juce::Process::isForegroundProcess();
+            return context;
+        },
+        [this](const KeyDecision& decision) { root_->content().perform(decision); });
+    addKeyListener(keys_.get());
     setVisible(true);
 }
 
 MainWindow::~MainWindow() {
+    removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
     clearContentComponent();
     root_.reset();

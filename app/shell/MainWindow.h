@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/shell/MIDIContentRootView.h"
+#include "app/shell/MainWindowKeys.h"
 #include "app/shell/WindowAccessor.h"
 
 namespace torvane {
@@ -23,6 +24,7 @@ public:
     void closeButtonPressed() override;
 
     WindowAccessorCoordinator& accessor() { return accessor_; }
+    MainWindowKeys& keys() { return *keys_; }
     bool isFloating() const { return floating_.value_or(false); }
 
     void resized() override;
@@ -38,6 +40,7 @@ private:
 
     std::unique_ptr<MIDIContentRootView> root_;
     WindowAccessorCoordinator accessor_;
+    std::unique_ptr<MainWindowKeys> keys_;
     std::optional<bool> floating_;
     juce::TooltipWindow tooltips_{nullptr, 600};
 };

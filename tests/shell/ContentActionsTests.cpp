@@ -40,7 +40,7 @@ TEST_F(ContentActionsTest, PagesInspectionAndFullScreen) {
 
     made->applyVisibleChannels({}, false);
     made->handleVisibilityToggle(5);  // none visible: the empty set is remembered
-    EXPECT_TRUE(state.lastMultiChannelVisibleSet.empty());
+    EXPECT_EQ(state.lastMultiChannelVisibleSet, std::set<std::int64_t>{});
 
     const auto before = made->visibleChannelNumbers();
     made->inspectChannel(0);

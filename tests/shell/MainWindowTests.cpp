@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 #include "app/shell/MainWindow.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
@@ -81,6 +83,67 @@ TEST_F(MainWindowTest, PinningAsksTheWindowManagerToKeepTheSameWindowAbove) {
     }
     EXPECT_TRUE(heard);
     XCloseDisplay(display);
+}
+
+juce::MouseEvent doubleClickOn(juce::Component& component) {
+    static auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const auto time = juce::Time::getCurrentTime();
+    return juce::MouseEvent(source, centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, centre, time, 2,
+                            false);
+}
+
+juce::KeyPress letter(char c) { return juce::KeyPress(c, juce::ModifierKeys(), c); }
+
+TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited) {
+    auto window = open();
+    auto* peer = window->getPeer();
+    ASSERT_NE(peer, nullptr);
+    peer->grabFocus();
+    runMessageLoop(100);
+    auto& content = window->root().content();
+    auto& state = content.state();
+
+    // C shows the selector, after the key handler has returned.
+    ASSERT_FALSE(state.isChannelSelectorHeaderExpanded);
+    EXPECT_TRUE(peer->handleKeyPress(letter('c')));
+    EXPECT_FALSE(state.isChannelSelectorHeaderExpanded);
+    runMessageLoop(50);
+    EXPECT_TRUE(state.isChannelSelectorHeaderExpanded);
+
+    // While a channel's name is edited the shortcuts are text.
+    auto* box = content.multiChannelArea().grid().boxFor(1);
+    ASSERT_NE(box, nullptr);
+    box->label().mouseDoubleClick(doubleClickOn(box->label()));
+    runMessageLoop(100);
+    auto& editor = box->label().editor();
+    ASSERT_TRUE(editor.hasKeyboardFocus(true));
+    const auto before = state;
+    const auto panics = state.panicFlashGeneration;
+    for (const char c : std::string("fikbcpg")) peer->handleKeyPress(letter(c));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey, {}, ' '));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::backspaceKey));
+    peer->handleKeyPress(juce::KeyPress('.', juce::ModifierKeys::commandModifier, 0));
+    runMessageLoop(100);
+    EXPECT_EQ(editor.getText(), "fikbcpg");
+    EXPECT_EQ(state.isChannelSelectorHeaderExpanded, before.isChannelSelectorHeaderExpanded);
+    EXPECT_EQ(state.showInputSourcePopover, before.showInputSourcePopover);
+    EXPECT_EQ(state.showPanicDestinationPopover, before.showPanicDestinationPopover);
+    EXPECT_EQ(state.showClockSourcePopover, before.showClockSourcePopover);
+    EXPECT_EQ(state.pinWindow, before.pinWindow);
+    EXPECT_EQ(state.panicFlashGeneration, panics);
+    EXPECT_EQ(*window->root().engine().showGlobalLog, true);
+
+    // Return commits the name; then the keys act again.
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    runMessageLoop(100);
+    EXPECT_EQ(window->root().engine().channelLabel(1), "fikbcpg");
+    peer->handleKeyPress(letter('k'));
+    runMessageLoop(50);
+    EXPECT_TRUE(state.showPanicDestinationPopover);
+    peer->handleKeyPress(juce::KeyPress('.', juce::ModifierKeys::commandModifier, 0));
+    runMessageLoop(50);
+    EXPECT_EQ(state.panicFlashGeneration, panics + 1);
 }
 
 } // namespace
