@@ -155,11 +155,11 @@ juce::Path gear(bool filled) {
                                                              0.5f, 0.5f));
     }
     if (filled) {
-        juce::Path body;
-        body.addEllipse(0.2f, 0.2f, 0.6f, 0.6f);
-        body.addEllipse(0.38f, 0.38f, 0.24f, 0.24f);
-        body.setUsingNonZeroWinding(false);
-        shape.addPath(body);
+        shape.addEllipse(0.2f, 0.2f, 0.6f, 0.6f);
+        // The hole, mirrored so that it runs the other way round and cuts through the teeth's winding.
+        juce::Path hole;
+        hole.addEllipse(0.38f, 0.38f, 0.24f, 0.24f);
+        shape.addPath(hole, juce::AffineTransform::scale(-1.0f, 1.0f).translated(1.0f, 0.0f));
         return shape;
     }
     juce::Path body;
