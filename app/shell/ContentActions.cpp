@@ -48,7 +48,7 @@ void ContentActions::requestExplicitWindowFit() {
 void ContentActions::togglePause() {
     const auto facts = monitoringFacts();
     if (facts.isNoInputSelected()) {
-        ++state_.emptyInputFlashGeneration;  // the toolbar's flash follows the generation
+        triggerEmptyInputFlash();
         return;
     }
     if (facts.isSelectedInputUnavailable) return;
@@ -61,7 +61,28 @@ void ContentActions::togglePause() {
 
 void ContentActions::triggerPanic() {
     engine_.sendPanic();
-    ++state_.panicFlashGeneration;
+    const auto token = ++state_.panicFlashGeneration;
+    runFlash(&ContentState::panicFlashGeneration, &ContentState::panicFlashStep, 16, std::chrono::milliseconds(45), token, 1);
+}
+
+void ContentActions::triggerEmptyInputFlash() {
+    const auto token = ++state_.emptyInputFlashGeneration;
+    runFlash(&ContentState::emptyInputFlashGeneration, &ContentState::emptyInputFlashStep, 8, std::chrono::milliseconds(55),
+             token, 1);
+}
+
+// Step k of a flash now, the next one an interval later; after the last, back to 0. A newer flash
+// (another generation) ends this one without a write.
+void ContentActions::runFlash(std::uint64_t ContentState::*generation, int ContentState::*step, int steps,
+                              Duration interval, std::uint64_t token, int k) {
+    if (state_.*generation != token) return;
+    state_.*step = k > steps ? 0 : k;
+    if (onFlashStep) onFlashStep();
+    if (k > steps || scheduler_ == nullptr) return;
+    scheduler_->postAfter(interval, [alive = std::weak_ptr<ContentActions*>(alive_), generation, step, steps, interval,
+                                     token, k] {
+        if (auto actions = alive.lock()) (*actions)->runFlash(generation, step, steps, interval, token, k + 1);
+    });
 }
 
 // Opening one selector popover closes the other two and the settings popover.
@@ -74,6 +95,10 @@ void ContentActions::togglePopover(bool& shown) {
         shown = false;
         return;
     }
+    openPopover(shown);
+}
+
+void ContentActions::openPopover(bool& shown) {
     state_.showInputSourcePopover = false;
     state_.showClockSourcePopover = false;
     state_.showPanicDestinationPopover = false;

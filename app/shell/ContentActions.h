@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/shell/ContentState.h"
 #include "app/shell/MonitoringStatus.h"
 #include "app/shell/WindowLayoutRequest.h"
+#include "platform/time/Scheduler.h"
 
 namespace torvane {
 
@@ -24,6 +26,15 @@ public:
 
     // Whether the window is in full screen, where no refit is asked for.
     std::function<bool()> isFullScreen;
+    // Called whenever a flash step changes, so that the views follow.
+    std::function<void()> onFlashStep;
+
+    // The scheduler the flashes step on; without one they do not run.
+    void setScheduler(Scheduler& scheduler) { scheduler_ = &scheduler; }
+
+    // The empty-input flash: 8 steps of 55 ms on the status pill. The panic flash: 16 steps of
+    // 45 ms on the panic button. A newer flash of the same kind takes over at its first step.
+    void triggerEmptyInputFlash();
 
     // Channels 1...16 without a filter or with a visible one, in the engine's channel order.
     std::vector<ChannelState> orderedVisibleChannels() const;
@@ -42,6 +53,14 @@ public:
     void togglePause();
     void clearAll() { engine_.clearAllMIDIData(); }
     void triggerPanic();
+    void openInputSourcePopover() { openPopover(state_.showInputSourcePopover); }
+    void openClockSourcePopover() { openPopover(state_.showClockSourcePopover); }
+    void openPanicDestinationPopover() { openPopover(state_.showPanicDestinationPopover); }
+    // The panic button's double click: the targets close, the panic goes out.
+    void panicButtonDoubleTap() {
+        state_.showPanicDestinationPopover = false;
+        triggerPanic();
+    }
     void toggleInputSourcePopover();
     void toggleClockSourcePopover();
     void togglePanicDestinationPopover();
@@ -53,6 +72,13 @@ public:
     void toggleSettingsPopover() { state_.showSettingsPopover = !state_.showSettingsPopover; }
     void setLayoutMode(ChannelGridLayout layout);
     void setChannelOrder(ChannelOrder order) { engine_.channelOrder = order; }
+    void toggleLayoutMode() {
+        setLayoutMode(*engine_.layoutMode == ChannelGridLayout::twoByEight ? ChannelGridLayout::channelStack
+                                                                            : ChannelGridLayout::twoByEight);
+    }
+    void toggleChannelOrder() {
+        setChannelOrder(*engine_.channelOrder == ChannelOrder::ascending ? ChannelOrder::descending : ChannelOrder::ascending);
+    }
     // The n-th (1...9) of the user's setups by name.
     void loadUserSetupFromShortcut(int n);
     void applyUserSetup(const TorvaneSetup& setup);
@@ -72,9 +98,14 @@ public:
 
 private:
     void togglePopover(bool& shown);
+    void openPopover(bool& shown);
+    void runFlash(std::uint64_t ContentState::*generation, int ContentState::*step, int steps, Duration interval,
+                  std::uint64_t token, int k);
 
     MIDIManager& engine_;
     ContentState& state_;
+    Scheduler* scheduler_ = nullptr;
+    std::shared_ptr<ContentActions*> alive_ = std::make_shared<ContentActions*>(this);
 };
 
 } // namespace torvane

@@ -21,8 +21,9 @@ struct ContentState {
     std::uint64_t explicitWindowFitRevision = 0;
     InitialGlobalLogPresentation initialGlobalLog;
     int emptyInputFlashStep = 0;
-    std::uint64_t panicFlashGeneration = 0;
     std::uint64_t emptyInputFlashGeneration = 0;
+    int panicFlashStep = 0;
+    std::uint64_t panicFlashGeneration = 0;
     bool pinWindow = false;
 };
 

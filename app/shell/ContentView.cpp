@@ -98,14 +98,22 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
       actions_(engine, state_),
       multi_(actions_, services),
       inspector_(actions_, services),
+      toolbar_(services.scheduler),
       prompt_(std::make_unique<EmptyInputPrompt>()) {
     setOpaque(true);
     state_.pinWindow = SettingsStore(defaults).loadPinWindow();
     actions_.isFullScreen = [this] { return isFullScreen && isFullScreen(); };
     addChildComponent(multi_);
     addChildComponent(inspector_);
+    addAndMakeVisible(toolbar_);
+    toolbar_.onCommand = [this](ToolbarCommand command) { perform(command); };
     addChildComponent(*prompt_);
-    prompt_->onClick = [] {};  // the input popover opens here once the toolbar has it
+    prompt_->onClick = [this] {
+        actions_.openInputSourcePopover();
+        evaluate();
+    };
+    actions_.setScheduler(services_.scheduler);
+    actions_.onFlashStep = [this] { evaluate(); };
     engine_.refreshInputSources();
     engine_.refreshOutputDestinations();
     timeline_ = services_.scheduler.repeatEvery(80ms, [this] { evaluate(); });
@@ -140,6 +148,8 @@ void ContentView::evaluate() {
     state_.initialGlobalLog.resolve(size.width, request, *engine_.showGlobalLog);
     request = actions_.windowLayoutRequest();
     if (onLayoutRequest) onLayoutRequest(request);
+    const auto plan = actions_.layoutPlan(size, metrics_);
+    updateToolbar(plan);
 
     // The areas are rebuilt only when something they show changed.
     std::uint64_t key = 0;
@@ -160,7 +170,44 @@ void ContentView::evaluate() {
     combine(key, promptWanted ? 7u : 8u);
     if (key == lastShownKey_) return;
     lastShownKey_ = key;
-    layOut(actions_.layoutPlan(size, metrics_), metrics_);
+    layOut(plan, metrics_);
+}
+
+void ContentView::updateToolbar(const MainWindowLayoutPlan& plan) {
+    const auto& spec = plan.spec;
+    const double width = plan.snapshot.visibleChannelCount == 1 ? plan.inspectorColumnWidth()
+                                                                : getWidth() - 2.0 * spec.toolbarHorizontalPadding;
+    const double height = headerHeight(plan) - 2.0 * spec.toolbarVerticalPadding;
+    toolbar_.setBounds(juce::Rectangle<double>(spec.toolbarHorizontalPadding, spec.toolbarVerticalPadding,
+                                               std::max(1.0, width), std::max(1.0, height))
+                           .toNearestInt());
+    toolbar_.setModel(makeToolbarModel(actions_, plan, metrics_, pulse_), *engine_.midiClockTempoState,
+                      *engine_.clockBeatPulseID);
+}
+
+void ContentView::togglePinWindow() {
+    state_.pinWindow = !state_.pinWindow;
+    (void)SettingsStore(defaults_).savePinWindow(state_.pinWindow);
+}
+
+void ContentView::perform(ToolbarCommand command) {
+    switch (command) {
+    case ToolbarCommand::openInputPopover: actions_.openInputSourcePopover(); break;
+    case ToolbarCommand::openClockSourcePopover: actions_.openClockSourcePopover(); break;
+    case ToolbarCommand::togglePause: actions_.togglePause(); break;
+    case ToolbarCommand::clearAll: actions_.clearAll(); break;
+    case ToolbarCommand::openPanicDestinationPopover: actions_.openPanicDestinationPopover(); break;
+    case ToolbarCommand::sendPanic: actions_.panicButtonDoubleTap(); break;
+    case ToolbarCommand::toggleSingleChannelInspection: actions_.toggleSingleChannelInspection(); break;
+    case ToolbarCommand::toggleLayout: actions_.toggleLayoutMode(); break;
+    case ToolbarCommand::toggleChannelOrder: actions_.toggleChannelOrder(); break;
+    case ToolbarCommand::toggleGlobalLog: actions_.toggleGlobalLog(); break;
+    case ToolbarCommand::fitWindow: actions_.requestExplicitWindowFit(); break;
+    case ToolbarCommand::toggleSettings: actions_.toggleSettingsPopover(); break;
+    case ToolbarCommand::togglePinWindow: togglePinWindow(); break;
+    }
+    lastShownKey_ = 0;
+    evaluate();
 }
 
 void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics) {
@@ -223,10 +270,7 @@ void ContentView::perform(const KeyDecision& decision) {
     case Action::toggleGlobalLog: actions_.toggleGlobalLog(); break;
     case Action::toggleSingleChannelInspection: actions_.toggleSingleChannelInspection(); break;
     case Action::toggleChannelSelector: actions_.toggleChannelSelectorHeader(); break;
-    case Action::togglePinWindow:
-        state_.pinWindow = !state_.pinWindow;
-        (void)SettingsStore(defaults_).savePinWindow(state_.pinWindow);
-        break;
+    case Action::togglePinWindow: togglePinWindow(); break;
     case Action::toggleSettings: actions_.toggleSettingsPopover(); break;
     case Action::loadUserSetup: actions_.loadUserSetupFromShortcut(decision.setupNumber); break;
     case Action::showChannelStack: actions_.setLayoutMode(ChannelGridLayout::channelStack); break;

@@ -10,6 +10,7 @@
 #include "app/shell/ContentState.h"
 #include "app/shell/KeyRouter.h"
 #include "app/shell/MonitoringStatus.h"
+#include "app/toolbar/ToolbarView.h"
 #include "platform/time/Scheduler.h"
 
 namespace torvane {
@@ -38,6 +39,8 @@ public:
     const MonitoringStatus& status() const { return status_; }
     double pulsePhase() const { return pulse_; }
     MultiChannelArea& multiChannelArea() { return multi_; }
+    ToolbarView& toolbar() { return toolbar_; }
+    void perform(ToolbarCommand command);
     SingleChannelInspectorArea& inspectorArea() { return inspector_; }
     bool showsBanner() const { return showsBanner_; }
     bool showsEmptyInputPrompt() const;
@@ -50,6 +53,8 @@ private:
 
     double headerHeight(const MainWindowLayoutPlan& plan) const;
     void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
+    void updateToolbar(const MainWindowLayoutPlan& plan);
+    void togglePinWindow();
 
     MIDIManager& engine_;
     UserDefaults& defaults_;
@@ -65,6 +70,7 @@ private:
     std::uint64_t lastShownKey_ = 0;
     MultiChannelArea multi_;
     SingleChannelInspectorArea inspector_;
+    ToolbarView toolbar_;
     std::unique_ptr<EmptyInputPrompt> prompt_;
     ScopedTask timeline_;
 };
