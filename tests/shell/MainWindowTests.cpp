@@ -146,5 +146,58 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     EXPECT_EQ(state.panicFlashGeneration, panics + 1);
 }
 
+juce::MouseEvent clickOn(juce::Component& component, int clicks) {
+    static auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const auto time = juce::Time::getCurrentTime();
+    return juce::MouseEvent(source, centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, centre, time,
+                            clicks, false);
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsActAndLeaveTheKeysToTheWindow) {
+    auto window = open();
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    auto& root = window->root();
+    auto& engine = root.engine();
+    engine.setInputSelection(InputSelection::allID);
+    engine.applyInputSelection();
+    runMessageLoop(200);
+    auto& toolbar = root.content().toolbar();
+    ASSERT_TRUE(*engine.isMonitoring);
+    ASSERT_FALSE(*engine.isPaused);
+
+    auto* pause = dynamic_cast<juce::Button*>(toolbar.control(ToolbarCommand::togglePause));
+    ASSERT_NE(pause, nullptr);
+    pause->triggerClick();
+    runMessageLoop(100);
+    EXPECT_TRUE(*engine.isPaused);
+    EXPECT_FALSE(pause->hasKeyboardFocus(false));
+
+    // After a click on a toolbar button Space still reaches the window's keys.
+    juce::Component* clear = toolbar.control(ToolbarCommand::clearAll);
+    clear->mouseDown(clickOn(*clear, 1));
+    clear->mouseUp(clickOn(*clear, 1));
+    runMessageLoop(100);
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey, {}, ' '));
+    runMessageLoop(100);
+    EXPECT_FALSE(*engine.isPaused);
+
+    // Two clicks on the panic button make one panic and never open its targets.
+    auto* panic = toolbar.control(ToolbarCommand::sendPanic);
+    const auto panics = root.content().state().panicFlashGeneration;
+    panic->mouseUp(clickOn(*panic, 1));
+    runMessageLoop(150);
+    panic->mouseUp(clickOn(*panic, 2));
+    runMessageLoop(juce::MouseEvent::getDoubleClickTimeout() + 200);
+    EXPECT_EQ(root.content().state().panicFlashGeneration, panics + 1);
+    EXPECT_FALSE(root.content().state().showPanicDestinationPopover);
+    // One click opens them, once the double-click time has passed.
+    panic->mouseUp(clickOn(*panic, 1));
+    EXPECT_FALSE(root.content().state().showPanicDestinationPopover);
+    runMessageLoop(juce::MouseEvent::getDoubleClickTimeout() + 200);
+    EXPECT_TRUE(root.content().state().showPanicDestinationPopover);
+}
+
 } // namespace
 } // namespace torvane
