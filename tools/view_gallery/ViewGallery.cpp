@@ -8,6 +8,7 @@
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
 #include "tools/view_gallery/MainViewSpecimen.h"
 #include "tools/view_gallery/SymbolsSpecimen.h"
+#include "tools/view_gallery/ToolbarSpecimen.h"
 #include "tools/view_gallery/TypographySpecimen.h"
 
 namespace torvane {
@@ -23,6 +24,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"channel-grid-strips", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::strips, 2204, 560, 16); }},
         {"channel-grid-strips-scrolling", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::strips, 1200, 300, 16); }},
         {"channel-grid-stack", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::stack, 1273, 600, 16); }},
+        {"toolbar-parts", [] { return std::make_unique<ToolbarSpecimen>(); }},
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
         {"main-view-inspector", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector); }},
