@@ -99,6 +99,9 @@ void ContentActions::togglePopover(bool& shown) {
 }
 
 void ContentActions::openPopover(bool& shown) {
+    state_.highlightedMIDIInputPopoverRowID.reset();
+    state_.highlightedClockSourcePopoverRowID.reset();
+    state_.highlightedPanicDestinationPopoverRowID.reset();
     state_.showInputSourcePopover = false;
     state_.showClockSourcePopover = false;
     state_.showPanicDestinationPopover = false;
@@ -110,10 +113,13 @@ void ContentActions::closeSelectorPopover() {
     // The first one shown, in the order input, clock source, panic destination.
     if (state_.showInputSourcePopover) {
         state_.showInputSourcePopover = false;
+        state_.highlightedMIDIInputPopoverRowID.reset();
     } else if (state_.showClockSourcePopover) {
         state_.showClockSourcePopover = false;
+        state_.highlightedClockSourcePopoverRowID.reset();
     } else {
         state_.showPanicDestinationPopover = false;
+        state_.highlightedPanicDestinationPopoverRowID.reset();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "app/shell/WindowLayoutRequest.h"
 
@@ -14,6 +15,10 @@ struct ContentState {
     bool showClockSourcePopover = false;
     bool showPanicDestinationPopover = false;
     bool showSettingsPopover = false;
+    // The keyboard highlight of each selector popover: a row id, absent when nothing is highlighted.
+    std::optional<std::string> highlightedMIDIInputPopoverRowID;
+    std::optional<std::string> highlightedClockSourcePopoverRowID;
+    std::optional<std::string> highlightedPanicDestinationPopoverRowID;
     bool isChannelSelectorHeaderExpanded = false;
     // Absent until the window first leaves several channels for one.
     std::optional<std::set<std::int64_t>> lastMultiChannelVisibleSet;

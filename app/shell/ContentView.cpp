@@ -99,6 +99,16 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
       multi_(actions_, services),
       inspector_(actions_, services),
       toolbar_(services.scheduler),
+      selectors_(actions_),
+      popovers_(services.scheduler, selectors_,
+                [this](SelectorPopoverKind kind) -> juce::Component* {
+                    switch (kind) {
+                    case SelectorPopoverKind::input: return toolbar_.control(ToolbarCommand::openInputPopover);
+                    case SelectorPopoverKind::clockSource: return toolbar_.control(ToolbarCommand::openClockSourcePopover);
+                    case SelectorPopoverKind::panicDestination: return toolbar_.control(ToolbarCommand::sendPanic);
+                    }
+                    return nullptr;
+                }),
       prompt_(std::make_unique<EmptyInputPrompt>()) {
     setOpaque(true);
     state_.pinWindow = SettingsStore(defaults).loadPinWindow();
@@ -109,7 +119,11 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
     toolbar_.onCommand = [this](ToolbarCommand command) { perform(command); };
     addChildComponent(*prompt_);
     prompt_->onClick = [this] {
-        actions_.openInputSourcePopover();
+        selectors_.openInputSourcePopover();
+        evaluate();
+    };
+    popovers_.onDismissed = [this] {
+        lastShownKey_ = 0;
         evaluate();
     };
     actions_.setScheduler(services_.scheduler);
@@ -150,6 +164,7 @@ void ContentView::evaluate() {
     if (onLayoutRequest) onLayoutRequest(request);
     const auto plan = actions_.layoutPlan(size, metrics_);
     updateToolbar(plan);
+    popovers_.sync(actions_, metrics_);
 
     // The areas are rebuilt only when something they show changed.
     std::uint64_t key = 0;
@@ -192,11 +207,11 @@ void ContentView::togglePinWindow() {
 
 void ContentView::perform(ToolbarCommand command) {
     switch (command) {
-    case ToolbarCommand::openInputPopover: actions_.openInputSourcePopover(); break;
-    case ToolbarCommand::openClockSourcePopover: actions_.openClockSourcePopover(); break;
+    case ToolbarCommand::openInputPopover: selectors_.openInputSourcePopover(); break;
+    case ToolbarCommand::openClockSourcePopover: selectors_.openClockSourcePopover(); break;
     case ToolbarCommand::togglePause: actions_.togglePause(); break;
     case ToolbarCommand::clearAll: actions_.clearAll(); break;
-    case ToolbarCommand::openPanicDestinationPopover: actions_.openPanicDestinationPopover(); break;
+    case ToolbarCommand::openPanicDestinationPopover: selectors_.openPanicDestinationPopover(); break;
     case ToolbarCommand::sendPanic: actions_.panicButtonDoubleTap(); break;
     case ToolbarCommand::toggleSingleChannelInspection: actions_.toggleSingleChannelInspection(); break;
     case ToolbarCommand::toggleLayout: actions_.toggleLayoutMode(); break;
@@ -258,14 +273,13 @@ void ContentView::perform(const KeyDecision& decision) {
     case Action::togglePause: actions_.togglePause(); break;
     case Action::clearAll: actions_.clearAll(); break;
     case Action::panic: actions_.triggerPanic(); break;
-    case Action::toggleInputPopover: actions_.toggleInputSourcePopover(); break;
-    case Action::toggleClockSourcePopover: actions_.toggleClockSourcePopover(); break;
-    case Action::togglePanicDestinationPopover: actions_.togglePanicDestinationPopover(); break;
-    // The highlight moves and commits once the popovers list their rows.
-    case Action::moveSelectorHighlightUp:
-    case Action::moveSelectorHighlightDown:
-    case Action::commitSelectorHighlight: break;
-    case Action::closeSelectorPopover: actions_.closeSelectorPopover(); break;
+    case Action::toggleInputPopover: selectors_.toggleInputSourcePopover(); break;
+    case Action::toggleClockSourcePopover: selectors_.toggleClockSourcePopover(); break;
+    case Action::togglePanicDestinationPopover: selectors_.togglePanicDestinationPopover(); break;
+    case Action::moveSelectorHighlightUp: selectors_.moveSelectorHighlight(true); break;
+    case Action::moveSelectorHighlightDown: selectors_.moveSelectorHighlight(false); break;
+    case Action::commitSelectorHighlight: selectors_.commitSelectorHighlight(); break;
+    case Action::closeSelectorPopover: selectors_.closeSelectorPopover(); break;
     case Action::fitWindow: actions_.requestExplicitWindowFit(); break;
     case Action::toggleGlobalLog: actions_.toggleGlobalLog(); break;
     case Action::toggleSingleChannelInspection: actions_.toggleSingleChannelInspection(); break;

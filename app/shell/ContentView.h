@@ -10,6 +10,8 @@
 #include "app/shell/ContentState.h"
 #include "app/shell/KeyRouter.h"
 #include "app/shell/MonitoringStatus.h"
+#include "app/toolbar/PopoverHost.h"
+#include "app/toolbar/SelectorOptions.h"
 #include "app/toolbar/ToolbarView.h"
 #include "platform/time/Scheduler.h"
 
@@ -40,6 +42,8 @@ public:
     double pulsePhase() const { return pulse_; }
     MultiChannelArea& multiChannelArea() { return multi_; }
     ToolbarView& toolbar() { return toolbar_; }
+    PopoverHost& popovers() { return popovers_; }
+    SelectorActions& selectors() { return selectors_; }
     void perform(ToolbarCommand command);
     SingleChannelInspectorArea& inspectorArea() { return inspector_; }
     bool showsBanner() const { return showsBanner_; }
@@ -71,6 +75,8 @@ private:
     MultiChannelArea multi_;
     SingleChannelInspectorArea inspector_;
     ToolbarView toolbar_;
+    SelectorActions selectors_;
+    PopoverHost popovers_;
     std::unique_ptr<EmptyInputPrompt> prompt_;
     ScopedTask timeline_;
 };

@@ -42,6 +42,19 @@ MainWindow::MainWindow(RootServices services)
         },
         [this](const KeyDecision& decision) { root_->content().perform(decision); });
     addKeyListener(keys_.get());
+    // A popover takes the keys while it is open: it gets a listener of its own, deciding by the same
+    // table with the popover as the focus.
+    root_->content().popovers().keyListeners = [this](KeyContext::Focus focus) -> std::unique_ptr<juce::KeyListener> {
+        return std::make_unique<MainWindowKeys>(
+            root_->scheduler(),
+            [this, focus] {
+                auto context = root_->content().keyContext();
+                context.focus = focus;
+                context.isApplicationActive = juce::Process::isForegroundProcess();
+                return context;
+            },
+            [this](const KeyDecision& decision) { root_->content().perform(decision); });
+    };
     setVisible(true);
 }
 
