@@ -138,12 +138,12 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
     runMessageLoop(100);
     EXPECT_EQ(window->root().engine().channelLabel(1), "fikbcpg");
-    peer->handleKeyPress(letter('k'));
-    runMessageLoop(50);
-    EXPECT_TRUE(state.showPanicDestinationPopover);
     peer->handleKeyPress(juce::KeyPress('.', juce::ModifierKeys::commandModifier, 0));
     runMessageLoop(50);
     EXPECT_EQ(state.panicFlashGeneration, panics + 1);
+    peer->handleKeyPress(letter('k'));
+    runMessageLoop(50);
+    EXPECT_TRUE(state.showPanicDestinationPopover);
 }
 
 juce::MouseEvent clickOn(juce::Component& component, int clicks) {
@@ -197,6 +197,67 @@ TEST_F(MainWindowTest, ToolbarButtonsActAndLeaveTheKeysToTheWindow) {
     EXPECT_FALSE(root.content().state().showPanicDestinationPopover);
     runMessageLoop(juce::MouseEvent::getDoubleClickTimeout() + 200);
     EXPECT_TRUE(root.content().state().showPanicDestinationPopover);
+}
+
+TEST_F(MainWindowTest, SelectorPopoversOpenAsCallOutsAndTakeTheirKeys) {
+    midi->addSource({{{MidiProperty::displayName, std::string("Keys")}, {MidiProperty::uniqueId, std::int32_t{11}}}, {}, {}});
+    auto window = open();
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    runMessageLoop(100);
+    auto& content = window->root().content();
+    auto& state = content.state();
+    auto& engine = window->root().engine();
+
+    // I opens the input popover on the current row.
+    peer->handleKeyPress(juce::KeyPress('i', {}, 'i'));
+    runMessageLoop(200);
+    auto* callout = content.popovers().callout();
+    ASSERT_NE(callout, nullptr);
+    EXPECT_EQ(state.highlightedMIDIInputPopoverRowID, "none");
+    ASSERT_NE(content.popovers().content(), nullptr);
+    EXPECT_TRUE(content.popovers().content()->hasKeyboardFocus(true));
+
+    // Down, Down, Return in the popover pick the third row and close it.
+    auto* popoverPeer = callout->getPeer();
+    ASSERT_NE(popoverPeer, nullptr);
+    popoverPeer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+    popoverPeer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+    runMessageLoop(100);
+    EXPECT_EQ(state.highlightedMIDIInputPopoverRowID, "virtual");
+    popoverPeer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    runMessageLoop(300);
+    EXPECT_EQ(engine.inputSelection->kind(), InputSelection::Kind::virtualDestination);
+    EXPECT_FALSE(state.showInputSourcePopover);
+    EXPECT_EQ(content.popovers().callout(), nullptr);
+
+    // K opens the panic targets; inside them B does nothing and K closes them.
+    peer->grabFocus();
+    runMessageLoop(100);
+    peer->handleKeyPress(juce::KeyPress('k', {}, 'k'));
+    runMessageLoop(200);
+    callout = content.popovers().callout();
+    ASSERT_NE(callout, nullptr);
+    callout->getPeer()->handleKeyPress(juce::KeyPress('b', {}, 'b'));
+    runMessageLoop(100);
+    EXPECT_TRUE(state.showPanicDestinationPopover);
+    EXPECT_FALSE(state.showClockSourcePopover);
+    callout->getPeer()->handleKeyPress(juce::KeyPress('k', {}, 'k'));
+    runMessageLoop(300);
+    EXPECT_FALSE(state.showPanicDestinationPopover);
+    EXPECT_EQ(content.popovers().callout(), nullptr);
+
+    // Escape closes the clock popover and clears its highlight.
+    peer->grabFocus();
+    runMessageLoop(100);
+    peer->handleKeyPress(juce::KeyPress('b', {}, 'b'));
+    runMessageLoop(200);
+    ASSERT_NE(content.popovers().callout(), nullptr);
+    EXPECT_EQ(state.highlightedClockSourcePopoverRowID, "auto");
+    content.popovers().callout()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    runMessageLoop(300);
+    EXPECT_FALSE(state.showClockSourcePopover);
+    EXPECT_FALSE(state.highlightedClockSourcePopoverRowID);
 }
 
 } // namespace
