@@ -99,6 +99,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
       multi_(actions_, services),
       inspector_(actions_, services),
       toolbar_(services.scheduler),
+      log_(engine.globalLog()),
       selectors_(actions_),
       popovers_(services.scheduler, selectors_,
                 [this](SelectorPopoverKind kind) -> juce::Component* {
@@ -116,6 +117,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
     addChildComponent(multi_);
     addChildComponent(inspector_);
     addAndMakeVisible(toolbar_);
+    addChildComponent(log_);
     toolbar_.onCommand = [this](ToolbarCommand command) { perform(command); };
     addChildComponent(*prompt_);
     prompt_->onClick = [this] {
@@ -174,7 +176,7 @@ void ContentView::evaluate() {
           engine_.advancedPitchBendMeterScalingEnabled.changeCount(), engine_.pitchBendMeterDisplayRange.changeCount(),
           engine_.watchedCCNumbers.changeCount(), engine_.watchedCCLabelStyle.changeCount(),
           engine_.showChannelNumbers.changeCount(), engine_.guitarMode.changeCount(), engine_.channelLabels.changeCount(),
-          engine_.inputSources.changeCount(), engine_.showGlobalLog.changeCount()}) {
+          engine_.inputSources.changeCount(), engine_.showGlobalLog.changeCount(), engine_.inputSelection.changeCount()}) {
         combine(key, count);
     }
     combine(key, static_cast<std::uint64_t>(getWidth()) << 32 | static_cast<std::uint64_t>(getHeight()));
@@ -243,6 +245,13 @@ void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetri
     } else {
         multi_.setBounds(area);
         multi_.update(inputs);
+    }
+    const auto logArea = single ? inspector_.logArea() : multi_.logArea();
+    log_.setVisible(!logArea.isEmpty());
+    if (!logArea.isEmpty()) {
+        log_.setBounds(logArea.translated(area.getX(), area.getY()));
+        log_.setOptions(*engine_.displayMode, *engine_.sourcePitchBendRange,
+                        engine_.inputSelection->identifier() == InputSelection::allID, metrics);
     }
     const bool prompt = actions_.monitoringFacts().isNoInputSelected();
     prompt_->setVisible(prompt);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/log/GlobalLogPanel.h"
 #include "app/shell/ChannelAreas.h"
 #include "app/shell/ContentActions.h"
 #include "app/shell/ContentState.h"
@@ -42,6 +43,7 @@ public:
     double pulsePhase() const { return pulse_; }
     MultiChannelArea& multiChannelArea() { return multi_; }
     ToolbarView& toolbar() { return toolbar_; }
+    GlobalLogPanel& logPanel() { return log_; }
     PopoverHost& popovers() { return popovers_; }
     SelectorActions& selectors() { return selectors_; }
     void perform(ToolbarCommand command);
@@ -75,6 +77,7 @@ private:
     MultiChannelArea multi_;
     SingleChannelInspectorArea inspector_;
     ToolbarView toolbar_;
+    GlobalLogPanel log_;
     SelectorActions selectors_;
     PopoverHost popovers_;
     std::unique_ptr<EmptyInputPrompt> prompt_;

@@ -6,6 +6,8 @@
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "tools/view_gallery/ChannelFixtures.h"
 
+#include <vector>
+
 namespace torvane {
 
 MainViewSpecimen::MainViewSpecimen(Kind kind) {
@@ -20,7 +22,38 @@ MainViewSpecimen::MainViewSpecimen(Kind kind) {
     engine.refreshInputSources();
     engine.setInputSelection(InputSelection::allID);
     engine.applyInputSelection();
-    engine.showGlobalLog = false;
+    engine.showGlobalLog = kind == Kind::inspector;
+    // The stream log: a note, controllers, a clock tick and a long system-exclusive message, from
+    // two sources.
+    auto& log = engine.globalLog();
+    WallTime at = fixtures::now - 2.0;
+    const auto add = [&](std::vector<std::uint8_t> bytes, const char* source) {
+        at = at + 0.013;
+        // System exclusive and real time come whole from the parser; made here as it makes them.
+        std::optional<MIDIEvent> event;
+        if (bytes.front() == 0xF0) {
+            event = MIDIEvent(Uuid::random(), MIDIEventType::sysex, MIDIBytes(bytes), at);
+        } else if (bytes.front() == 0xF8) {
+            event = MIDIEvent(Uuid::random(), MIDIEventType::realtime, MIDIBytes(bytes), at);
+        } else {
+            event = MIDIEvent::fromBytes(std::span<const std::uint8_t>(bytes), at);
+        }
+        if (!event) return;
+        event->sourceDisplayName = source;
+        log.append(*event);
+    };
+    std::vector<std::uint8_t> sysex{0xF0, 0x43, 0x10, 0x4C};
+    for (int i = 0; i < 40; ++i) sysex.push_back(static_cast<std::uint8_t>(i));
+    sysex.push_back(0xF7);
+    add(sysex, "Keys");
+    for (int i = 0; i < 12; ++i) {
+        add({0x90, static_cast<std::uint8_t>(60 + i), 100}, "Keys");
+        add({0xB1, 1, static_cast<std::uint8_t>(i * 10)}, "  Pads  ");
+        add({0x80, static_cast<std::uint8_t>(60 + i), 0}, "Keys");
+    }
+    add({0xF8}, "");
+    add({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, "Pads");
+    log.publish();
     // A few channels in the fixture states, applied at once.
     const ChannelState played[] = {fixtures::busy(1), fixtures::held(2), fixtures::idle(3)};
     engine.channels.modify([&](std::vector<ChannelState>& channels) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/engine/GlobalMIDIStreamStore.h"
+#include "app/log/GlobalLogPanelModel.h"
+#include "platform/reactive/Subscription.h"
+#include "ui/layout/ResponsiveMetrics.h"
+
+namespace torvane {
+
+// The stream log beside the channels: a header with the event count and the newest messages,
+// newest first, painted by one list component in a scrolling view (only the visible rows are
+// drawn). A system-exclusive row opens on a click to its full bytes; a row's context menu copies
+// its text. It follows the store's publications (at most every 80 ms). Main thread only.
+class GlobalLogPanel final : public juce::Component {
+public:
+    explicit GlobalLogPanel(GlobalMIDIStreamStore& store);
+    ~GlobalLogPanel() override;
+
+    void setOptions(MIDIDisplayMode mode, PitchBendDisplayRange range, bool showsSourceLabels, const ResponsiveMetrics& metrics);
+
+    const GlobalLogPanelModel& model() const { return model_; }
+    const std::set<Uuid>& expandedSysExIDs() const { return expanded_; }
+    void toggleSysEx(const Uuid& id);
+    juce::Viewport& viewport() { return viewport_; }
+
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    class List;
+
+    void rebuild();
+    void layOutList();
+
+    GlobalMIDIStreamStore& store_;
+    Subscription subscription_;
+    MIDIDisplayMode mode_ = MIDIDisplayMode::humanReadable;
+    PitchBendDisplayRange range_ = PitchBendDisplayRange::semitones2;
+    bool showsSourceLabels_ = false;
+    ResponsiveMetrics metrics_;
+    GlobalLogPanelModel model_;
+    std::set<Uuid> expanded_;
+    juce::Viewport viewport_;
+    std::unique_ptr<List> list_;
+};
+
+} // namespace torvane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/engine/MIDIEventLog.h"
+#include "model/MIDIDisplayMode.h"
+#include "model/PitchBendDisplayRange.h"
+#include "platform/time/Uuid.h"
+
+namespace torvane {
+
+// The fourteen colours of the stream log.
+namespace GlobalLogPalette {
+juce::Colour backgroundEdge();
+juce::Colour backgroundCentre();
+juce::Colour title();
+juce::Colour titleGlow();
+juce::Colour accent();
+juce::Colour eventText();
+juce::Colour timeText();
+juce::Colour dot();
+juce::Colour line();
+juce::Colour countFill();
+juce::Colour sysExFill();
+juce::Colour sourceText();
+juce::Colour sourceFill();
+juce::Colour sourceStroke();
+} // namespace GlobalLogPalette
+
+// What the stream log shows of the store's published events: the count, and the newest 240 rows
+// newest first with their texts. Pure; the panel paints it.
+struct GlobalLogPanelModel {
+    static constexpr std::size_t shownRows = 240;
+
+    struct Row {
+        Uuid id;
+        bool isSysEx = false;
+        std::string time;
+        std::string channel;     // "--" without one; empty for system exclusive
+        std::string text;        // the row text, or the system-exclusive preview
+        std::string fullBytes;   // system exclusive: every byte
+        std::string sourceLabel; // with source labels only
+    };
+
+    std::size_t count = 0;
+    std::vector<Row> rows;
+    bool showsSourceLabels = false;
+
+    static GlobalLogPanelModel make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
+                                    bool showsSourceLabels);
+
+    // The trimmed source name, "Unknown" when there is none.
+    static std::string sourceLabelText(const MIDIEvent& event);
+    // A system-exclusive message's bytes in short: all of up to 14 bytes, else the first 8, " ... "
+    // and the last 2; then the byte count.
+    static std::string sysExPreview(const MIDIEvent& event);
+    // The row text in a display mode (the text log's rule).
+    static std::string rowText(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range);
+};
+
+} // namespace torvane
