@@ -1,5 +1,7 @@
 #include "platform/io/AtomicFile.h"
 
+#include <fstream>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -73,9 +75,21 @@ std::variant<WriteTarget, IoError> resolveWriteTarget(const std::filesystem::pat
     }
 }
 
+// The process's umask, read without changing it (setting it to read it back would race with other
+// threads creating files); 022 where the kernel does not report it.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return 022;
+}
+
 } // namespace
 
-std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                           NewFileAccess access) {
     auto resolved = resolveWriteTarget(path);
     if (auto* error = std::get_if<IoError>(&resolved)) return *error;
     const WriteTarget& target = std::get<WriteTarget>(resolved);
@@ -86,7 +100,9 @@ std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, st
     if (fd < 0) return errorFromErrno("create", temporary);
 
     std::optional<IoError> error;
-    if (target.existingMode && ::fchmod(fd, *target.existingMode) != 0) error = errorFromErrno("chmod", temporary);
+    std::optional<mode_t> mode = target.existingMode;
+    if (!mode && access == NewFileAccess::document) mode = 0666 & ~currentUmask();
+    if (mode && ::fchmod(fd, *mode) != 0) error = errorFromErrno("chmod", temporary);
     if (!error) error = writeAll(fd, contents, temporary);
     if (!error && ::fsync(fd) != 0) error = errorFromErrno("fsync", temporary);
     if (::close(fd) != 0 && !error) error = errorFromErrno("close", temporary);

@@ -13,11 +13,13 @@ namespace torvane {
 // whole new one: the bytes go to a temporary file in the same folder, are flushed to disk, and
 // the temporary file is renamed over the target; the folder is synced afterwards. On failure
 // the old file is untouched, the temporary file is removed and the error is returned.
-// A new file is private to the user (0600); a replaced file keeps its mode. When `path` is a
+// A new file is private to the user (0600), or, for a document the user saves, readable as any
+// file they make (0666 less their umask); a replaced file keeps its mode. When `path` is a
 // symbolic link, the file it finally names is replaced and the link stays; a link to nothing is an
 // error.
-[[nodiscard]] std::optional<IoError> writeFileAtomically(const std::filesystem::path& path,
-                                                         std::string_view contents);
+enum class NewFileAccess { ownerOnly, document };
+[[nodiscard]] std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                                         NewFileAccess access = NewFileAccess::ownerOnly);
 
 // The whole file, or the error that reading it gave (errno ENOENT when it does not exist).
 struct FileReadResult {

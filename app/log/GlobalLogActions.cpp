@@ -1,0 +1,51 @@
+#include "app/log/GlobalLogActions.h"
+
+#include "app/log/GlobalLogExport.h"
+#include "platform/io/AtomicFile.h"
+
+namespace torvane::GlobalLogActions {
+namespace {
+
+void exportWith(SaveFileChooser& chooser, SaveFileChooser::Request request, std::function<std::string()> build,
+                std::function<void(const IoError&)> failed) {
+    const std::string extension = request.extension;
+    chooser.choose(request, [build = std::move(build), failed = std::move(failed), extension](
+                                std::optional<std::filesystem::path> chosen) {
+        if (!chosen) return;
+        auto path = *chosen;
+        if (!path.has_extension()) path += extension;
+        if (const auto error = writeFileAtomically(path, build(), NewFileAccess::document); error && failed) failed(*error);
+    });
+}
+
+} // namespace
+
+bool copyLog(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
+             const std::function<void(const std::string&)>& copy, const std::function<void(std::size_t)>& tooLarge) {
+    const std::string text = GlobalLogExport::textLog(events, mode, range);
+    if (text.size() >= clipboardLimit) {
+        if (tooLarge) tooLarge(text.size());
+        return false;
+    }
+    copy(text);
+    return true;
+}
+
+std::string tooLargeNotice(std::size_t bytes) {
+    return "The log is " + std::to_string(bytes) + " bytes, too large for the clipboard. Use Export TXT to save it.";
+}
+
+void exportTextLog(SaveFileChooser& chooser, MIDIEventLog events, MIDIDisplayMode mode, PitchBendDisplayRange range,
+                   std::function<void(const IoError&)> failed) {
+    exportWith(chooser, {"Export Torvane Log", "Torvane Log.txt", ".txt"},
+               [events = std::move(events), mode, range] { return GlobalLogExport::textLog(events, mode, range); },
+               std::move(failed));
+}
+
+void exportCSV(SaveFileChooser& chooser, MIDIEventLog events, PitchBendDisplayRange range,
+               std::function<void(const IoError&)> failed) {
+    exportWith(chooser, {"Export Torvane CSV", "Torvane Log.csv", ".csv"},
+               [events = std::move(events), range] { return GlobalLogExport::csvLog(events, range); }, std::move(failed));
+}
+
+} // namespace torvane::GlobalLogActions
