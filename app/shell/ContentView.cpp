@@ -101,15 +101,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
       toolbar_(services.scheduler),
       log_(engine.globalLog()),
       selectors_(actions_),
-      popovers_(services.scheduler, selectors_,
-                [this](SelectorPopoverKind kind) -> juce::Component* {
-                    switch (kind) {
-                    case SelectorPopoverKind::input: return toolbar_.control(ToolbarCommand::openInputPopover);
-                    case SelectorPopoverKind::clockSource: return toolbar_.control(ToolbarCommand::openClockSourcePopover);
-                    case SelectorPopoverKind::panicDestination: return toolbar_.control(ToolbarCommand::sendPanic);
-                    }
-                    return nullptr;
-                }),
+      popovers_(services.scheduler, popoverProvider()),
       prompt_(std::make_unique<EmptyInputPrompt>()) {
     setOpaque(true);
     state_.pinWindow = SettingsStore(defaults).loadPinWindow();
@@ -124,10 +116,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
         selectors_.openInputSourcePopover();
         evaluate();
     };
-    popovers_.onDismissed = [this] {
-        lastShownKey_ = 0;
-        evaluate();
-    };
+
     actions_.setScheduler(services_.scheduler);
     actions_.onFlashStep = [this] { evaluate(); };
     engine_.refreshInputSources();
@@ -166,7 +155,7 @@ void ContentView::evaluate() {
     if (onLayoutRequest) onLayoutRequest(request);
     const auto plan = actions_.layoutPlan(size, metrics_);
     updateToolbar(plan);
-    popovers_.sync(actions_, metrics_);
+    popovers_.sync();
 
     // The areas are rebuilt only when something they show changed.
     std::uint64_t key = 0;
@@ -261,6 +250,83 @@ void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetri
         prompt_->toFront(false);
     }
     repaint(0, 0, getWidth(), static_cast<int>(std::ceil(top)));
+}
+
+namespace {
+
+SelectorPopoverKind selectorKind(PopoverKind kind) {
+    switch (kind) {
+    case PopoverKind::clockSource: return SelectorPopoverKind::clockSource;
+    case PopoverKind::panicDestination: return SelectorPopoverKind::panicDestination;
+    default: return SelectorPopoverKind::input;
+    }
+}
+
+std::optional<double> visibleScreenHeight(juce::Component& near) {
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(near.getScreenBounds());
+    return display != nullptr ? std::optional<double>(display->userArea.getHeight()) : std::nullopt;
+}
+
+} // namespace
+
+PopoverHost::Provider ContentView::popoverProvider() {
+    PopoverHost::Provider provider;
+    provider.wanted = [this]() -> std::optional<PopoverKind> {
+        if (state_.showInputSourcePopover) return PopoverKind::input;
+        if (state_.showClockSourcePopover) return PopoverKind::clockSource;
+        if (state_.showPanicDestinationPopover) return PopoverKind::panicDestination;
+        if (state_.showSettingsPopover) return makeSettings ? std::optional(PopoverKind::settings) : std::nullopt;
+        return std::nullopt;
+    };
+    provider.anchor = [this](PopoverKind kind) -> juce::Component* {
+        switch (kind) {
+        case PopoverKind::input: return toolbar_.control(ToolbarCommand::openInputPopover);
+        case PopoverKind::clockSource: return toolbar_.control(ToolbarCommand::openClockSourcePopover);
+        case PopoverKind::panicDestination: return toolbar_.control(ToolbarCommand::sendPanic);
+        case PopoverKind::settings: return toolbar_.control(ToolbarCommand::toggleSettings);
+        }
+        return nullptr;
+    };
+    provider.make = [this](PopoverKind kind) -> std::unique_ptr<juce::Component> {
+        if (kind == PopoverKind::settings) return makeSettings ? makeSettings() : nullptr;
+        auto content = std::make_unique<SelectorPopoverContent>(services_.scheduler);
+        content->setModel(SelectorPopoverModel::make(selectorKind(kind), actions_, metrics_, visibleScreenHeight(*this)));
+        content->onChoose = [this, kind](const std::string& rowID) {
+            // A click chooses the row as Return on its highlight would.
+            switch (kind) {
+            case PopoverKind::input: state_.highlightedMIDIInputPopoverRowID = rowID; break;
+            case PopoverKind::clockSource: state_.highlightedClockSourcePopoverRowID = rowID; break;
+            case PopoverKind::panicDestination: state_.highlightedPanicDestinationPopoverRowID = rowID; break;
+            case PopoverKind::settings: break;
+            }
+            selectors_.commitSelectorHighlight();
+            lastShownKey_ = 0;
+            evaluate();
+        };
+        return content;
+    };
+    provider.refresh = [this](PopoverKind kind, juce::Component& content) {
+        if (kind == PopoverKind::settings) {
+            if (refreshSettings) refreshSettings(content);
+            return;
+        }
+        if (auto* selector = dynamic_cast<SelectorPopoverContent*>(&content)) {
+            selector->setModel(SelectorPopoverModel::make(selectorKind(kind), actions_, metrics_, visibleScreenHeight(*this)));
+        }
+    };
+    provider.dismissedByUser = [this](PopoverKind kind) {
+        switch (kind) {
+        case PopoverKind::settings: state_.showSettingsPopover = false; break;
+        default:
+            if (state_.showInputSourcePopover || state_.showClockSourcePopover || state_.showPanicDestinationPopover) {
+                selectors_.closeSelectorPopover();
+            }
+            break;
+        }
+        lastShownKey_ = 0;
+        evaluate();
+    };
+    return provider;
 }
 
 KeyContext ContentView::keyContext() const {

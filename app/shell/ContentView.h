@@ -12,6 +12,7 @@
 #include "app/shell/KeyRouter.h"
 #include "app/shell/MonitoringStatus.h"
 #include "app/toolbar/PopoverHost.h"
+#include "app/toolbar/SelectorPopover.h"
 #include "app/toolbar/SelectorOptions.h"
 #include "app/toolbar/ToolbarView.h"
 #include "platform/time/Scheduler.h"
@@ -42,6 +43,10 @@ public:
     const MonitoringStatus& status() const { return status_; }
     double pulsePhase() const { return pulse_; }
     MultiChannelArea& multiChannelArea() { return multi_; }
+    // The settings popover's content, made and refreshed by the settings panel when it is there.
+    std::function<std::unique_ptr<juce::Component>()> makeSettings;
+    std::function<void(juce::Component&)> refreshSettings;
+
     ToolbarView& toolbar() { return toolbar_; }
     GlobalLogPanel& logPanel() { return log_; }
     PopoverHost& popovers() { return popovers_; }
@@ -61,6 +66,7 @@ private:
     void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
     void updateToolbar(const MainWindowLayoutPlan& plan);
     void togglePinWindow();
+    PopoverHost::Provider popoverProvider();
 
     MIDIManager& engine_;
     UserDefaults& defaults_;

@@ -24,29 +24,23 @@ juce::LookAndFeel& popoverLook() {
     return look;
 }
 
-KeyContext::Focus focusOf(SelectorPopoverKind kind) {
+KeyContext::Focus focusOf(PopoverKind kind) {
     switch (kind) {
-    case SelectorPopoverKind::input: return KeyContext::Focus::inputPopover;
-    case SelectorPopoverKind::clockSource: return KeyContext::Focus::clockSourcePopover;
-    case SelectorPopoverKind::panicDestination: return KeyContext::Focus::panicDestinationPopover;
+    case PopoverKind::input: return KeyContext::Focus::inputPopover;
+    case PopoverKind::clockSource: return KeyContext::Focus::clockSourcePopover;
+    case PopoverKind::panicDestination: return KeyContext::Focus::panicDestinationPopover;
+    case PopoverKind::settings: return KeyContext::Focus::settingsPopover;
     }
     return KeyContext::Focus::elsewhere;
 }
 
-std::optional<SelectorPopoverKind> wantedKind(const ContentState& state) {
-    if (state.showInputSourcePopover) return SelectorPopoverKind::input;
-    if (state.showClockSourcePopover) return SelectorPopoverKind::clockSource;
-    if (state.showPanicDestinationPopover) return SelectorPopoverKind::panicDestination;
-    return std::nullopt;
-}
-
 } // namespace
 
-// The call-out's content: the popover content inside; its going away (with the call-out) tells
-// the host, which tells a dismissal by the user from its own closing.
+// The call-out's content holder: its going away (with the call-out) tells the host, which tells a
+// dismissal by the user from its own closing.
 class PopoverHost::Holder final : public juce::Component {
 public:
-    Holder(std::weak_ptr<PopoverHost*> host, std::unique_ptr<SelectorPopoverContent> content)
+    Holder(std::weak_ptr<PopoverHost*> host, std::unique_ptr<juce::Component> content)
         : host_(std::move(host)), content_(std::move(content)) {
         addAndMakeVisible(*content_);
         setSize(content_->getWidth(), content_->getHeight());
@@ -54,57 +48,40 @@ public:
     ~Holder() override {
         if (auto host = host_.lock()) (*host)->holderGone(this);
     }
-    SelectorPopoverContent& content() { return *content_; }
+    juce::Component& content() { return *content_; }
     void childBoundsChanged(juce::Component*) override { setSize(content_->getWidth(), content_->getHeight()); }
 
 private:
     std::weak_ptr<PopoverHost*> host_;
-    std::unique_ptr<SelectorPopoverContent> content_;
+    std::unique_ptr<juce::Component> content_;
 };
 
-PopoverHost::PopoverHost(Scheduler& scheduler, SelectorActions& actions, Anchor anchor)
-    : scheduler_(scheduler), actions_(actions), anchor_(std::move(anchor)) {}
+PopoverHost::PopoverHost(Scheduler& scheduler, Provider provider) : scheduler_(scheduler), provider_(std::move(provider)) {}
 
 PopoverHost::~PopoverHost() {
     alive_.reset();
     close();
 }
 
-std::optional<SelectorPopoverKind> PopoverHost::shownKind() const { return callout_ != nullptr ? kind_ : std::nullopt; }
+std::optional<PopoverKind> PopoverHost::shownKind() const { return callout_ != nullptr ? kind_ : std::nullopt; }
 
-SelectorPopoverContent* PopoverHost::content() const { return callout_ != nullptr && holder_ != nullptr ? &holder_->content() : nullptr; }
+juce::Component* PopoverHost::content() const { return callout_ != nullptr && holder_ != nullptr ? &holder_->content() : nullptr; }
 
-void PopoverHost::sync(const ContentActions& actions, const ResponsiveMetrics& metrics) {
-    const auto wanted = wantedKind(actions.state());
+void PopoverHost::sync() {
+    const auto wanted = provider_.wanted();
     if (wanted != shownKind()) {
         close();
-        if (wanted) open(*wanted, actions, metrics);
+        if (wanted) open(*wanted);
         return;
     }
-    if (!wanted || holder_ == nullptr) return;
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto height = display != nullptr ? std::optional<double>(display->userArea.getHeight()) : std::nullopt;
-    holder_->content().setModel(SelectorPopoverModel::make(*wanted, actions, metrics, height));
+    if (wanted && holder_ != nullptr) provider_.refresh(*wanted, holder_->content());
 }
 
-void PopoverHost::open(SelectorPopoverKind kind, const ContentActions& actions, const ResponsiveMetrics& metrics) {
-    juce::Component* anchor = anchor_ ? anchor_(kind) : nullptr;
+void PopoverHost::open(PopoverKind kind) {
+    juce::Component* anchor = provider_.anchor(kind);
     if (anchor == nullptr || !anchor->isShowing()) return;
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(anchor->getScreenBounds());
-    const auto height = display != nullptr ? std::optional<double>(display->userArea.getHeight()) : std::nullopt;
-    auto content = std::make_unique<SelectorPopoverContent>(scheduler_);
-    content->setModel(SelectorPopoverModel::make(kind, actions, metrics, height));
-    content->onChoose = [this, kind](const std::string& rowID) {
-        // A click chooses the row as Return on its highlight would.
-        auto& state = actions_.state();
-        switch (kind) {
-        case SelectorPopoverKind::input: state.highlightedMIDIInputPopoverRowID = rowID; break;
-        case SelectorPopoverKind::clockSource: state.highlightedClockSourcePopoverRowID = rowID; break;
-        case SelectorPopoverKind::panicDestination: state.highlightedPanicDestinationPopoverRowID = rowID; break;
-        }
-        actions_.commitSelectorHighlight();
-        if (onDismissed) onDismissed();
-    };
+    auto content = provider_.make(kind);
+    if (!content) return;
     auto* raw = content.get();
     auto holder = std::make_unique<Holder>(std::weak_ptr<PopoverHost*>(alive_), std::move(content));
     holder_ = holder.get();
@@ -117,6 +94,7 @@ void PopoverHost::open(SelectorPopoverKind kind, const ContentActions& actions, 
     box.setLookAndFeel(&popoverLook());
     box.setArrowSize(10.0f);
     callout_ = &box;
+    raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();
     foregroundCheck_ = scheduler_.repeatEvery(std::chrono::milliseconds(200), [this] {
         if (callout_ != nullptr && !juce::Process::isForegroundProcess()) callout_->dismiss();
@@ -144,16 +122,9 @@ void PopoverHost::holderGone(Holder* holder) {
     kind_.reset();
     callout_ = nullptr;
     if (!kind) return;
-    // The user dismissed it: clear its flag and highlight (after the call-out has gone).
-    scheduler_.post([alive = std::weak_ptr<PopoverHost*>(alive_), kind] {
-        auto host = alive.lock();
-        if (!host) return;
-        auto& state = (*host)->actions_.state();
-        const bool shown = kind == SelectorPopoverKind::input ? state.showInputSourcePopover
-                           : kind == SelectorPopoverKind::clockSource ? state.showClockSourcePopover
-                                                                      : state.showPanicDestinationPopover;
-        if (shown && !(*host)->shownKind()) (*host)->actions_.closeSelectorPopover();
-        if ((*host)->onDismissed) (*host)->onDismissed();
+    // The user dismissed it: its flag is cleared once the call-out has gone.
+    scheduler_.post([alive = std::weak_ptr<PopoverHost*>(alive_), kind = *kind] {
+        if (auto host = alive.lock()) (*host)->provider_.dismissedByUser(kind);
     });
 }
 

@@ -7,47 +7,53 @@
 #include <optional>
 
 #include "app/shell/KeyRouter.h"
-#include "app/toolbar/SelectorPopover.h"
+#include "platform/time/Scheduler.h"
 
 namespace torvane {
 
-// Shows the selector popover whose flag is on as a call-out on the desktop, pointing at its anchor,
-// and keeps its content in step with the engine and the highlight. A call-out that the user
-// dismisses (a click outside, Escape, the process losing the foreground) clears its flag and
-// highlight. A call-out takes every key while it is open: its content carries the window's key
-// listener with the popover as the focus, so one table decides the keys there too.
+// The popovers of the main window: the three selectors and the settings.
+enum class PopoverKind { input, clockSource, panicDestination, settings };
+
+// Shows the popover whose flag is on as a call-out on the desktop, pointing at its anchor, and
+// keeps its content in step. A call-out that the user dismisses (a click outside, Escape, the
+// process losing the foreground) is reported, so that its flag is cleared. A call-out takes every
+// key while it is open: its content carries the window's key listener with the popover as the
+// focus, so one table decides the keys there too.
 class PopoverHost {
 public:
-    using Anchor = std::function<juce::Component*(SelectorPopoverKind)>;
+    struct Provider {
+        std::function<std::optional<PopoverKind>()> wanted;                       // the flag that is on
+        std::function<std::unique_ptr<juce::Component>(PopoverKind)> make;        // sized content
+        std::function<void(PopoverKind, juce::Component&)> refresh;               // follow the state
+        std::function<juce::Component*(PopoverKind)> anchor;
+        std::function<void(PopoverKind)> dismissedByUser;                         // clear its flag
+    };
     using KeyListenerFactory = std::function<std::unique_ptr<juce::KeyListener>(KeyContext::Focus)>;
 
-    PopoverHost(Scheduler& scheduler, SelectorActions& actions, Anchor anchor);
+    PopoverHost(Scheduler& scheduler, Provider provider);
     ~PopoverHost();
     PopoverHost(const PopoverHost&) = delete;
     PopoverHost& operator=(const PopoverHost&) = delete;
 
     KeyListenerFactory keyListeners;
-    // Called after the user dismissed a popover (its flag is already cleared).
-    std::function<void()> onDismissed;
 
     // Opens, closes or refreshes the call-out for the main view's state.
-    void sync(const ContentActions& actions, const ResponsiveMetrics& metrics);
+    void sync();
 
-    std::optional<SelectorPopoverKind> shownKind() const;
-    SelectorPopoverContent* content() const;
+    std::optional<PopoverKind> shownKind() const;
+    juce::Component* content() const;
     juce::CallOutBox* callout() const { return callout_.getComponent(); }
 
 private:
     class Holder;
 
-    void open(SelectorPopoverKind kind, const ContentActions& actions, const ResponsiveMetrics& metrics);
+    void open(PopoverKind kind);
     void close();
     void holderGone(Holder* holder);
 
     Scheduler& scheduler_;
-    SelectorActions& actions_;
-    Anchor anchor_;
-    std::optional<SelectorPopoverKind> kind_;
+    Provider provider_;
+    std::optional<PopoverKind> kind_;
     juce::Component::SafePointer<juce::CallOutBox> callout_;
     Holder* holder_ = nullptr;
     std::unique_ptr<juce::KeyListener> keys_;
