@@ -39,6 +39,7 @@ public:
     void perform(const KeyDecision& decision);
 
     ContentState& state() { return state_; }
+    const ResponsiveMetrics& metrics() const { return metrics_; }
     ContentActions& actions() { return actions_; }
     const MonitoringStatus& status() const { return status_; }
     double pulsePhase() const { return pulse_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/settings/SettingsPopover.h"
 #include "app/shell/WindowPinning.h"
 #include "ui/MIDIPalette.h"
 
@@ -42,6 +43,31 @@ MainWindow::MainWindow(RootServices services)
         },
         [this](const KeyDecision& decision) { root_->content().perform(decision); });
     addKeyListener(keys_.get());
+    // The settings popover; its dialogs and notices float above a pinned window, else they would
+    // open behind it.
+    chooser_ = std::make_unique<JuceSaveFileChooser>([this] { return isFloating(); });
+    content.makeSettings = [this]() -> std::unique_ptr<juce::Component> {
+        auto& root = *root_;
+        SettingsPopoverContent::Services settings{
+            root.engine(),
+            *chooser_,
+            [this](const std::string& title, const std::string& message) {
+                auto options = juce::MessageBoxOptions()
+                                   .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                   .withTitle(juce::String::fromUTF8(title.c_str()))
+                                   .withMessage(juce::String::fromUTF8(message.c_str()))
+                                   .withButton("OK");
+                juce::AlertWindow::showAsync(options, nullptr);
+                juce::ignoreUnused(this);
+            },
+            [](const std::string& text) { juce::SystemClipboard::copyTextToClipboard(juce::String::fromUTF8(text.c_str())); },
+            TORVANE_SUPPORT_MAIL,
+            TORVANE_WEB_SITE};
+        return std::make_unique<SettingsPopoverContent>(std::move(settings), root.content().metrics());
+    };
+    content.refreshSettings = [this](juce::Component& settings) {
+        if (auto* popover = dynamic_cast<SettingsPopoverContent*>(&settings)) popover->refresh(root_->content().metrics());
+    };
     // A popover takes the keys while it is open: it gets a listener of its own, deciding by the same
     // table with the popover as the focus.
     root_->content().popovers().keyListeners = [this](KeyContext::Focus focus) -> std::unique_ptr<juce::KeyListener> {

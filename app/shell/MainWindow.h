@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/shell/MIDIContentRootView.h"
+#include "app/log/JuceSaveFileChooser.h"
 #include "app/shell/MainWindowKeys.h"
 #include "app/shell/WindowAccessor.h"
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<MIDIContentRootView> root_;
     WindowAccessorCoordinator accessor_;
     std::unique_ptr<MainWindowKeys> keys_;
+    std::unique_ptr<JuceSaveFileChooser> chooser_;
     std::optional<bool> floating_;
     juce::TooltipWindow tooltips_{nullptr, 600};
 };

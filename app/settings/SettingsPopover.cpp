@@ -1,0 +1,453 @@
+#include "app/settings/SettingsPopover.h"
+
+#include "app/settings/SettingsTexts.h"
+#include "ui/AppTypography.h"
+#include "ui/MIDIPalette.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
+
+constexpr float cardSpacing = 10.0f;
+constexpr float rowSpacing = 9.0f;
+
+// A text button of the cards: the faint card at rest, the accent while pressed.
+class SettingsActionButton final : public juce::Button {
+public:
+    SettingsActionButton(const std::string& title, juce::Colour accent, const ResponsiveMetrics& metrics)
+        : juce::Button(toJuce(title)), accent_(accent.withMultipliedAlpha(0.72f)), metrics_(metrics) {
+        setWantsKeyboardFocus(false);
+        setMouseClickGrabsKeyboardFocus(false);
+        setTitle(toJuce(title));
+    }
+    int idealWidth() const {
+        return static_cast<int>(std::ceil(font().stringWidth(getButtonText()) + 18.0f));
+    }
+    void paintButton(juce::Graphics& g, bool, bool down) override {
+        const auto card = getLocalBounds().toFloat().reduced(0.5f);
+        g.setColour(down ? accent_.withMultipliedAlpha(0.2f) : juce::Colours::white.withAlpha(0.052f));
+        g.fillRoundedRectangle(card, 7.0f);
+        g.setColour(down ? accent_.withMultipliedAlpha(0.48f) : juce::Colours::white.withAlpha(0.105f));
+        g.drawRoundedRectangle(card, 7.0f, 0.8f);
+        g.setColour(down ? MIDIPalette::white92() : MIDIPalette::white92().withMultipliedAlpha(0.88f));
+        font().drawText(g, getButtonText(), card, juce::Justification::centred);
+    }
+
+private:
+    TabularFont font() const { return AppTypography::font(f(metrics_.utilityScaled(10.5)), FontWeight::medium); }
+    juce::Colour accent_;
+    ResponsiveMetrics metrics_;
+};
+
+} // namespace
+
+// The controls' look: dark, in the popover's colours.
+class SettingsPopoverContent::LookAndFeel final : public juce::LookAndFeel_V4 {
+public:
+    explicit LookAndFeel(const ResponsiveMetrics& metrics) : metrics_(metrics) {
+        setColour(juce::ComboBox::backgroundColourId, juce::Colours::white.withAlpha(0.06f));
+        setColour(juce::ComboBox::outlineColourId, juce::Colours::white.withAlpha(0.14f));
+        setColour(juce::ComboBox::textColourId, MIDIPalette::white92());
+        setColour(juce::ComboBox::arrowColourId, MIDIPalette::white58());
+        setColour(juce::PopupMenu::backgroundColourId, MIDIPalette::dark075());
+        setColour(juce::PopupMenu::textColourId, MIDIPalette::white92());
+        setColour(juce::PopupMenu::highlightedBackgroundColourId, MIDIPalette::green086().withAlpha(0.25f));
+        setColour(juce::ToggleButton::textColourId, MIDIPalette::white92());
+        setColour(juce::ToggleButton::tickColourId, MIDIPalette::green086());
+        setColour(juce::ToggleButton::tickDisabledColourId, MIDIPalette::white30());
+        setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xff1d2024));
+    }
+    juce::Font getComboBoxFont(juce::ComboBox&) override { return font().font(); }
+    juce::Font getPopupMenuFont() override { return font().font(); }
+    void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override {
+        const float box = 14.0f;
+        const auto area = button.getLocalBounds().toFloat();
+        const auto tick = juce::Rectangle<float>(0.0f, area.getCentreY() - box / 2.0f, box, box);
+        const bool on = button.getToggleState();
+        const bool enabled = button.isEnabled();
+        g.setColour(on ? MIDIPalette::green086().withAlpha(enabled ? 0.9f : 0.35f)
+                       : juce::Colours::white.withAlpha(highlighted || down ? 0.1f : 0.06f));
+        g.fillRoundedRectangle(tick, 3.5f);
+        g.setColour(juce::Colours::white.withAlpha(enabled ? 0.22f : 0.1f));
+        g.drawRoundedRectangle(tick.reduced(0.5f), 3.5f, 1.0f);
+        if (on) SymbolIcons::draw(g, "checkmark", tick.reduced(2.5f), juce::Colours::black.withAlpha(enabled ? 0.85f : 0.5f));
+        g.setColour(MIDIPalette::white92().withMultipliedAlpha(enabled ? 1.0f : 0.45f));
+        font().drawText(g, button.getButtonText(), area.withTrimmedLeft(box + 7.0f), juce::Justification::centredLeft);
+    }
+    void setMetrics(const ResponsiveMetrics& metrics) { metrics_ = metrics; }
+    TabularFont font() const { return AppTypography::font(f(metrics_.utilityScaled(12)), FontWeight::medium); }
+
+private:
+    ResponsiveMetrics metrics_;
+};
+
+// One card: the green accent bar and the title in capitals over lines of controls, on a rounded
+// gradient panel with a border in the card's accent.
+class SettingsPopoverContent::Card final : public juce::Component {
+public:
+    struct Line {
+        std::vector<juce::Component*> parts;  // side by side
+        bool grid = false;                    // two columns of toggles
+    };
+
+    Card(std::string title, juce::Colour accent) : title_(std::move(title)), accent_(accent) {}
+
+    template <typename Control>
+    Control& add(std::unique_ptr<Control> control) {
+        auto& made = *control;
+        addAndMakeVisible(made);
+        owned_.push_back(std::move(control));
+        return made;
+    }
+    std::vector<Line> lines;
+    std::vector<std::function<void()>> refreshers;
+    const std::string& title() const { return title_; }
+
+    float layOut(float width, const ResponsiveMetrics& metrics, float lineHeight) {
+        const float inner = width - 22.0f;
+        float y = 10.0f + titleHeight(metrics) + 10.0f;
+        for (const auto& line : lines) {
+            float x = 11.0f;
+            if (line.grid) {
+                const float column = (inner - 12.0f) / 2.0f;
+                for (std::size_t i = 0; i < line.parts.size(); ++i) {
+                    const float cx = 11.0f + static_cast<float>(i % 2) * (column + 12.0f);
+                    line.parts[i]->setBounds(juce::Rectangle<float>(cx, y, column, lineHeight).toNearestInt());
+                    if (i % 2 == 1 || i + 1 == line.parts.size()) y += lineHeight + 8.0f;
+                }
+                y += rowSpacing - 8.0f;
+                continue;
+            }
+            if (line.parts.size() == 2 && dynamic_cast<juce::ComboBox*>(line.parts[1]) != nullptr) {
+                // A picker: its label at the left, the menu taking the rest.
+                const float labelWidth = std::min(inner * 0.5f, f(metrics.mediumScaled(170)));
+                line.parts[0]->setBounds(juce::Rectangle<float>(x, y, labelWidth, lineHeight + 4.0f).toNearestInt());
+                line.parts[1]->setBounds(juce::Rectangle<float>(x + labelWidth + 8.0f, y, inner - labelWidth - 8.0f, lineHeight + 4.0f)
+                                             .toNearestInt());
+                y += lineHeight + 4.0f + rowSpacing;
+                continue;
+            }
+            for (auto* part : line.parts) {
+                const auto* button = dynamic_cast<SettingsActionButton*>(part);
+                const float partWidth = button != nullptr ? f(button->idealWidth()) : inner;
+                part->setBounds(juce::Rectangle<float>(x, y, partWidth, lineHeight + (button ? 8.0f : 0.0f)).toNearestInt());
+                x += partWidth + 8.0f;
+            }
+            y += lineHeight + (dynamic_cast<SettingsActionButton*>(line.parts.front()) ? 8.0f : 0.0f) + rowSpacing;
+        }
+        const float height = lines.empty() ? y : y - rowSpacing + 10.0f;
+        setSize(static_cast<int>(width), static_cast<int>(std::ceil(height)));
+        metrics_ = metrics;
+        return height;
+    }
+
+    void paint(juce::Graphics& g) override {
+        const auto panel = getLocalBounds().toFloat().reduced(0.4f);
+        g.setGradientFill(juce::ColourGradient(MIDIPalette::dark095().withMultipliedAlpha(0.74f), panel.getTopLeft(),
+                                               MIDIPalette::dark056().withMultipliedAlpha(0.86f), panel.getBottomRight(), false));
+        g.fillRoundedRectangle(panel, 9.0f);
+        g.setColour(accent_.withMultipliedAlpha(0.24f));
+        g.drawRoundedRectangle(panel, 9.0f, 0.8f);
+        const float titleY = 10.0f;
+        const float height = titleHeight(metrics_);
+        g.setColour(MIDIPalette::green086().withMultipliedAlpha(0.82f));
+        g.fillRoundedRectangle(11.0f, titleY + height / 2.0f - 6.0f, 3.0f, 12.0f, 1.5f);
+        const auto font = AppTypography::font(f(metrics_.utilityScaled(9.5)), FontWeight::bold);
+        g.setColour(MIDIPalette::white58().withMultipliedAlpha(0.86f));
+        // Tracked by 0.7 points a letter.
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(font.font().withExtraKerningFactor(0.7f / font.height()),
+                             toJuce(SettingsTexts::capitalised(title_)), 21.0f, titleY + font.font().getAscent());
+        glyphs.draw(g);
+    }
+
+private:
+    static float titleHeight(const ResponsiveMetrics& metrics) {
+        return AppTypography::font(f(metrics.utilityScaled(9.5)), FontWeight::bold).height();
+    }
+
+    std::string title_;
+    juce::Colour accent_;
+    ResponsiveMetrics metrics_;
+    std::vector<std::unique_ptr<juce::Component>> owned_;
+};
+
+SettingsPopoverContent::SettingsPopoverContent(Services services, const ResponsiveMetrics& metrics)
+    : services_(std::move(services)), metrics_(metrics), look_(std::make_unique<LookAndFeel>(metrics)) {
+    setLookAndFeel(look_.get());
+    setWantsKeyboardFocus(true);
+    viewport_.setViewedComponent(&stack_, false);
+    viewport_.setScrollBarsShown(true, false, true, false);
+    viewport_.setScrollBarThickness(8);
+    viewport_.getVerticalScrollBar().setColour(juce::ScrollBar::thumbColourId, juce::Colours::white.withAlpha(0.28f));
+    addAndMakeVisible(viewport_);
+    build();
+    refresh(metrics);
+}
+
+SettingsPopoverContent::~SettingsPopoverContent() {
+    viewport_.setViewedComponent(nullptr, false);
+    cards_.clear();
+    setLookAndFeel(nullptr);
+}
+
+std::vector<std::string> SettingsPopoverContent::shownCardTitles() const {
+    std::vector<std::string> titles;
+    for (const auto& card : cards_) titles.push_back(SettingsTexts::capitalised(card->title()));
+    return titles;
+}
+
+juce::Component* SettingsPopoverContent::control(const std::string& label) {
+    for (const auto& card : cards_) {
+        for (auto* child : card->getChildren()) {
+            if (child->getTitle() == toJuce(label) || child->getName() == toJuce(label)) return child;
+        }
+    }
+    return nullptr;
+}
+
+void SettingsPopoverContent::build() {
+    const auto cyan = MIDIPalette::cyan().withMultipliedAlpha(0.72f);
+    const auto toggle = [](Card& card, const std::string& label, const std::string& help) -> juce::ToggleButton& {
+        auto& button = card.add(std::make_unique<juce::ToggleButton>(toJuce(label)));
+        button.setTitle(toJuce(label));
+        button.setTooltip(toJuce(help));
+        button.setWantsKeyboardFocus(false);
+        button.setMouseClickGrabsKeyboardFocus(false);
+        return button;
+    };
+    const auto picker = [this](Card& card, const std::string& label, const std::vector<std::string>& options,
+                               const std::string& help) -> juce::ComboBox& {
+        auto& text = card.add(std::make_unique<juce::Label>(toJuce(label) + "Label", toJuce(label)));
+        text.setColour(juce::Label::textColourId, MIDIPalette::white92());
+        text.setFont(look_->font().font());
+        text.setBorderSize({});
+        text.setTooltip(toJuce(help));
+        auto& box = card.add(std::make_unique<juce::ComboBox>(toJuce(label)));
+        box.setTitle(toJuce(label));
+        box.setTooltip(toJuce(help));
+        box.setWantsKeyboardFocus(false);
+        for (std::size_t i = 0; i < options.size(); ++i) box.addItem(toJuce(options[i]), static_cast<int>(i) + 1);
+        card.lines.push_back({{&text, &box}, false});
+        return box;
+    };
+
+    // Appearance.
+    auto& appearance = *cards_.emplace_back(std::make_unique<Card>("Appearance", cyan));
+    auto& numbers = toggle(appearance, "Show Channel Numbers", "");
+    appearance.lines.push_back({{&numbers}, false});
+    numbers.onClick = [this, &numbers] { services_.engine.showChannelNumbers = numbers.getToggleState(); };
+    appearance.refreshers.push_back([this, &numbers] {
+        numbers.setToggleState(*services_.engine.showChannelNumbers, juce::dontSendNotification);
+    });
+
+    // Bend-range behaviour: the meter row exists only while advanced scaling is on.
+    auto& bend = *cards_.emplace_back(std::make_unique<Card>("Bend-Range Behaviour", cyan));
+    std::vector<std::string> sourceTitles;
+    for (const auto range : SettingsTexts::sourceBendRanges()) sourceTitles.push_back(SettingsTexts::bendRangeTitle(range));
+    auto& source = picker(bend, "Source Bend Range", sourceTitles,
+                          "Match this to the bend range used by your MIDI controller, pitch-to-MIDI software, or synth.");
+    source.onChange = [this, &source] {
+        services_.engine.sourcePitchBendRange = SettingsTexts::sourceBendRanges()[static_cast<std::size_t>(source.getSelectedId() - 1)];
+    };
+    auto& advanced = toggle(bend, "Advanced Meter Scaling",
+                            "Use a separate meter range to zoom in on subtle bends from wide-range sources. Useful for MPE input.");
+    bend.lines.push_back({{&advanced}, false});
+    advanced.onClick = [this, &advanced] { services_.engine.advancedPitchBendMeterScalingEnabled = advanced.getToggleState(); };
+    std::vector<std::string> meterTitles;
+    for (const auto range : SettingsTexts::meterBendRanges()) meterTitles.push_back(SettingsTexts::bendRangeTitle(range));
+    auto& meter = picker(bend, "Meter Display Range", meterTitles,
+                         "Sets how much musical bend fills the meter. Use a smaller value to magnify subtle bends.");
+    meter.onChange = [this, &meter] {
+        services_.engine.pitchBendMeterDisplayRange = SettingsTexts::meterBendRanges()[static_cast<std::size_t>(meter.getSelectedId() - 1)];
+    };
+    const auto meterLine = bend.lines.size() - 1;
+    bend.refreshers.push_back([this, &source, &advanced, &meter, &bend, meterLine] {
+        auto& engine = services_.engine;
+        const auto sources = SettingsTexts::sourceBendRanges();
+        const auto meters = SettingsTexts::meterBendRanges();
+        source.setSelectedId(static_cast<int>(std::find(sources.begin(), sources.end(), *engine.sourcePitchBendRange) - sources.begin()) + 1,
+                             juce::dontSendNotification);
+        advanced.setToggleState(*engine.advancedPitchBendMeterScalingEnabled, juce::dontSendNotification);
+        const auto found = std::find(meters.begin(), meters.end(), *engine.pitchBendMeterDisplayRange);
+        meter.setSelectedId(found == meters.end() ? 0 : static_cast<int>(found - meters.begin()) + 1, juce::dontSendNotification);
+        const bool shown = *engine.advancedPitchBendMeterScalingEnabled;
+        for (auto* part : bend.lines[meterLine].parts) part->setVisible(shown);
+    });
+
+    // MIDI event display: the text mode and the seven filters in two columns.
+    auto& display = *cards_.emplace_back(std::make_unique<Card>("MIDI Event Display", cyan));
+    std::vector<std::string> modes;
+    for (const auto mode : {MIDIDisplayMode::humanReadable, MIDIDisplayMode::rawHex, MIDIDisplayMode::hybrid}) {
+        modes.push_back(SettingsTexts::displayModeTitle(mode));
+    }
+    auto& mode = picker(display, "Event Text (Global Stream)", modes, "");
+    mode.onChange = [this, &mode] {
+        static constexpr MIDIDisplayMode all[] = {MIDIDisplayMode::humanReadable, MIDIDisplayMode::rawHex, MIDIDisplayMode::hybrid};
+        services_.engine.displayMode = all[mode.getSelectedId() - 1];
+    };
+    struct Filter {
+        const char* label;
+        bool GlobalFilters::*field;
+    };
+    static constexpr Filter filters[] = {{"Note", &GlobalFilters::notes},
+                                         {"Continuous Controller", &GlobalFilters::controlChange},
+                                         {"Pitch Bend", &GlobalFilters::pitchBend},
+                                         {"Channel Pressure", &GlobalFilters::pressure},
+                                         {"Program Change", &GlobalFilters::programChange},
+                                         {"Clock", &GlobalFilters::realtime},
+                                         {"System Exclusive", &GlobalFilters::sysex}};
+    Card::Line grid{{}, true};
+    std::vector<juce::ToggleButton*> filterButtons;
+    for (const auto& filter : filters) {
+        auto& button = toggle(display, filter.label, "");
+        grid.parts.push_back(&button);
+        filterButtons.push_back(&button);
+        button.onClick = [this, &button, field = filter.field] {
+            auto value = *services_.engine.globalFilters;
+            value.*field = button.getToggleState();
+            services_.engine.globalFilters = value;  // its after-assign step follows the change
+        };
+    }
+    display.lines.push_back(grid);
+    display.refreshers.push_back([this, &mode, filterButtons] {
+        auto& engine = services_.engine;
+        mode.setSelectedId(static_cast<int>(*engine.displayMode) + 1, juce::dontSendNotification);
+        for (std::size_t i = 0; i < filterButtons.size(); ++i) {
+            filterButtons[i]->setToggleState((*engine.globalFilters).*(filters[i].field), juce::dontSendNotification);
+        }
+    });
+
+    // Guitar synth: the picker and the reverse toggle keep their values but wait while it is off.
+    auto& guitar = *cards_.emplace_back(std::make_unique<Card>("Guitar Synth & Hex Pickup", cyan));
+    auto& enabled = toggle(guitar, "Use Per-String MIDI Channel Configuration", "");
+    guitar.lines.push_back({{&enabled}, false});
+    enabled.onClick = [this, &enabled] {
+        auto value = *services_.engine.guitarMode;
+        value.isEnabled = enabled.getToggleState();
+        services_.engine.guitarMode = value;
+    };
+    auto& first = picker(guitar, "String 1 Channel", SettingsTexts::stringChannelTitles(), "");
+    first.onChange = [this, &first] {
+        auto value = *services_.engine.guitarMode;
+        value.highestStringChannel = first.getSelectedId();
+        services_.engine.guitarMode = value;
+    };
+    auto& reverse = toggle(guitar, "Reverse String/MIDI Channel Order",
+                           "Use when your guitar-to-MIDI source maps low-to-high strings in the opposite MIDI channel order.");
+    guitar.lines.push_back({{&reverse}, false});
+    reverse.onClick = [this, &reverse] {
+        auto value = *services_.engine.guitarMode;
+        value.reverseStringOrder = reverse.getToggleState();
+        services_.engine.guitarMode = value;
+    };
+    guitar.refreshers.push_back([this, &enabled, &first, &reverse] {
+        const auto& value = *services_.engine.guitarMode;
+        enabled.setToggleState(value.isEnabled, juce::dontSendNotification);
+        first.setSelectedId(static_cast<int>(std::clamp<std::int64_t>(value.highestStringChannel, 1, 11)), juce::dontSendNotification);
+        reverse.setToggleState(value.reverseStringOrder, juce::dontSendNotification);
+        first.setEnabled(value.isEnabled);
+        reverse.setEnabled(value.isEnabled);
+    });
+
+    // Logging: copy and the two exports, taking the log at the click.
+    auto& logging = *cards_.emplace_back(std::make_unique<Card>("Logging", cyan));
+    const auto blue = MIDIPalette::blue();
+    auto& copy = logging.add(std::make_unique<SettingsActionButton>("Copy Log", blue, metrics_));
+    auto& text = logging.add(std::make_unique<SettingsActionButton>("Export TXT", blue, metrics_));
+    auto& csv = logging.add(std::make_unique<SettingsActionButton>("Export CSV", blue, metrics_));
+    logging.lines.push_back({{&copy, &text, &csv}, false});
+    copy.onClick = [this] {
+        auto& engine = services_.engine;
+        GlobalLogActions::copyLog(engine.globalLog().storage(), *engine.displayMode, *engine.sourcePitchBendRange,
+                                  services_.copyToClipboard, [this](std::size_t bytes) {
+                                      services_.notify("Log Too Large to Copy", GlobalLogActions::tooLargeNotice(bytes));
+                                  });
+    };
+    const auto failed = [this](const IoError& error) { services_.notify("Export Failed", error.message()); };
+    text.onClick = [this, failed] {
+        auto& engine = services_.engine;
+        GlobalLogActions::exportTextLog(services_.chooser, engine.globalLog().storage(), *engine.displayMode,
+                                        *engine.sourcePitchBendRange, failed);
+    };
+    csv.onClick = [this, failed] {
+        auto& engine = services_.engine;
+        GlobalLogActions::exportCSV(services_.chooser, engine.globalLog().storage(), *engine.sourcePitchBendRange, failed);
+    };
+
+    // Support: the links whose addresses are known.
+    auto& support = *cards_.emplace_back(std::make_unique<Card>("Support", MIDIPalette::blue().withMultipliedAlpha(0.78f)));
+    Card::Line links;
+    if (!services_.supportMail.empty()) {
+        auto& mail = support.add(std::make_unique<SettingsActionButton>("Contact Support", blue, metrics_));
+        mail.onClick = [address = services_.supportMail] { juce::URL("mailto:" + toJuce(address)).launchInDefaultBrowser(); };
+        links.parts.push_back(&mail);
+    }
+    if (!services_.webSite.empty()) {
+        auto& site = support.add(std::make_unique<SettingsActionButton>("Visit " + services_.webSite, MIDIPalette::green086(), metrics_));
+        site.onClick = [address = services_.webSite] { juce::URL("https://" + toJuce(address)).launchInDefaultBrowser(); };
+        links.parts.push_back(&site);
+    }
+    if (!links.parts.empty()) support.lines.push_back(links);
+
+    for (auto& card : cards_) stack_.addAndMakeVisible(*card);
+}
+
+void SettingsPopoverContent::refresh(const ResponsiveMetrics& metrics) {
+    metrics_ = metrics;
+    look_->setMetrics(metrics);
+    for (auto& card : cards_) {
+        for (auto& refresher : card->refreshers) refresher();
+    }
+    layOut();
+}
+
+void SettingsPopoverContent::layOut() {
+    const float width = f(std::min(std::max(metrics_.mediumScaled(405), 400.0), 510.0));
+    const float header = AppTypography::font(f(metrics_.mediumScaled(15)), FontWeight::bold).height();
+    const float lineHeight = look_->font().height() + 6.0f;
+    const float inner = width - 28.0f - 4.0f - 8.0f;  // padding, trailing inset, scroll bar
+    float y = 0.0f;
+    for (auto& card : cards_) {
+        // A row hidden with its control (the meter range while scaling is off) takes no room.
+        std::vector<Card::Line> shown;
+        for (const auto& line : card->lines) {
+            if (line.parts.front()->isVisible()) shown.push_back(line);
+        }
+        std::swap(card->lines, shown);
+        const float height = card->layOut(inner, metrics_, lineHeight);
+        std::swap(card->lines, shown);
+        card->setTopLeftPosition(0, static_cast<int>(y));
+        y += height + cardSpacing;
+    }
+    stack_.setSize(static_cast<int>(inner), static_cast<int>(std::ceil(y - cardSpacing)));
+    const float cap = f(SettingsTexts::scrollHeightCap(metrics_.containerSize.height));
+    const float scroll = std::min(cap, f(stack_.getHeight()));
+    setSize(static_cast<int>(width), static_cast<int>(std::ceil(14.0f + header + 12.0f + scroll + 14.0f)));
+    resized();
+}
+
+void SettingsPopoverContent::resized() {
+    const float header = AppTypography::font(f(metrics_.mediumScaled(15)), FontWeight::bold).height();
+    viewport_.setBounds(juce::Rectangle<float>(14.0f, 14.0f + header + 12.0f, f(getWidth()) - 28.0f,
+                                               f(getHeight()) - 28.0f - header - 12.0f)
+                            .toNearestInt());
+}
+
+void SettingsPopoverContent::paint(juce::Graphics& g) {
+    g.setGradientFill(juce::ColourGradient(MIDIPalette::dark075(), 0.0f, 0.0f, MIDIPalette::dark056().withMultipliedAlpha(0.98f),
+                                           0.0f, f(getHeight()), false));
+    g.fillAll();
+    const auto titleFont = AppTypography::font(f(metrics_.mediumScaled(15)), FontWeight::bold);
+    const float side = f(metrics_.utilityScaled(12) * 1.15);
+    const auto row = juce::Rectangle<float>(16.0f, 14.0f, f(getWidth()) - 32.0f, titleFont.height());
+    SymbolIcons::draw(g, "gearshape.fill", row.withWidth(side).withSizeKeepingCentre(side, side),
+                      MIDIPalette::green086().withMultipliedAlpha(0.88f));
+    g.setColour(MIDIPalette::white92());
+    titleFont.drawText(g, "Settings", row.withTrimmedLeft(side + 8.0f), juce::Justification::centredLeft);
+}
+
+} // namespace torvane

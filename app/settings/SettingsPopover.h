@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/engine/MIDIManager.h"
+#include "app/log/GlobalLogActions.h"
+#include "ui/layout/ResponsiveMetrics.h"
+
+namespace torvane {
+
+// The settings popover's content: the header and a scrolling column of cards, each a titled panel
+// whose controls are bound to the engine's published settings (they show the value, follow it
+// while open and write one assignment on a change). Logging copies and exports the stream log.
+class SettingsPopoverContent final : public juce::Component {
+public:
+    struct Services {
+        MIDIManager& engine;
+        SaveFileChooser& chooser;
+        // Reports a failed export or a log too large to copy.
+        std::function<void(const std::string& title, const std::string& message)> notify;
+        std::function<void(const std::string& text)> copyToClipboard;
+        // The two support addresses; an empty one drops its link.
+        std::string supportMail;
+        std::string webSite;
+    };
+
+    SettingsPopoverContent(Services services, const ResponsiveMetrics& metrics);
+    ~SettingsPopoverContent() override;
+
+    // Shows the engine's values again (after a change from anywhere) and lays the cards out.
+    void refresh(const ResponsiveMetrics& metrics);
+
+    juce::Viewport& viewport() { return viewport_; }
+    // The titles of the cards shown, top to bottom, as shown.
+    std::vector<std::string> shownCardTitles() const;
+    juce::Component* control(const std::string& label);
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    class Card;
+    class LookAndFeel;
+
+    void build();
+    void layOut();
+
+    Services services_;
+    ResponsiveMetrics metrics_;
+    std::unique_ptr<LookAndFeel> look_;
+    juce::Viewport viewport_;
+    juce::Component stack_;
+    std::vector<std::unique_ptr<Card>> cards_;
+};
+
+} // namespace torvane
