@@ -1,7 +1,9 @@
 #include "app/settings/SettingsPopover.h"
 
 #include "app/settings/SettingsTexts.h"
+#include "app/settings/StartupActions.h"
 #include "ui/AppTypography.h"
+#include "ui/FittedLine.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
@@ -33,7 +35,8 @@ public:
         g.setColour(down ? accent_.withMultipliedAlpha(0.48f) : juce::Colours::white.withAlpha(0.105f));
         g.drawRoundedRectangle(card, 7.0f, 0.8f);
         g.setColour(down ? MIDIPalette::white92() : MIDIPalette::white92().withMultipliedAlpha(0.88f));
-        font().drawText(g, getButtonText(), card, juce::Justification::centred);
+        // One line: a narrowed button shrinks its title a little before it cuts it.
+        FittedLine::fit(font(), getButtonText(), card.getWidth() - 12.0f, 0.8f).draw(g, card, juce::Justification::centred);
     }
 
 private:
@@ -130,9 +133,18 @@ public:
                 y += lineHeight + 4.0f + rowSpacing;
                 continue;
             }
+            // Buttons side by side at their own widths, narrowed together when they do not fit.
+            float wanted = 8.0f * static_cast<float>(line.parts.size() - 1);
             for (auto* part : line.parts) {
                 const auto* button = dynamic_cast<SettingsActionButton*>(part);
-                const float partWidth = button != nullptr ? f(button->idealWidth()) : inner;
+                wanted += button != nullptr ? f(button->idealWidth()) : inner;
+            }
+            const float squeeze = wanted > inner ? (inner - 8.0f * static_cast<float>(line.parts.size() - 1)) /
+                                                       (wanted - 8.0f * static_cast<float>(line.parts.size() - 1))
+                                                 : 1.0f;
+            for (auto* part : line.parts) {
+                const auto* button = dynamic_cast<SettingsActionButton*>(part);
+                const float partWidth = button != nullptr ? f(button->idealWidth()) * squeeze : inner;
                 part->setBounds(juce::Rectangle<float>(x, y, partWidth, lineHeight + (button ? 8.0f : 0.0f)).toNearestInt());
                 x += partWidth + 8.0f;
             }
@@ -377,6 +389,22 @@ void SettingsPopoverContent::build() {
         auto& engine = services_.engine;
         GlobalLogActions::exportCSV(services_.chooser, engine.globalLog().storage(), *engine.sourcePitchBendRange, failed);
     };
+
+    // Startup & reset: three actions in a row, the full reset below them.
+    if (services_.startup != nullptr) {
+        auto& startup = *cards_.emplace_back(std::make_unique<Card>("Startup & Reset", cyan));
+        auto& save = startup.add(std::make_unique<SettingsActionButton>("Save Startup State", blue, metrics_));
+        auto& load = startup.add(std::make_unique<SettingsActionButton>("Load Startup State", blue, metrics_));
+        auto& reset = startup.add(std::make_unique<SettingsActionButton>("Reset Display", blue, metrics_));
+        auto& resetAll = startup.add(std::make_unique<SettingsActionButton>("Reset All Settings", MIDIPalette::crimson(), metrics_));
+        startup.lines.push_back({{&save, &load, &reset}, false});
+        startup.lines.push_back({{&resetAll}, false});
+        auto* actions = services_.startup;
+        save.onClick = [actions] { actions->saveStartupState(); };
+        load.onClick = [actions] { actions->loadStartupState(); };
+        reset.onClick = [actions] { actions->resetDisplaySettings(); };
+        resetAll.onClick = [actions] { actions->resetAllSettings(); };
+    }
 
     // Support: the links whose addresses are known.
     auto& support = *cards_.emplace_back(std::make_unique<Card>("Support", MIDIPalette::blue().withMultipliedAlpha(0.78f)));

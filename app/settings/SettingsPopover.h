@@ -12,6 +12,8 @@
 
 namespace torvane {
 
+class StartupActions;
+
 // The settings popover's content: the header and a scrolling column of cards, each a titled panel
 // whose controls are bound to the engine's published settings (they show the value, follow it
 // while open and write one assignment on a change). Logging copies and exports the stream log.
@@ -23,6 +25,8 @@ public:
         // Reports a failed export or a log too large to copy.
         std::function<void(const std::string& title, const std::string& message)> notify;
         std::function<void(const std::string& text)> copyToClipboard;
+        // The startup and reset actions; without them the card is left out.
+        StartupActions* startup = nullptr;
         // The two support addresses; an empty one drops its link.
         std::string supportMail;
         std::string webSite;

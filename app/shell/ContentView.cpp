@@ -96,6 +96,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
       defaults_(defaults),
       services_(services),
       actions_(engine, state_),
+      startup_(actions_, defaults),
       multi_(actions_, services),
       inspector_(actions_, services),
       toolbar_(services.scheduler),

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/log/GlobalLogPanel.h"
+#include "app/settings/StartupActions.h"
 #include "app/shell/ChannelAreas.h"
 #include "app/shell/ContentActions.h"
 #include "app/shell/ContentState.h"
@@ -41,6 +42,7 @@ public:
     ContentState& state() { return state_; }
     const ResponsiveMetrics& metrics() const { return metrics_; }
     ContentActions& actions() { return actions_; }
+    StartupActions& startup() { return startup_; }
     const MonitoringStatus& status() const { return status_; }
     double pulsePhase() const { return pulse_; }
     MultiChannelArea& multiChannelArea() { return multi_; }
@@ -74,6 +76,7 @@ private:
     ChannelPanelComponent::Services services_;
     ContentState state_;
     ContentActions actions_;
+    StartupActions startup_;
     MonitoringStatus status_;
     double pulse_ = 0;
     bool showsBanner_ = false;

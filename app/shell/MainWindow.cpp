@@ -61,6 +61,7 @@ MainWindow::MainWindow(RootServices services)
                 juce::ignoreUnused(this);
             },
             [](const std::string& text) { juce::SystemClipboard::copyTextToClipboard(juce::String::fromUTF8(text.c_str())); },
+            &root.content().startup(),
             TORVANE_SUPPORT_MAIL,
             TORVANE_WEB_SITE};
         return std::make_unique<SettingsPopoverContent>(std::move(settings), root.content().metrics());

@@ -34,7 +34,7 @@ protected:
         start();
         popover = std::make_unique<SettingsPopoverContent>(
             SettingsPopoverContent::Services{*engine, chooser, [](const std::string&, const std::string&) {},
-                                             [this](const std::string& text) { clipboard = text; }, "", ""},
+                                             [this](const std::string& text) { clipboard = text; }, nullptr, "", ""},
             ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});
     }
     void TearDown() override { popover.reset(); }
