@@ -8,6 +8,7 @@
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
 #include "tools/view_gallery/MainViewSpecimen.h"
 #include "tools/view_gallery/PopoversSpecimen.h"
+#include "tools/view_gallery/SettingsSpecimen.h"
 #include "tools/view_gallery/SymbolsSpecimen.h"
 #include "tools/view_gallery/ToolbarSpecimen.h"
 #include "tools/view_gallery/TypographySpecimen.h"
@@ -27,6 +28,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"channel-grid-stack", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::stack, 1273, 600, 16); }},
         {"toolbar-parts", [] { return std::make_unique<ToolbarSpecimen>(); }},
         {"selector-popovers", [] { return std::make_unique<PopoversSpecimen>(); }},
+        {"settings-popover", [] { return std::make_unique<SettingsSpecimen>(); }},
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
         {"main-view-inspector", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector); }},
