@@ -85,11 +85,21 @@ void MonitoringStatusView::paint(juce::Graphics& g, juce::Rectangle<float> area)
     capsule.addRoundedRectangle(pill, radius);
 
     // The two shadows, in the accent, without offset: cast by what the pill draws, which is mostly
-    // its outline (the fill is faint), so they glow around the capsule rather than flood it.
-    juce::Path outline;
-    juce::PathStrokeType(1.0f).createStrokedPath(outline, capsule);
-    juce::DropShadow(at(a.accent, a.farShadowOpacity), static_cast<int>(a.farShadowRadius), {}).drawForPath(g, outline);
-    juce::DropShadow(at(a.accent, a.nearShadowOpacity), static_cast<int>(a.nearShadowRadius), {}).drawForPath(g, outline);
+    // its outline (the fill is faint), so they glow around the capsule rather than flood it. The
+    // pill repaints with every pulse step, so each glow is a few widening rings fading outward, not
+    // a blur (a blur of this size costs milliseconds in the software renderer).
+    const auto glowRings = [&](double opacity, double reach) {
+        constexpr int rings = 5;
+        for (int k = 1; k <= rings; ++k) {
+            const float spread = f(reach) * static_cast<float>(k) / rings;
+            const float fade = 1.0f - static_cast<float>(k - 1) / rings;
+            g.setColour(at(a.accent, opacity * 0.32 * fade * fade));
+            const auto ring = pill.expanded(spread * 0.5f);
+            g.drawRoundedRectangle(ring, ring.getHeight() / 2.0f, f(reach) / rings);
+        }
+    };
+    glowRings(a.farShadowOpacity, a.farShadowRadius * 0.6);
+    glowRings(a.nearShadowOpacity, a.nearShadowRadius * 0.5);
     g.setColour(at(a.base, a.fillOpacity));
     g.fillPath(capsule);
     g.setColour(at(a.base, a.outlineOpacity));

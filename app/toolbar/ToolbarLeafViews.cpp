@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cstdio>
+
 #include "ui/AppTypography.h"
+#include "ui/FittedLine.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
@@ -97,6 +100,45 @@ void ToolbarSelectorLabel::paint(juce::Graphics& g, juce::Rectangle<float> frame
     const auto font = AppTypography::font(f(m.utilityScaled(11)), FontWeight::semibold);
     g.setColour(MIDIPalette::white92());
     font.drawText(g, juce::String::fromUTF8(title.c_str()), row, juce::Justification::centredLeft);
+}
+
+std::string WatchedCCOptionRow::nameText() const {
+    char code[8];
+    std::snprintf(code, sizeof code, "%02lld", static_cast<long long>(number));
+    return "CC" + std::string(code) + " " + displayName;
+}
+
+void WatchedCCOptionRow::paint(juce::Graphics& g, juce::Rectangle<float> frame) const {
+    const auto& m = responsiveMetrics;
+    const auto colour = MIDIPalette::controllerColor(number);
+    juce::Graphics::ScopedSaveState state(g);
+    if (isDisabled) g.beginTransparencyLayer(opacity());
+    const auto card = frame.reduced(0.4f);
+    g.setColour(isSelected ? colour.withMultipliedAlpha(0.12f) : juce::Colours::white.withAlpha(0.028f));
+    g.fillRoundedRectangle(card, 6.0f);
+    g.setColour(isSelected ? colour.withMultipliedAlpha(0.35f) : juce::Colours::white.withAlpha(0.055f));
+    g.drawRoundedRectangle(card, 6.0f, 0.8f);
+    auto row = frame.reduced(7.0f, 5.0f);
+    const auto state_ = row.removeFromLeft(f(m.mediumScaled(14)));
+    SymbolIcons::draw(g, isSelected ? "checkmark.circle.fill" : "circle", symbolSquare(state_, m.utilityScaled(11)),
+                      isSelected ? colour : MIDIPalette::white30());
+    row.removeFromLeft(8.0f);
+    const auto bar = row.removeFromLeft(4.0f).withSizeKeepingCentre(4.0f, f(m.mediumScaled(17)));
+    g.setColour(colour.withMultipliedAlpha(isSelected ? 0.92f : 0.42f));
+    g.fillRoundedRectangle(bar, 2.0f);
+    row.removeFromLeft(8.0f);
+    if (isDisabled) {
+        const auto badgeFont = AppTypography::font(f(m.utilityScaled(7.5)), FontWeight::bold);
+        const float width = badgeFont.stringWidth("MAX");
+        g.setColour(MIDIPalette::crimson().withMultipliedAlpha(0.78f));
+        badgeFont.drawText(g, "MAX", row.removeFromRight(width), juce::Justification::centredRight);
+        row.removeFromRight(6.0f);
+    }
+    const auto font = AppTypography::font(f(m.utilityScaled(10.5)), FontWeight::semibold);
+    g.setColour(isDisabled ? MIDIPalette::white30() : MIDIPalette::white92());
+    FittedLine::fit(font, juce::String::fromUTF8(nameText().c_str()), row.getWidth(), 1.0f)
+        .draw(g, row, juce::Justification::centredLeft);
+    if (isDisabled) g.endTransparencyLayer();
 }
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +59,22 @@ struct ToolbarSelectorLabel {
     // The width the label takes: it is never squeezed.
     float width() const;
     void paint(juce::Graphics& g, juce::Rectangle<float> frame, bool pressed) const;
+};
+
+// A row of the watched-controller editor: the state circle, the controller's colour bar, "CC07
+// Volume" and, when the limit of ten is reached for an unwatched one, "MAX".
+struct WatchedCCOptionRow {
+    std::int64_t number = 0;
+    std::string displayName;
+    bool isSelected = false;
+    bool isDisabled = false;
+    ResponsiveMetrics responsiveMetrics;
+
+    // "CC" with at least two digits, a space and the name.
+    std::string nameText() const;
+    std::string tooltip() const { return isDisabled ? "Watched CC limit is 10." : nameText(); }
+    float opacity() const { return isDisabled ? 0.54f : 1.0f; }
+    void paint(juce::Graphics& g, juce::Rectangle<float> frame) const;
 };
 
 } // namespace torvane

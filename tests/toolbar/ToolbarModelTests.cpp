@@ -2,6 +2,7 @@
 
 #include "app/toolbar/ClockTempoBadge.h"
 #include "app/toolbar/MonitoringStatusView.h"
+#include "app/toolbar/ToolbarDropdownRow.h"
 #include "app/toolbar/ToolbarModel.h"
 #include "tests/engine/EngineFixture.h"
 #include "ui/MIDIPalette.h"
@@ -242,6 +243,33 @@ TEST(ClockTempoBadge, TextsAndTheBeatLED) {
     EXPECT_EQ(beatLEDLevel(89ms), 1.0);
     EXPECT_GT(beatLEDLevel(150ms), beatLEDLevel(250ms));
     EXPECT_EQ(beatLEDLevel(310ms), 0.0);
+}
+
+TEST(ToolbarLeafViews, WatchedControllerRowsAndDropdownRows) {
+    const struct {
+        std::int64_t number;
+        const char* name;
+        bool disabled;
+        const char* text;
+        const char* tooltip;
+    } rows[] = {{0, "Bank Select", false, "CC00 Bank Select", "CC00 Bank Select"},
+                {7, "Volume", false, "CC07 Volume", "CC07 Volume"},
+                {100, "RPN LSB", true, "CC100 RPN LSB", "Watched CC limit is 10."}};
+    for (const auto& row : rows) {
+        const WatchedCCOptionRow option{row.number, row.name, false, row.disabled, {}};
+        EXPECT_EQ(option.nameText(), row.text);
+        EXPECT_EQ(option.tooltip(), row.tooltip);
+        EXPECT_EQ(option.opacity(), row.disabled ? 0.54f : 1.0f);
+    }
+    // A hidden check mark keeps its room: titles of selected and other rows start alike.
+    const ResponsiveMetrics metrics{ResponsiveMetrics::referenceSize, 1.0};
+    const ToolbarDropdownRow selected{"All Inputs", std::nullopt, std::nullopt, true, false, true, metrics};
+    const ToolbarDropdownRow other{"No Input", std::nullopt, std::nullopt, false, false, true, metrics};
+    EXPECT_EQ(selected.titleOffset(), other.titleOffset());
+    EXPECT_GT((ToolbarDropdownRow{"x", std::string("globe"), std::nullopt, false, false, true, metrics}.titleOffset()),
+              other.titleOffset());
+    EXPECT_EQ((ToolbarDropdownRow{"", {}, {}, true, true, true, metrics}.fill()), MIDIPalette::green086().withMultipliedAlpha(0.18f));
+    EXPECT_EQ(other.fill(), juce::Colours::white.withAlpha(0.035f));
 }
 
 TEST(ToolbarLeafViews, MatrixIcon) {
