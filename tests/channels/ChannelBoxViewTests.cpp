@@ -14,13 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-juce::MouseEvent mouseEventOn(juce::Component& component, int clicks, juce::ModifierKeys modifiers = {}) {
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    static auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto time = juce::Time::getCurrentTime();
-    return juce::MouseEvent(source, centre, modifiers, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time,
-                            centre, time, clicks, false);
-}
+using testing::mouseEventOn;
 
 // Channel boxes of a real engine's channels and meter displays in a window on the test display,
 // with the engine's manual scheduler and clock driving their ticker.

@@ -85,13 +85,7 @@ TEST_F(MainWindowTest, PinningAsksTheWindowManagerToKeepTheSameWindowAbove) {
     XCloseDisplay(display);
 }
 
-juce::MouseEvent doubleClickOn(juce::Component& component) {
-    static auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto time = juce::Time::getCurrentTime();
-    return juce::MouseEvent(source, centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, centre, time, 2,
-                            false);
-}
+juce::MouseEvent doubleClickOn(juce::Component& component) { return testing::mouseEventOn(component, 2); }
 
 juce::KeyPress letter(char c) { return juce::KeyPress(c, juce::ModifierKeys(), c); }
 
@@ -146,13 +140,7 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     EXPECT_TRUE(state.showPanicDestinationPopover);
 }
 
-juce::MouseEvent clickOn(juce::Component& component, int clicks) {
-    static auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto time = juce::Time::getCurrentTime();
-    return juce::MouseEvent(source, centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, centre, time,
-                            clicks, false);
-}
+juce::MouseEvent clickOn(juce::Component& component, int clicks) { return testing::mouseEventOn(component, clicks); }
 
 TEST_F(MainWindowTest, ToolbarButtonsActAndLeaveTheKeysToTheWindow) {
     auto window = open();

@@ -23,6 +23,15 @@ inline void runMessageLoop(int milliseconds) {
     }
 }
 
+// A mouse event at the centre of the component, as the main mouse source would deliver it.
+inline juce::MouseEvent mouseEventOn(juce::Component& component, int clicks, juce::ModifierKeys modifiers = {}) {
+    static auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const auto time = juce::Time::getCurrentTime();
+    return juce::MouseEvent(source, centre, modifiers, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, centre, time,
+                            clicks, false);
+}
+
 // Base of view tests: JUCE's GUI support (message manager, desktop, look and feel) runs on the
 // test thread, which is the message thread, for all tests of the suite.
 class JuceGuiTest : public ::testing::Test {
