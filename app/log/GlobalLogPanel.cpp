@@ -261,7 +261,11 @@ void GlobalLogPanel::rebuild() {
     if (countChanged) repaint(0, 0, getWidth(), static_cast<int>(padding + 30.0f));
 }
 
-void GlobalLogPanel::layOutList() { list_->layOut(static_cast<float>(std::max(0, viewport_.getMaximumVisibleWidth()))); }
+// The rows always leave room for the scroll bar: a bar that comes or goes would otherwise change
+// the wrapping of open rows after they were measured.
+void GlobalLogPanel::layOutList() {
+    list_->layOut(static_cast<float>(std::max(0, viewport_.getWidth() - viewport_.getScrollBarThickness())));
+}
 
 void GlobalLogPanel::resized() {
     const float header = AppTypography::font(f(metrics_.mediumScaled(13)), FontWeight::bold).height();

@@ -6,6 +6,7 @@
 #include "tools/view_gallery/ChannelStackRowsSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
+#include "tools/view_gallery/LogPanelSpecimen.h"
 #include "tools/view_gallery/MainViewSpecimen.h"
 #include "tools/view_gallery/PopoversSpecimen.h"
 #include "tools/view_gallery/SettingsSpecimen.h"
@@ -28,6 +29,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"channel-grid-stack", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::stack, 1273, 600, 16); }},
         {"toolbar-parts", [] { return std::make_unique<ToolbarSpecimen>(); }},
         {"selector-popovers", [] { return std::make_unique<PopoversSpecimen>(); }},
+        {"log-panel", [] { return std::make_unique<LogPanelSpecimen>(); }},
         {"settings-popover", [] { return std::make_unique<SettingsSpecimen>(); }},
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
