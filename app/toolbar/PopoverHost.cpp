@@ -96,13 +96,10 @@ void PopoverHost::open(PopoverKind kind) {
     callout_ = &box;
     raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();
-    foregroundCheck_ = scheduler_.repeatEvery(std::chrono::milliseconds(200), [this] {
-        if (callout_ != nullptr && !juce::Process::isForegroundProcess()) callout_->dismiss();
-    });
+    // JUCE's call-out closes itself within 200 ms once the process loses the foreground.
 }
 
 void PopoverHost::close() {
-    foregroundCheck_ = {};
     if (holder_ != nullptr && keys_) holder_->content().removeKeyListener(keys_.get());
     holder_ = nullptr;
     kind_.reset();
@@ -116,7 +113,6 @@ void PopoverHost::close() {
 void PopoverHost::holderGone(Holder* holder) {
     if (holder != holder_) return;  // closed by us
     holder_ = nullptr;
-    foregroundCheck_ = {};
     keys_.reset();
     const auto kind = kind_;
     kind_.reset();

@@ -57,7 +57,6 @@ private:
     juce::Component::SafePointer<juce::CallOutBox> callout_;
     Holder* holder_ = nullptr;
     std::unique_ptr<juce::KeyListener> keys_;
-    ScopedTask foregroundCheck_;
     std::shared_ptr<PopoverHost*> alive_ = std::make_shared<PopoverHost*>(this);
 };
 

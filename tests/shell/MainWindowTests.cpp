@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/settings/SettingsPopover.h"
 #include "app/shell/MainWindow.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
@@ -246,6 +247,33 @@ TEST_F(MainWindowTest, SelectorPopoversOpenAsCallOutsAndTakeTheirKeys) {
     runMessageLoop(300);
     EXPECT_FALSE(state.showClockSourcePopover);
     EXPECT_FALSE(state.highlightedClockSourcePopoverRowID);
+}
+
+TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopoverOpen) {
+    auto window = open();
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    runMessageLoop(100);
+    auto& content = window->root().content();
+    peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
+    runMessageLoop(300);
+    ASSERT_TRUE(content.state().showSettingsPopover);
+    auto* settings = dynamic_cast<SettingsPopoverContent*>(content.popovers().content());
+    ASSERT_NE(settings, nullptr);
+    auto* exportText = dynamic_cast<juce::Button*>(settings->control("Export TXT"));
+    ASSERT_NE(exportText, nullptr);
+    exportText->triggerClick();
+    runMessageLoop(300);
+    juce::FileChooserDialogBox* dialog = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+        if (auto* found = dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i))) dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getName(), "Export Torvane Log");
+    dialog->exitModalState(0);  // Cancel
+    runMessageLoop(300);
+    EXPECT_TRUE(content.state().showSettingsPopover);
+    EXPECT_NE(content.popovers().callout(), nullptr);
 }
 
 } // namespace
