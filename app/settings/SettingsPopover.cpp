@@ -1,6 +1,9 @@
 #include "app/settings/SettingsPopover.h"
 
+#include "app/persistence/SettingsKeys.h"
+#include "app/settings/SettingsCardViews.h"
 #include "app/settings/SettingsTexts.h"
+#include "app/settings/UserSetupDialogs.h"
 #include "app/settings/StartupActions.h"
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
@@ -94,6 +97,11 @@ public:
     struct Line {
         std::vector<juce::Component*> parts;  // side by side
         bool grid = false;                    // two columns of toggles
+        // A block across the whole width, as high as this says for that width.
+        std::function<float(float width)> blockHeight;
+        // The first part takes what the others (buttons at their own widths) leave, at the leading side.
+        bool leadingFills = false;
+        float spacingAfter = rowSpacing;
     };
 
     Card(std::string title, juce::Colour accent) : title_(std::move(title)), accent_(accent) {}
@@ -114,6 +122,29 @@ public:
         float y = 10.0f + titleHeight(metrics) + 10.0f;
         for (const auto& line : lines) {
             float x = 11.0f;
+            if (line.blockHeight) {
+                const float height = std::ceil(line.blockHeight(inner));
+                line.parts.front()->setBounds(juce::Rectangle<float>(x, y, inner, height).toNearestInt());
+                y += height + line.spacingAfter;
+                continue;
+            }
+            if (line.leadingFills) {
+                float trailing = 0.0f;
+                for (std::size_t i = 1; i < line.parts.size(); ++i) {
+                    const auto* button = dynamic_cast<SettingsActionButton*>(line.parts[i]);
+                    trailing += 8.0f + f(button != nullptr ? button->idealWidth() : 0);
+                }
+                line.parts.front()->setBounds(juce::Rectangle<float>(x, y, inner - trailing, lineHeight + 8.0f).toNearestInt());
+                float bx = x + inner - trailing;
+                for (std::size_t i = 1; i < line.parts.size(); ++i) {
+                    const auto* button = dynamic_cast<SettingsActionButton*>(line.parts[i]);
+                    const float buttonWidth = f(button != nullptr ? button->idealWidth() : 0);
+                    line.parts[i]->setBounds(juce::Rectangle<float>(bx + 8.0f, y, buttonWidth, lineHeight + 8.0f).toNearestInt());
+                    bx += 8.0f + buttonWidth;
+                }
+                y += lineHeight + 8.0f + line.spacingAfter;
+                continue;
+            }
             if (line.grid) {
                 const float column = (inner - 12.0f) / 2.0f;
                 for (std::size_t i = 0; i < line.parts.size(); ++i) {
@@ -121,7 +152,7 @@ public:
                     line.parts[i]->setBounds(juce::Rectangle<float>(cx, y, column, lineHeight).toNearestInt());
                     if (i % 2 == 1 || i + 1 == line.parts.size()) y += lineHeight + 8.0f;
                 }
-                y += rowSpacing - 8.0f;
+                y += line.spacingAfter - 8.0f;
                 continue;
             }
             if (line.parts.size() == 2 && dynamic_cast<juce::ComboBox*>(line.parts[1]) != nullptr) {
@@ -130,7 +161,7 @@ public:
                 line.parts[0]->setBounds(juce::Rectangle<float>(x, y, labelWidth, lineHeight + 4.0f).toNearestInt());
                 line.parts[1]->setBounds(juce::Rectangle<float>(x + labelWidth + 8.0f, y, inner - labelWidth - 8.0f, lineHeight + 4.0f)
                                              .toNearestInt());
-                y += lineHeight + 4.0f + rowSpacing;
+                y += lineHeight + 4.0f + line.spacingAfter;
                 continue;
             }
             // Buttons side by side at their own widths, narrowed together when they do not fit.
@@ -148,9 +179,9 @@ public:
                 part->setBounds(juce::Rectangle<float>(x, y, partWidth, lineHeight + (button ? 8.0f : 0.0f)).toNearestInt());
                 x += partWidth + 8.0f;
             }
-            y += lineHeight + (dynamic_cast<SettingsActionButton*>(line.parts.front()) ? 8.0f : 0.0f) + rowSpacing;
+            y += lineHeight + (dynamic_cast<SettingsActionButton*>(line.parts.front()) ? 8.0f : 0.0f) + line.spacingAfter;
         }
-        const float height = lines.empty() ? y : y - rowSpacing + 10.0f;
+        const float height = lines.empty() ? y : y - lines.back().spacingAfter + 10.0f;
         setSize(static_cast<int>(width), static_cast<int>(std::ceil(height)));
         metrics_ = metrics;
         return height;
@@ -223,6 +254,7 @@ juce::Component* SettingsPopoverContent::control(const std::string& label) {
 
 void SettingsPopoverContent::build() {
     const auto cyan = MIDIPalette::cyan().withMultipliedAlpha(0.72f);
+    const auto blue = MIDIPalette::blue();
     const auto toggle = [](Card& card, const std::string& label, const std::string& help) -> juce::ToggleButton& {
         auto& button = card.add(std::make_unique<juce::ToggleButton>(toJuce(label)));
         button.setTitle(toJuce(label));
@@ -246,6 +278,40 @@ void SettingsPopoverContent::build() {
         card.lines.push_back({{&text, &box}, false});
         return box;
     };
+
+    // User setup presets: the rows load their preset; the buttons save and open the dialogs.
+    if (services_.dialogs != nullptr) {
+        auto& presets = *cards_.emplace_back(std::make_unique<Card>("User Setup Presets", MIDIPalette::green086().withMultipliedAlpha(0.82f)));
+        auto& list = presets.add(std::make_unique<UserSetupPresetList>());
+        list.setTitle("User Setup Presets");
+        list.onPick = [this](const TorvaneSetup& setup) {
+            if (services_.applyUserSetup) services_.applyUserSetup(setup);
+        };
+        presets.lines.push_back({.parts = {&list}, .blockHeight = [&list](float) { return list.preferredHeight(); }, .spacingAfter = 10.0f});
+        const auto green = MIDIPalette::green086();
+        auto& save = presets.add(std::make_unique<SettingsActionButton>("Save", green, metrics_));
+        auto& saveAs = presets.add(std::make_unique<SettingsActionButton>("Save As\u2026", green, metrics_));
+        auto& rename = presets.add(std::make_unique<SettingsActionButton>("Rename", green, metrics_));
+        auto& remove = presets.add(std::make_unique<SettingsActionButton>("Delete", MIDIPalette::crimson(), metrics_));
+        presets.lines.push_back({.parts = {&save, &saveAs, &rename, &remove}});
+        auto* dialogs = services_.dialogs;
+        save.onClick = [this] { services_.engine.saveActiveUserSetupPreset(); };
+        saveAs.onClick = [dialogs] { dialogs->presentSaveAs(); };
+        rename.onClick = [dialogs] { dialogs->presentRename(); };
+        remove.onClick = [dialogs] { dialogs->presentDelete(); };
+        presets.refreshers.push_back([this, &list, &save, &rename, &remove, shownKey = std::uint64_t(0)]() mutable {
+            auto& engine = services_.engine;
+            const std::uint64_t key = engine.userMonitorSetups.changeCount() * 1'000'003u + engine.activeMonitorSetupID.changeCount() +
+                                      static_cast<std::uint64_t>(metrics_.utilityScale() * 1e6) * 7919u;
+            if (key == shownKey) return;
+            shownKey = key;
+            auto section = UserSetupPresetSection::make(engine, metrics_);
+            save.setEnabled(section.canSave);
+            rename.setVisible(section.showsRenameAndDelete);
+            remove.setVisible(section.showsRenameAndDelete);
+            list.setSection(std::move(section), metrics_);
+        });
+    }
 
     // Appearance.
     auto& appearance = *cards_.emplace_back(std::make_unique<Card>("Appearance", cyan));
@@ -333,6 +399,42 @@ void SettingsPopoverContent::build() {
         }
     });
 
+    // Watched controllers: the label style, the count with Reset, the 128 rows and the summary.
+    auto& watched = *cards_.emplace_back(std::make_unique<Card>("Watched Controllers", cyan));
+    auto& style = picker(watched, "Watched CC Label Style", {"Names + CC numbers", "CC numbers only"},
+                         "Sets how watched CC labels appear in the horizontal shared rail.");
+    style.onChange = [this, &style] {
+        services_.engine.watchedCCLabelStyle =
+            style.getSelectedId() == 2 ? WatchedCCLabelStyle::ccNumbersOnly : WatchedCCLabelStyle::namesAndCCNumbers;
+        services_.engine.persistWatchedCCLabelStyle();
+    };
+    auto& count = watched.add(std::make_unique<WatchedControllerCount>());
+    count.setTitle("Watched Controller Count");
+    auto& resetWatched = watched.add(std::make_unique<SettingsActionButton>("Reset", blue, metrics_));
+    resetWatched.onClick = [this] { services_.engine.setWatchedCCNumbers(defaultWatchedCCNumbers); };
+    watched.lines.push_back({.parts = {&count, &resetWatched}, .leadingFills = true, .spacingAfter = 7.0f});
+    auto& rows = watched.add(std::make_unique<WatchedControllerListFrame>());
+    rows.setTitle("Watched Controllers");
+    rows.list().onToggle = [this](std::int64_t number) { services_.engine.toggleWatchedCC(number); };
+    watched.lines.push_back({.parts = {&rows},
+                             .blockHeight = [this](float) { return f(WatchedControllerEditor::listHeight(metrics_)); },
+                             .spacingAfter = 7.0f});
+    auto& summary = watched.add(std::make_unique<WatchedControllerSummary>());
+    watched.lines.push_back({.parts = {&summary}, .blockHeight = [&summary](float width) { return summary.heightFor(width); }});
+    watched.refreshers.push_back([this, &style, &count, &rows, &summary, shownKey = std::uint64_t(0)]() mutable {
+        auto& engine = services_.engine;
+        style.setSelectedId(*engine.watchedCCLabelStyle == WatchedCCLabelStyle::ccNumbersOnly ? 2 : 1, juce::dontSendNotification);
+        const std::uint64_t key = engine.watchedCCNumbers.changeCount() * 1'000'003u +
+                                  static_cast<std::uint64_t>(metrics_.utilityScale() * 1e6) * 7919u +
+                                  static_cast<std::uint64_t>(metrics_.mediumScale() * 1e6);
+        if (key == shownKey) return;
+        shownKey = key;
+        const auto editor = WatchedControllerEditor::make(*engine.watchedCCNumbers, metrics_);
+        count.setText(editor.countText, metrics_);
+        rows.setEditor(editor);
+        summary.setEditor(editor, metrics_);
+    });
+
     // Guitar synth: the picker and the reverse toggle keep their values but wait while it is off.
     auto& guitar = *cards_.emplace_back(std::make_unique<Card>("Guitar Synth & Hex Pickup", cyan));
     auto& enabled = toggle(guitar, "Use Per-String MIDI Channel Configuration", "");
@@ -367,7 +469,6 @@ void SettingsPopoverContent::build() {
 
     // Logging: copy and the two exports, taking the log at the click.
     auto& logging = *cards_.emplace_back(std::make_unique<Card>("Logging", cyan));
-    const auto blue = MIDIPalette::blue();
     auto& copy = logging.add(std::make_unique<SettingsActionButton>("Copy Log", blue, metrics_));
     auto& text = logging.add(std::make_unique<SettingsActionButton>("Export TXT", blue, metrics_));
     auto& csv = logging.add(std::make_unique<SettingsActionButton>("Export CSV", blue, metrics_));
@@ -442,8 +543,9 @@ void SettingsPopoverContent::layOut() {
     for (auto& card : cards_) {
         // A row hidden with its control (the meter range while scaling is off) takes no room.
         std::vector<Card::Line> shown;
-        for (const auto& line : card->lines) {
-            if (line.parts.front()->isVisible()) shown.push_back(line);
+        for (auto line : card->lines) {
+            std::erase_if(line.parts, [](const juce::Component* part) { return !part->isVisible(); });
+            if (!line.parts.empty()) shown.push_back(std::move(line));
         }
         std::swap(card->lines, shown);
         const float height = card->layOut(inner, metrics_, lineHeight);

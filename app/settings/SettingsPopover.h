@@ -13,6 +13,7 @@
 namespace torvane {
 
 class StartupActions;
+class UserSetupDialogs;
 
 // The settings popover's content: the header and a scrolling column of cards, each a titled panel
 // whose controls are bound to the engine's published settings (they show the value, follow it
@@ -30,6 +31,10 @@ public:
         // The two support addresses; an empty one drops its link.
         std::string supportMail;
         std::string webSite;
+        // The presets: loading one (which closes the popover) and the Save As, Rename and Delete
+        // dialogs; without the dialogs the card is left out.
+        std::function<void(const TorvaneSetup&)> applyUserSetup;
+        UserSetupDialogs* dialogs = nullptr;
     };
 
     SettingsPopoverContent(Services services, const ResponsiveMetrics& metrics);

@@ -45,9 +45,6 @@ std::optional<KeyDecision> popoverLetter(const KeyPressRecord& key, const KeyCon
 std::optional<KeyDecision> mainWindowKey(const KeyPressRecord& key, const KeyContext& context) {
     if (context.focus != Focus::mainWindow || context.isTextInputActive) return std::nullopt;
     if (key.command && !key.shift && !key.alt && key.keyCode == '.') return KeyDecision{KeyAction::panic};
-    if (key.command && !key.shift && !key.alt && key.keyCode >= '1' && key.keyCode <= '9') {
-        return KeyDecision{KeyAction::loadUserSetup, key.keyCode - '0'};
-    }
     if (key.alt && !key.shift && !key.command && context.showsOneRowToolbar) {
         if (key.keyCode == ',') return KeyDecision{KeyAction::orderChannelsDescending};
         if (key.keyCode == '.') return KeyDecision{KeyAction::orderChannelsAscending};
@@ -81,6 +78,11 @@ std::optional<KeyDecision> decideKey(const KeyPressRecord& key, const KeyContext
     if (key.command && !key.shift && !key.alt && key.keyCode == ',' &&
         (context.focus == Focus::mainWindow || context.focus == Focus::settingsPopover)) {
         return KeyDecision{KeyAction::toggleSettings};
+    }
+    // The presets load from the window and from the settings, whose card lists them with their keys.
+    if (key.command && !key.shift && !key.alt && key.keyCode >= '1' && key.keyCode <= '9' && !context.isTextInputActive &&
+        (context.focus == Focus::mainWindow || context.focus == Focus::settingsPopover)) {
+        return KeyDecision{KeyAction::loadUserSetup, key.keyCode - '0'};
     }
     return mainWindowKey(key, context);
 }

@@ -1,5 +1,7 @@
 #include "app/shell/MainWindow.h"
 
+#include "platform/text/LocalTimeText.h"
+
 #include <cmath>
 
 #include "app/settings/SettingsPopover.h"
@@ -46,24 +48,30 @@ MainWindow::MainWindow(RootServices services)
     // The settings popover; its dialogs and notices float above a pinned window, else they would
     // open behind it.
     chooser_ = std::make_unique<JuceSaveFileChooser>([this] { return isFloating(); });
+    alerts_ = std::make_unique<AlertSetupDialogPresenter>([this] { return isFloating(); });
+    setupDialogs_ = std::make_unique<UserSetupDialogs>(root_->engine(), *alerts_, [] {
+        return UserSetupDialogs::defaultUserSetupName(shortLocalTime(juce::Time::currentTimeMillis() / 1000.0));
+    });
     content.makeSettings = [this]() -> std::unique_ptr<juce::Component> {
         auto& root = *root_;
         SettingsPopoverContent::Services settings{
             root.engine(),
             *chooser_,
             [this](const std::string& title, const std::string& message) {
-                auto options = juce::MessageBoxOptions()
-                                   .withIconType(juce::MessageBoxIconType::WarningIcon)
-                                   .withTitle(juce::String::fromUTF8(title.c_str()))
-                                   .withMessage(juce::String::fromUTF8(message.c_str()))
-                                   .withButton("OK");
-                juce::AlertWindow::showAsync(options, nullptr);
-                juce::ignoreUnused(this);
+                SetupDialogRequest notice;
+                notice.style = SetupDialogRequest::Style::warning;
+                notice.message = title;
+                notice.informativeText = message;
+                notice.buttons = {"OK"};
+                notice.escapeAnswer = 1000;
+                alerts_->present(std::move(notice), [](const SetupDialogAnswer&) {});
             },
             [](const std::string& text) { juce::SystemClipboard::copyTextToClipboard(juce::String::fromUTF8(text.c_str())); },
             &root.content().startup(),
             TORVANE_SUPPORT_MAIL,
-            TORVANE_WEB_SITE};
+            TORVANE_WEB_SITE,
+            [this](const TorvaneSetup& setup) { root_->content().actions().applyUserSetup(setup); },
+            setupDialogs_.get()};
         return std::make_unique<SettingsPopoverContent>(std::move(settings), root.content().metrics());
     };
     content.refreshSettings = [this](juce::Component& settings) {
@@ -89,6 +97,7 @@ MainWindow::~MainWindow() {
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
     clearContentComponent();
+    setupDialogs_.reset();
     root_.reset();
 }
 

@@ -7,6 +7,8 @@
 
 #include "app/shell/MIDIContentRootView.h"
 #include "app/log/JuceSaveFileChooser.h"
+#include "app/settings/AlertSetupDialogPresenter.h"
+#include "app/settings/UserSetupDialogs.h"
 #include "app/shell/MainWindowKeys.h"
 #include "app/shell/WindowAccessor.h"
 
@@ -43,6 +45,8 @@ private:
     WindowAccessorCoordinator accessor_;
     std::unique_ptr<MainWindowKeys> keys_;
     std::unique_ptr<JuceSaveFileChooser> chooser_;
+    std::unique_ptr<AlertSetupDialogPresenter> alerts_;
+    std::unique_ptr<UserSetupDialogs> setupDialogs_;
     std::optional<bool> floating_;
     juce::TooltipWindow tooltips_{nullptr, 600};
 };

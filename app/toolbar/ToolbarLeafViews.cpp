@@ -108,6 +108,12 @@ std::string WatchedCCOptionRow::nameText() const {
     return "CC" + std::string(code) + " " + displayName;
 }
 
+float WatchedCCOptionRow::height() const {
+    const auto& m = responsiveMetrics;
+    const float text = AppTypography::font(f(m.utilityScaled(10.5)), FontWeight::semibold).height();
+    return std::ceil(std::max({text, f(m.mediumScaled(17)), f(m.utilityScaled(11) * 1.15)}) + 10.0f);
+}
+
 void WatchedCCOptionRow::paint(juce::Graphics& g, juce::Rectangle<float> frame) const {
     const auto& m = responsiveMetrics;
     const auto colour = MIDIPalette::controllerColor(number);

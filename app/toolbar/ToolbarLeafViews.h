@@ -74,6 +74,7 @@ struct WatchedCCOptionRow {
     std::string nameText() const;
     std::string tooltip() const { return isDisabled ? "Watched CC limit is 10." : nameText(); }
     float opacity() const { return isDisabled ? 0.54f : 1.0f; }
+    float height() const;
     void paint(juce::Graphics& g, juce::Rectangle<float> frame) const;
 };
 

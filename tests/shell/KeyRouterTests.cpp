@@ -115,6 +115,10 @@ TEST(KeyRouter, SelectorPopoverKeys) {
     KeyContext settings;
     settings.showsSettingsPopover = true;
     EXPECT_EQ(act(press(juce::KeyPress::escapeKey), settings), std::nullopt);
+    settings.focus = Focus::settingsPopover;  // the presets load from inside the settings too
+    EXPECT_EQ(act(press('3', Mods::command), settings), Action::loadUserSetup);
+    settings.isTextInputActive = true;
+    EXPECT_EQ(act(press('3', Mods::command), settings), std::nullopt);
 }
 
 TEST(KeyRouter, PopoverLettersFromInsideTheirPopover) {

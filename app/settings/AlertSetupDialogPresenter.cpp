@@ -1,0 +1,66 @@
+#include "app/settings/AlertSetupDialogPresenter.h"
+
+namespace torvane {
+namespace {
+
+juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
+
+} // namespace
+
+std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request) {
+    const auto icon = request.style == SetupDialogRequest::Style::warning ? juce::MessageBoxIconType::WarningIcon
+                                                                           : juce::MessageBoxIconType::InfoIcon;
+    auto alert = std::make_unique<juce::AlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon);
+    if (request.showsPopUp) {
+        juce::StringArray names;
+        for (const auto& name : request.popUp) names.add(toJuce(name));
+        alert->addComboBox("setups", names);
+        auto* popUp = alert->getComboBoxComponent("setups");
+        popUp->setSelectedItemIndex(request.popUpSelection, juce::dontSendNotification);
+        popUp->setTitle("User Setup Preset");
+    }
+    if (request.textField) {
+        alert->addTextEditor("name", toJuce(*request.textField));
+        alert->getTextEditor("name")->setTitle("Name");
+    }
+    for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+        const int answer = 1000 + static_cast<int>(i);
+        const auto returnKey = answer == request.returnAnswer ? juce::KeyPress(juce::KeyPress::returnKey) : juce::KeyPress();
+        const auto escapeKey = answer == request.escapeAnswer ? juce::KeyPress(juce::KeyPress::escapeKey) : juce::KeyPress();
+        alert->addButton(toJuce(request.buttons[i]), answer, returnKey, escapeKey);
+    }
+    // The pop-up's choice replaces the typed name.
+    if (request.selection) {
+        auto* popUp = alert->getComboBoxComponent("setups");
+        juce::Component::SafePointer<juce::TextEditor> field(alert->getTextEditor("name"));
+        request.selection->textField = [field](const std::string& name) {
+            if (field != nullptr) field->setText(toJuce(name), juce::dontSendNotification);
+        };
+        popUp->onChange = [selection = request.selection, popUp] { selection->selectionDidChange(popUp->getSelectedItemIndex()); };
+    }
+    return alert;
+}
+
+void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::function<void(const SetupDialogAnswer&)> answered) {
+    auto alert = makeAlert(request);
+    if (keepAbove_ && keepAbove_()) alert->setAlwaysOnTop(true);
+    juce::Component::SafePointer<juce::AlertWindow> window(alert.get());
+    shown_ = window;
+    // The selection controller lives as long as the dialog: the callback holds it.
+    auto finished = [window, selection = request.selection, hasPopUp = !request.popUp.empty(),
+                     popUpSelection = request.popUpSelection, answered = std::move(answered)](int result) {
+        SetupDialogAnswer answer;
+        answer.button = result;
+        answer.popUpSelection = popUpSelection;
+        if (window != nullptr) {
+            if (auto* field = window->getTextEditor("name")) answer.text = field->getText().toStdString();
+            if (auto* popUp = window->getComboBoxComponent("setups"); popUp != nullptr && hasPopUp) {
+                answer.popUpSelection = popUp->getSelectedItemIndex();
+            }
+        }
+        answered(answer);
+    };
+    alert.release()->enterModalState(true, juce::ModalCallbackFunction::create(std::move(finished)), true);
+}
+
+} // namespace torvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/settings/UserSetupDialogs.h"
+
+namespace torvane {
+
+// Shows the preset dialogs as JUCE alert windows, one at a time, answering from the modal callback
+// (never a nested loop). While the main window floats above others the alert floats too, else it
+// would open behind it.
+class AlertSetupDialogPresenter final : public SetupDialogPresenter {
+public:
+    explicit AlertSetupDialogPresenter(std::function<bool()> keepAbove) : keepAbove_(std::move(keepAbove)) {}
+
+    void present(SetupDialogRequest request, std::function<void(const SetupDialogAnswer&)> answered) override;
+
+    // The alert of a request, laid out and not yet shown. Buttons return 1000, 1001...; the pop-up is
+    // "setups" and the text field "name".
+    static std::unique_ptr<juce::AlertWindow> makeAlert(const SetupDialogRequest& request);
+
+    // The alert shown now, if any.
+    juce::AlertWindow* shown() const { return shown_.getComponent(); }
+
+private:
+    std::function<bool()> keepAbove_;
+    juce::Component::SafePointer<juce::AlertWindow> shown_;
+};
+
+} // namespace torvane
