@@ -38,6 +38,12 @@ std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const Se
         };
         popUp->onChange = [selection = request.selection, popUp] { selection->selectionDidChange(popUp->getSelectedItemIndex()); };
     }
+    // Return and Escape answer through the buttons' keys, never by pressing whichever button has the
+    // focus: the buttons take none, and the field (or else the alert) gets it when shown.
+    for (auto* child : alert->getChildren()) {
+        if (auto* button = dynamic_cast<juce::TextButton*>(child)) button->setWantsKeyboardFocus(false);
+    }
+    alert->setWantsKeyboardFocus(true);
     return alert;
 }
 
@@ -60,7 +66,14 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
         }
         answered(answer);
     };
-    alert.release()->enterModalState(true, juce::ModalCallbackFunction::create(std::move(finished)), true);
+    auto* shown = alert.release();
+    shown->enterModalState(true, juce::ModalCallbackFunction::create(std::move(finished)), true);
+    if (auto* field = shown->getTextEditor("name")) {
+        field->grabKeyboardFocus();
+        field->selectAll();
+    } else {
+        shown->grabKeyboardFocus();
+    }
 }
 
 } // namespace torvane

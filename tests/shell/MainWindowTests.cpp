@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/settings/SettingsCardViews.h"
 #include "app/settings/SettingsPopover.h"
 #include "app/shell/MainWindow.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
@@ -274,6 +275,91 @@ TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopove
     runMessageLoop(300);
     EXPECT_TRUE(content.state().showSettingsPopover);
     EXPECT_NE(content.popovers().callout(), nullptr);
+}
+
+TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
+    auto window = open();
+    auto& engine = window->root().engine();
+    const auto alpha = *engine.saveUserSetupPresetAs("Alpha");
+    engine.saveUserSetupPresetAs("Beta");
+    engine.loadUserSetupPreset(alpha);
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    runMessageLoop(100);
+    auto& content = window->root().content();
+    peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
+    runMessageLoop(300);
+    auto* settings = dynamic_cast<SettingsPopoverContent*>(content.popovers().content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->shownCardTitles().front(), "USER SETUP PRESETS");
+    EXPECT_EQ(settings->shownCardTitles()[4], "WATCHED CONTROLLERS");
+
+    const auto shownAlert = [] {
+        juce::AlertWindow* alert = nullptr;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+            if (auto* found = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i))) alert = found;
+        }
+        return alert;
+    };
+    const auto rename = [&] {
+        dynamic_cast<juce::Button*>(settings->control("Rename"))->triggerClick();
+        runMessageLoop(200);
+        return shownAlert();
+    };
+    // The real alert: Cancel then Rename, the pop-up over the field; picking a preset replaces the text.
+    auto* alert = rename();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Rename User Setup");
+    std::vector<juce::Button*> buttons;
+    for (auto* child : alert->getChildren()) {
+        if (auto* button = dynamic_cast<juce::TextButton*>(child)) buttons.push_back(button);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->getX() < b->getX(); });
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->getButtonText(), "Cancel");
+    EXPECT_EQ(buttons[1]->getButtonText(), "Rename");
+    auto* field = alert->getTextEditor("name");
+    auto* popUp = alert->getComboBoxComponent("setups");
+    ASSERT_TRUE(field != nullptr && popUp != nullptr);
+    EXPECT_LT(popUp->getY(), field->getY());
+    EXPECT_EQ(field->getText(), "Alpha");
+    field->setText("typed");
+    popUp->setSelectedItemIndex(1, juce::sendNotificationSync);
+    EXPECT_EQ(field->getText(), "Beta");
+    // Return renames what the field says.
+    field->setText("Gamma");
+    alert->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    runMessageLoop(300);
+    EXPECT_EQ(shownAlert(), nullptr);
+    std::vector<std::string> names;
+    for (const auto& setup : *engine.userMonitorSetups) names.push_back(setup.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Gamma"}));
+    // Escape cancels.
+    alert = rename();
+    ASSERT_NE(alert, nullptr);
+    alert->getTextEditor("name")->setText("Delta");
+    alert->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    runMessageLoop(300);
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
+    EXPECT_TRUE(content.state().showSettingsPopover);
+    EXPECT_NE(content.popovers().callout(), nullptr);
+
+    // A click on a controller row watches it.
+    auto* frame = dynamic_cast<WatchedControllerListFrame*>(settings->control("Watched Controllers"));
+    ASSERT_NE(frame, nullptr);
+    auto& list = frame->list();
+    list.mouseUp(testing::mouseEventAt(list, list.rowFrame(3).getCentre(), 1));
+    EXPECT_TRUE(engine.isWatchedCC(3));
+    // A click on a preset row loads it and closes the settings.
+    auto* presets = dynamic_cast<UserSetupPresetList*>(settings->control("User Setup Presets"));
+    ASSERT_NE(presets, nullptr);
+    runMessageLoop(200);
+    presets->mouseUp(testing::mouseEventAt(*presets, {20.0f, 3.0f}, 1));  // the first row: Alpha
+    runMessageLoop(300);
+    EXPECT_EQ(*engine.activeMonitorSetupID, alpha.id);
+    EXPECT_FALSE(content.state().showSettingsPopover);
 }
 
 } // namespace

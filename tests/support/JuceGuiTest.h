@@ -23,13 +23,18 @@ inline void runMessageLoop(int milliseconds) {
     }
 }
 
-// A mouse event at the centre of the component, as the main mouse source would deliver it.
-inline juce::MouseEvent mouseEventOn(juce::Component& component, int clicks, juce::ModifierKeys modifiers = {}) {
+// A mouse event at a point of the component, as the main mouse source would deliver it.
+inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position, int clicks,
+                                     juce::ModifierKeys modifiers = {}) {
     static auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
     const auto time = juce::Time::getCurrentTime();
-    return juce::MouseEvent(source, centre, modifiers, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, centre, time,
+    return juce::MouseEvent(source, position, modifiers, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, position, time,
                             clicks, false);
+}
+
+// The same at the centre of the component.
+inline juce::MouseEvent mouseEventOn(juce::Component& component, int clicks, juce::ModifierKeys modifiers = {}) {
+    return mouseEventAt(component, component.getLocalBounds().getCentre().toFloat(), clicks, modifiers);
 }
 
 // Base of view tests: JUCE's GUI support (message manager, desktop, look and feel) runs on the
