@@ -33,6 +33,8 @@ public:
     }
     void paintButton(juce::Graphics& g, bool, bool down) override {
         const auto card = getLocalBounds().toFloat().reduced(0.5f);
+        const bool dimmed = !isEnabled();
+        if (dimmed) g.beginTransparencyLayer(0.45f);
         g.setColour(down ? accent_.withMultipliedAlpha(0.2f) : juce::Colours::white.withAlpha(0.052f));
         g.fillRoundedRectangle(card, 7.0f);
         g.setColour(down ? accent_.withMultipliedAlpha(0.48f) : juce::Colours::white.withAlpha(0.105f));
@@ -40,6 +42,7 @@ public:
         g.setColour(down ? MIDIPalette::white92() : MIDIPalette::white92().withMultipliedAlpha(0.88f));
         // One line: a narrowed button shrinks its title a little before it cuts it.
         FittedLine::fit(font(), getButtonText(), card.getWidth() - 12.0f, 0.8f).draw(g, card, juce::Justification::centred);
+        if (dimmed) g.endTransparencyLayer();
     }
 
 private:

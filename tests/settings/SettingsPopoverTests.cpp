@@ -46,8 +46,8 @@ protected:
 
 TEST_F(SettingsPopoverTest, ControlsWriteTheEngineAndFollowIt) {
     EXPECT_EQ(popover->shownCardTitles(),
-              (std::vector<std::string>{"APPEARANCE", "BEND-RANGE BEHAVIOUR", "MIDI EVENT DISPLAY", "GUITAR SYNTH & HEX PICKUP",
-                                        "LOGGING", "SUPPORT"}));
+              (std::vector<std::string>{"APPEARANCE", "BEND-RANGE BEHAVIOUR", "MIDI EVENT DISPLAY", "WATCHED CONTROLLERS",
+                                        "GUITAR SYNTH & HEX PICKUP", "LOGGING", "SUPPORT"}));
     auto* numbers = dynamic_cast<juce::ToggleButton*>(popover->control("Show Channel Numbers"));
     ASSERT_NE(numbers, nullptr);
     EXPECT_EQ(numbers->getToggleState(), *engine->showChannelNumbers);

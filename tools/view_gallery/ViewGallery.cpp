@@ -31,6 +31,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"selector-popovers", [] { return std::make_unique<PopoversSpecimen>(); }},
         {"log-panel", [] { return std::make_unique<LogPanelSpecimen>(); }},
         {"settings-popover", [] { return std::make_unique<SettingsSpecimen>(); }},
+        {"setup-dialogs", [] { return std::make_unique<SetupDialogsSpecimen>(); }},
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
         {"main-view-inspector", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector); }},
