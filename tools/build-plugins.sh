@@ -32,25 +32,4 @@ targets=()
 for plugin in Torvane_x16 Torvane_x8 Torvane_x1; do targets+=("${plugin}_LV2" "${plugin}_VST3"); done
 cmake --build "$build" -j "${TORVANE_JOBS:-$(nproc)}" --target "${targets[@]}"
 
-if [ -n "$prefix" ]; then
-  cmake --install "$build" --component plugins --prefix "$prefix" --strip >/dev/null
-  lv2_folder="$prefix/lib/lv2"
-  vst3_folder="$prefix/lib/vst3"
-else
-  # A user install: the bundles go straight into the folders hosts search in the home folder.
-  staging=$(mktemp -d)
-  trap 'rm -rf "$staging"' EXIT
-  cmake --install "$build" --component plugins --prefix "$staging" --strip >/dev/null
-  lv2_folder="$HOME/.lv2"
-  vst3_folder="$HOME/.vst3"
-  mkdir -p "$lv2_folder" "$vst3_folder"
-  for bundle in "$staging"/lib/lv2/*.lv2 "$staging"/lib/vst3/*.vst3; do
-    destination=$([ "${bundle##*.}" = lv2 ] && echo "$lv2_folder" || echo "$vst3_folder")
-    rm -rf "${destination:?}/$(basename "$bundle")"
-    cp -r "$bundle" "$destination/"
-  done
-fi
-
-echo "Installed:"
-for bundle in "$lv2_folder"/Torvane*.lv2 "$vst3_folder"/Torvane*.vst3; do echo "  $bundle"; done
-echo "Hosts that were running may need to rescan their plugins to find them."
+tools/install-plugins.sh "$build" ${prefix:+--prefix "$prefix"}
