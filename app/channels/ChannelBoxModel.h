@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/channels/DashboardRows.h"
-#include "app/channels/PaintedText.h"
+#include "ui/PaintedText.h"
 #include "app/channels/ChannelViewInputs.h"
 #include "platform/time/WallTime.h"
 #include "ui/layout/ChannelBoxMetrics.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/channels/ChannelViewInputs.h"
-#include "app/channels/PaintedText.h"
+#include "ui/PaintedText.h"
 #include "app/persistence/ChannelFilter.h"
 #include "app/persistence/ChannelGridLayout.h"
 #include "app/persistence/ChannelOrder.h"

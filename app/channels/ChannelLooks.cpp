@@ -18,22 +18,6 @@ ChannelActivity ChannelActivity::of(const ChannelState& channel, bool usesInacti
     return activity;
 }
 
-juce::Colour withOpacity(juce::Colour colour, double opacity) {
-    return colour.withMultipliedAlpha(static_cast<float>(opacity));
-}
-
-PaintedText textLine(const std::string& text, double size, FontWeight weight, juce::Rectangle<float> area,
-                     juce::Colour colour, float minimumScale, juce::Justification justification) {
-    PaintedText painted;
-    painted.text = juce::String::fromUTF8(text.c_str());
-    painted.font = AppTypography::font(static_cast<float>(size), weight);
-    painted.area = area;
-    painted.colour = colour;
-    painted.justification = justification;
-    painted.minimumScale = minimumScale;
-    return painted;
-}
-
 void layOutSideBySide(std::vector<PaintedText>& texts, juce::Rectangle<float> area, float spacing, bool centred) {
     if (texts.empty()) return;
     std::vector<float> widths;

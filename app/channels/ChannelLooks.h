@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/channels/PaintedText.h"
+#include "ui/PaintedText.h"
 #include "app/persistence/WatchedCCLabelStyle.h"
 #include "model/ChannelState.h"
 #include "model/MIDIControllerDefinition.h"
@@ -29,13 +29,6 @@ struct ChannelActivity {
 
     static ChannelActivity of(const ChannelState& channel, bool usesInactivePanelState, WallTime now);
 };
-
-juce::Colour withOpacity(juce::Colour colour, double opacity);
-
-// A line of text in the application font, made when a model is built.
-PaintedText textLine(const std::string& text, double size, FontWeight weight, juce::Rectangle<float> area,
-                     juce::Colour colour, float minimumScale = 1.0f,
-                     juce::Justification justification = juce::Justification::centredLeft);
 
 // Places texts side by side in the area, `spacing` apart, at their natural widths (centred in the
 // area or from its leading edge). Where they do not fit, the later texts give way first, down to

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/channels/ChannelViewInputs.h"
-#include "app/channels/PaintedText.h"
+#include "ui/PaintedText.h"
 #include "platform/time/WallTime.h"
 #include "ui/layout/LayoutSize.h"
 #include "ui/layout/ResponsiveMetrics.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/channels/ChannelViewInputs.h"
-#include "app/channels/PaintedText.h"
+#include "ui/PaintedText.h"
 #include "ui/layout/ChannelBoxMetrics.h"
 
 namespace torvane {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/channels/EditableChannelLabelState.h"
-#include "app/channels/PaintedText.h"
+#include "ui/PaintedText.h"
 
 namespace torvane {
 

@@ -2,7 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <string>
+
 #include "ui/FittedLine.h"
+#include "ui/FontWeight.h"
 #include "ui/TabularFont.h"
 
 namespace torvane {
@@ -27,5 +30,13 @@ struct PaintedText {
                a.justification == b.justification && a.minimumScale == b.minimumScale && a.cut == b.cut;
     }
 };
+
+// The colour with its opacity multiplied by `opacity`.
+juce::Colour withOpacity(juce::Colour colour, double opacity);
+
+// A line of text in the application font, made when a model is built.
+PaintedText textLine(const std::string& text, double size, FontWeight weight, juce::Rectangle<float> area,
+                     juce::Colour colour, float minimumScale = 1.0f,
+                     juce::Justification justification = juce::Justification::centredLeft);
 
 } // namespace torvane
