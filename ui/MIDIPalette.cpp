@@ -53,6 +53,8 @@ juce::Colour white075() { return white(0.075f); }
 juce::Colour white92() { return white(0.92f); }
 juce::Colour white58() { return white(0.58f); }
 juce::Colour white30() { return white(0.3f); }
+juce::Colour white13() { return white(0.13f); }
+juce::Colour green078() { return rgb(0.12f, 0.78f, 0.42f); }
 
 juce::Colour green086() { return rgb(0.17f, 0.86f, 0.5f); }
 juce::Colour green100() { return rgb(0.43f, 1.0f, 0.6f); }

@@ -25,6 +25,8 @@ juce::Colour white075();
 juce::Colour white92();
 juce::Colour white58();
 juce::Colour white30();
+// The plugins' quiet outlines and separators.
+juce::Colour white13();
 
 // Accents.
 juce::Colour green086();
@@ -42,6 +44,8 @@ juce::Colour brightOrange();
 juce::Colour slate();
 juce::Colour crimson();
 juce::Colour yellow();
+// The outline of the plugin inspector's event list.
+juce::Colour green078();
 
 // The colour of a controller number: eight common controllers have their own, every other number
 // one of eight cycle colours by its absolute value.

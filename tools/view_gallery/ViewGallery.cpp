@@ -8,6 +8,7 @@
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
 #include "tools/view_gallery/LogPanelSpecimen.h"
 #include "tools/view_gallery/MainViewSpecimen.h"
+#include "tools/view_gallery/PluginPanelsSpecimen.h"
 #include "tools/view_gallery/PopoversSpecimen.h"
 #include "tools/view_gallery/SettingsSpecimen.h"
 #include "tools/view_gallery/SymbolsSpecimen.h"
@@ -35,6 +36,12 @@ std::vector<GalleryEntry> galleryEntries() {
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
         {"main-view-inspector", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector); }},
+        // The matrix builds' panel: x8 (900 wide) and x16 (2192 wide, 16 columns of 120) at their editors' sizes.
+        {"plugin-matrix-x8", [] { return std::make_unique<MultiChannelPanelSpecimen>(8, MultiChannelMonitorLayout::horizontal, 900, 640, false); }},
+        {"plugin-matrix-x16", [] { return std::make_unique<MultiChannelPanelSpecimen>(16, MultiChannelMonitorLayout::horizontal, 2192, 640, true); }},
+        {"plugin-matrix-x8-vertical", [] { return std::make_unique<MultiChannelPanelSpecimen>(8, MultiChannelMonitorLayout::vertical, 900, 640, false); }},
+        {"plugin-matrix-x16-vertical", [] { return std::make_unique<MultiChannelPanelSpecimen>(16, MultiChannelMonitorLayout::vertical, 2192, 640, true); }},
+        {"plugin-matrix-x8-narrow", [] { return std::make_unique<MultiChannelPanelSpecimen>(8, MultiChannelMonitorLayout::horizontal, 560, 640, false); }},
         {"channel-grid-empty", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::empty, 600, 300, 0); }},
     };
 }

@@ -1,0 +1,222 @@
+#include "audiounit/panels/MultiChannelMonitorView.h"
+
+#include "audiounit/panels/MultiChannelPainting.h"
+#include "ui/MIDIPalette.h"
+
+namespace torvane {
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+
+} // namespace
+
+// One channel's card, with room around it for its glow.
+class MultiChannelMonitorView::Card final : public juce::Component, public juce::TooltipClient {
+public:
+    explicit Card(int& paints) : paints_(paints) {
+        setInterceptsMouseClicks(true, false);
+        setOpaque(false);
+    }
+    void setColumn(ColumnCardModel model) {
+        if (column_ && *column_ == model && !row_) return;
+        row_.reset();
+        column_ = std::move(model);
+        setTitle(juce::String::fromUTF8(column_->accessibilityText.c_str()));
+        repaint();
+    }
+    void setRow(RowCardModel model) {
+        if (row_ && *row_ == model && !column_) return;
+        column_.reset();
+        row_ = std::move(model);
+        setTitle(juce::String::fromUTF8(row_->accessibilityText.c_str()));
+        repaint();
+    }
+    std::int64_t channel() const { return column_ ? column_->channel : row_ ? row_->channel : 0; }
+    void paint(juce::Graphics& g) override {
+        ++paints_;
+        g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
+        if (column_) paintColumnCard(g, *column_);
+        if (row_) paintRowCard(g, *row_);
+    }
+    bool hitTest(int x, int y) override { return getLocalBounds().reduced(glowMargin).contains(x, y); }
+    juce::String getTooltip() override {
+        if (column_ && column_->name) return column_->name->text;
+        if (row_ && row_->name) return row_->name->text;
+        return {};
+    }
+
+private:
+    int& paints_;
+    std::optional<ColumnCardModel> column_;
+    std::optional<RowCardModel> row_;
+};
+
+// The label rail of the horizontal layout.
+class MultiChannelMonitorView::Rail final : public juce::Component {
+public:
+    Rail() { setInterceptsMouseClicks(false, false); }
+    void setLabels(std::vector<PaintedText> labels) {
+        if (labels == labels_) return;
+        labels_ = std::move(labels);
+        repaint();
+    }
+    void paint(juce::Graphics& g) override {
+        for (const auto& label : labels_) label.paint(g);
+    }
+
+private:
+    std::vector<PaintedText> labels_;
+};
+
+// A viewport that, in the fixed-rail form, settles on the nearest column boundary once a scroll
+// gesture has ended (JUCE has no snapping of its own).
+class MultiChannelMonitorView::SnappingViewport final : public juce::Viewport, private juce::Timer {
+public:
+    std::function<std::optional<double>(double)> snapTarget;  // none: no snapping
+
+    void visibleAreaChanged(const juce::Rectangle<int>& area) override {
+        juce::Viewport::visibleAreaChanged(area);
+        if (snapping_ || !snapTarget) return;
+        startTimer(160);
+    }
+    // Whether a settle is pending (tests wait for it).
+    bool isSettling() const { return isTimerRunning(); }
+
+private:
+    void timerCallback() override {
+        if (juce::Desktop::getInstance().getMainMouseSource().isDragging()) return;  // still held: wait
+        stopTimer();
+        if (!snapTarget) return;
+        const auto target = snapTarget(getViewPositionX());
+        if (!target) return;
+        const int x = juce::roundToInt(*target);
+        if (x == getViewPositionX()) return;
+        snapping_ = true;
+        setViewPosition(x, getViewPositionY());
+        snapping_ = false;
+    }
+    bool snapping_ = false;
+};
+
+MultiChannelMonitorView::MultiChannelMonitorView()
+    : viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
+    setOpaque(false);
+    viewport_->setViewedComponent(&content_, false);
+    viewport_->setScrollBarThickness(7);
+    viewport_->getHorizontalScrollBar().setColour(juce::ScrollBar::thumbColourId, juce::Colours::white.withAlpha(0.3f));
+    viewport_->getVerticalScrollBar().setColour(juce::ScrollBar::thumbColourId, juce::Colours::white.withAlpha(0.3f));
+    viewport_->snapTarget = [this](double offset) -> std::optional<double> {
+        if (model_.layout != MultiChannelMonitorLayout::horizontal || !model_.horizontal.keepsRailFixed) return std::nullopt;
+        return model_.horizontal.nearestColumnOffset(offset);
+    };
+    addAndMakeVisible(*viewport_);
+    addAndMakeVisible(*rail_);
+}
+
+MultiChannelMonitorView::~MultiChannelMonitorView() { viewport_->setViewedComponent(nullptr, false); }
+
+juce::Viewport& MultiChannelMonitorView::viewport() { return *viewport_; }
+
+juce::Component* MultiChannelMonitorView::card(std::int64_t channel) const {
+    for (const auto& card : cards_) {
+        if (card->channel() == channel && card->isVisible()) return card.get();
+    }
+    return nullptr;
+}
+
+void MultiChannelMonitorView::setInputs(MultiChannelMonitorInputs inputs) {
+    inputs_ = std::move(inputs);
+    hasInputs_ = true;
+    rebuild();
+}
+
+void MultiChannelMonitorView::resized() {
+    if (hasInputs_) rebuild();
+}
+
+void MultiChannelMonitorView::rebuild() {
+    auto previous = std::move(model_);
+    model_ = MultiChannelMonitorModel::make(inputs_, getWidth());
+    // A scroll bar takes room from the content: the cards are laid out in what is left, never cut.
+    const int bar = viewport_->getScrollBarThickness();
+    if (model_.layout == MultiChannelMonitorLayout::horizontal && model_.horizontal.scrolls) {
+        auto shorter = inputs_;
+        shorter.panelHeight = std::max(0.0, inputs_.panelHeight - bar);
+        model_ = MultiChannelMonitorModel::make(shorter, getWidth());
+        model_.areaHeight = inputs_.panelHeight;
+    } else if (model_.layout == MultiChannelMonitorLayout::vertical && model_.vertical.scrolls) {
+        model_ = MultiChannelMonitorModel::make(inputs_, getWidth() - bar);
+    }
+    const bool horizontal = model_.layout == MultiChannelMonitorLayout::horizontal;
+    const std::size_t count = horizontal ? model_.columns.size() : model_.rows.size();
+    while (cards_.size() < count) {
+        cards_.push_back(std::make_unique<Card>(cardPaints_));
+        content_.addAndMakeVisible(*cards_.back());
+    }
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        cards_[i]->setVisible(i < count);
+        if (i >= count) continue;
+        if (horizontal) {
+            cards_[i]->setColumn(model_.columns[i]);
+        } else {
+            cards_[i]->setRow(model_.rows[i]);
+        }
+    }
+    rail_->setLabels(horizontal ? model_.railLabels : std::vector<PaintedText>{});
+    const bool frameChanged = previous.title != model_.title || previous.layout != model_.layout ||
+                              previous.areaHeight != model_.areaHeight;
+    layOutChildren();
+    if (frameChanged) repaint();
+}
+
+void MultiChannelMonitorView::layOutChildren() {
+    const double pad = MultiChannelMonitorModel::padding;
+    const juce::Rectangle<float> area(f(pad), f(pad + MultiChannelMonitorModel::headerHeight + MultiChannelMonitorModel::headerSpacing),
+                                      f(std::max(getWidth() - 2 * pad, 0.0)), f(model_.areaHeight));
+    const int m = glowMargin;
+    if (model_.layout == MultiChannelMonitorLayout::vertical) {
+        const auto& v = model_.vertical;
+        rail_->setVisible(false);
+        viewport_->setBounds(area.toNearestInt());
+        viewport_->setScrollBarsShown(v.scrolls, false, v.scrolls, false);
+        content_.setSize(viewport_->getMaximumVisibleWidth(), static_cast<int>(std::ceil(std::max(v.contentHeight, area.getHeight() * 1.0))));
+        const double x = (content_.getWidth() - v.contentWidth) / 2.0;
+        for (std::size_t i = 0; i < model_.rows.size(); ++i) {
+            cards_[i]->setBounds(juce::Rectangle<float>(f(x), f(v.rowY(i)), f(v.contentWidth), f(v.rowHeight)).toNearestInt().expanded(m));
+        }
+        return;
+    }
+    const auto& h = model_.horizontal;
+    rail_->setVisible(true);
+    const int contentHeight = static_cast<int>(std::ceil(area.getHeight())) - (h.scrolls ? viewport_->getScrollBarThickness() : 0);
+    if (h.keepsRailFixed) {
+        rail_->setBounds(juce::Rectangle<float>(area.getX(), area.getY(), f(h.railWidth), f(contentHeight)).toNearestInt());
+        if (rail_->getParentComponent() != this) addAndMakeVisible(*rail_);
+        viewport_->setBounds(juce::Rectangle<float>(area.getX() + f(h.railWidth + h.gap), area.getY(), f(h.viewportWidth), area.getHeight())
+                                 .toNearestInt());
+    } else {
+        viewport_->setBounds(area.toNearestInt());
+        if (rail_->getParentComponent() != &content_) content_.addAndMakeVisible(*rail_);
+        rail_->setBounds(0, 0, static_cast<int>(std::ceil(h.railWidth)), contentHeight);
+    }
+    viewport_->setScrollBarsShown(false, h.scrolls, false, h.scrolls);
+    content_.setSize(static_cast<int>(std::ceil(h.contentWidth)), contentHeight);
+    for (std::size_t i = 0; i < model_.columns.size(); ++i) {
+        cards_[i]->setBounds(
+            juce::Rectangle<float>(f(h.columnX(i)), 0.0f, f(h.channelWidth), f(contentHeight)).toNearestInt().expanded(m));
+    }
+}
+
+void MultiChannelMonitorView::paint(juce::Graphics& g) {
+    const auto bounds = getLocalBounds().toFloat();
+    g.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), bounds.getTopLeft(), MIDIPalette::dark056(), bounds.getBottomRight(), false));
+    g.fillRoundedRectangle(bounds, f(model_.cornerRadius));
+    model_.title.paint(g);
+}
+
+void MultiChannelMonitorView::paintOverChildren(juce::Graphics& g) {
+    g.setColour(MIDIPalette::white13());
+    g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), f(model_.cornerRadius), 1.0f);
+}
+
+} // namespace torvane

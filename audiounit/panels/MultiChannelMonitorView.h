@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+#include "audiounit/panels/MultiChannelMonitorModel.h"
+
+namespace torvane {
+
+// The matrix builds' panel: a card per channel, as columns under a label rail or as rows. Each card
+// is a component that repaints alone when its channel changed; their content is painted. The
+// columns of the fixed-rail form come to rest on a column boundary when a scroll gesture ends.
+class MultiChannelMonitorView final : public juce::Component {
+public:
+    MultiChannelMonitorView();
+    ~MultiChannelMonitorView() override;
+
+    // Rebuilds the model for the current width and updates what changed.
+    void setInputs(MultiChannelMonitorInputs inputs);
+    const MultiChannelMonitorModel& model() const { return model_; }
+    juce::Viewport& viewport();
+    // The card component of a channel, if shown.
+    juce::Component* card(std::int64_t channel) const;
+    // How many times cards were painted (tests count repaints).
+    int cardPaintCount() const { return cardPaints_; }
+
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+
+    static constexpr int glowMargin = 10;
+
+private:
+    class Card;
+    class Rail;
+    class SnappingViewport;
+
+    void rebuild();
+    void layOutChildren();
+
+    MultiChannelMonitorInputs inputs_;
+    MultiChannelMonitorModel model_;
+    std::unique_ptr<SnappingViewport> viewport_;
+    juce::Component content_;
+    std::unique_ptr<Rail> rail_;
+    std::vector<std::unique_ptr<Card>> cards_;
+    int cardPaints_ = 0;
+    bool hasInputs_ = false;
+};
+
+} // namespace torvane

@@ -1,0 +1,207 @@
+#include "audiounit/panels/MultiChannelPainting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/AppTypography.h"
+#include "ui/MIDIPalette.h"
+
+namespace torvane {
+namespace {
+
+using juce::Rectangle;
+float f(double value) { return static_cast<float>(value); }
+float sized(MultiChannelMonitorPresentation p, float standaloneSize, float matrixSize) {
+    return p == MultiChannelMonitorPresentation::standalone ? standaloneSize : matrixSize;
+}
+
+void capsule(juce::Graphics& g, Rectangle<float> area, juce::Colour colour) {
+    if (area.getWidth() <= 0.0f || colour.getAlpha() == 0) return;
+    g.setColour(colour);
+    g.fillRoundedRectangle(area, std::min(area.getHeight(), area.getWidth()) / 2.0f);
+}
+
+void valueText(juce::Graphics& g, const std::string& text, Rectangle<float> area, bool hasData, float size) {
+    PaintedText painted = textLine(text, size, FontWeight::bold, area,
+                                   hasData ? withOpacity(MIDIPalette::white92(), 0.86) : withOpacity(MIDIPalette::white58(), 0.38), 0.9f,
+                                   juce::Justification::centredRight);
+    painted.paint(g);
+}
+
+} // namespace
+
+void paintCardFrame(juce::Graphics& g, Rectangle<float> card, const MonitorCardStyle& style, float cornerRadius) {
+    paintCardGlow(g, card, cornerRadius, style.glow.withMultipliedAlpha(style.opacity), style.glowRadius);
+    g.setColour(style.background.withMultipliedAlpha(style.opacity));
+    g.fillRoundedRectangle(card, cornerRadius);
+    g.setColour(style.border.withMultipliedAlpha(style.opacity));
+    g.drawRoundedRectangle(card.reduced(style.borderWidth / 2.0f), cornerRadius, style.borderWidth);
+}
+
+void paintMeterRow(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p) {
+    const auto row = area.reduced(2.0f, 0.0f);
+    const float inner = area.getWidth();
+    if (meter.isPitchBend) {
+        const float length = std::max(inner - 40.0f, 16.0f);
+        const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
+        capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+        const float half = length / 2.0f;
+        g.setColour(withOpacity(MIDIPalette::white58(), 0.44));
+        g.fillRect(bar.getX() + half, bar.getY(), 1.0f, 5.0f);
+        const float value = f(std::clamp(meter.fraction, -1.0, 1.0));
+        if (meter.hasData && value != 0.0f) {
+            const float w = std::max(std::abs(value) * half, 2.0f);
+            const float x = value > 0.0f ? bar.getX() + half : bar.getX() + half - std::abs(value) * half;
+            capsule(g, {x, bar.getY(), w, 5.0f}, withOpacity(meter.accent, 0.78));
+        }
+        valueText(g, meter.valueText, {row.getRight() - 32.0f, row.getY(), 32.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
+        return;
+    }
+    if (meter.isSwitchValue) {
+        const bool on = meter.hasData && meter.valueText == "ON";
+        const float value = meter.fraction > 0.0 ? f(std::min(meter.fraction, 1.0)) : 0.0f;
+        const float length = std::max(inner - 40.0f, 16.0f);
+        const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
+        capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+        if (meter.hasData) capsule(g, bar.withWidth(std::max(length * value, value == 0.0f ? 2.0f : 4.0f)), withOpacity(meter.accent, 0.78));
+        const auto pill = Rectangle<float>(row.getRight() - 32.0f, row.getCentreY() - 8.0f, 32.0f, 16.0f);
+        juce::Colour fill, border, text;
+        if (!meter.hasData) {
+            fill = juce::Colours::white.withAlpha(0.035f);
+            border = juce::Colours::white.withAlpha(0.07f);
+            text = withOpacity(MIDIPalette::white58(), 0.38);
+        } else {
+            fill = withOpacity(meter.accent, on ? 0.46 : 0.12);
+            border = withOpacity(meter.accent, on ? 0.72 : 0.22);
+            text = withOpacity(MIDIPalette::white92(), 0.92);
+        }
+        g.setColour(fill);
+        g.fillRoundedRectangle(pill, 7.0f);
+        g.setColour(border);
+        g.drawRoundedRectangle(pill.reduced(0.5f), 7.0f, 1.0f);
+        textLine(meter.hasData ? meter.valueText : "--", sized(p, 8.5, 9), FontWeight::heavy, pill, text, 0.9f, juce::Justification::centred)
+            .paint(g);
+        return;
+    }
+    const float length = std::max(inner - 34.0f, 16.0f);
+    const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
+    capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+    const float value = f(std::clamp(meter.fraction, 0.0, 1.0));
+    if (meter.hasData) capsule(g, bar.withWidth(std::max(length * value, 2.0f)), withOpacity(meter.accent, 0.78));
+    valueText(g, meter.valueText, {row.getRight() - 26.0f, row.getY(), 26.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
+}
+
+void paintMeterTile(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p) {
+    if (meter.id.empty()) return;  // a blank tile keeps its place
+    g.setColour(withOpacity(meter.accent, meter.hasData ? 0.115 : 0.044));
+    g.fillRoundedRectangle(area, 6.0f);
+    g.setColour(withOpacity(meter.accent, meter.hasData ? 0.28 : 0.12));
+    g.drawRoundedRectangle(area.reduced(0.35f), 6.0f, 0.7f);
+    const auto content = area.reduced(5.0f, 3.0f);
+    const float size = sized(p, 9, 9.5);
+    const auto font = AppTypography::font(size, FontWeight::bold);
+    const float textHeight = font.height();
+    const float top = content.getY() + std::max(0.0f, (content.getHeight() - textHeight - 3.0f - 4.0f) / 2.0f);
+    const auto line = Rectangle<float>(content.getX(), top, content.getWidth(), textHeight);
+    auto value = textLine(meter.hasData ? meter.valueText : "--", size, FontWeight::bold, line,
+                          meter.hasData ? withOpacity(MIDIPalette::white92(), 0.94) : MIDIPalette::white30(), 1.0f,
+                          juce::Justification::centredRight);
+    const float valueWidth = std::min(value.naturalWidth(), line.getWidth());
+    value.area = line.withLeft(line.getRight() - valueWidth);
+    value.paint(g);
+    textLine(meter.title, size, FontWeight::bold, line.withWidth(std::max(0.0f, line.getWidth() - valueWidth - 5.0f)),
+             meter.hasData ? withOpacity(meter.accent, 0.98) : MIDIPalette::white30())
+        .paint(g);
+    const auto bar = Rectangle<float>(content.getX(), line.getBottom() + 3.0f, content.getWidth(), 4.0f);
+    capsule(g, bar, juce::Colours::white.withAlpha(0.1f));
+    const float fraction = f(std::clamp(meter.fraction, -1.0, 1.0));
+    if (meter.isPitchBend) {
+        const float half = bar.getWidth() / 2.0f;
+        g.setColour(juce::Colours::white.withAlpha(0.28f));
+        g.fillRect(bar.getX() + half, bar.getY(), 1.0f, bar.getHeight());
+        if (meter.hasData && fraction != 0.0f) {
+            const float w = std::max(std::abs(fraction) * half, 3.0f);
+            const float x = fraction > 0.0f ? bar.getX() + half : bar.getX() + half - std::abs(fraction) * half;
+            capsule(g, {x, bar.getY(), w, bar.getHeight()}, withOpacity(meter.accent, 0.84));
+        }
+    } else if (meter.hasData) {
+        const float filled = std::max(fraction, 0.0f);
+        capsule(g, bar.withWidth(std::max(bar.getWidth() * filled, filled == 0.0f ? 2.0f : 4.0f)), withOpacity(meter.accent, 0.84));
+    }
+}
+
+void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card) {
+    paintCardFrame(g, card.card, card.style, 9.0f);
+    juce::Graphics::ScopedSaveState state(g);
+    if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
+    card.title.paint(g);
+    card.dot.paint(g);
+    if (card.name) card.name->paint(g);
+
+    g.setColour(juce::Colours::black.withAlpha(0.2f));
+    g.fillRoundedRectangle(card.programBox, 4.0f);
+    g.setColour(card.programBorder);
+    g.drawRoundedRectangle(card.programBox.reduced(0.4f), 4.0f, 0.8f);
+    for (const auto& text : card.programTexts) text.paint(g);
+
+    g.setColour(juce::Colours::white.withAlpha(0.04f));
+    g.fillRoundedRectangle(card.noteBox, 6.0f);
+    card.noteDot.paint(g);
+    card.badge.paint(g);
+    card.note.paint(g);
+
+    for (const auto& meter : card.meters) paintMeterRow(g, meter.area, meter.meter, card.presentation);
+
+    g.setColour(juce::Colours::black.withAlpha(0.2f));
+    g.fillRoundedRectangle(card.eventBox, 7.0f);
+    g.setColour(card.eventBorder);
+    g.drawRoundedRectangle(card.eventBox.reduced(0.4f), 7.0f, 0.8f);
+    {
+        juce::Graphics::ScopedSaveState clip(g);
+        g.reduceClipRegion(card.eventBox.toNearestInt());
+        for (const auto& line : card.events) {
+            g.setColour(line.markColour);
+            g.fillRoundedRectangle(line.mark, 1.2f);
+            line.text.paint(g);
+        }
+        if (card.emptyEvents) card.emptyEvents->paint(g);
+    }
+    if (card.style.opacity < 1.0f) g.endTransparencyLayer();
+}
+
+void paintRowCard(juce::Graphics& g, const RowCardModel& row) {
+    paintCardFrame(g, row.card, row.style, 9.0f);
+    juce::Graphics::ScopedSaveState state(g);
+    if (row.style.opacity < 1.0f) g.beginTransparencyLayer(row.style.opacity);
+    g.setColour(juce::Colours::white.withAlpha(0.035f));
+    g.fillRoundedRectangle(row.identity, 7.0f);
+    g.setColour(juce::Colours::white.withAlpha(0.08f));
+    g.drawRoundedRectangle(row.identity.reduced(0.35f), 7.0f, 0.7f);
+    row.title.paint(g);
+    if (row.name) row.name->paint(g);
+    row.dot.paint(g);
+    row.note.paint(g);
+    row.program.paint(g);
+    row.velocityText.paint(g);
+    capsule(g, row.velocityBar, juce::Colours::white.withAlpha(0.075f));
+    if (row.velocityFraction) {
+        const float fraction = f(std::clamp(*row.velocityFraction, 0.0, 1.0));
+        capsule(g, row.velocityBar.withWidth(std::max(row.velocityBar.getWidth() * fraction, fraction == 0.0f ? 2.0f : 4.0f)),
+                withOpacity(MIDIPalette::green086(), 0.82));
+    }
+    {
+        juce::Graphics::ScopedSaveState clip(g);
+        for (const auto& tile : row.tiles) {
+            if (tile.area.getX() >= row.gridClip.getX()) {
+                juce::Graphics::ScopedSaveState grid(g);
+                g.reduceClipRegion(row.gridClip.toNearestInt());
+                paintMeterTile(g, tile.area, tile.meter, row.presentation);
+            } else {
+                paintMeterTile(g, tile.area, tile.meter, row.presentation);
+            }
+        }
+    }
+    if (row.style.opacity < 1.0f) g.endTransparencyLayer();
+}
+
+} // namespace torvane
