@@ -19,22 +19,31 @@ public:
     }
     void setColumn(ColumnCardModel model) {
         if (column_ && *column_ == model && !row_) return;
+        const bool sameFrame = column_ && column_->style == model.style && column_->card == model.card;
         row_.reset();
         column_ = std::move(model);
         setTitle(juce::String::fromUTF8(column_->accessibilityText.c_str()));
-        repaint();
+        repaintCard(sameFrame);
     }
     void setRow(RowCardModel model) {
         if (row_ && *row_ == model && !column_) return;
+        const bool sameFrame = row_ && row_->style == model.style && row_->card == model.card;
         column_.reset();
         row_ = std::move(model);
         setTitle(juce::String::fromUTF8(row_->accessibilityText.c_str()));
-        repaint();
+        repaintCard(sameFrame);
     }
     std::int64_t channel() const { return column_ ? column_->channel : row_ ? row_->channel : 0; }
     void paint(juce::Graphics& g) override {
-        ++paints_;
+        // A neighbour's repaint reaches into this card's margin only: its glow is all there is to draw.
+        const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
+        if (!touchesCard) {
+            const auto& style = column_ ? column_->style : row_->style;
+            paintCardGlow(g, column_ ? column_->card : row_->card, 9.0f, style.glow.withMultipliedAlpha(style.opacity), style.glowRadius);
+            return;
+        }
+        ++paints_;
         if (column_) paintColumnCard(g, *column_);
         if (row_) paintRowCard(g, *row_);
     }
@@ -46,6 +55,15 @@ public:
     }
 
 private:
+    // Only the card itself when its frame and glow stay as they were.
+    void repaintCard(bool sameFrame) {
+        if (sameFrame) {
+            repaint(getLocalBounds().reduced(glowMargin));
+        } else {
+            repaint();
+        }
+    }
+
     int& paints_;
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;

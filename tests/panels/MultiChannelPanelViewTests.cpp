@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "audiounit/panels/MultiChannelMonitorView.h"
+#include "tests/support/JuceGuiTest.h"
+#include "tools/view_gallery/ChannelFixtures.h"
+#include "tools/view_gallery/PluginPanelsSpecimen.h"
+
+namespace torvane {
+namespace {
+
+class MultiChannelPanelViewTest : public testing::JuceGuiTest {
+protected:
+    void show(int channels, int width, bool fixedRail) {
+        view = std::make_unique<MultiChannelMonitorView>();
+        view->setInputs(MultiChannelPanelSpecimen::inputs(states, channels, MultiChannelMonitorLayout::horizontal, 560, fixedRail));
+        view->setBounds(0, 0, width, 600);
+        view->addToDesktop(0);
+        view->setVisible(true);
+        runMessageLoop(300);
+    }
+    void TearDown() override { view.reset(); }
+
+    std::map<std::int64_t, ChannelState> states = MultiChannelPanelSpecimen::states(16);
+    std::unique_ptr<MultiChannelMonitorView> view;
+};
+
+TEST_F(MultiChannelPanelViewTest, AChangeOnOneChannelRepaintsOnlyItsCard) {
+    show(8, 900, false);
+    const int before = view->cardPaintCount();
+    ASSERT_GT(before, 0);
+    // Channel 3 (recent, no glow) gets an event: its content changes, its frame does not.
+    fixtures::play(states.at(3), {0xB2, 7, 99}, fixtures::now - 2.0);
+    view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
+    runMessageLoop(200);
+    EXPECT_EQ(view->cardPaintCount(), before + 1);
+    // Nothing changed: nothing repaints.
+    view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
+    runMessageLoop(200);
+    EXPECT_EQ(view->cardPaintCount(), before + 1);
+}
+
+TEST_F(MultiChannelPanelViewTest, AWheelGestureComesToRestOnAColumnBoundary) {
+    show(16, 900, true);
+    auto& viewport = view->viewport();
+    ASSERT_TRUE(view->model().horizontal.scrolls);
+    const double pitch = view->model().horizontal.channelWidth + view->model().horizontal.gap;
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaX = 0.0f;
+    wheel.deltaY = -0.35f;
+    auto event = testing::mouseEventOn(viewport, 0);
+    viewport.mouseWheelMove(event, wheel);
+    runMessageLoop(50);
+    const int moved = viewport.getViewPositionX();
+    ASSERT_GT(moved, 0);
+    EXPECT_NE(moved % static_cast<int>(pitch), 0) << "the wheel alone should stop between columns";
+    runMessageLoop(500);
+    const int rest = viewport.getViewPositionX();
+    const double column = rest / pitch;
+    const bool atEnd = rest == static_cast<int>(view->model().horizontal.contentWidth - viewport.getViewWidth());
+    EXPECT_TRUE(std::abs(column - std::round(column)) * pitch <= 1.0 || atEnd) << rest;
+}
+
+} // namespace
+} // namespace torvane
