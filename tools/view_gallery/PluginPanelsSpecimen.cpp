@@ -63,3 +63,50 @@ MultiChannelPanelSpecimen::MultiChannelPanelSpecimen(int channels, MultiChannelM
 void MultiChannelPanelSpecimen::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::dark035()); }
 
 } // namespace torvane
+
+namespace torvane {
+
+void InspectorPanelSpecimen::playLead(InspectorStoreRig& rig) {
+    for (const std::uint8_t program : {9, 3, 5}) rig.play({0xC0, program});
+    for (const std::uint8_t cc : {1, 2, 7, 11, 74}) rig.play({0xB0, cc, static_cast<std::uint8_t>(20 + cc)});
+    rig.play({0xB0, 64, 127});
+    rig.play({0xE0, 0, 80});
+    rig.play({0xD0, 90});
+    rig.play({0x90, 60, 100});
+    rig.play({0x90, 64, 96});
+    rig.play({0x90, 67, 101});
+    rig.play({0xF0, 0x7D, 0xF7});
+    rig.play({0xFA});
+    rig.play({0xF8});
+}
+
+InspectorPanelSpecimen::InspectorPanelSpecimen(Kind kind) {
+    auto settings = rig_.store().monitorSettings();
+    settings.channelLabels[1] = "Lead Synth";
+    rig_.store().updateMonitorSettings(settings);
+    int height = 560;
+    switch (kind) {
+    case Kind::idle: break;
+    case Kind::freshHeld: playLead(rig_); break;
+    case Kind::paused:
+        playLead(rig_);
+        rig_.store().setPaused(true);
+        rig_.wait(2.0);
+        break;
+    case Kind::allChannels:
+        playLead(rig_);
+        for (std::uint8_t channel = 1; channel < 8; ++channel) rig_.play({static_cast<std::uint8_t>(0x90 | channel), 48, 70});
+        rig_.store().toggleAllChannelsMode();
+        rig_.wait(1.0);
+        height = 262 + 14 + 2 * SelectedChannelMonitorView::glowMargin;
+        break;
+    }
+    view_.setBounds(0, 0, 380 + 2 * SelectedChannelMonitorView::glowMargin, height);
+    view_.setSnapshot(rig_.store().selectedChannelSnapshot());
+    addAndMakeVisible(view_);
+    setSize(view_.getWidth(), view_.getHeight());
+}
+
+void InspectorPanelSpecimen::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::dark035()); }
+
+} // namespace torvane

@@ -27,3 +27,26 @@ private:
 };
 
 } // namespace torvane
+
+#include "audiounit/panels/SelectedChannelMonitorView.h"
+#include "tools/view_gallery/InspectorStoreRig.h"
+
+namespace torvane {
+
+// The inspector build's panel on a real store: idle, fresh with held notes, paused, and the
+// all-channels mode with an event list 262 points high.
+class InspectorPanelSpecimen final : public juce::Component {
+public:
+    enum class Kind { idle, freshHeld, paused, allChannels };
+    explicit InspectorPanelSpecimen(Kind kind);
+    void paint(juce::Graphics& g) override;
+
+    // Plays a lead line on channel 1: program changes, three held notes, controllers, bend, pressure.
+    static void playLead(InspectorStoreRig& rig);
+
+private:
+    InspectorStoreRig rig_;
+    SelectedChannelMonitorView view_;
+};
+
+} // namespace torvane

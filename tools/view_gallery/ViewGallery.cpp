@@ -42,6 +42,10 @@ std::vector<GalleryEntry> galleryEntries() {
         {"plugin-matrix-x8-vertical", [] { return std::make_unique<MultiChannelPanelSpecimen>(8, MultiChannelMonitorLayout::vertical, 900, 640, false); }},
         {"plugin-matrix-x16-vertical", [] { return std::make_unique<MultiChannelPanelSpecimen>(16, MultiChannelMonitorLayout::vertical, 2192, 640, true); }},
         {"plugin-matrix-x8-narrow", [] { return std::make_unique<MultiChannelPanelSpecimen>(8, MultiChannelMonitorLayout::horizontal, 560, 640, false); }},
+        {"plugin-inspector-idle", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::idle); }},
+        {"plugin-inspector-fresh-held", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::freshHeld); }},
+        {"plugin-inspector-paused", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::paused); }},
+        {"plugin-inspector-all-channels", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::allChannels); }},
         {"channel-grid-empty", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::empty, 600, 300, 0); }},
     };
 }

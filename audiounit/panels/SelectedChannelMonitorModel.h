@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "audiounit/engine/MonitorSnapshots.h"
+#include "audiounit/panels/MonitorRows.h"
+#include "audiounit/panels/MultiChannelMonitorModel.h"
+#include "audiounit/panels/layout/MonitorRollingEventLayout.h"
+#include "ui/PaintedText.h"
+
+namespace torvane {
+
+// The inspector's panel for one channel, laid out in the given bounds: the program line, the status
+// block with its bars and watched controllers, and the rolling event list.
+struct SelectedChannelMonitorModel {
+    juce::Rectangle<float> panel;
+    float cornerRadius = 8.0f;
+    juce::Colour outline;
+    float outlineWidth = 1.0f;
+    juce::Colour tint;
+    juce::Colour glow;
+    float glowRadius = 0.0f;
+
+    bool showsPersistentChannelState = true;
+    juce::Rectangle<float> programLine;
+    juce::Colour programBorder;
+    std::vector<PaintedText> programTexts;
+    std::optional<juce::String> nameTooltip;
+    std::string identityAccessibilityText;
+
+    juce::Rectangle<float> statusBlock;
+    PaintedDot dot;
+    std::string dotAccessibilityText;
+    PaintedText caption;
+    std::optional<PaintedText> heldSummary;
+    PaintedText note;
+    std::vector<std::pair<juce::Rectangle<float>, MonitorValueBarRow>> bars;
+    std::vector<std::pair<juce::Rectangle<float>, WatchedControllerRow>> controllers;
+
+    juce::Rectangle<float> eventBox;
+    std::vector<std::pair<juce::Rectangle<float>, MonitorEventRow>> events;
+    std::vector<juce::Rectangle<float>> dividers;
+    std::optional<PaintedText> emptyText;
+    int rowCapacity = 0;
+
+    static constexpr float minimumEventSectionHeight = 208.0f;
+
+    static SelectedChannelMonitorModel make(const SelectedChannelMonitorSnapshot& snapshot, float cornerRadius,
+                                            std::optional<MonitorRollingEventLayout> rollingEventLayout, bool fillsAvailableHeight,
+                                            juce::Rectangle<float> bounds);
+    void paint(juce::Graphics& g) const;
+};
+
+} // namespace torvane

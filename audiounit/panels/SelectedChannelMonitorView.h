@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "audiounit/panels/SelectedChannelMonitorModel.h"
+
+namespace torvane {
+
+// The inspector build's panel: one channel in detail, painted from the store's snapshot. Its glow
+// reaches into a margin around the panel.
+class SelectedChannelMonitorView final : public juce::Component, public juce::TooltipClient {
+public:
+    SelectedChannelMonitorView();
+
+    void setSnapshot(SelectedChannelMonitorSnapshot snapshot, float cornerRadius = 8.0f,
+                     std::optional<MonitorRollingEventLayout> rollingEventLayout = std::nullopt, bool fillsAvailableHeight = true);
+    const SelectedChannelMonitorModel& model() const { return model_; }
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    juce::String getTooltip() override;
+
+    static constexpr int glowMargin = 8;
+
+private:
+    void rebuild();
+
+    SelectedChannelMonitorSnapshot snapshot_;
+    float cornerRadius_ = 8.0f;
+    std::optional<MonitorRollingEventLayout> layout_;
+    bool fills_ = true;
+    SelectedChannelMonitorModel model_;
+};
+
+} // namespace torvane
