@@ -44,7 +44,10 @@ public:
             return;
         }
         ++paints_;
-        if (column_) paintColumnCard(g, *column_);
+        if (column_) {
+            paintBackdrop(g, *column_);
+            paintColumnCardContent(g, *column_);
+        }
         if (row_) paintRowCard(g, *row_);
     }
     bool hitTest(int x, int y) override { return getLocalBounds().reduced(glowMargin).contains(x, y); }
@@ -64,7 +67,27 @@ private:
         }
     }
 
+    // The backdrop changes with the channel's activity, not with each message: kept as an image.
+    void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto key = ColumnBackdropKey::of(card, scale);
+        if (!backdropKey_ || !(*backdropKey_ == key)) {
+            const int m = glowMargin;
+            backdrop_ = juce::Image(juce::Image::ARGB, juce::roundToInt((card.card.getWidth() + 2 * m) * scale),
+                                    juce::roundToInt((card.card.getHeight() + 2 * m) * scale), true);
+            juce::Graphics image(backdrop_);
+            image.addTransform(juce::AffineTransform::scale(scale).translated(f(m) * scale, f(m) * scale));
+            paintColumnCardBackdrop(image, card);
+            backdropKey_ = key;
+        }
+        juce::Graphics::ScopedSaveState state(g);
+        g.addTransform(juce::AffineTransform::translation(-f(glowMargin), -f(glowMargin)));
+        g.drawImageTransformed(backdrop_, juce::AffineTransform::scale(1.0f / scale));
+    }
+
     int& paints_;
+    juce::Image backdrop_;
+    std::optional<ColumnBackdropKey> backdropKey_;
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;
 };
@@ -226,9 +249,23 @@ void MultiChannelMonitorView::layOutChildren() {
 }
 
 void MultiChannelMonitorView::paint(juce::Graphics& g) {
-    const auto bounds = getLocalBounds().toFloat();
-    g.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), bounds.getTopLeft(), MIDIPalette::dark056(), bounds.getBottomRight(), false));
-    g.fillRoundedRectangle(bounds, f(model_.cornerRadius));
+    // The gradient costs more than everything else together at twenty repaints a second: it is drawn
+    // once per size as an opaque image and copied, within the rounded outline.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto size = juce::Point<int>(juce::roundToInt(getWidth() * scale), juce::roundToInt(getHeight() * scale));
+    if (background_.getWidth() != size.x || background_.getHeight() != size.y) {
+        background_ = juce::Image(juce::Image::RGB, std::max(size.x, 1), std::max(size.y, 1), false);
+        juce::Graphics image(background_);
+        image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(size.x), f(size.y), false));
+        image.fillAll();
+    }
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        juce::Path outline;
+        outline.addRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
+        g.reduceClipRegion(outline);
+        g.drawImageTransformed(background_, juce::AffineTransform::scale(1.0f / scale));
+    }
     model_.title.paint(g);
 }
 

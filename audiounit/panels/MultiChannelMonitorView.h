@@ -47,6 +47,7 @@ private:
     std::unique_ptr<Rail> rail_;
     std::vector<std::unique_ptr<Card>> cards_;
     int cardPaints_ = 0;
+    juce::Image background_;
     bool hasInputs_ = false;
 };
 

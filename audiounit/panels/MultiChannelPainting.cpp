@@ -130,32 +130,34 @@ void paintMeterTile(juce::Graphics& g, Rectangle<float> area, const MeterSpec& m
     }
 }
 
-void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card) {
+void paintColumnCardBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
     paintCardFrame(g, card.card, card.style, 9.0f);
+    juce::Graphics::ScopedSaveState state(g);
+    if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
+    g.setColour(juce::Colours::black.withAlpha(0.2f));
+    g.fillRoundedRectangle(card.programBox, 4.0f);
+    g.setColour(card.programBorder);
+    g.drawRoundedRectangle(card.programBox.reduced(0.4f), 4.0f, 0.8f);
+    g.setColour(juce::Colours::white.withAlpha(0.04f));
+    g.fillRoundedRectangle(card.noteBox, 6.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.2f));
+    g.fillRoundedRectangle(card.eventBox, 7.0f);
+    g.setColour(card.eventBorder);
+    g.drawRoundedRectangle(card.eventBox.reduced(0.4f), 7.0f, 0.8f);
+    if (card.style.opacity < 1.0f) g.endTransparencyLayer();
+}
+
+void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
     juce::Graphics::ScopedSaveState state(g);
     if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
     card.title.paint(g);
     card.dot.paint(g);
     if (card.name) card.name->paint(g);
-
-    g.setColour(juce::Colours::black.withAlpha(0.2f));
-    g.fillRoundedRectangle(card.programBox, 4.0f);
-    g.setColour(card.programBorder);
-    g.drawRoundedRectangle(card.programBox.reduced(0.4f), 4.0f, 0.8f);
     for (const auto& text : card.programTexts) text.paint(g);
-
-    g.setColour(juce::Colours::white.withAlpha(0.04f));
-    g.fillRoundedRectangle(card.noteBox, 6.0f);
     card.noteDot.paint(g);
     card.badge.paint(g);
     card.note.paint(g);
-
     for (const auto& meter : card.meters) paintMeterRow(g, meter.area, meter.meter, card.presentation);
-
-    g.setColour(juce::Colours::black.withAlpha(0.2f));
-    g.fillRoundedRectangle(card.eventBox, 7.0f);
-    g.setColour(card.eventBorder);
-    g.drawRoundedRectangle(card.eventBox.reduced(0.4f), 7.0f, 0.8f);
     {
         juce::Graphics::ScopedSaveState clip(g);
         g.reduceClipRegion(card.eventBox.toNearestInt());
@@ -167,6 +169,17 @@ void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card) {
         if (card.emptyEvents) card.emptyEvents->paint(g);
     }
     if (card.style.opacity < 1.0f) g.endTransparencyLayer();
+}
+
+bool ColumnBackdropKey::operator==(const ColumnBackdropKey& other) const = default;
+
+ColumnBackdropKey ColumnBackdropKey::of(const ColumnCardModel& card, float scale) {
+    return {card.card, card.style, card.programBox, card.programBorder, card.noteBox, card.eventBox, card.eventBorder, scale};
+}
+
+void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card) {
+    paintColumnCardBackdrop(g, card);
+    paintColumnCardContent(g, card);
 }
 
 void paintRowCard(juce::Graphics& g, const RowCardModel& row) {

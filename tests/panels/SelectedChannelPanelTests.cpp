@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "audiounit/panels/SelectedChannelMonitorModel.h"
+#include "tools/view_gallery/InspectorStoreRig.h"
+#include "tools/view_gallery/PluginPanelsSpecimen.h"
+#include "ui/MIDIPalette.h"
+
+namespace torvane {
+namespace {
+
+const juce::Rectangle<float> panel(0, 0, 380, 560);
+
+SelectedChannelMonitorModel modelOf(const SelectedChannelMonitorSnapshot& snapshot, juce::Rectangle<float> bounds = panel,
+                                    bool fills = true, std::optional<MonitorRollingEventLayout> layout = std::nullopt) {
+    return SelectedChannelMonitorModel::make(snapshot, 8.0f, layout, fills, bounds);
+}
+
+TEST(SelectedChannelPanel, OutlineAndDotByState) {
+    InspectorStoreRig rig;
+    auto idle = modelOf(rig.store().selectedChannelSnapshot());
+    EXPECT_EQ(idle.outline, MIDIPalette::white13());
+    EXPECT_FLOAT_EQ(idle.glowRadius, 0.0f);
+    EXPECT_TRUE(idle.emptyText.has_value());
+    EXPECT_EQ(idle.emptyText->text, "No Ch. 1 events yet");
+
+    InspectorPanelSpecimen::playLead(rig);
+    auto snapshot = rig.store().selectedChannelSnapshot();
+    auto fresh = modelOf(snapshot);
+    EXPECT_EQ(fresh.outline, MIDIPalette::green100().withMultipliedAlpha(0.62f));
+    EXPECT_FLOAT_EQ(fresh.outlineWidth, 1.25f);
+    EXPECT_FLOAT_EQ(fresh.glowRadius, 8.0f);
+    // The dot: intensity kept within 0.18...1 while fresh.
+    snapshot.activityIntensity = 0.05;
+    EXPECT_NEAR(modelOf(snapshot).dot.fill.getFloatAlpha(), 0.18f, 0.005f);  // colours keep 8-bit alpha
+    snapshot.activityIntensity = 3.0;
+    EXPECT_FLOAT_EQ(modelOf(snapshot).dot.fill.getFloatAlpha(), 1.0f);
+    // Clock never listed, start is; the watched controllers have their rows.
+    bool start = false;
+    for (const auto& [area, row] : fresh.events) {
+        EXPECT_NE(row.event.rawBytes[0], 0xF8);
+        start = start || row.event.rawBytes[0] == 0xFA;
+    }
+    EXPECT_TRUE(start);
+    EXPECT_EQ(fresh.controllers.size(), 8u);
+    EXPECT_EQ(fresh.identityAccessibilityText, "Channel 1");
+
+    rig.wait(1.0);
+    rig.store().setPaused(true);
+    auto paused = modelOf(rig.store().selectedChannelSnapshot());
+    EXPECT_EQ(paused.outline, MIDIPalette::orange().withMultipliedAlpha(0.34f));
+    EXPECT_EQ(paused.tint.getAlpha(), 0);
+    EXPECT_FLOAT_EQ(paused.glowRadius, 8.0f);
+}
+
+TEST(SelectedChannelPanel, EventListRowsAndForms) {
+    InspectorStoreRig rig;
+    for (int i = 0; i < 40; ++i) rig.play({0xB0, static_cast<std::uint8_t>(i), 1});
+    auto snapshot = rig.store().selectedChannelSnapshot();
+    // All-channels mode: the event list alone, 262 high: 14 rows with a divider between each two.
+    snapshot.showsPersistentChannelState = false;
+    const auto all = modelOf(snapshot, {0, 0, 380, 262 + 14});
+    EXPECT_FLOAT_EQ(all.eventBox.getHeight(), 262.0f);
+    EXPECT_EQ(all.events.size(), 14u);
+    EXPECT_EQ(all.dividers.size(), 13u);
+    EXPECT_LE(all.events.back().first.getBottom(), all.eventBox.getBottom());
+    // Never below 208, whatever the panel.
+    EXPECT_FLOAT_EQ(modelOf(snapshot, {0, 0, 380, 100}).eventBox.getHeight(), 208.0f);
+    // No layout and no filling: at most 25 rows.
+    EXPECT_LE(modelOf(snapshot, {0, 0, 380, 900}, false).events.size(), 25u);
+    // The filters hide what they say.
+    snapshot.eventDisplayFilters.showControlChangeEvents = false;
+    EXPECT_TRUE(modelOf(snapshot).events.empty());
+}
+
+} // namespace
+} // namespace torvane
