@@ -42,6 +42,17 @@ TEST(MonitorCardStyle, ByActivity) {
     EXPECT_FLOAT_EQ(MonitorCardStyle::of(nullptr, now).opacity, 0.84f);
 }
 
+TEST(MonitorEventAccent, ThePluginsOwnRule) {
+    const WallTime at{0.0};
+    const auto typed = [&](MIDIEventType type, std::vector<std::uint8_t> bytes) { return MIDIEvent(Uuid::random(), type, MIDIBytes(bytes), at); };
+    EXPECT_EQ(monitorEventAccentColor(typed(MIDIEventType::controlChange, {0xB0})), MIDIPalette::cyan());  // no controller number
+    EXPECT_EQ(monitorEventAccentColor(typed(MIDIEventType::controlChange, {0xB0, 64, 1})), MIDIPalette::controllerColor(64));
+    EXPECT_EQ(monitorEventAccentColor(typed(MIDIEventType::sysex, {0xF0, 1, 0xF7})), MIDIPalette::white58());
+    EXPECT_EQ(monitorEventAccentColor(typed(MIDIEventType::unknown, {0xF2, 0, 0})), MIDIPalette::white58());
+    EXPECT_EQ(monitorEventAccentColor(typed(MIDIEventType::noteOn, {0x90, 60, 1})), MIDIPalette::green086());
+    EXPECT_EQ(monitorEventAccentColor(typed(MIDIEventType::channelPressure, {0xD0, 1})), MIDIPalette::pink());
+}
+
 TEST(MeterSpecs, ValuesAndTheirAbsence) {
     MeterSettings settings;
     settings.watchedControllers = MIDIControllerDefinition::definitions(std::vector<std::int64_t>{1, 2, 7, 11, 16, 17, 64, 74}, 10);
