@@ -5,6 +5,7 @@
 
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
 #include "audiounit/views/layout/StatusPillModel.h"
+#include "audiounit/views/layout/ToolbarArrangement.h"
 
 namespace torvane {
 namespace {
@@ -85,6 +86,51 @@ TEST(StatusPillModel, States) {
     EXPECT_EQ(receiving.hue, StatusPillModel::Hue::green);
     EXPECT_EQ(receiving.text, "Receiving MIDI");
     EXPECT_DOUBLE_EQ(receiving.firstShadowRadius, 9);
+}
+
+TEST(ToolbarArrangement, FormsByColumnWidth) {
+    EXPECT_DOUBLE_EQ(ToolbarArrangement::oneRowWidth(V::inspector), 472);
+    EXPECT_DOUBLE_EQ(ToolbarArrangement::oneRowWidth(V::matrix), 658);
+    // The one-row form only where it fits inside the header card's padding.
+    const struct {
+        V variant;
+        double width;
+        bool oneRow;
+    } cases[] = {{V::inspector, 439.9, false}, {V::inspector, 440, false}, {V::inspector, 483.9, false}, {V::inspector, 484, true},
+                 {V::matrix, 659.9, false},    {V::matrix, 669.9, false},   {V::matrix16, 670, true},      {V::matrix, 900, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(ToolbarArrangement::choose(c.variant, c.width).oneRow, c.oneRow);
+    }
+    // Two rows: the inspector's pill is compact below 340; matrix builds always compact.
+    EXPECT_FALSE(ToolbarArrangement::choose(V::inspector, 400).compactPill);
+    EXPECT_TRUE(ToolbarArrangement::choose(V::inspector, 339).compactPill);
+    EXPECT_TRUE(ToolbarArrangement::choose(V::matrix, 600).compactPill);
+    // Fit choices: (a) side by side while it fits, else (b).
+    EXPECT_TRUE(ToolbarArrangement::choose(V::inspector, 400).statusInOneLine);
+    EXPECT_FALSE(ToolbarArrangement::choose(V::inspector, 290).statusInOneLine);
+    EXPECT_TRUE(ToolbarArrangement::choose(V::matrix, 330).matrixControlsInOneLine);
+    EXPECT_FALSE(ToolbarArrangement::choose(V::matrix, 320).matrixControlsInOneLine);
+}
+
+TEST(ChannelSelectorFace, LitCellsAndTitles) {
+    const auto lit = [](const ChannelSelectorFace& face) {
+        std::vector<int> channels;
+        for (int i = 0; i < 16; ++i) {
+            if (face.lit[static_cast<std::size_t>(i)]) channels.push_back(i + 1);
+        }
+        return channels;
+    };
+    EXPECT_EQ(lit(ChannelSelectorFace::make(V::inspector, 7, {})), std::vector<int>{7});  // row 1, column 2
+    EXPECT_EQ(ChannelSelectorFace::make(V::inspector, 7, {}).title, "Ch. 7");
+    EXPECT_EQ(lit(ChannelSelectorFace::make(V::inspector, 16, {})), std::vector<int>{16});
+    const auto custom = ChannelSelectorFace::make(V::matrix, 1, {5, 1, 3, 3});
+    EXPECT_EQ(lit(custom), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(custom.title, "Custom");
+    const auto upper = ChannelSelectorFace::make(V::matrix16, 1, {9, 10, 11, 12, 13, 14, 15, 16});
+    EXPECT_EQ(lit(upper), (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(upper.title, "Channels 9\u201316");
+    EXPECT_DOUBLE_EQ(ChannelSelectorFace::cellSide, 2.175);
 }
 
 } // namespace
