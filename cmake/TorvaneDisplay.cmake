@@ -1,5 +1,5 @@
 # The virtual X display of the tests labelled gui: the CTest fixture "xvfb_display" starts an Xvfb
-# (1920x1200, 24 bits) before the first test that requires it and stops it after the last. Its
+# (2560x1440, 24 bits: wider than the x16 editor) before the first test that requires it and stops it after the last. Its
 # display number is derived from the build folder, so build folders do not share one.
 #
 # Tests made with torvane_add_test(... LABELS gui ...) get all of this by themselves. Any other

@@ -42,7 +42,7 @@ start)
   fi
   # Detached, with every stream in the log, so CTest does not wait for it. -noreset keeps the
   # atoms interned below when the last client leaves.
-  setsid Xvfb ":$display" -screen 0 1920x1200x24 -nolisten tcp -noreset >"$log" 2>&1 </dev/null &
+  setsid Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp -noreset >"$log" 2>&1 </dev/null &
   echo $! >"$pidfile"
   for _ in $(seq 200); do
     if [ -S "$socket" ] && DISPLAY=":$display" xprop -root >/dev/null 2>&1; then

@@ -46,6 +46,14 @@ juce::Path chevronDown() {
     return stroked(line, 0.12f);
 }
 
+juce::Path chevronUp() {
+    juce::Path line;
+    line.startNewSubPath(0.2f, 0.64f);
+    line.lineTo(0.5f, 0.34f);
+    line.lineTo(0.8f, 0.64f);
+    return stroked(line, 0.12f);
+}
+
 juce::Path chevronRight() {
     juce::Path line;
     line.startNewSubPath(0.36f, 0.2f);
@@ -263,10 +271,11 @@ juce::Path circle() {
 }
 
 using Maker = juce::Path (*)();
-constexpr std::array<std::pair<std::string_view, Maker>, 22> symbols = {{
+constexpr std::array<std::pair<std::string_view, Maker>, 23> symbols = {{
     {"eye", &eye},
     {"eye.slash", &eyeSlash},
     {"chevron.down", &chevronDown},
+    {"chevron.up", &chevronUp},
     {"chevron.right", &chevronRight},
     {"cable.connector.horizontal", &cableConnector},
     {"cable.connector.slash", &cableConnectorSlash},

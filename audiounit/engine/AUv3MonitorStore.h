@@ -52,6 +52,8 @@ public:
     AUv3MonitorStore& operator=(const AUv3MonitorStore&) = delete;
 
     AUv3ProductVariant productVariant() const { return variant_; }
+    // The clock the store judges time by; the views take their "now" from it.
+    const WallClock& clock() const { return clock_; }
     const State& state() const { return state_.get(); }
     const MonitorCore& core() const { return state_->core; }
     const AUv3MonitorSettings& monitorSettings() const { return state_->monitorSettings; }

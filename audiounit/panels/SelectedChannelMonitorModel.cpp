@@ -144,7 +144,11 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
         const float height = std::max(minimumEventSectionHeight, column.getHeight());
         layout = MonitorRollingEventLayout{height, 17.0, 1.0};
     }
-    const float boxHeight = layout ? f(layout->eventAreaHeight) : std::max(minimumEventSectionHeight, column.getHeight());
+    // Without a layout the list holds up to 25 rows and is as high as they are, at least 208.
+    int listed = 0;
+    for (const auto& row : s.rollingEventRows) listed += monitor_channel::isListed(row.event, s.eventDisplayFilters) ? 1 : 0;
+    const float naturalList = std::max(minimumEventSectionHeight, static_cast<float>(std::min(listed, 25)) * MonitorEventRow::height + 8.0f);
+    const float boxHeight = layout ? f(layout->eventAreaHeight) : naturalList;
     m.eventBox = column.withHeight(boxHeight);
     m.rowCapacity = layout ? layout->visibleRowCount() : 25;
     const float dividerHeight = layout ? (fillsAvailableHeight ? 1.0f : f(std::max(layout->rowHeight + layout->rowSpacing - 17.0, 0.0))) : 0.0f;
@@ -160,6 +164,11 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
                                juce::Justification::centred);
     }
     return m;
+}
+
+float SelectedChannelMonitorModel::naturalHeight(const SelectedChannelMonitorSnapshot& snapshot, float width) {
+    const auto model = make(snapshot, 8.0f, std::nullopt, false, {0.0f, 0.0f, width, 10000.0f});
+    return model.eventBox.getBottom() + 7.0f;
 }
 
 void SelectedChannelMonitorModel::paint(juce::Graphics& g) const {

@@ -52,6 +52,8 @@ struct SelectedChannelMonitorModel {
     static SelectedChannelMonitorModel make(const SelectedChannelMonitorSnapshot& snapshot, float cornerRadius,
                                             std::optional<MonitorRollingEventLayout> rollingEventLayout, bool fillsAvailableHeight,
                                             juce::Rectangle<float> bounds);
+    // The panel's height without a layout and without filling: its content, the list at least 208.
+    static float naturalHeight(const SelectedChannelMonitorSnapshot& snapshot, float width);
     void paint(juce::Graphics& g) const;
 };
 

@@ -23,11 +23,10 @@ mend(dsp.ttl "<${URI}>\n\tui:ui <${URI}:UI> ;\n\ta lv2:Plugin ;"
 # No homepage or e-mail: empty values would read as the bundle's own file.
 mend(dsp.ttl "\t\tfoaf:name \"Torvane\" ;\n\t\tfoaf:homepage <> ;\n\t\tfoaf:mbox <> ;\n"
              "\t\tfoaf:name \"Torvane\" ;\n")
-# ui:noUserResize is a feature, not extension data; opts:interface is extension data, not a feature.
-mend(ui.ttl "\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize ;"
-            "\t\topts:interface ,\n\t\tui:resize ;")
-mend(ui.ttl "\t\tui:noUserResize ,\n\t\topts:interface ,\n\t\topts:options ;"
-            "\t\tui:noUserResize ,\n\t\topts:options ;")
+# opts:interface is extension data, not a feature (the editor is resizable, so JUCE declares no
+# ui:noUserResize).
+mend(ui.ttl "\t\tui:resize ,\n\t\topts:interface ,\n\t\topts:options ;"
+            "\t\tui:resize ,\n\t\topts:options ;")
 
 # The one program has no name and its state property is declared nowhere: no preset is listed.
 file(READ "${BUNDLE}/manifest.ttl" manifest)

@@ -26,7 +26,13 @@ protected:
 
 TEST_F(MultiChannelPanelViewTest, AChangeOnOneChannelRepaintsOnlyItsCard) {
     show(8, 900, false);
-    const int before = view->cardPaintCount();
+    // Wait until the first paints are done (a busy machine may deliver them late).
+    int before = view->cardPaintCount();
+    for (int i = 0; i < 20; ++i) {
+        runMessageLoop(100);
+        if (view->cardPaintCount() == before) break;
+        before = view->cardPaintCount();
+    }
     ASSERT_GT(before, 0);
     // Channel 3 (recent, no glow) gets an event: its content changes, its frame does not.
     fixtures::play(states.at(3), {0xB2, 7, 99}, fixtures::now - 2.0);

@@ -25,6 +25,31 @@ protected:
         runMessageLoop(300);
         return window;
     }
+    // After a dialog closes a window manager gives the focus back to the application; the bare test
+    // display sends it to the root window instead, which JUCE's call-out takes for the application
+    // losing the foreground. Hand it back the way a window manager would while messages run.
+    static void runKeepingFocus(MainWindow& window, int milliseconds) {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 2) {
+            if (!juce::Process::isForegroundProcess()) {
+                if (auto* callout = window.root().content().popovers().callout(); callout != nullptr && callout->getPeer() != nullptr) {
+                    callout->getPeer()->grabFocus();
+                } else if (window.getPeer() != nullptr) {
+                    window.getPeer()->grabFocus();
+                }
+            }
+            runMessageLoop(2);
+        }
+    }
+    // Ctrl+, from the focused window; waits (up to 2 s each) for the focus and for the popover.
+    SettingsPopoverContent* openSettings(MainWindow& window) {
+        auto* peer = window.getPeer();
+        peer->grabFocus();
+        for (int i = 0; i < 100 && !peer->isFocused(); ++i) runMessageLoop(20);
+        peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
+        auto& popovers = window.root().content().popovers();
+        for (int i = 0; i < 100 && dynamic_cast<SettingsPopoverContent*>(popovers.content()) == nullptr; ++i) runMessageLoop(20);
+        return dynamic_cast<SettingsPopoverContent*>(popovers.content());
+    }
 };
 
 TEST_F(MainWindowTest, LayoutChangesKeepTheOneEngineAndClosingDisposesItsMIDIObjects) {
@@ -252,15 +277,10 @@ TEST_F(MainWindowTest, SelectorPopoversOpenAsCallOutsAndTakeTheirKeys) {
 
 TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopoverOpen) {
     auto window = open();
-    auto* peer = window->getPeer();
-    peer->grabFocus();
-    runMessageLoop(100);
     auto& content = window->root().content();
-    peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
-    runMessageLoop(300);
-    ASSERT_TRUE(content.state().showSettingsPopover);
-    auto* settings = dynamic_cast<SettingsPopoverContent*>(content.popovers().content());
+    auto* settings = openSettings(*window);
     ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(content.state().showSettingsPopover);
     auto* exportText = dynamic_cast<juce::Button*>(settings->control("Export TXT"));
     ASSERT_NE(exportText, nullptr);
     exportText->triggerClick();
@@ -272,7 +292,7 @@ TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopove
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getName(), "Export Torvane Log");
     dialog->exitModalState(0);  // Cancel
-    runMessageLoop(300);
+    runKeepingFocus(*window, 300);
     EXPECT_TRUE(content.state().showSettingsPopover);
     EXPECT_NE(content.popovers().callout(), nullptr);
 }
@@ -283,13 +303,8 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     const auto alpha = *engine.saveUserSetupPresetAs("Alpha");
     engine.saveUserSetupPresetAs("Beta");
     engine.loadUserSetupPreset(alpha);
-    auto* peer = window->getPeer();
-    peer->grabFocus();
-    runMessageLoop(100);
     auto& content = window->root().content();
-    peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
-    runMessageLoop(300);
-    auto* settings = dynamic_cast<SettingsPopoverContent*>(content.popovers().content());
+    auto* settings = openSettings(*window);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->shownCardTitles().front(), "USER SETUP PRESETS");
     EXPECT_EQ(settings->shownCardTitles()[4], "WATCHED CONTROLLERS");
@@ -329,7 +344,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     // Return renames what the field says.
     field->setText("Gamma");
     alert->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
-    runMessageLoop(300);
+    runKeepingFocus(*window, 300);
     EXPECT_EQ(shownAlert(), nullptr);
     std::vector<std::string> names;
     for (const auto& setup : *engine.userMonitorSetups) names.push_back(setup.name);
@@ -340,7 +355,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     ASSERT_NE(alert, nullptr);
     alert->getTextEditor("name")->setText("Delta");
     alert->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
-    runMessageLoop(300);
+    runKeepingFocus(*window, 300);
     EXPECT_EQ(shownAlert(), nullptr);
     EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
     EXPECT_TRUE(content.state().showSettingsPopover);

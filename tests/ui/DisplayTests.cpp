@@ -9,8 +9,8 @@ using Display = testing::JuceGuiTest;
 TEST_F(Display, ComponentsOpenWindowsOnTheVirtualDisplay) {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->totalArea.getWidth(), 1920);
-    EXPECT_EQ(display->totalArea.getHeight(), 1200);
+    EXPECT_EQ(display->totalArea.getWidth(), 2560);
+    EXPECT_EQ(display->totalArea.getHeight(), 1440);
 
     juce::Component window;
     window.setBounds(100, 100, 320, 200);

@@ -33,6 +33,8 @@ public:
     const std::shared_ptr<AUv3HostMIDIEventBridge>& hostMIDIEventBridge() const { return bridge_; }
     // Message thread only.
     AUv3MonitorStore& monitorStore() { return store_; }
+    // The message thread's scheduler the store drains on; the editor's timelines run on it too.
+    Scheduler& messageScheduler() { return scheduler_; }
 
     // AUv3MonitorUnit
     AUv3ProductVariant productVariant() const override { return variant_; }

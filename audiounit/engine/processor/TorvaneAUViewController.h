@@ -2,45 +2,34 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <string>
+#include <memory>
 
-#include "platform/reactive/Subscription.h"
+#include "audiounit/views/AUv3MonitorView.h"
 
 namespace torvane {
 
-class AUv3MonitorStore;
 class TorvaneAUAudioUnit;
 
-// The fixed inputs of the monitor's root view, in points.
-struct AUv3MonitorViewMetrics {
-    float panelCornerRadius = 8;
-    float fullStatusPillWidth = 168;
-    float compactStatusPillWidth = 138;
-    float inspectorSingleRowContentWidth = 440;
-    float inspectorFullStatusContentWidth = 340;
-    float matrixSingleRowContentWidth = 660;
-};
-
-// The plugin's editor: sized for its build, with the application font as the default font of
-// everything inside it, showing the processor's monitor store. Until the monitor views exist it
-// shows which build it is and the store's status.
+// The plugin's editor: the monitor's root view over its whole area, sized for its build but never
+// larger than the screen it opens on, resizable by the host down to 260 × 320; the application font
+// is the default font of everything inside it.
 class TorvaneAUViewController final : public juce::AudioProcessorEditor {
 public:
     static constexpr AUv3MonitorViewMetrics rootViewMetrics{};
     static constexpr float defaultFontSize = 13.0f;
+    static constexpr int minimumWidth = 260;
+    static constexpr int minimumHeight = 320;
 
     explicit TorvaneAUViewController(TorvaneAUAudioUnit& unit);
     ~TorvaneAUViewController() override;
 
-    void paint(juce::Graphics& g) override;
+    AUv3MonitorView& rootView() { return *view_; }
+    void resized() override;
 
 private:
-    AUv3MonitorStore& store_;
     juce::LookAndFeel_V4 lookAndFeel_;
-    juce::String title_;
-    juce::String detail_;
-    std::string statusText_;
-    Subscription storeChanges_;
+    std::unique_ptr<AUv3MonitorView> view_;
+    juce::TooltipWindow tooltips_{this};
 };
 
 } // namespace torvane

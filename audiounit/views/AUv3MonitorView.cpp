@@ -1,0 +1,385 @@
+#include "audiounit/views/AUv3MonitorView.h"
+
+#include <atomic>
+
+#include "audiounit/engine/MonitorSelectionRules.h"
+#include "audiounit/views/layout/AUv3MonitorViewRules.h"
+#include "ui/MIDIPalette.h"
+#include "ui/PaintedText.h"
+
+namespace torvane {
+namespace {
+
+using namespace std::chrono_literals;
+float f(double value) { return static_cast<float>(value); }
+std::atomic<int> liveViews{0};
+
+const PluginButtonColours quiet{MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}};
+PluginButtonColours accentSet(juce::Colour colour, double fill, double outline, double glow) {
+    return {colour, withOpacity(colour, fill), withOpacity(colour, outline), glow > 0 ? withOpacity(colour, glow) : juce::Colour()};
+}
+
+// The warning line shown while host MIDI events were dropped.
+class DroppedLine final : public juce::Component {
+public:
+    void setCount(std::uint64_t count) {
+        text_ = monitor_view::droppedEventsText(count);
+        setTitle(juce::String::fromUTF8(text_.c_str()));
+        repaint();
+    }
+    void paint(juce::Graphics& g) override {
+        const auto area = getLocalBounds().toFloat();
+        g.setColour(juce::Colours::white.withAlpha(0.035f));
+        g.fillRoundedRectangle(area, 6.0f);
+        g.setColour(withOpacity(MIDIPalette::orange(), 0.24));
+        g.drawRoundedRectangle(area.reduced(0.5f), 6.0f, 1.0f);
+        textLine(text_, 9, FontWeight::bold, area.reduced(8.0f, 0.0f), withOpacity(MIDIPalette::orange(), 0.82)).paint(g);
+    }
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+// A card of the column: the header's gradient, outline and clip.
+class AUv3MonitorView::Card final : public juce::Component {
+public:
+    explicit Card(float cornerRadius) : cornerRadius_(cornerRadius) {}
+    void paint(juce::Graphics& g) override {
+        const auto area = getLocalBounds().toFloat();
+        g.setGradientFill(juce::ColourGradient(juce::Colour::fromFloatRGBA(0.1f, 0.108f, 0.124f, 1.0f), 0.0f, 0.0f, MIDIPalette::dark075(), 0.0f,
+                                               area.getHeight(), false));
+        g.fillRoundedRectangle(area, cornerRadius_);
+    }
+    void paintOverChildren(juce::Graphics& g) override {
+        g.setColour(MIDIPalette::white13());
+        g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), cornerRadius_, 1.0f);
+    }
+
+private:
+    float cornerRadius_;
+};
+
+int AUv3MonitorView::liveCount() { return liveViews.load(); }
+
+AUv3MonitorView::AUv3MonitorView(Services services)
+    : services_(services), variant_(services.store.productVariant()),
+      header_(std::make_unique<Card>(services.metrics.panelCornerRadius)),
+      selectorCard_(std::make_unique<Card>(services.metrics.panelCornerRadius)), dropped_(std::make_unique<DroppedLine>()) {
+    ++liveViews;
+    setOpaque(true);
+    setWantsKeyboardFocus(false);
+    viewport_.setViewedComponent(&column_, false);
+    viewport_.setScrollBarsShown(false, false, true, false);
+    viewport_.setWantsKeyboardFocus(false);
+    addAndMakeVisible(viewport_);
+    column_.addAndMakeVisible(*header_);
+    column_.addChildComponent(*selectorCard_);
+    column_.addChildComponent(*dropped_);
+    const bool inspector = variant_ == AUv3ProductVariant::inspector;
+    column_.addChildComponent(inspector_);
+    column_.addChildComponent(matrix_);
+    (inspector ? static_cast<juce::Component&>(inspector_) : matrix_).setVisible(true);
+    for (auto* control : std::initializer_list<juce::Component*>{&pill_, &pause_, &clear_, &panic_, &settings_, &channels_}) {
+        header_->addAndMakeVisible(*control);
+    }
+    if (inspector) {
+        header_->addAndMakeVisible(all_);
+    } else {
+        header_->addAndMakeVisible(layout_);
+        header_->addAndMakeVisible(order_);
+    }
+    for (int channel = 1; channel <= 16; ++channel) {
+        auto button = std::make_unique<PluginWordButton>(juce::String(channel), 11.0f, 6.0f);
+        button->onClick = [this, channel] {
+            act([this, channel] {
+                services_.store.selectMonitorChannel(channel);
+                channelSelectorExpanded_ = false;
+            });
+        };
+        selectorCard_->addAndMakeVisible(*button);
+        channelButtons_[static_cast<std::size_t>(channel - 1)] = std::move(button);
+    }
+
+    auto& store = services_.store;
+    pause_.onClick = [this, &store] { act([&store] { store.setPaused(!store.state().isPaused); }); };
+    clear_.onClick = [this, &store] { act([&store] { store.clearMonitorState(); }); };
+    panic_.onClick = [&store] {
+        if (auto* unit = store.audioUnit()) unit->requestMIDIPanic();
+    };
+    settings_.onClick = [this] { act([this] { activeSheet_ = SheetDestination::settings; }); };
+    channels_.onClick = [this, inspector] {
+        act([this, inspector] {
+            if (inspector) {
+                channelSelectorExpanded_ = !channelSelectorExpanded_;
+            } else {
+                activeSheet_ = SheetDestination::visibleChannels;
+            }
+        });
+    };
+    all_.onClick = [this, &store] {
+        act([this, &store] {
+            channelSelectorExpanded_ = false;
+            store.toggleAllChannelsMode();
+        });
+    };
+    layout_.onClick = [this, &store] {
+        act([&store] {
+            auto settings = store.monitorSettings();
+            settings.multiChannelLayout = settings.multiChannelLayout == MultiChannelMonitorLayout::horizontal ? MultiChannelMonitorLayout::vertical
+                                                                                                              : MultiChannelMonitorLayout::horizontal;
+            store.updateMonitorSettings(settings);
+        });
+    };
+    order_.onClick = [this, &store] {
+        act([&store] {
+            auto settings = store.monitorSettings();
+            settings.channelOrder = settings.channelOrder == AUv3ChannelOrder::forward ? AUv3ChannelOrder::reverse : AUv3ChannelOrder::forward;
+            store.updateMonitorSettings(settings);
+        });
+    };
+
+    storeChanges_ = store.subscribe([this](const AUv3MonitorStore::State&) { update(); });
+    pillTick_ = services_.scheduler.repeatEvery(80ms, [this] { updatePill(); });
+    update();
+}
+
+AUv3MonitorView::~AUv3MonitorView() {
+    pillTick_.cancel();
+    storeChanges_ = Subscription();
+    viewport_.setViewedComponent(nullptr, false);
+    --liveViews;
+}
+
+void AUv3MonitorView::act(std::function<void()> action) {
+    action();
+    update();
+}
+
+juce::Component* AUv3MonitorView::control(const juce::String& label) {
+    for (auto* parent : std::initializer_list<juce::Component*>{header_.get(), selectorCard_.get()}) {
+        for (auto* child : parent->getChildren()) {
+            if (child->getTitle() == label || child->getName() == label) return child;
+        }
+    }
+    return nullptr;
+}
+
+StatusPillModel::Conditions AUv3MonitorView::pillConditions() const {
+    const auto& store = services_.store;
+    return {store.state().isPaused, store.state().observedDroppedHostMIDIEventCount > 0,
+            store.isReceivingHostMIDI() || store.hasHeldNotes(), store.statusText()};
+}
+
+void AUv3MonitorView::updatePill() {
+    const double now = services_.store.clock().now().secondsSinceReferenceDate;
+    pill_.setModel(StatusPillModel::make(pillConditions(), now, arrangement_.compactPill, services_.reduceMotion));
+}
+
+void AUv3MonitorView::update() {
+    auto& store = services_.store;
+    const auto& state = store.state();
+    const auto& settings = state.monitorSettings;
+    const bool inspector = variant_ == AUv3ProductVariant::inspector;
+    const bool paused = state.isPaused;
+    pause_.setSymbol(paused ? "play.fill" : "pause.fill");
+    pause_.setLook(paused ? accentSet(MIDIPalette::green086(), 0.12, 0.45, 0.16) : accentSet(MIDIPalette::orange(), 0.12, 0.45, 0.0),
+                   paused ? "Resume host MIDI monitoring" : "Pause host MIDI monitoring");
+    clear_.setLook(accentSet(MIDIPalette::blue(), 0.12, 0.45, 0.2), "Clear AUv3 monitor state");
+    panic_.setLook(accentSet(MIDIPalette::yellow(), 0.14, 0.58, 0.16), "Send MIDI panic");
+    const bool settingsShown = activeSheet_ == SheetDestination::settings;
+    settings_.setLook(settingsShown ? accentSet(MIDIPalette::green086(), 0.12, 0.42, 0.0)
+                                    : PluginButtonColours{withOpacity(MIDIPalette::white92(), 0.72), juce::Colours::white.withAlpha(0.035f),
+                                                          juce::Colours::white.withAlpha(0.11f), {}},
+                      "Open settings");
+    channels_.setFace(ChannelSelectorFace::make(variant_, state.core.selectedChannelNumber, settings.visibleChannels),
+                      inspector && channelSelectorExpanded_);
+    channels_.setLook(quiet, inspector ? "Viewing channel " + juce::String(state.core.selectedChannelNumber) : juce::String("Choose visible channels"));
+    const bool allOn = state.isAllChannelsModeEnabled;
+    channels_.setEnabled(!(inspector && allOn));
+    channels_.setAlpha(inspector && allOn ? 0.58f : 1.0f);
+    all_.setLook(allOn ? PluginButtonColours{juce::Colours::black, withOpacity(MIDIPalette::green086(), 0.88), withOpacity(MIDIPalette::green086(), 0.95), {}}
+                       : quiet,
+                 allOn ? "Disable All Channels monitoring" : "Enable All Channels monitoring");
+    const bool horizontal = settings.multiChannelLayout == MultiChannelMonitorLayout::horizontal;
+    layout_.setContent(horizontal ? "rectangle.split.2x1" : "rectangle.split.1x2", horizontal ? "Horizontal" : "Vertical");
+    layout_.setLook(quiet, horizontal ? "Switch to Vertical layout" : "Switch to Horizontal layout");
+    const bool forward = settings.channelOrder == AUv3ChannelOrder::forward;
+    order_.setContent("arrow.left.arrow.right", forward ? "Ch. \u2192" : "Ch. \u2190");
+    order_.setLook(quiet, forward ? "Switch to Reverse channel order" : "Switch to Forward channel order");
+    for (int channel = 1; channel <= 16; ++channel) {
+        const bool selected = channel == state.core.selectedChannelNumber;
+        channelButtons_[static_cast<std::size_t>(channel - 1)]->setLook(
+            selected ? PluginButtonColours{juce::Colours::black, withOpacity(MIDIPalette::green086(), 0.88), withOpacity(MIDIPalette::green086(), 0.95), {}}
+                     : quiet,
+            "Channel " + juce::String(channel));
+    }
+    droppedCount_ = state.observedDroppedHostMIDIEventCount;
+    if (droppedCount_ > 0) static_cast<DroppedLine&>(*dropped_).setCount(droppedCount_);
+    layOut();
+    updatePill();
+}
+
+void AUv3MonitorView::resized() { layOut(); }
+
+void AUv3MonitorView::layOut() {
+    auto& store = services_.store;
+    const auto& state = store.state();
+    const auto& settings = state.monitorSettings;
+    const bool inspector = variant_ == AUv3ProductVariant::inspector;
+    const double width = getWidth();
+    const double height = getHeight();
+    contentWidth_ = monitor_view::contentWidth(variant_, width);
+    arrangement_ = ToolbarArrangement::choose(variant_, contentWidth_);
+    const float cw = f(contentWidth_);
+    const float icon = f(ToolbarArrangement::iconWidth(variant_));
+    const float spacing = inspector ? 4.0f : 6.0f;
+    const float transportSpacing = inspector ? 2.0f : 6.0f;
+    const float pillWidth = arrangement_.compactPill ? services_.metrics.compactStatusPillWidth : services_.metrics.fullStatusPillWidth;
+    const int m = StatusPillView::glowMargin;
+
+    // Header card: rows of controls inside 6 × 5 padding.
+    const float inner = cw - 12.0f;
+    float y = 5.0f;
+    const auto place = [](juce::Component& c, float x, float top, float w, float h) { c.setBounds(juce::Rectangle<float>(x, top, w, h).toNearestInt()); };
+    const auto placeTransport = [&](float x, float top) {
+        place(pause_, x, top, icon, 28);
+        place(clear_, x + icon + transportSpacing, top, icon, 28);
+        place(panic_, x + 2 * (icon + transportSpacing), top, icon, 28);
+        return x + 3 * icon + 2 * transportSpacing;
+    };
+    const auto placePill = [&](float x, float top, float w) { pill_.setBounds(juce::Rectangle<float>(x, top, w, 28).toNearestInt().expanded(m)); };
+    const float selectorWidth = inspector ? 96.0f : 112.0f;
+    const auto placeChannelControls = [&](float x, float top) {
+        place(channels_, x, top, selectorWidth, 28);
+        if (inspector) {
+            place(all_, x + selectorWidth + 4.0f, top, 44, 28);
+        } else {
+            place(layout_, x + selectorWidth + 6.0f, top, 92, 28);
+            place(order_, x + selectorWidth + 6.0f + 92 + 6.0f, top, 90, 28);
+        }
+    };
+    if (arrangement_.oneRow) {
+        placePill(6.0f, y, pillWidth);
+        placeTransport(6.0f + pillWidth + spacing, y);
+        place(settings_, 6.0f + inner - icon, y, icon, 28);
+        const float controls = inspector ? selectorWidth + 4.0f + 44.0f : selectorWidth + 6.0f + 92.0f + 6.0f + 90.0f;
+        placeChannelControls(6.0f + inner - icon - spacing - controls, y);
+        y += 28.0f;
+    } else {
+        if (arrangement_.statusInOneLine) {
+            placePill(6.0f, y, pillWidth);
+            placeTransport(6.0f + pillWidth + 4.0f, y);
+            place(settings_, 6.0f + inner - icon, y, icon, 28);
+            y += 28.0f;
+        } else {
+            placePill(6.0f, y, services_.metrics.compactStatusPillWidth);
+            place(settings_, 6.0f + inner - icon, y, icon, 28);
+            y += 28.0f + 5.0f;
+            placeTransport(6.0f, y);
+            y += 28.0f;
+        }
+        y += 5.0f;
+        if (arrangement_.matrixControlsInOneLine) {
+            placeChannelControls(6.0f, y);
+            y += 28.0f;
+        } else {
+            place(channels_, 6.0f, y, selectorWidth, 28);
+            y += 28.0f + 5.0f;
+            place(layout_, 6.0f, y, 92, 28);
+            place(order_, 6.0f + 92 + 6.0f, y, 90, 28);
+            y += 28.0f;
+        }
+    }
+    const float headerHeight = y + 5.0f;
+
+    // The column.
+    float columnY = 10.0f;
+    header_->setBounds(juce::Rectangle<float>(0, columnY, cw, headerHeight).toNearestInt());
+    columnY += headerHeight + 6.0f;
+    const bool selectorShown = inspector && channelSelectorExpanded_;
+    selectorCard_->setVisible(selectorShown);
+    if (selectorShown) {
+        const float cell = (cw - 10.0f - 3 * 4.0f) / 4.0f;
+        for (int i = 0; i < 16; ++i) {
+            place(*channelButtons_[static_cast<std::size_t>(i)], 5.0f + static_cast<float>(i % 4) * (cell + 4.0f),
+                  5.0f + static_cast<float>(i / 4) * 26.0f, cell, 22);
+        }
+        const float cardHeight = 5.0f + 4 * 22.0f + 3 * 4.0f + 5.0f;
+        selectorCard_->setBounds(juce::Rectangle<float>(0, columnY, cw, cardHeight).toNearestInt());
+        columnY += cardHeight + 6.0f;
+    }
+    const bool dropped = droppedCount_ > 0;
+    const float droppedHeight = dropped ? 28.0f + 6.0f : 0.0f;
+    float panelHeight = 0.0f;
+    if (inspector) {
+        const auto snapshot = store.selectedChannelSnapshot();
+        const bool fills = state.isAllChannelsModeEnabled;
+        const float panelWidth = cw + 2.0f * SelectedChannelMonitorView::glowMargin;
+        if (fills) {
+            panelHeight = std::max(f(height - 20.0) - columnY + 10.0f - droppedHeight, SelectedChannelMonitorModel::minimumEventSectionHeight + 14.0f);
+        } else {
+            panelHeight = SelectedChannelMonitorModel::naturalHeight(snapshot, cw);
+        }
+        inspector_.setBounds(juce::Rectangle<float>(-f(SelectedChannelMonitorView::glowMargin), columnY - f(SelectedChannelMonitorView::glowMargin), panelWidth,
+                                                    panelHeight + 2.0f * SelectedChannelMonitorView::glowMargin)
+                                 .toNearestInt());
+        inspector_.setSnapshot(snapshot, services_.metrics.panelCornerRadius, std::nullopt, fills);
+    } else {
+        // The rest of the column, measured: the padding, the header, the spacings, the warning and the
+        // panel's own title line and padding.
+        const double frame = MultiChannelMonitorModel::panelHeightFor(0.0);
+        const double rest = columnY + droppedHeight + 10.0 + frame;
+        const auto watched = store.watchedControllerDefinitions();
+        const double area = monitor_view::matrixPanelHeight(watched.size(), height, rest);
+        MultiChannelMonitorInputs in;
+        in.title = monitor_view::matrixTitle(settings.visibleChannels);
+        in.layout = settings.multiChannelLayout;
+        in.channelNumbers = monitor_view::multiChannelChannelNumbers(settings, variant_);
+        in.channelStates = &state.core.channelStates;
+        in.meters.watchedControllers = watched;
+        in.meters.showEmptyCCRows = true;
+        in.meters.sourcePitchBendRange = settings.sourcePitchBendRange;
+        in.meters.pitchBendMeterDisplayRange = settings.pitchBendMeterDisplayRange;
+        in.meters.usesAdvancedPitchBendMeterScaling = settings.advancedPitchBendMeterScalingEnabled;
+        in.meters.controllerLabel = [&store](const MIDIControllerDefinition& d) {
+            return shortControllerLabel(d.number, store.monitorSettings().watchedCCLabelStyle);
+        };
+        in.eventDisplayFilters = {settings.showNoteEvents,    settings.showControlChangeEvents, settings.showProgramChangeEvents,
+                                  settings.showPitchBendEvents, settings.showPressureEvents,     settings.showSystemEvents};
+        in.visualNow = store.clock().now();
+        in.panelHeight = area;
+        in.panelCornerRadius = services_.metrics.panelCornerRadius;
+        in.presentation = MultiChannelMonitorPresentation::matrixAU;
+        if (variant_ == AUv3ProductVariant::matrix16) in.horizontalMetrics = MultiChannelMonitorHorizontalMetrics{100, 120, 8, 132, true};
+        in.channelLabel = [&store](std::int64_t channel) { return lookupChannelLabel(channel, store.monitorSettings().channelLabels); };
+        in.eventDisplayText = [&store](const MIDIEvent& event) {
+            return AUv3MonitorStore::eventTypeLabel(event, store.monitorSettings().sourcePitchBendRange);
+        };
+        panelHeight = f(MultiChannelMonitorModel::panelHeightFor(area));
+        matrix_.setBounds(juce::Rectangle<float>(0, columnY, cw, panelHeight).toNearestInt());
+        matrix_.setInputs(std::move(in));
+    }
+    columnY += panelHeight;
+    dropped_->setVisible(dropped);
+    if (dropped) {
+        columnY += 6.0f;
+        dropped_->setBounds(juce::Rectangle<float>(0, columnY, cw, 28).toNearestInt());
+        columnY += 28.0f;
+    }
+    viewport_.setBounds(getLocalBounds());
+    const int padding = variant_ == AUv3ProductVariant::matrix16 ? 6 : 10;
+    const int columnX = std::max(padding, static_cast<int>((width - contentWidth_) / 2.0));
+    column_.setBounds(0, 0, std::max(getWidth(), static_cast<int>(contentWidth_) + 2 * padding), static_cast<int>(std::ceil(columnY + 10.0f)));
+    // Every card stands at the column's left edge, the column centred when narrower than the editor.
+    header_->setTopLeftPosition(columnX, header_->getY());
+    selectorCard_->setTopLeftPosition(columnX, selectorCard_->getY());
+    inspector_.setTopLeftPosition(columnX - SelectedChannelMonitorView::glowMargin, inspector_.getY());
+    matrix_.setTopLeftPosition(columnX, matrix_.getY());
+    dropped_->setTopLeftPosition(columnX, dropped_->getY());
+}
+
+void AUv3MonitorView::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::dark035()); }
+
+} // namespace torvane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "audiounit/engine/AUv3MonitorStore.h"
+#include "audiounit/panels/MultiChannelMonitorView.h"
+#include "audiounit/panels/SelectedChannelMonitorView.h"
+#include "audiounit/views/PluginControls.h"
+#include "platform/reactive/Subscription.h"
+#include "platform/time/Scheduler.h"
+
+namespace torvane {
+
+// The fixed sizes the editor gives its root view.
+struct AUv3MonitorViewMetrics {
+    float panelCornerRadius = 8;
+    float fullStatusPillWidth = 168;
+    float compactStatusPillWidth = 138;
+    float inspectorSingleRowContentWidth = 440;
+    float inspectorFullStatusContentWidth = 340;
+    float matrixSingleRowContentWidth = 660;
+};
+
+// The plugin's whole face: one column with the header card (status pill and controls), the
+// inspector's channel selector when open, the monitor panel and, while host MIDI was dropped, a
+// warning line. It reads the store on the message thread through one subscription; the pill alone
+// repaints every 0.08 s.
+class AUv3MonitorView final : public juce::Component {
+public:
+    enum class SheetDestination { settings, visibleChannels };
+
+    struct Services {
+        AUv3MonitorStore& store;
+        Scheduler& scheduler;
+        AUv3MonitorViewMetrics metrics;
+        bool reduceMotion = false;  // Linux has no such setting
+    };
+
+    explicit AUv3MonitorView(Services services);
+    ~AUv3MonitorView() override;
+
+    std::optional<SheetDestination> activeSheet() const { return activeSheet_; }
+    bool isChannelSelectorExpanded() const { return channelSelectorExpanded_; }
+    double contentWidth() const { return contentWidth_; }
+    const ToolbarArrangement& arrangement() const { return arrangement_; }
+
+    // The parts, for the editor's tests.
+    juce::Component* control(const juce::String& accessibilityLabelOrName);
+    SelectedChannelMonitorView& inspectorPanel() { return inspector_; }
+    MultiChannelMonitorView& matrixPanel() { return matrix_; }
+    StatusPillView& statusPill() { return pill_; }
+    juce::Viewport& viewport() { return viewport_; }
+    // How many views exist now (tests check that closed editors leave none behind).
+    static int liveCount();
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    class Card;
+
+    void update();
+    void updatePill();
+    void layOut();
+    void act(std::function<void()> action);
+    StatusPillModel::Conditions pillConditions() const;
+
+    Services services_;
+    AUv3ProductVariant variant_;
+    std::optional<SheetDestination> activeSheet_;
+    bool channelSelectorExpanded_ = false;
+    double contentWidth_ = 0.0;
+    ToolbarArrangement arrangement_;
+
+    juce::Viewport viewport_;
+    juce::Component column_;
+    std::unique_ptr<Card> header_;
+    std::unique_ptr<Card> selectorCard_;
+    StatusPillView pill_;
+    PluginIconButton pause_{"Pause", "pause.fill"};
+    PluginIconButton clear_{"Clear", "eraser"};
+    PluginIconButton panic_{"Panic", "exclamationmark.triangle.fill"};
+    PluginIconButton settings_{"Settings", "gearshape"};
+    ChannelSelectorButton channels_;
+    PluginWordButton all_{"All", 10.0f, 7.0f};
+    PluginTextControl layout_{"Layout"};
+    PluginTextControl order_{"Order"};
+    std::array<std::unique_ptr<PluginWordButton>, 16> channelButtons_;
+    SelectedChannelMonitorView inspector_;
+    MultiChannelMonitorView matrix_;
+    std::unique_ptr<juce::Component> dropped_;
+    std::uint64_t droppedCount_ = 0;
+
+    Subscription storeChanges_;
+    TaskHandle pillTick_;
+};
+
+} // namespace torvane

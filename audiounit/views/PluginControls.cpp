@@ -1,0 +1,188 @@
+#include "audiounit/views/PluginControls.h"
+
+#include "audiounit/panels/MonitorPanelLooks.h"
+#include "ui/AppTypography.h"
+#include "ui/MIDIPalette.h"
+#include "ui/PaintedText.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+
+} // namespace
+
+PluginButton::PluginButton(const juce::String& name) : juce::Button(name) {
+    setWantsKeyboardFocus(false);
+    setMouseClickGrabsKeyboardFocus(false);
+}
+
+void PluginButton::setLook(PluginButtonColours colours, const juce::String& accessibilityLabel) {
+    if (colours == colours_ && accessibilityLabel == getTitle()) return;
+    colours_ = colours;
+    setTitle(accessibilityLabel);
+    repaint();
+}
+
+void PluginButton::paintCard(juce::Graphics& g, float cornerRadius) const {
+    const auto card = getLocalBounds().toFloat();
+    juce::Graphics::ScopedSaveState state(g);
+    juce::Path shape;
+    shape.addRoundedRectangle(card, cornerRadius);
+    g.reduceClipRegion(shape);
+    g.setColour(colours_.fill);
+    g.fillRect(card);
+    // The glow is clipped with the card: it brightens the card's rim from inside.
+    if (colours_.glow.getAlpha() > 0) {
+        for (int i = 1; i <= 3; ++i) {
+            g.setColour(colours_.glow.withMultipliedAlpha(0.5f / static_cast<float>(i)));
+            g.drawRoundedRectangle(card.reduced(static_cast<float>(i) * 1.5f), cornerRadius, 2.0f);
+        }
+    }
+    g.setColour(colours_.outline);
+    g.drawRoundedRectangle(card.reduced(0.5f), cornerRadius, 1.0f);
+}
+
+PluginIconButton::PluginIconButton(const juce::String& name, std::string symbol) : PluginButton(name), symbol_(std::move(symbol)) {}
+
+void PluginIconButton::setSymbol(std::string symbol) {
+    if (symbol == symbol_) return;
+    symbol_ = std::move(symbol);
+    repaint();
+}
+
+void PluginIconButton::paintButton(juce::Graphics& g, bool highlighted, bool down) {
+    paintCard(g, 7.0f);
+    const float side = 14.0f;
+    auto colour = colours_.foreground;
+    if (down) colour = colour.brighter(0.3f);
+    else if (highlighted) colour = colour.brighter(0.15f);
+    SymbolIcons::draw(g, symbol_, getLocalBounds().toFloat().withSizeKeepingCentre(side, side), colour);
+}
+
+PluginTextControl::PluginTextControl(const juce::String& name) : PluginButton(name) {
+    setLook({MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}}, name);
+}
+
+void PluginTextControl::setContent(std::string symbol, const juce::String& text) {
+    if (symbol == symbol_ && text == text_) return;
+    symbol_ = std::move(symbol);
+    text_ = text;
+    repaint();
+}
+
+void PluginTextControl::paintButton(juce::Graphics& g, bool, bool down) {
+    paintCard(g, 7.0f);
+    auto row = getLocalBounds().toFloat().reduced(8.0f, 0.0f);
+    SymbolIcons::draw(g, symbol_, row.removeFromLeft(13.0f).withSizeKeepingCentre(13.0f, 13.0f),
+                      withOpacity(MIDIPalette::white92(), down ? 1.0 : 0.86));
+    row.removeFromLeft(6.0f);
+    textLine(text_.toStdString(), 10, FontWeight::bold, row, MIDIPalette::white92(), 0.72f).paint(g);
+}
+
+ChannelSelectorButton::ChannelSelectorButton() : PluginButton("Channels") {
+    setLook({MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}}, "Channels");
+}
+
+void ChannelSelectorButton::setFace(ChannelSelectorFace face, bool expanded) {
+    if (face.lit == face_.lit && face.title == face_.title && expanded == expanded_) return;
+    face_ = std::move(face);
+    expanded_ = expanded;
+    repaint();
+}
+
+void ChannelSelectorButton::paintButton(juce::Graphics& g, bool, bool) {
+    paintCard(g, 7.0f);
+    auto row = getLocalBounds().toFloat().reduced(8.0f, 0.0f);
+    const auto grid = row.removeFromLeft(12.0f).withSizeKeepingCentre(12.0f, 12.0f);
+    const float cell = f(ChannelSelectorFace::cellSide);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const bool lit = face_.lit[static_cast<std::size_t>(4 * r + c)];
+            g.setColour(withOpacity(MIDIPalette::white92(), lit ? 1.0 : 0.22));
+            g.fillRoundedRectangle(grid.getX() + static_cast<float>(c) * (cell + 1.1f), grid.getY() + static_cast<float>(r) * (cell + 1.1f), cell,
+                                   cell, 0.9f);
+        }
+    }
+    row.removeFromLeft(6.0f);
+    const auto chevron = row.removeFromRight(9.0f).withSizeKeepingCentre(9.0f, 9.0f);
+    SymbolIcons::draw(g, expanded_ ? "chevron.up" : "chevron.down", chevron, withOpacity(MIDIPalette::white92(), 0.72));
+    row.removeFromRight(6.0f);
+    textLine(face_.title, 10, FontWeight::bold, row, MIDIPalette::white92(), 0.72f).paint(g);
+}
+
+PluginWordButton::PluginWordButton(const juce::String& word, float fontSize, float cornerRadius)
+    : PluginButton(word), fontSize_(fontSize), cornerRadius_(cornerRadius) {}
+
+void PluginWordButton::paintButton(juce::Graphics& g, bool, bool) {
+    paintCard(g, cornerRadius_);
+    textLine(getButtonText().toStdString(), fontSize_, FontWeight::bold, getLocalBounds().toFloat(), colours_.foreground, 1.0f,
+             juce::Justification::centred)
+        .paint(g);
+}
+
+juce::Colour statusHueColour(const StatusPillModel& model) {
+    switch (model.hue) {
+    case StatusPillModel::Hue::orange: return MIDIPalette::orange();
+    case StatusPillModel::Hue::yellow: return MIDIPalette::yellow();
+    case StatusPillModel::Hue::green: return MIDIPalette::green086();
+    case StatusPillModel::Hue::waitingRed: break;
+    }
+    return juce::Colour::fromFloatRGBA(model.red, model.green, model.blue, 1.0f);
+}
+
+StatusPillView::StatusPillView() {
+    setInterceptsMouseClicks(false, false);
+    setOpaque(false);
+}
+
+void StatusPillView::setModel(const StatusPillModel& model) {
+    const bool same = hasModel_ && model.text == model_.text && model.hue == model_.hue && model.pulse == model_.pulse &&
+                      model.dotOpacity == model_.dotOpacity && model.glowIsGreen == model_.glowIsGreen &&
+                      model.glowOpacity == model_.glowOpacity && model.fillOpacity == model_.fillOpacity;
+    model_ = model;
+    hasModel_ = true;
+    if (getTitle() != juce::String::fromUTF8(model.accessibilityText.c_str())) setTitle(juce::String::fromUTF8(model.accessibilityText.c_str()));
+    if (!same) repaint();
+}
+
+void StatusPillView::paint(juce::Graphics& g) {
+    if (!hasModel_) return;
+    const auto& m = model_;
+    const auto pill = getLocalBounds().toFloat().reduced(f(glowMargin));
+    const float radius = pill.getHeight() / 2.0f;
+    const auto hue = statusHueColour(m);
+    const auto glow = m.glowIsGreen ? MIDIPalette::green086() : MIDIPalette::red();
+    // The two soft shadows as fading rings around the capsule.
+    for (const auto& [opacity, spread] : {std::pair{m.secondShadowOpacity, m.secondShadowRadius}, std::pair{m.firstShadowOpacity, m.firstShadowRadius}}) {
+        if (opacity <= 0.0 || spread <= 0.0) continue;
+        const float reach = std::min(f(spread) * 0.6f, f(glowMargin));
+        for (int i = 4; i >= 1; --i) {
+            const float grow = reach * static_cast<float>(i) / 4.0f;
+            g.setColour(glow.withAlpha(f(opacity) * 0.3f / static_cast<float>(i)));
+            g.fillRoundedRectangle(pill.expanded(grow), radius + grow);
+        }
+    }
+    g.setColour(withOpacity(hue, m.fillOpacity));
+    g.fillRoundedRectangle(pill, radius);
+    g.setColour(withOpacity(hue, m.strokeOpacity));
+    g.drawRoundedRectangle(pill.reduced(0.5f), radius, 1.0f);
+    g.setColour(withOpacity(glow, m.glowOpacity));
+    g.drawRoundedRectangle(pill.reduced(1.2f), radius - 1.2f, 0.8f + f(m.glowBlur) * 0.4f);
+    auto row = pill.withTrimmedLeft(10.0f).withTrimmedRight(8.0f);
+    const auto dot = row.removeFromLeft(7.0f).withSizeKeepingCentre(7.0f, 7.0f);
+    if (m.dotShadowRadius > 0.0) {
+        for (int i = 3; i >= 1; --i) {
+            const float grow = f(m.dotShadowRadius) * 0.5f * static_cast<float>(i) / 3.0f;
+            g.setColour(glow.withAlpha(0.25f / static_cast<float>(i)));
+            g.fillEllipse(dot.expanded(grow));
+        }
+    }
+    g.setColour(withOpacity(hue, m.dotOpacity));
+    g.fillEllipse(dot);
+    row.removeFromLeft(6.0f);
+    textLine(m.text, 11, FontWeight::bold, row, withOpacity(hue, m.textOpacity)).paint(g);
+}
+
+} // namespace torvane

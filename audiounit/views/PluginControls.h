@@ -1,0 +1,97 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+
+#include "audiounit/views/layout/StatusPillModel.h"
+#include "audiounit/views/layout/ToolbarArrangement.h"
+
+namespace torvane {
+
+// A plain button's colour set: its foreground, faint fill, stronger outline and optional glow.
+struct PluginButtonColours {
+    juce::Colour foreground;
+    juce::Colour fill;
+    juce::Colour outline;
+    juce::Colour glow;  // transparent: none
+
+    friend bool operator==(const PluginButtonColours&, const PluginButtonColours&) = default;
+};
+
+// The editor's buttons never take the keyboard focus, so keys reach the host.
+class PluginButton : public juce::Button {
+public:
+    explicit PluginButton(const juce::String& name);
+    // Changes what the button shows; repaints only when something changed.
+    void setLook(PluginButtonColours colours, const juce::String& accessibilityLabel);
+    const PluginButtonColours& colours() const { return colours_; }
+
+protected:
+    void paintCard(juce::Graphics& g, float cornerRadius) const;
+    PluginButtonColours colours_;
+};
+
+// Pause, clear, panic and settings: a symbol on a rounded card, with its glow.
+class PluginIconButton final : public PluginButton {
+public:
+    PluginIconButton(const juce::String& name, std::string symbol);
+    void setSymbol(std::string symbol);
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    std::string symbol_;
+};
+
+// Layout and channel order: a symbol and a word.
+class PluginTextControl final : public PluginButton {
+public:
+    explicit PluginTextControl(const juce::String& name);
+    void setContent(std::string symbol, const juce::String& text);
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    std::string symbol_;
+    juce::String text_;
+};
+
+// The channel selector's face: the 4 × 4 grid of channels, the title and the chevron.
+class ChannelSelectorButton final : public PluginButton {
+public:
+    ChannelSelectorButton();
+    void setFace(ChannelSelectorFace face, bool expanded);
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    ChannelSelectorFace face_;
+    bool expanded_ = false;
+};
+
+// A word on a card: "All" and the channel numbers of the expanded selector.
+class PluginWordButton final : public PluginButton {
+public:
+    PluginWordButton(const juce::String& word, float fontSize, float cornerRadius);
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    float fontSize_;
+    float cornerRadius_;
+};
+
+// The status pill: dot and text in a capsule, with its glow drawn as fading rings.
+class StatusPillView final : public juce::Component {
+public:
+    StatusPillView();
+    void setModel(const StatusPillModel& model);
+    const StatusPillModel& model() const { return model_; }
+    void paint(juce::Graphics& g) override;
+    static constexpr int glowMargin = 12;
+
+private:
+    StatusPillModel model_;
+    bool hasModel_ = false;
+};
+
+juce::Colour statusHueColour(const StatusPillModel& model);
+
+} // namespace torvane
