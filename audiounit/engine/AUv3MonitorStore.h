@@ -62,6 +62,7 @@ public:
         return state_.subscribe(std::move(listener));
     }
     std::uint64_t changeCount() const { return state_.changeCount(); }
+    std::size_t listenerCount() const { return state_.listenerCount(); }
 
     // Follows the unit from now on: takes its channel, settings and all-channels mode, writes the
     // user's changes into it and hears of the host's restores. Call before the host can restore

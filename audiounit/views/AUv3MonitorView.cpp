@@ -206,7 +206,7 @@ void AUv3MonitorView::update() {
     layout_.setContent(horizontal ? "rectangle.split.2x1" : "rectangle.split.1x2", horizontal ? "Horizontal" : "Vertical");
     layout_.setLook(quiet, horizontal ? "Switch to Vertical layout" : "Switch to Horizontal layout");
     const bool forward = settings.channelOrder == AUv3ChannelOrder::forward;
-    order_.setContent("arrow.left.arrow.right", forward ? "Ch. \u2192" : "Ch. \u2190");
+    order_.setContent("arrow.left.arrow.right", juce::String::fromUTF8(forward ? "Ch. \u2192" : "Ch. \u2190"));
     order_.setLook(quiet, forward ? "Switch to Reverse channel order" : "Switch to Forward channel order");
     for (int channel = 1; channel <= 16; ++channel) {
         const bool selected = channel == state.core.selectedChannelNumber;
@@ -221,7 +221,10 @@ void AUv3MonitorView::update() {
     updatePill();
 }
 
-void AUv3MonitorView::resized() { layOut(); }
+void AUv3MonitorView::resized() {
+    layOut();
+    updatePill();  // its form follows the width
+}
 
 void AUv3MonitorView::layOut() {
     auto& store = services_.store;

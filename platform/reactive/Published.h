@@ -59,6 +59,8 @@ public:
 
     // Assignments since construction.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Listeners subscribed now.
+    std::size_t listenerCount() const { return slots_->size(); }
 
     [[nodiscard]] Subscription subscribe(Listener listener) {
         auto slot = std::make_shared<Slot>(Slot{std::move(listener), true});

@@ -110,3 +110,19 @@ InspectorPanelSpecimen::InspectorPanelSpecimen(Kind kind) {
 void InspectorPanelSpecimen::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::dark035()); }
 
 } // namespace torvane
+
+namespace torvane {
+
+PluginEditorSpecimen::PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height) : rig_(variant) {
+    InspectorPanelSpecimen::playLead(rig_);
+    for (std::uint8_t channel = 1; channel < 12; ++channel) {
+        rig_.play({static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(48 + channel), 90});
+        rig_.play({static_cast<std::uint8_t>(0xB0 | channel), 7, static_cast<std::uint8_t>(10 * channel)});
+    }
+    view_ = std::make_unique<AUv3MonitorView>(AUv3MonitorView::Services{rig_.store(), rig_.scheduler(), {}});
+    view_->setBounds(0, 0, width, height);
+    addAndMakeVisible(*view_);
+    setSize(width, height);
+}
+
+} // namespace torvane

@@ -50,3 +50,19 @@ private:
 };
 
 } // namespace torvane
+
+#include "audiounit/views/AUv3MonitorView.h"
+
+namespace torvane {
+
+// A build's whole editor at its size on a real store that has heard a lead line.
+class PluginEditorSpecimen final : public juce::Component {
+public:
+    PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height);
+
+private:
+    InspectorStoreRig rig_;
+    std::unique_ptr<AUv3MonitorView> view_;
+};
+
+} // namespace torvane
