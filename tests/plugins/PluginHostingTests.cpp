@@ -9,11 +9,15 @@
 #include <tuple>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <malloc.h>
+
 #include <nlohmann/json.hpp>
 
 #include "BuiltPlugins.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "tests/plugins/MidiTestData.h"
+#include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
 
 // The built plugins loaded the way a host loads them, with JUCE's own VST3 and LV2 hosting.
@@ -188,6 +192,56 @@ TEST_P(PluginHostingTest, OpensItsEditorAtItsBuildsSize) {
     EXPECT_EQ(editor->getHeight(), size.height);
     editor.reset();
     EXPECT_EQ(plugin->getActiveEditor(), nullptr);
+}
+
+// Windows on the display: each editor the plugin opens is an X window of its own.
+int topLevelWindowCount() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return -1;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    if (children != nullptr) XFree(children);
+    XCloseDisplay(display);
+    return static_cast<int>(count);
+}
+
+TEST_P(PluginHostingTest, EditorsOpenAndCloseWithoutLeavingAnythingBehind) {
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    juce::AudioBuffer<float> audio(2, 512);
+    const auto cycle = [&] {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible(true);
+        // The editor paints and follows the store while blocks are processed.
+        for (int block = 0; block < 3; ++block) {
+            juce::MidiBuffer midi = testing::bufferOf(testing::mixedHostMIDI());
+            plugin->processBlock(audio, midi);
+            juce::Thread::sleep(20);
+            testing::runMessageLoop(10);
+        }
+        editor.reset();
+        // The store keeps draining after the editor has gone.
+        testing::runMessageLoop(60);
+    };
+    // The first editor leaves what JUCE keeps for good (its message window, caches): the baseline.
+    cycle();
+    const int windows = topLevelWindowCount();
+    const auto heap = mallinfo2().uordblks;
+    for (int i = 0; i < 19; ++i) cycle();
+    EXPECT_EQ(topLevelWindowCount(), windows);
+    // A little slack for the allocator's own bookkeeping, far below one editor's worth.
+    EXPECT_LT(static_cast<double>(mallinfo2().uordblks), static_cast<double>(heap) + 256.0 * 1024.0);
+    EXPECT_EQ(plugin->getActiveEditor(), nullptr);
+    // MIDI still passes bit-exact.
+    juce::AudioBuffer<float> noise(2, 512);
+    testing::fillWithNoise(noise, 7);
+    const juce::AudioBuffer<float> original(noise);
+    juce::MidiBuffer midi = testing::bufferOf(testing::mixedHostMIDI());
+    plugin->processBlock(noise, midi);
+    EXPECT_TRUE(testing::bitExact(noise, original));
 }
 
 TEST_P(PluginHostingTest, PassesAudioAndMIDIThroughAtTheirOffsets) {
