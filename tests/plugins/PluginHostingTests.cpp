@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -242,6 +243,37 @@ TEST_P(PluginHostingTest, EditorsOpenAndCloseWithoutLeavingAnythingBehind) {
     juce::MidiBuffer midi = testing::bufferOf(testing::mixedHostMIDI());
     plugin->processBlock(noise, midi);
     EXPECT_TRUE(testing::bitExact(noise, original));
+}
+
+// A click on the x8 editor's layout button, as a user's pointer sends it to the plugin's own window,
+// changes the layout in the state the host saves.
+TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
+    if (variant() != AUv3ProductVariant::matrix) GTEST_SKIP() << "the x8 build stands for the matrix builds";
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(0, 0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    testing::runMessageLoop(500);
+    EXPECT_NE(pluginJson(format(), stateOf(*plugin)).find("\"multiChannelLayout\":\"horizontal\""), std::string::npos);
+    // The 920-wide editor has a 900-wide column 10 from its left and top; its one-row header puts the
+    // layout button (92 wide) after the channel button, 6 + 888 − 34 − 6 − 306 + 112 + 6 = 666 into
+    // the card, whose controls start 5 down.
+    const auto origin = editor->getScreenPosition();
+    const auto x = origin.x + 10 + 666 + 46;
+    const auto y = origin.y + 10 + 5 + 14;
+    const auto command = juce::String("xdotool mousemove --sync ") + juce::String(x) + " " + juce::String(y) + " click 1";
+    ASSERT_EQ(std::system(command.toRawUTF8()), 0);
+    std::string json;
+    for (int i = 0; i < 100; ++i) {
+        testing::runMessageLoop(20);
+        json = pluginJson(format(), stateOf(*plugin));
+        if (json.find("\"multiChannelLayout\":\"vertical\"") != std::string::npos) break;
+    }
+    EXPECT_NE(json.find("\"multiChannelLayout\":\"vertical\""), std::string::npos) << json;
+    editor.reset();
 }
 
 TEST_P(PluginHostingTest, PassesAudioAndMIDIThroughAtTheirOffsets) {
