@@ -334,21 +334,28 @@ TEST_P(PluginHostingTest, ProcessBlockNeitherAllocatesNorLocks) {
     const auto processBlock =
         testing::loadedFunction(binary, "_ZN7torvane18TorvaneAUAudioUnit12processBlockERN4juce11AudioBufferIfEE");
     ASSERT_TRUE(processBlock.has_value()) << binary;
+    // With the editor open and repainting as the store drains.
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
     juce::AudioBuffer<float> audio(2, 512);
     const juce::MidiBuffer input = testing::bufferOf(testing::mixedHostMIDI());
     juce::MidiBuffer midi;
     midi.ensureSize(64 * 1024);
-    for (int block = 0; block < 3; ++block) {
+    for (int block = 0; block < 6; ++block) {
         midi.clear();
         midi.addEvents(input, 0, -1, 0);
         testing::RealtimeScope scope(*processBlock);
         plugin->processBlock(audio, midi);
         const auto counts = scope.counts();
+        testing::runMessageLoop(60);
         if (block == 0) {
             continue;  // warm-up
         }
         EXPECT_EQ(counts, testing::realtimeSafe) << "block " << block;
     }
+    editor.reset();
     // Counting does reach into the plugin: the wrapper's lock around processBlock is seen when
     // everything on this thread counts.
     testing::RealtimeScope everything;
