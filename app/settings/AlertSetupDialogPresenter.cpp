@@ -91,8 +91,14 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
     if (keepAbove_ && keepAbove_()) alert->setAlwaysOnTop(true);
     juce::Component::SafePointer<juce::AlertWindow> window(alert.get());
     shown_ = window;
+    // When the alert closes the keyboard focus goes back where it was (the settings call-out, else the
+    // window) before the alert's own window is destroyed. Left to the window manager, or with none, the
+    // focus can fall to the root window for a moment, and a call-out takes that for the application
+    // losing the foreground and closes.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    juce::Component::SafePointer<juce::Component> returnFocusTo(focused != nullptr ? focused : juce::Component::getCurrentlyModalComponent());
     // The selection controller lives as long as the dialog: the callback holds it.
-    auto finished = [window, selection = request.selection, hasPopUp = !request.popUp.empty(),
+    auto finished = [window, returnFocusTo, selection = request.selection, hasPopUp = !request.popUp.empty(),
                      popUpSelection = request.popUpSelection, answered = std::move(answered)](int result) {
         SetupDialogAnswer answer;
         answer.button = result;
@@ -102,6 +108,10 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
             if (auto* popUp = window->getComboBoxComponent("setups"); popUp != nullptr && hasPopUp) {
                 answer.popUpSelection = popUp->getSelectedItemIndex();
             }
+        }
+        if (returnFocusTo != nullptr && returnFocusTo->isShowing()) {
+            if (auto* peer = returnFocusTo->getPeer()) peer->grabFocus();
+            if (returnFocusTo->getWantsKeyboardFocus()) returnFocusTo->grabKeyboardFocus();
         }
         answered(answer);
     };

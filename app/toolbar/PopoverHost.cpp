@@ -34,6 +34,51 @@ KeyContext::Focus focusOf(PopoverKind kind) {
     return KeyContext::Focus::elsewhere;
 }
 
+// A call-out on the desktop, pointing at its anchor.
+// JUCE closes a call-out on any attempt to reach the windows it blocks: a click outside, and any
+// configure event of the main window (meant for a drag of its title bar). X11 configure events can
+// reach JUCE late, though: Xlib may already hold them in its queue when JUCE waits on the socket, so a
+// configure from an earlier resize is handled when the next event arrives, and closed a popover the
+// user had just opened. So it closes on a mouse button held down (a click outside) or once its anchor
+// has moved on the screen, and not on a configure that changed nothing.
+class AnchoredCallOutBox final : public juce::CallOutBox {
+public:
+    AnchoredCallOutBox(juce::Component& content, juce::Component& anchor)
+        : juce::CallOutBox(content, anchor.getScreenBounds(), nullptr), anchor_(&anchor), anchorArea_(anchor.getScreenBounds()) {}
+
+    void inputAttemptWhenModal() override {
+        const bool clicked = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+        const bool anchorMoved = anchor_ == nullptr || anchor_->getScreenBounds() != anchorArea_;
+        if (clicked || anchorMoved) juce::CallOutBox::inputAttemptWhenModal();
+    }
+
+private:
+    juce::Component::SafePointer<juce::Component> anchor_;
+    juce::Rectangle<int> anchorArea_;
+};
+
+// Launches the call-out modally, owned by JUCE's modal manager from then on, and closes it once the
+// process has left the foreground (checked every 200 ms), as JUCE's own launcher does.
+class DesktopCallOut final : public juce::ModalComponentManager::Callback, private juce::Timer {
+public:
+    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor)
+        : content_(std::move(content)), callout_(*content_, anchor) {
+        callout_.setVisible(true);
+        callout_.enterModalState(true, this);
+        startTimer(200);
+    }
+    juce::CallOutBox& callout() { return callout_; }
+    void modalStateFinished(int) override {}
+
+private:
+    void timerCallback() override {
+        if (!juce::Process::isForegroundProcess()) callout_.dismiss();
+    }
+
+    std::unique_ptr<juce::Component> content_;
+    AnchoredCallOutBox callout_;
+};
+
 } // namespace
 
 // The call-out's content holder: its going away (with the call-out) tells the host, which tells a
@@ -90,13 +135,12 @@ void PopoverHost::open(PopoverKind kind) {
         keys_ = keyListeners(focusOf(kind));
         raw->addKeyListener(keys_.get());
     }
-    auto& box = juce::CallOutBox::launchAsynchronously(std::move(holder), anchor->getScreenBounds(), nullptr);
+    auto& box = (new DesktopCallOut(std::move(holder), *anchor))->callout();
     box.setLookAndFeel(&popoverLook());
     box.setArrowSize(10.0f);
     callout_ = &box;
     raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();
-    // JUCE's call-out closes itself within 200 ms once the process loses the foreground.
 }
 
 void PopoverHost::close() {

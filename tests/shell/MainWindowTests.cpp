@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/settings/SettingsCardViews.h"
@@ -25,29 +27,39 @@ protected:
         runMessageLoop(300);
         return window;
     }
-    // After a dialog closes a window manager gives the focus back to the application; the bare test
-    // display sends it to the root window instead, which JUCE's call-out takes for the application
-    // losing the foreground. Hand it back the way a window manager would while messages run.
-    static void runKeepingFocus(MainWindow& window, int milliseconds) {
-        for (int elapsed = 0; elapsed < milliseconds; elapsed += 2) {
-            if (!juce::Process::isForegroundProcess()) {
-                if (auto* callout = window.root().content().popovers().callout(); callout != nullptr && callout->getPeer() != nullptr) {
-                    callout->getPeer()->grabFocus();
-                } else if (window.getPeer() != nullptr) {
-                    window.getPeer()->grabFocus();
-                }
-            }
-            runMessageLoop(2);
+    // A window manager gives the focus back to the application when one of its windows closes (and to
+    // a new window it maps); the bare test display sends it to the root window instead, which JUCE's
+    // call-out takes for the application losing the foreground and closes. While messages run, this
+    // plays the window manager's part after every message: the top modal window (a call-out or an
+    // alert), else the main window, gets the focus back. Returns once `done` holds or time is up.
+    static bool runUntil(const std::function<bool()>& done, int milliseconds) {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+        while (juce::Time::getMillisecondCounter() < end) {
+            if (done && done()) return true;
+            const bool dispatched = juce::dispatchNextMessageOnSystemQueue(true);
+            if (!juce::Process::isForegroundProcess()) giveFocusBack();
+            if (!dispatched) juce::Thread::sleep(1);
+        }
+        return done && done();
+    }
+    static void runMessageLoop(int milliseconds) { runUntil(nullptr, milliseconds); }
+    static void giveFocusBack() {
+        juce::Component* target = juce::Component::getCurrentlyModalComponent();
+        for (int i = 0; target == nullptr && i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+            target = dynamic_cast<MainWindow*>(juce::Desktop::getInstance().getComponent(i));
+        }
+        if (target != nullptr && target->isShowing()) {
+            if (auto* peer = target->getPeer()) peer->grabFocus();
         }
     }
     // Ctrl+, from the focused window; waits (up to 2 s each) for the focus and for the popover.
     SettingsPopoverContent* openSettings(MainWindow& window) {
         auto* peer = window.getPeer();
         peer->grabFocus();
-        for (int i = 0; i < 100 && !peer->isFocused(); ++i) runMessageLoop(20);
+        runUntil([peer] { return peer->isFocused(); }, 2000);
         peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
         auto& popovers = window.root().content().popovers();
-        for (int i = 0; i < 100 && dynamic_cast<SettingsPopoverContent*>(popovers.content()) == nullptr; ++i) runMessageLoop(20);
+        runUntil([&popovers] { return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr; }, 2000);
         return dynamic_cast<SettingsPopoverContent*>(popovers.content());
     }
 };
@@ -226,7 +238,8 @@ TEST_F(MainWindowTest, SelectorPopoversOpenAsCallOutsAndTakeTheirKeys) {
 
     // I opens the input popover on the current row.
     peer->handleKeyPress(juce::KeyPress('i', {}, 'i'));
-    runMessageLoop(200);
+    runUntil([&] { return content.popovers().content() != nullptr; }, 2000);
+    runMessageLoop(100);
     auto* callout = content.popovers().callout();
     ASSERT_NE(callout, nullptr);
     EXPECT_EQ(state.highlightedMIDIInputPopoverRowID, "none");
@@ -250,7 +263,8 @@ TEST_F(MainWindowTest, SelectorPopoversOpenAsCallOutsAndTakeTheirKeys) {
     peer->grabFocus();
     runMessageLoop(100);
     peer->handleKeyPress(juce::KeyPress('k', {}, 'k'));
-    runMessageLoop(200);
+    runUntil([&] { return content.popovers().content() != nullptr; }, 2000);
+    runMessageLoop(100);
     callout = content.popovers().callout();
     ASSERT_NE(callout, nullptr);
     callout->getPeer()->handleKeyPress(juce::KeyPress('b', {}, 'b'));
@@ -266,13 +280,55 @@ TEST_F(MainWindowTest, SelectorPopoversOpenAsCallOutsAndTakeTheirKeys) {
     peer->grabFocus();
     runMessageLoop(100);
     peer->handleKeyPress(juce::KeyPress('b', {}, 'b'));
-    runMessageLoop(200);
+    runUntil([&] { return content.popovers().content() != nullptr; }, 2000);
+    runMessageLoop(100);
     ASSERT_NE(content.popovers().callout(), nullptr);
     EXPECT_EQ(state.highlightedClockSourcePopoverRowID, "auto");
     content.popovers().callout()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     runMessageLoop(300);
     EXPECT_FALSE(state.showClockSourcePopover);
     EXPECT_FALSE(state.highlightedClockSourcePopoverRowID);
+}
+
+// X11 can hand JUCE a configure event of the main window long after the resize that caused it; one
+// that changes nothing leaves an open popover alone, while moving the window closes it.
+TEST_F(MainWindowTest, APopoverOutlivesAConfigureThatChangesNothingAndClosesWhenTheWindowMoves) {
+    auto window = open();
+    auto& content = window->root().content();
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    runMessageLoop(100);
+    peer->handleKeyPress(juce::KeyPress('i', {}, 'i'));
+    ASSERT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr; }, 2000));
+
+    // What a window manager sends after it has configured a window: the window's place, unchanged.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto handle = static_cast<Window>(reinterpret_cast<std::uintptr_t>(peer->getNativeHandle()));
+    const auto sendConfigure = [&] {
+        XEvent configure{};
+        configure.xconfigure.type = ConfigureNotify;
+        configure.xconfigure.event = handle;
+        configure.xconfigure.window = handle;
+        const auto bounds = window->getScreenBounds();
+        configure.xconfigure.x = bounds.getX();
+        configure.xconfigure.y = bounds.getY();
+        configure.xconfigure.width = bounds.getWidth();
+        configure.xconfigure.height = bounds.getHeight();
+        XSendEvent(display, handle, False, StructureNotifyMask, &configure);
+        XSync(display, False);
+    };
+    sendConfigure();
+    runMessageLoop(300);
+    EXPECT_TRUE(content.state().showInputSourcePopover);
+    EXPECT_NE(content.popovers().callout(), nullptr);
+
+    window->setTopLeftPosition(window->getX() + 40, window->getY() + 30);
+    sendConfigure();
+    XCloseDisplay(display);
+    EXPECT_TRUE(runUntil([&] { return content.popovers().callout() == nullptr; }, 2000));
+    runMessageLoop(100);
+    EXPECT_FALSE(content.state().showInputSourcePopover);
 }
 
 TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopoverOpen) {
@@ -292,7 +348,7 @@ TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopove
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getName(), "Export Torvane Log");
     dialog->exitModalState(0);  // Cancel
-    runKeepingFocus(*window, 300);
+    runMessageLoop(300);
     EXPECT_TRUE(content.state().showSettingsPopover);
     EXPECT_NE(content.popovers().callout(), nullptr);
 }
@@ -344,7 +400,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     // Return renames what the field says.
     field->setText("Gamma");
     alert->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
-    runKeepingFocus(*window, 300);
+    runMessageLoop(300);
     EXPECT_EQ(shownAlert(), nullptr);
     std::vector<std::string> names;
     for (const auto& setup : *engine.userMonitorSetups) names.push_back(setup.name);
@@ -355,7 +411,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     ASSERT_NE(alert, nullptr);
     alert->getTextEditor("name")->setText("Delta");
     alert->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
-    runKeepingFocus(*window, 300);
+    runMessageLoop(300);
     EXPECT_EQ(shownAlert(), nullptr);
     EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
     EXPECT_TRUE(content.state().showSettingsPopover);
