@@ -3,6 +3,7 @@
 #include "audiounit/engine/AUv3MonitorStore.h"
 #include "audiounit/views/layout/SettingsSheetModel.h"
 #include "audiounit/views/layout/VisibleChannelSelection.h"
+#include "audiounit/views/layout/WatchedControllerEditorModel.h"
 #include "platform/time/ManualScheduler.h"
 #include "platform/time/WallClock.h"
 
@@ -195,6 +196,114 @@ TEST(SettingsSheetModel, ResetAndChannelNameCommits) {
     for (int i = 0; i < 25; ++i) family += "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
     const auto cut = sheet::committedChannelName(family);
     EXPECT_EQ(cut.size(), family.size() / 25 * 24);
+}
+
+} // namespace
+} // namespace torvane
+
+namespace torvane {
+namespace {
+
+namespace wc = watched_controllers;
+
+// The editor's actions on a real store's settings, as the settings sheet binds them.
+struct WatchedRig {
+    WatchedRig() : store(AUv3ProductVariant::matrix, scheduler, clock) {}
+    wc::Bindings bindings() {
+        const auto write = [this](auto change) {
+            auto settings = store.monitorSettings();
+            change(settings);
+            store.updateMonitorSettings(settings);
+        };
+        return {[this] { return store.monitorSettings().watchedCCNumbers; },
+                [this] { return store.monitorSettings().watchedCCLabelStyle; },
+                [write](MonitorWatchedCCLabelStyle style) { write([style](auto& s) { s.watchedCCLabelStyle = style; }); },
+                [write](std::int64_t controller, std::int64_t slot) {
+                    write([=](auto& s) { s.watchedCCNumbers = assignWatchedController(controller, slot, s.watchedCCNumbers); });
+                },
+                [write] { write([](auto& s) { s.watchedCCNumbers = addWatchedControllerSlot(s.watchedCCNumbers); }); },
+                [write] { write([](auto& s) { s.watchedCCNumbers = removeLastWatchedControllerSlot(s.watchedCCNumbers); }); },
+                [this] { store.updateMonitorSettings(settings_sheet::withWatchedControllerDefaults(store.monitorSettings())); }};
+    }
+    ManualScheduler scheduler;
+    ManualWallClock clock;
+    AUv3MonitorStore store;
+};
+
+TEST(WatchedControllerEditor, StateChangesAsItsTableSays) {
+    WatchedRig rig;
+    const auto b = rig.bindings();
+    const wc::EditorState none;
+    // Tapping a closed slot opens it with an empty search; tapping it again keeps the text.
+    auto state = wc::typedSearch(wc::tappedSlot(none, 2), "vol");
+    EXPECT_EQ(state, (wc::EditorState{2, "vol"}));
+    EXPECT_EQ(wc::tappedSlot(state, 2), (wc::EditorState{std::nullopt, "vol"}));
+    EXPECT_EQ(wc::tappedSlot(state, 4), (wc::EditorState{4, ""}));
+
+    // From the defaults: remove is off, add gives 0 (its picker open), then 3, then add is off.
+    EXPECT_FALSE(wc::canRemove(rig.store.monitorSettings().watchedCCNumbers.size()));
+    state = wc::added(b, wc::EditorState{1, "x"});
+    EXPECT_EQ(state, (wc::EditorState{8, ""}));
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCNumbers.back(), 0);
+    state = wc::added(b, state);
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCNumbers.back(), 3);
+    EXPECT_EQ(state.editingSlot, 9);
+    EXPECT_FALSE(wc::canAdd(10));
+    EXPECT_EQ(wc::added(b, wc::EditorState{2, "q"}), (wc::EditorState{2, "q"}));  // nothing added
+    // Removing the open last slot closes it; another open slot stays.
+    EXPECT_EQ(wc::removed(b, wc::EditorState{9, "q"}), wc::EditorState{});
+    EXPECT_EQ(wc::removed(b, wc::EditorState{2, "q"}), (wc::EditorState{2, "q"}));
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCNumbers.size(), 8u);
+
+    // The first slot's picker: 1 is current, 7 will swap; choosing 7 swaps and closes.
+    const wc::EditorState first{0, ""};
+    const auto rows = wc::pickerRows(rig.store.monitorSettings().watchedCCNumbers, first);
+    ASSERT_EQ(rows.size(), 128u);
+    EXPECT_TRUE(rows[1].current);
+    EXPECT_EQ(rows[1].note, "Current slot");
+    EXPECT_EQ(rows[7].note, "Assigned to slot 3 \u2014 will swap");
+    EXPECT_FALSE(rows[5].note.has_value());
+    EXPECT_EQ(wc::pickedController(b, first, 7), wc::EditorState{});
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCNumbers[0], 7);
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCNumbers[2], 1);
+
+    // Reset: the list and the style in one write, the picker closed.
+    b.setLabelStyle(MonitorWatchedCCLabelStyle::ccNumber);
+    const auto changes = rig.store.changeCount();
+    EXPECT_EQ(wc::reset(b, wc::EditorState{3, "a"}), wc::EditorState{});
+    EXPECT_EQ(rig.store.changeCount(), changes + 1);
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCNumbers, defaultWatchedCCNumbers());
+    EXPECT_EQ(rig.store.monitorSettings().watchedCCLabelStyle, MonitorWatchedCCLabelStyle::nameAndCCNumber);
+}
+
+TEST(WatchedControllerEditor, SearchAndSlotTexts) {
+    const auto numbers = [](std::string_view query) {
+        std::vector<std::int64_t> result;
+        for (const auto& c : wc::filteredControllers(query)) result.push_back(c.number);
+        return result;
+    };
+    EXPECT_EQ(numbers("   ").size(), 128u);
+    EXPECT_EQ(numbers("cc07"), (std::vector<std::int64_t>{7}));
+    std::vector<std::int64_t> cc1;
+    for (std::int64_t n = 10; n <= 19; ++n) cc1.push_back(n);
+    for (std::int64_t n = 100; n <= 127; ++n) cc1.push_back(n);
+    EXPECT_EQ(numbers("CC1"), cc1);
+    for (const auto n : numbers("7")) {
+        const auto name = std::string(MIDIControllerDefinition::name(n));
+        EXPECT_TRUE(std::to_string(n).find('7') != std::string::npos || name.find('7') != std::string::npos) << n;
+    }
+    EXPECT_EQ(numbers("7").front(), 7);
+    EXPECT_TRUE(numbers("zzzz").empty());
+    EXPECT_EQ(numbers("VOLUME").front(), 7);
+
+    const std::vector<std::int64_t> list = {74, 200};
+    const auto shown = wc::slots(list, MonitorWatchedCCLabelStyle::name, {});
+    EXPECT_EQ(shown[0].label, "Bright");
+    EXPECT_EQ(wc::slots(list, MonitorWatchedCCLabelStyle::ccNumber, {})[0].label, "CC74");
+    EXPECT_EQ(wc::slots(list, MonitorWatchedCCLabelStyle::nameAndCCNumber, {})[0].label, "Bright CC74");
+    EXPECT_EQ(shown[1].definition.number, 127);  // clamped
+    EXPECT_EQ(shown[0].accessibilityLabel, "Watched CC slot 1, CC 74, " + shown[0].definition.displayName);
+    EXPECT_TRUE(wc::pickerRows(list, {5, ""}).empty());  // not a slot: no picker
 }
 
 } // namespace
