@@ -36,7 +36,8 @@ start)
     echo "Xvfb is not installed (Debian package xvfb)" >&2
     exit 1
   fi
-  if [ -e "/tmp/.X$display-lock" ]; then
+  # A lock whose server has gone (a killed run) is left to Xvfb, which replaces it.
+  if [ -e "/tmp/.X$display-lock" ] && [ -d "/proc/$(tr -d ' ' <"/tmp/.X$display-lock")" ]; then
     echo "display :$display is taken by another X server (its lock: /tmp/.X$display-lock)" >&2
     exit 1
   fi
