@@ -1,5 +1,7 @@
 #include "ui/SymbolIcons.h"
 
+#include <cmath>
+
 #include <array>
 #include <utility>
 
@@ -59,6 +61,14 @@ juce::Path chevronRight() {
     line.startNewSubPath(0.36f, 0.2f);
     line.lineTo(0.66f, 0.5f);
     line.lineTo(0.36f, 0.8f);
+    return stroked(line, 0.12f);
+}
+
+juce::Path chevronLeft() {
+    juce::Path line;
+    line.startNewSubPath(0.64f, 0.2f);
+    line.lineTo(0.34f, 0.5f);
+    line.lineTo(0.64f, 0.8f);
     return stroked(line, 0.12f);
 }
 
@@ -270,8 +280,58 @@ juce::Path circle() {
     return stroked(ring, 0.08f);
 }
 
+// A filled disc with a cross cut out of it.
+juce::Path xmarkCircleFill() {
+    juce::Path disc;
+    disc.addEllipse(0.06f, 0.06f, 0.88f, 0.88f);
+    juce::Path cross;
+    cross.startNewSubPath(0.34f, 0.34f);
+    cross.lineTo(0.66f, 0.66f);
+    cross.startNewSubPath(0.66f, 0.34f);
+    cross.lineTo(0.34f, 0.66f);
+    disc.addPath(stroked(cross, 0.1f));
+    disc.setUsingNonZeroWinding(false);
+    return disc;
+}
+
+juce::Path magnifyingGlass() {
+    juce::Path glass;
+    glass.addEllipse(0.14f, 0.14f, 0.5f, 0.5f);
+    glass.startNewSubPath(0.57f, 0.57f);
+    glass.lineTo(0.86f, 0.86f);
+    return stroked(glass, 0.1f);
+}
+
+juce::Path plus() {
+    juce::Path cross;
+    cross.startNewSubPath(0.5f, 0.18f);
+    cross.lineTo(0.5f, 0.82f);
+    cross.startNewSubPath(0.18f, 0.5f);
+    cross.lineTo(0.82f, 0.5f);
+    return stroked(cross, 0.12f);
+}
+
+juce::Path minus() {
+    juce::Path bar;
+    bar.startNewSubPath(0.18f, 0.5f);
+    bar.lineTo(0.82f, 0.5f);
+    return stroked(bar, 0.12f);
+}
+
+// An open circle turning anticlockwise, its arrow head at the top left.
+juce::Path arrowCounterclockwise() {
+    juce::Path arc;
+    arc.addCentredArc(0.5f, 0.52f, 0.32f, 0.32f, 0.0f, -1.1f, 3.6f, true);
+    auto shape = stroked(arc, 0.1f);
+    juce::Path head;
+    const juce::Point<float> tip(0.5f + 0.32f * std::sin(-1.1f), 0.52f - 0.32f * std::cos(-1.1f));
+    head.addTriangle(tip.x - 0.16f, tip.y - 0.02f, tip.x + 0.08f, tip.y - 0.16f, tip.x + 0.06f, tip.y + 0.12f);
+    shape.addPath(head);
+    return shape;
+}
+
 using Maker = juce::Path (*)();
-constexpr std::array<std::pair<std::string_view, Maker>, 23> symbols = {{
+constexpr std::array<std::pair<std::string_view, Maker>, 29> symbols = {{
     {"eye", &eye},
     {"eye.slash", &eyeSlash},
     {"chevron.down", &chevronDown},
@@ -295,6 +355,12 @@ constexpr std::array<std::pair<std::string_view, Maker>, 23> symbols = {{
     {"checkmark", &checkmark},
     {"checkmark.circle.fill", &checkmarkCircleFill},
     {"circle", &circle},
+    {"chevron.left", &chevronLeft},
+    {"xmark.circle.fill", &xmarkCircleFill},
+    {"magnifyingglass", &magnifyingGlass},
+    {"plus", &plus},
+    {"minus", &minus},
+    {"arrow.counterclockwise", &arrowCounterclockwise},
 }};
 
 } // namespace

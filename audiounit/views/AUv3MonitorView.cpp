@@ -4,6 +4,9 @@
 
 #include "audiounit/engine/MonitorSelectionRules.h"
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
+#include "audiounit/views/layout/VisibleChannelSelection.h"
+#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/VisibleChannelsPage.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 
@@ -148,8 +151,48 @@ AUv3MonitorView::AUv3MonitorView(Services services)
 AUv3MonitorView::~AUv3MonitorView() {
     pillTick_.cancel();
     storeChanges_ = Subscription();
+    if (sheet_) sheet_->close();
+    sheet_.reset();
     viewport_.setViewedComponent(nullptr, false);
     --liveViews;
+}
+
+void AUv3MonitorView::setActiveSheet(std::optional<SheetDestination> sheet) {
+    activeSheet_ = sheet;
+    update();
+}
+
+void AUv3MonitorView::syncSheet() {
+    if (activeSheet_ == shownSheet_) {
+        if (sheet_) sheet_->refresh();
+        return;
+    }
+    if (sheet_) {
+        sheet_->close();  // pages commit while every component still exists
+        removeChildComponent(sheet_.get());
+        sheet_.reset();
+    }
+    shownSheet_ = activeSheet_;
+    if (!activeSheet_) return;
+    auto& store = services_.store;
+    auto done = [this] { setActiveSheet(std::nullopt); };
+    if (*activeSheet_ == SheetDestination::settings) {
+        SettingsBinding binding{[&store]() -> const AUv3MonitorSettings& { return store.monitorSettings(); },
+                                [&store](const AUv3MonitorSettings& settings) { store.updateMonitorSettings(settings); }};
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<SettingsPage>(binding), std::vector{SheetHost::Detent::large}, done);
+    } else {
+        const auto variant = variant_;
+        visible_channels::SelectionBinding binding{
+            [&store, variant] { return visible_channels::selectionFromSettings(store.monitorSettings(), variant); },
+            [&store](const MonitorChannelSelection& selection) {
+                store.updateMonitorSettings(visible_channels::settingsWithSelection(store.monitorSettings(), selection));
+            }};
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<VisibleChannelsPage>(binding, variant != AUv3ProductVariant::inspector),
+                                             std::vector{SheetHost::Detent::medium, SheetHost::Detent::large}, done);
+    }
+    addAndMakeVisible(*sheet_);
+    sheet_->setBounds(getLocalBounds());
+    if (sheet_->isShowing()) sheet_->grabKeyboardFocus();
 }
 
 void AUv3MonitorView::act(std::function<void()> action) {
@@ -219,9 +262,11 @@ void AUv3MonitorView::update() {
     if (droppedCount_ > 0) static_cast<DroppedLine&>(*dropped_).setCount(droppedCount_);
     layOut();
     updatePill();
+    syncSheet();
 }
 
 void AUv3MonitorView::resized() {
+    if (sheet_) sheet_->setBounds(getLocalBounds());
     layOut();
     updatePill();  // its form follows the width
 }

@@ -10,6 +10,7 @@
 #include "audiounit/panels/MultiChannelMonitorView.h"
 #include "audiounit/panels/SelectedChannelMonitorView.h"
 #include "audiounit/views/PluginControls.h"
+#include "audiounit/views/sheets/SheetHost.h"
 #include "platform/reactive/Subscription.h"
 #include "platform/time/Scheduler.h"
 
@@ -44,6 +45,9 @@ public:
     ~AUv3MonitorView() override;
 
     std::optional<SheetDestination> activeSheet() const { return activeSheet_; }
+    void setActiveSheet(std::optional<SheetDestination> sheet);
+    // The sheet shown over the editor while one is active.
+    SheetHost* sheet() { return sheet_.get(); }
     bool isChannelSelectorExpanded() const { return channelSelectorExpanded_; }
     double contentWidth() const { return contentWidth_; }
     const ToolbarArrangement& arrangement() const { return arrangement_; }
@@ -65,6 +69,7 @@ private:
 
     void update();
     void updatePill();
+    void syncSheet();
     void layOut();
     void act(std::function<void()> action);
     StatusPillModel::Conditions pillConditions() const;
@@ -94,6 +99,9 @@ private:
     MultiChannelMonitorView matrix_;
     std::unique_ptr<juce::Component> dropped_;
     std::uint64_t droppedCount_ = 0;
+
+    std::unique_ptr<SheetHost> sheet_;
+    std::optional<SheetDestination> shownSheet_;
 
     Subscription storeChanges_;
     TaskHandle pillTick_;

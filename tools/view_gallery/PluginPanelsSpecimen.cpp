@@ -113,7 +113,7 @@ void InspectorPanelSpecimen::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::d
 
 namespace torvane {
 
-PluginEditorSpecimen::PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height) : rig_(variant) {
+PluginEditorSpecimen::PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height, Setup setup) : rig_(variant) {
     InspectorPanelSpecimen::playLead(rig_);
     for (std::uint8_t channel = 1; channel < 12; ++channel) {
         rig_.play({static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(48 + channel), 90});
@@ -123,6 +123,7 @@ PluginEditorSpecimen::PluginEditorSpecimen(AUv3ProductVariant variant, int width
     view_->setBounds(0, 0, width, height);
     addAndMakeVisible(*view_);
     setSize(width, height);
+    if (setup) setup(*view_, rig_.store());
 }
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -58,7 +59,8 @@ namespace torvane {
 // A build's whole editor at its size on a real store that has heard a lead line.
 class PluginEditorSpecimen final : public juce::Component {
 public:
-    PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height);
+    using Setup = std::function<void(AUv3MonitorView&, AUv3MonitorStore&)>;
+    PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height, Setup setup = {});
 
 private:
     InspectorStoreRig rig_;

@@ -9,6 +9,7 @@
 #include "tools/view_gallery/LogPanelSpecimen.h"
 #include "tools/view_gallery/MainViewSpecimen.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
+#include "tools/view_gallery/PluginSheetsSpecimen.h"
 #include "tools/view_gallery/PopoversSpecimen.h"
 #include "tools/view_gallery/SettingsSpecimen.h"
 #include "tools/view_gallery/SymbolsSpecimen.h"
@@ -50,6 +51,13 @@ std::vector<GalleryEntry> galleryEntries() {
         {"plugin-editor-x8", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760); }},
         {"plugin-editor-x16", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix16, 2204, 760); }},
         {"plugin-editor-x8-narrow", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 420, 640); }},
+        {"plugin-sheet-settings", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showSettings(0)); }},
+        {"plugin-sheet-settings-end", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showSettings(100000)); }},
+        {"plugin-sheet-settings-x1", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::inspector, 400, 640, showSettings(0)); }},
+        {"plugin-sheet-watched-picker", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showWatchedPicker); }},
+        {"plugin-sheet-channel-names", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showChannelNames); }},
+        {"plugin-sheet-visible-x8", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showVisibleChannels(false)); }},
+        {"plugin-sheet-visible-x16", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix16, 2204, 760, showVisibleChannels(true)); }},
         {"channel-grid-empty", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::empty, 600, 300, 0); }},
     };
 }

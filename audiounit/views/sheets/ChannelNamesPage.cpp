@@ -1,0 +1,145 @@
+#include "audiounit/views/sheets/ChannelNamesPage.h"
+
+#include "audiounit/views/layout/SettingsSheetModel.h"
+#include "audiounit/views/sheets/SheetLook.h"
+#include "ui/AppTypography.h"
+#include "ui/MIDIPalette.h"
+#include "ui/PaintedText.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace {
+
+constexpr float padding = 14.0f;
+constexpr float rowHeight = 36.0f;
+constexpr float rowSpacing = 5.0f;
+
+juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
+
+} // namespace
+
+ChannelNameEditorRow::ChannelNameEditorRow(std::int64_t channel, std::function<void(const std::string&)> onCommit)
+    : channel_(channel), onCommit_(std::move(onCommit)) {
+    setWantsKeyboardFocus(false);
+    field_.setFont(AppTypography::font(11.0f, FontWeight::bold).font());
+    field_.setTextToShowWhenEmpty("Channel name", MIDIPalette::white30());
+    field_.setColour(juce::TextEditor::textColourId, MIDIPalette::white92());
+    field_.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    field_.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    field_.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    field_.setColour(juce::TextEditor::highlightColourId, withOpacity(MIDIPalette::green086(), 0.35));
+    field_.setColour(juce::CaretComponent::caretColourId, MIDIPalette::green086());
+    field_.setTitle("Channel " + juce::String(channel) + " name");
+    field_.setIndents(0, 0);
+    field_.setJustification(juce::Justification::centredLeft);
+    field_.addListener(this);
+    addAndMakeVisible(field_);
+}
+
+ChannelNameEditorRow::~ChannelNameEditorRow() { field_.removeListener(this); }
+
+void ChannelNameEditorRow::setLabel(const std::optional<std::string>& label) {
+    if (field_.hasKeyboardFocus(true)) return;
+    const auto text = toJuce(label.value_or(""));
+    if (field_.getText() != text) {
+        field_.setText(text, false);
+        repaint();
+    }
+}
+
+void ChannelNameEditorRow::commit() {
+    const auto committed = settings_sheet::committedChannelName(field_.getText().toStdString());
+    onCommit_(committed);
+    if (field_.getText() != toJuce(committed)) field_.setText(toJuce(committed), false);
+    repaint();
+}
+
+void ChannelNameEditorRow::clear() {
+    field_.setText({}, false);
+    commit();
+}
+
+juce::Rectangle<float> ChannelNameEditorRow::clearButtonArea() const {
+    return {static_cast<float>(getWidth()) - 9.0f - 18.0f, 0.0f, 18.0f, static_cast<float>(getHeight())};
+}
+
+void ChannelNameEditorRow::resized() {
+    const float left = 9.0f + 44.0f + 9.0f;
+    const float right = 9.0f + 18.0f + 9.0f;
+    field_.setBounds(juce::Rectangle<float>(left, 0.0f, static_cast<float>(getWidth()) - left - right, static_cast<float>(getHeight()))
+                         .withSizeKeepingCentre(static_cast<float>(getWidth()) - left - right, 20.0f)
+                         .toNearestInt());
+}
+
+void ChannelNameEditorRow::paint(juce::Graphics& g) {
+    const auto area = getLocalBounds().toFloat();
+    const bool focused = field_.hasKeyboardFocus(true);
+    sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(0.035f),
+                          focused ? withOpacity(MIDIPalette::green086(), 0.42) : MIDIPalette::white13());
+    sheet_look::line(g, "Ch. " + std::to_string(channel_), 11.0f, FontWeight::black, MIDIPalette::white92(),
+                     juce::Rectangle<float>(9.0f, 0.0f, 44.0f, area.getHeight()));
+    if (showsClearButton()) {
+        SymbolIcons::draw(g, "xmark.circle.fill", clearButtonArea().withSizeKeepingCentre(14.0f, 14.0f),
+                          withOpacity(MIDIPalette::white58(), 0.72));
+    }
+}
+
+void ChannelNameEditorRow::mouseUp(const juce::MouseEvent& event) {
+    if (showsClearButton() && clearButtonArea().contains(event.position)) clear();
+}
+
+void ChannelNameEditorRow::textEditorTextChanged(juce::TextEditor&) { repaint(); }
+void ChannelNameEditorRow::textEditorReturnKeyPressed(juce::TextEditor&) { commit(); }
+// Escape ends the editing only (the focus leaves the field, which commits).
+void ChannelNameEditorRow::textEditorEscapeKeyPressed(juce::TextEditor&) { field_.giveAwayKeyboardFocus(); }
+void ChannelNameEditorRow::textEditorFocusLost(juce::TextEditor&) {
+    commit();
+    repaint();
+}
+
+ChannelNamesPage::ChannelNamesPage(SettingsBinding settings) : settings_(std::move(settings)) {
+    setTitle("Channel Names");
+    const auto& labels = settings_.get().channelLabels;
+    for (std::int64_t channel = 1; channel <= 16; ++channel) {
+        auto row = std::make_unique<ChannelNameEditorRow>(channel, [binding = settings_, channel](const std::string& text) {
+            binding.change([&](AUv3MonitorSettings& s) { s = settings_sheet::withChannelLabel(s, text, channel); });
+        });
+        row->setLabel(lookupChannelLabel(channel, labels));
+        addAndMakeVisible(*row);
+        rows_[static_cast<std::size_t>(channel - 1)] = std::move(row);
+    }
+}
+
+float ChannelNamesPage::contentHeight(float width) {
+    const float inner = width - 2.0f * padding;
+    float y = padding;
+    header_ = {padding, y, inner, sheet_look::sectionHeaderHeight};
+    y += sheet_look::sectionHeaderHeight + 6.0f;
+    const float noteHeight = sheet_look::wrappedHeight(std::string(settings_sheet::channelNamesNote), 10.0f, FontWeight::semibold, inner);
+    note_ = {padding, y, inner, noteHeight};
+    y += noteHeight + 2.0f + rowSpacing;
+    for (auto& row : rows_) {
+        row->setBounds(juce::Rectangle<float>(padding, y, inner, rowHeight).toNearestInt());
+        y += rowHeight + rowSpacing;
+    }
+    return y - rowSpacing + padding;
+}
+
+void ChannelNamesPage::refresh() {
+    const auto& labels = settings_.get().channelLabels;
+    for (std::int64_t channel = 1; channel <= 16; ++channel) row(channel).setLabel(lookupChannelLabel(channel, labels));
+}
+
+void ChannelNamesPage::willHide() {
+    for (auto& row : rows_) {
+        if (row->field().hasKeyboardFocus(true)) row->commit();
+    }
+}
+
+void ChannelNamesPage::paint(juce::Graphics& g) {
+    sheet_look::sectionHeader(g, "Channel Names", header_);
+    sheet_look::wrapped(g, std::string(settings_sheet::channelNamesNote), 10.0f, FontWeight::semibold,
+                        withOpacity(MIDIPalette::white58(), 0.78), note_);
+}
+
+} // namespace torvane

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "audiounit/views/sheets/SettingsBinding.h"
+#include "audiounit/views/sheets/SheetHost.h"
+
+namespace torvane {
+
+// One channel's name: "Ch. n", a text field (committing on Return, on focus loss, on clear and
+// when the page goes) and, while the draft is not empty, a clear button.
+class ChannelNameEditorRow final : public juce::Component, private juce::TextEditor::Listener {
+public:
+    ChannelNameEditorRow(std::int64_t channel, std::function<void(const std::string&)> onCommit);
+    ~ChannelNameEditorRow() override;
+
+    // A name that arrived from elsewhere: shown unless the field is being edited.
+    void setLabel(const std::optional<std::string>& label);
+    void commit();
+    void clear();
+
+    juce::TextEditor& field() { return field_; }
+    bool showsClearButton() const { return !field_.getText().isEmpty(); }
+    juce::Rectangle<float> clearButtonArea() const;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void mouseUp(const juce::MouseEvent& event) override;
+
+private:
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+
+    std::int64_t channel_;
+    std::function<void(const std::string&)> onCommit_;
+    juce::TextEditor field_;
+};
+
+// "Channel Names": the note and one row per channel 1...16, every build.
+class ChannelNamesPage final : public SheetPage {
+public:
+    explicit ChannelNamesPage(SettingsBinding settings);
+
+    std::string title() const override { return "Channel Names"; }
+    float contentHeight(float width) override;
+    void refresh() override;
+    void willHide() override;
+
+    ChannelNameEditorRow& row(std::int64_t channel) { return *rows_[static_cast<std::size_t>(channel - 1)]; }
+    void paint(juce::Graphics& g) override;
+
+private:
+    SettingsBinding settings_;
+    std::array<std::unique_ptr<ChannelNameEditorRow>, 16> rows_;
+    juce::Rectangle<float> header_, note_;
+};
+
+} // namespace torvane

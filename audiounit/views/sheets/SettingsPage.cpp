@@ -1,0 +1,209 @@
+#include "audiounit/views/sheets/SettingsPage.h"
+
+#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/SheetLook.h"
+#include "ui/MIDIPalette.h"
+#include "ui/PaintedText.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace sheet = settings_sheet;
+namespace {
+
+constexpr float padding = 14.0f;
+constexpr float sectionSpacing = 14.0f;
+constexpr float bodySpacing = 5.0f;
+constexpr float toggleHeight = 32.0f;
+constexpr float blockHeight = 58.0f;
+constexpr float channelNamesHeight = 45.0f;
+
+watched_controllers::Bindings watchedBindings(const SettingsBinding& settings) {
+    return {[settings] { return settings.get().watchedCCNumbers; },
+            [settings] { return settings.get().watchedCCLabelStyle; },
+            [settings](MonitorWatchedCCLabelStyle style) { settings.change([style](auto& s) { s.watchedCCLabelStyle = style; }); },
+            [settings](std::int64_t controller, std::int64_t slot) {
+                settings.change([=](auto& s) { s.watchedCCNumbers = assignWatchedController(controller, slot, s.watchedCCNumbers); });
+            },
+            [settings] { settings.change([](auto& s) { s.watchedCCNumbers = addWatchedControllerSlot(s.watchedCCNumbers); }); },
+            [settings] { settings.change([](auto& s) { s.watchedCCNumbers = removeLastWatchedControllerSlot(s.watchedCCNumbers); }); },
+            [settings] { settings.change([](auto& s) { s = sheet::withWatchedControllerDefaults(s); }); }};
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(SettingsBinding settings)
+    : settings_(std::move(settings)), model_(sheet::pageModel(settings_.get())), watched_(watchedBindings(settings_)) {
+    setTitle("Settings");
+    watched_.heightChanged = [this] {
+        if (relayout) relayout();
+    };
+    addAndMakeVisible(watched_);
+}
+
+void SettingsPage::refresh() {
+    auto model = sheet::pageModel(settings_.get());
+    if (!(model == model_)) {
+        model_ = std::move(model);
+        repaint();
+    }
+    watched_.refresh();
+}
+
+SettingsPage::BlockSpot SettingsPage::blockSpot(sheet::RangeField field, float x, float y, float width) const {
+    BlockSpot spot{field, {x, y, width, blockHeight}, {}};
+    const float chipWidth = (width - 18.0f - 3.0f * 5.0f) / 4.0f;
+    for (int i = 0; i < 4; ++i) spot.chips.push_back({x + 9.0f + static_cast<float>(i) * (chipWidth + 5.0f), y + 27.0f, chipWidth, 24.0f});
+    return spot;
+}
+
+float SettingsPage::contentHeight(float width) {
+    const float inner = width - 2.0f * padding;
+    headers_.clear();
+    toggles_.clear();
+    blocks_.clear();
+    float y = padding;
+    const auto section = [&](const std::string& title) {
+        headers_.push_back({title, {padding, y, inner, sheet_look::sectionHeaderHeight}});
+        y += sheet_look::sectionHeaderHeight + 6.0f;
+    };
+
+    section("Display / Rolling Events");
+    const float noteHeight = sheet_look::wrappedHeight(std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, inner);
+    filterNote_ = {padding, y, inner, noteHeight};
+    y += noteHeight + 2.0f;
+    for (const auto& row : model_.eventFilters) {
+        y += bodySpacing;
+        toggles_.push_back({row.toggle, {padding, y, inner, toggleHeight}});
+        y += toggleHeight;
+    }
+    y += sectionSpacing;
+
+    section("Channel Names");
+    channelNamesRow_ = {padding, y, inner, channelNamesHeight};
+    y += channelNamesHeight + sectionSpacing;
+
+    section("Watched CCs");
+    watched_.setTopLeftPosition(static_cast<int>(padding), static_cast<int>(y));
+    y += watched_.layOut(inner) + sectionSpacing;
+
+    section("Pitch Bend");
+    blocks_.push_back(blockSpot(sheet::RangeField::source, padding, y, inner));
+    y += blockHeight + bodySpacing;
+    toggles_.push_back({sheet::Toggle::advancedMeterScaling, {padding, y, inner, toggleHeight}});
+    y += toggleHeight + bodySpacing;
+    blocks_.push_back(blockSpot(sheet::RangeField::meter, padding, y, inner));
+    y += blockHeight + padding;
+    return y;
+}
+
+juce::Rectangle<float> SettingsPage::toggleArea(sheet::Toggle toggle) const {
+    for (const auto& spot : toggles_) {
+        if (spot.toggle == toggle) return spot.area;
+    }
+    return {};
+}
+
+juce::Rectangle<float> SettingsPage::chipArea(sheet::RangeField field, std::size_t chip) const {
+    for (const auto& spot : blocks_) {
+        if (spot.field == field && chip < spot.chips.size()) return spot.chips[chip];
+    }
+    return {};
+}
+
+void SettingsPage::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, juce::Rectangle<float> area) const {
+    const auto accent = sheet_look::accentColour(row.accent);
+    sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(0.035f), row.on ? withOpacity(accent, 0.28) : MIDIPalette::white13());
+    auto content = area.reduced(9.0f, 7.0f);
+    const auto badge = content.removeFromRight(34.0f).withSizeKeepingCentre(34.0f, 18.0f);
+    g.setColour(row.on ? withOpacity(accent, 0.14) : juce::Colours::white.withAlpha(0.05f));
+    g.fillRoundedRectangle(badge, 9.0f);
+    g.setColour(row.on ? withOpacity(accent, 0.42) : juce::Colours::white.withAlpha(0.13f));
+    g.drawRoundedRectangle(badge.reduced(0.5f), 8.5f, 1.0f);
+    sheet_look::line(g, row.badge, 9.0f, FontWeight::black, row.on ? accent : MIDIPalette::white58(), badge, juce::Justification::centred);
+    content.removeFromRight(17.0f);  // the spacer's 8 and the stack's 9
+    sheet_look::line(g, row.title, 11.0f, FontWeight::bold, MIDIPalette::white92(), content, juce::Justification::centredLeft, 0.78f);
+}
+
+void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block, const BlockSpot& spot) const {
+    juce::Graphics::ScopedSaveState state(g);
+    g.beginTransparencyLayer(static_cast<float>(block.opacity));
+    sheet_look::framedBox(g, spot.area, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
+    auto titleLine = juce::Rectangle<float>(spot.area.getX() + 9.0f, spot.area.getY() + 7.0f, spot.area.getWidth() - 18.0f, 14.0f);
+    if (block.subtitle) {
+        const auto subtitle = titleLine.removeFromRight(std::min(titleLine.getWidth() * 0.55f, 180.0f));
+        sheet_look::line(g, *block.subtitle, 9.0f, FontWeight::semibold, MIDIPalette::white30(), subtitle, juce::Justification::centredRight);
+        titleLine.removeFromRight(8.0f);
+    }
+    sheet_look::line(g, block.title, 11.0f, FontWeight::bold, block.enabled ? MIDIPalette::white58() : MIDIPalette::white30(), titleLine);
+    const auto accent = MIDIPalette::purple();
+    for (std::size_t i = 0; i < block.chips.size() && i < spot.chips.size(); ++i) {
+        const auto& chip = block.chips[i];
+        juce::Colour text, fill, stroke;
+        if (!chip.enabled) {
+            text = MIDIPalette::white30();
+            fill = juce::Colours::white.withAlpha(0.025f);
+            stroke = withOpacity(MIDIPalette::white13(), 0.58);
+        } else if (chip.selected) {
+            text = juce::Colours::black.withAlpha(0.88f);
+            fill = withOpacity(accent, 0.9);
+            stroke = withOpacity(accent, 0.98);
+        } else {
+            text = MIDIPalette::white92();
+            fill = juce::Colours::white.withAlpha(0.05f);
+            stroke = MIDIPalette::white13();
+        }
+        sheet_look::framedBox(g, spot.chips[i], 6.0f, fill, stroke);
+        sheet_look::line(g, chip.label, 10.0f, FontWeight::black, text, spot.chips[i].reduced(3.0f, 0.0f), juce::Justification::centred, 0.7f);
+    }
+    g.endTransparencyLayer();
+}
+
+void SettingsPage::paint(juce::Graphics& g) {
+    for (const auto& [title, area] : headers_) sheet_look::sectionHeader(g, title, area);
+    sheet_look::wrapped(g, std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78),
+                        filterNote_);
+    for (const auto& spot : toggles_) {
+        const auto& row = spot.toggle == sheet::Toggle::advancedMeterScaling ? model_.advancedMeterScaling
+                                                                              : model_.eventFilters[static_cast<std::size_t>(spot.toggle)];
+        paintToggle(g, row, spot.area);
+    }
+
+    sheet_look::framedBox(g, channelNamesRow_, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
+    auto names = channelNamesRow_.reduced(9.0f, 7.0f);
+    SymbolIcons::draw(g, "chevron.right", names.removeFromRight(10.0f).withSizeKeepingCentre(10.0f, 10.0f), MIDIPalette::white58());
+    names.removeFromRight(8.0f);
+    sheet_look::line(g, "Edit Channel Names", 11.0f, FontWeight::bold, MIDIPalette::white58(), names.removeFromTop(14.0f));
+    names.removeFromTop(2.0f);
+    sheet_look::line(g, model_.channelNamesCountText, 12.0f, FontWeight::bold, MIDIPalette::white92(), names.removeFromTop(15.0f));
+
+    for (const auto& spot : blocks_) paintBlock(g, spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange, spot);
+}
+
+void SettingsPage::openChannelNames() {
+    if (push) push(std::make_unique<ChannelNamesPage>(settings_));
+}
+
+void SettingsPage::mouseUp(const juce::MouseEvent& event) {
+    if (event.mouseWasDraggedSinceMouseDown()) return;
+    const auto p = event.position;
+    for (const auto& spot : toggles_) {
+        if (spot.area.contains(p)) {
+            settings_.set(sheet::toggled(settings_.get(), spot.toggle));
+            refresh();
+            return;
+        }
+    }
+    for (const auto& spot : blocks_) {
+        for (std::size_t i = 0; i < spot.chips.size(); ++i) {
+            if (spot.chips[i].contains(p)) {
+                const auto& block = spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange;
+                if (block.enabled) settings_.set(sheet::withRange(settings_.get(), spot.field, block.chips[i].option));
+                refresh();
+                return;
+            }
+        }
+    }
+    if (channelNamesRow_.contains(p)) openChannelNames();
+}
+
+} // namespace torvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "audiounit/views/layout/SettingsSheetModel.h"
+#include "audiounit/views/sheets/SettingsBinding.h"
+#include "audiounit/views/sheets/SheetHost.h"
+#include "audiounit/views/sheets/WatchedControllerEditorView.h"
+
+namespace torvane {
+
+// "Settings": the event filters, the channel-names row (which pushes the channel-names page), the
+// watched-controller editor and the pitch-bend section. Painted; every control writes one whole
+// settings value through the binding.
+class SettingsPage final : public SheetPage {
+public:
+    explicit SettingsPage(SettingsBinding settings);
+
+    std::string title() const override { return "Settings"; }
+    float contentHeight(float width) override;
+    void refresh() override;
+
+    const settings_sheet::PageModel& model() const { return model_; }
+    WatchedControllerEditorView& watchedControllers() { return watched_; }
+    juce::Rectangle<float> toggleArea(settings_sheet::Toggle toggle) const;
+    juce::Rectangle<float> chipArea(settings_sheet::RangeField field, std::size_t chip) const;
+    juce::Rectangle<float> channelNamesRowArea() const { return channelNamesRow_; }
+    void openChannelNames();
+
+    void paint(juce::Graphics& g) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+
+private:
+    struct ToggleSpot {
+        settings_sheet::Toggle toggle;
+        juce::Rectangle<float> area;
+    };
+    struct BlockSpot {
+        settings_sheet::RangeField field;
+        juce::Rectangle<float> area;
+        std::vector<juce::Rectangle<float>> chips;
+    };
+
+    void paintToggle(juce::Graphics& g, const settings_sheet::ToggleRow& row, juce::Rectangle<float> area) const;
+    void paintBlock(juce::Graphics& g, const settings_sheet::RangeBlock& block, const BlockSpot& spot) const;
+    BlockSpot blockSpot(settings_sheet::RangeField field, float x, float y, float width) const;
+
+    SettingsBinding settings_;
+    settings_sheet::PageModel model_;
+    WatchedControllerEditorView watched_;
+    std::vector<std::pair<std::string, juce::Rectangle<float>>> headers_;
+    juce::Rectangle<float> filterNote_, channelNamesRow_;
+    std::vector<ToggleSpot> toggles_;
+    std::vector<BlockSpot> blocks_;
+};
+
+} // namespace torvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+
+#include "audiounit/views/layout/SettingsSheetModel.h"
+#include "ui/FontWeight.h"
+
+// The sheets' shared drawing: framed boxes, section headers and wrapped notes.
+namespace torvane::sheet_look {
+
+// A rounded box: the fill, a 1-point outline on it, the content clipped to the shape by the caller.
+void framedBox(juce::Graphics& g, juce::Rectangle<float> area, float radius, juce::Colour fill, juce::Colour outline);
+
+// A section's title in capitals: 9 pt black, white58, letter tracking 0.8.
+constexpr float sectionHeaderHeight = 12.0f;
+void sectionHeader(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area);
+
+// Text wrapped to a width: the height it needs, and its drawing.
+float wrappedHeight(const std::string& text, float size, FontWeight weight, float width);
+void wrapped(juce::Graphics& g, const std::string& text, float size, FontWeight weight, juce::Colour colour, juce::Rectangle<float> area);
+
+// One line in the application font, shrinking down to the minimum scale, then cut with "…".
+void line(juce::Graphics& g, const std::string& text, float size, FontWeight weight, juce::Colour colour, juce::Rectangle<float> area,
+          juce::Justification justification = juce::Justification::centredLeft, float minimumScale = 1.0f);
+
+juce::Colour accentColour(settings_sheet::Accent accent);
+
+} // namespace torvane::sheet_look

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+
+#include "audiounit/views/layout/VisibleChannelSelection.h"
+#include "audiounit/views/sheets/SheetHost.h"
+
+namespace torvane {
+
+// "Visible Channels": the channel grid and the quick sets, painted, over the page's binding.
+class VisibleChannelsPage final : public SheetPage {
+public:
+    VisibleChannelsPage(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder);
+
+    std::string title() const override { return "Visible Channels"; }
+    float contentHeight(float width) override;
+    void refresh() override;
+
+    const visible_channels::PageModel& model() const { return model_; }
+    juce::Rectangle<float> channelButtonArea(std::int64_t channel) const { return buttons_[static_cast<std::size_t>(channel - 1)]; }
+    juce::Rectangle<float> quickSetArea(std::size_t index) const { return quickSets_[index]; }
+
+    void paint(juce::Graphics& g) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+
+private:
+    visible_channels::SelectionBinding binding_;
+    bool ascending_;
+    visible_channels::PageModel model_;
+    juce::Rectangle<float> channelsTitle_, channelsCard_, help_, note_, quickTitle_, quickCard_;
+    std::array<juce::Rectangle<float>, 16> buttons_;
+    std::vector<juce::Rectangle<float>> quickSets_;
+};
+
+} // namespace torvane

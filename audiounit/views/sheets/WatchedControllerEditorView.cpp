@@ -1,0 +1,244 @@
+#include "audiounit/views/sheets/WatchedControllerEditorView.h"
+
+#include "audiounit/views/sheets/SheetLook.h"
+#include "ui/AppTypography.h"
+#include "ui/MIDIPalette.h"
+#include "ui/PaintedText.h"
+#include "ui/SymbolIcons.h"
+
+namespace torvane {
+namespace wc = watched_controllers;
+namespace {
+
+constexpr float spacing = 5.0f;
+constexpr float slotHeight = 41.0f;
+constexpr float rowHeight = 29.0f;
+constexpr float notedRowHeight = 41.0f;
+
+void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& symbol, const std::string& title, juce::Colour colour,
+            juce::Colour fill, juce::Colour outline, bool enabled) {
+    juce::Graphics::ScopedSaveState state(g);
+    g.beginTransparencyLayer(enabled ? 1.0f : 0.42f);
+    sheet_look::framedBox(g, area, 7.0f, fill, outline);
+    if (title.empty()) {
+        SymbolIcons::draw(g, symbol, area.withSizeKeepingCentre(11.0f, 11.0f), colour);
+    } else {
+        const float width = AppTypography::font(10.0f, FontWeight::bold).stringWidth(juce::String::fromUTF8(title.c_str())) + 16.0f;
+        auto content = area.withSizeKeepingCentre(std::min(width, area.getWidth() - 8.0f), area.getHeight());
+        SymbolIcons::draw(g, symbol, content.removeFromLeft(11.0f).withSizeKeepingCentre(11.0f, 11.0f), colour);
+        content.removeFromLeft(5.0f);
+        sheet_look::line(g, title, 10.0f, FontWeight::bold, colour, content, juce::Justification::centredLeft, 0.7f);
+    }
+    g.endTransparencyLayer();
+}
+
+} // namespace
+
+WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings) : bindings_(std::move(bindings)) {
+    setWantsKeyboardFocus(false);
+    search_.setFont(AppTypography::font(11.0f, FontWeight::bold).font());
+    search_.setTextToShowWhenEmpty("Search CC", MIDIPalette::white30());
+    search_.setColour(juce::TextEditor::textColourId, MIDIPalette::white92());
+    search_.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    search_.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    search_.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    search_.setColour(juce::CaretComponent::caretColourId, MIDIPalette::green086());
+    search_.setTitle("Search CC");
+    search_.setIndents(0, 0);
+    search_.setJustification(juce::Justification::centredLeft);
+    search_.onEscapeKey = [this] { search_.giveAwayKeyboardFocus(); };
+    search_.addListener(this);
+    addChildComponent(search_);
+    rebuild();
+}
+
+WatchedControllerEditorView::~WatchedControllerEditorView() { search_.removeListener(this); }
+
+void WatchedControllerEditorView::rebuild() {
+    numbers_ = bindings_.numbers();
+    style_ = bindings_.labelStyle();
+    slots_ = wc::slots(numbers_, style_, state_);
+    rows_ = wc::pickerRows(numbers_, state_);
+}
+
+void WatchedControllerEditorView::refresh() {
+    const auto numbers = bindings_.numbers();
+    const auto style = bindings_.labelStyle();
+    if (numbers == numbers_ && style == style_) return;
+    const auto rowsBefore = rows_.size();
+    const auto slotsBefore = slots_.size();
+    rebuild();
+    if ((rows_.size() != rowsBefore || slots_.size() != slotsBefore) && heightChanged) heightChanged();
+    repaint();
+}
+
+void WatchedControllerEditorView::setState(wc::EditorState state) {
+    const bool searchChanged = state.searchText != state_.searchText;
+    state_ = std::move(state);
+    if (searchChanged && search_.getText().toStdString() != state_.searchText) {
+        search_.setText(juce::String::fromUTF8(state_.searchText.c_str()), false);
+    }
+    rebuild();
+    if (heightChanged) heightChanged();
+    repaint();
+}
+
+float WatchedControllerEditorView::layOut(float width) {
+    width_ = width;
+    float y = 0.0f;
+    styleSection_ = {0.0f, y, width, 58.0f};
+    styleTitle_ = {9.0f, y + 7.0f, width - 18.0f, 14.0f};
+    styleAreas_.clear();
+    const auto& options = wc::labelStyleOptions();
+    const float optionWidth = (width - 18.0f - 5.0f * static_cast<float>(options.size() - 1)) / static_cast<float>(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        styleAreas_.push_back({9.0f + static_cast<float>(i) * (optionWidth + 5.0f), y + 27.0f, optionWidth, 24.0f});
+    }
+    y += 58.0f + spacing;
+
+    slotAreas_.clear();
+    rowAreas_.clear();
+    picker_ = {};
+    bool searchShown = false;
+    for (const auto& slot : slots_) {
+        slotAreas_.push_back({0.0f, y, width, slotHeight});
+        y += slotHeight + spacing;
+        if (slot.pickerOpen) {
+            float inner = y + 6.0f;
+            searchRow_ = {6.0f, inner, width - 12.0f, 30.0f};
+            search_.setBounds(searchRow_.withTrimmedLeft(9.0f + 10.0f + 8.0f).withTrimmedRight(9.0f).withSizeKeepingCentre(
+                                           searchRow_.getWidth() - 36.0f, 20.0f).toNearestInt());
+            searchShown = true;
+            inner += 30.0f;
+            for (const auto& row : rows_) {
+                inner += 6.0f;
+                const float height = row.note ? notedRowHeight : rowHeight;
+                rowAreas_.push_back({6.0f, inner, width - 12.0f, height});
+                inner += height;
+            }
+            inner += 6.0f;
+            picker_ = {0.0f, y, width, inner - y};
+            y = inner + spacing;
+        }
+    }
+    search_.setVisible(searchShown);
+    add_ = {0.0f, y, width - 36.0f - 6.0f, 28.0f};
+    remove_ = {width - 36.0f, y, 36.0f, 28.0f};
+    y += 28.0f + spacing;
+    reset_ = {0.0f, y, width, 28.0f};
+    y += 28.0f;
+    setSize(static_cast<int>(width), static_cast<int>(std::ceil(y)));
+    return y;
+}
+
+void WatchedControllerEditorView::paint(juce::Graphics& g) {
+    const auto clip = g.getClipBounds().toFloat();
+    sheet_look::framedBox(g, styleSection_, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
+    sheet_look::line(g, "Label Style", 11.0f, FontWeight::bold, MIDIPalette::white58(), styleTitle_);
+    const auto& options = wc::labelStyleOptions();
+    for (std::size_t i = 0; i < options.size() && i < styleAreas_.size(); ++i) {
+        const bool selected = options[i].style == style_;
+        sheet_look::framedBox(g, styleAreas_[i], 6.0f, selected ? withOpacity(MIDIPalette::green086(), 0.9) : juce::Colours::white.withAlpha(0.05f),
+                              selected ? withOpacity(MIDIPalette::green086(), 0.98) : MIDIPalette::white13());
+        sheet_look::line(g, options[i].title, 10.0f, FontWeight::black, selected ? juce::Colours::black.withAlpha(0.88f) : MIDIPalette::white92(),
+                         styleAreas_[i].reduced(4.0f, 0.0f), juce::Justification::centred, 0.7f);
+    }
+
+    for (std::size_t i = 0; i < slots_.size() && i < slotAreas_.size(); ++i) {
+        const auto& slot = slots_[i];
+        const auto area = slotAreas_[i];
+        if (!area.intersects(clip)) continue;
+        const auto colour = MIDIPalette::controllerColor(slot.definition.number);
+        sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(slot.pickerOpen ? 0.06f : 0.035f),
+                              withOpacity(colour, slot.pickerOpen ? 0.44 : 0.26));
+        auto content = area.reduced(9.0f, 7.0f);
+        const auto badge = content.removeFromLeft(18.0f).withSizeKeepingCentre(18.0f, 18.0f);
+        g.setColour(withOpacity(colour, 0.88));
+        g.fillRoundedRectangle(badge, 5.0f);
+        sheet_look::line(g, std::to_string(slot.index + 1), 9.0f, FontWeight::black, juce::Colours::black.withAlpha(0.82f), badge,
+                         juce::Justification::centred);
+        content.removeFromLeft(8.0f);
+        const auto chevron = content.removeFromRight(10.0f);
+        SymbolIcons::draw(g, slot.pickerOpen ? "chevron.up" : "chevron.down", chevron.withSizeKeepingCentre(10.0f, 10.0f),
+                          withOpacity(colour, slot.pickerOpen ? 0.86 : 0.6));
+        content.removeFromRight(8.0f);
+        sheet_look::line(g, slot.label, 12.0f, FontWeight::black, withOpacity(colour, 0.94), content.removeFromTop(15.0f),
+                         juce::Justification::centredLeft, 0.76f);
+        content.removeFromTop(1.0f);
+        sheet_look::line(g, slot.codeLine, 9.0f, FontWeight::semibold, MIDIPalette::white58(), content.removeFromTop(11.0f));
+    }
+
+    if (!picker_.isEmpty()) {
+        sheet_look::framedBox(g, picker_, 7.0f, juce::Colours::black.withAlpha(0.16f), withOpacity(MIDIPalette::white13(), 0.85));
+        sheet_look::framedBox(g, searchRow_, 7.0f, juce::Colours::black.withAlpha(0.2f), MIDIPalette::white13());
+        SymbolIcons::draw(g, "magnifyingglass", juce::Rectangle<float>(10.0f, 10.0f).withCentre({searchRow_.getX() + 14.0f, searchRow_.getCentreY()}),
+                          MIDIPalette::white58());
+        for (std::size_t i = 0; i < rows_.size() && i < rowAreas_.size(); ++i) {
+            const auto area = rowAreas_[i];
+            if (!area.intersects(clip)) continue;
+            const auto& row = rows_[i];
+            const auto colour = MIDIPalette::controllerColor(row.definition.number);
+            sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(row.current ? 0.08f : 0.035f),
+                                  row.current ? withOpacity(colour, 0.46) : MIDIPalette::white13());
+            auto content = area.reduced(9.0f, 7.0f);
+            SymbolIcons::draw(g, row.current ? "checkmark.circle.fill" : "circle", content.removeFromLeft(16.0f).withSizeKeepingCentre(13.0f, 13.0f),
+                              row.current ? colour : MIDIPalette::white58());
+            content.removeFromLeft(9.0f);
+            sheet_look::line(g, row.title, 12.0f, FontWeight::bold, MIDIPalette::white92(), content.removeFromTop(15.0f));
+            if (row.note) {
+                content.removeFromTop(1.0f);
+                sheet_look::line(g, *row.note, 9.0f, FontWeight::semibold, MIDIPalette::white58(), content.removeFromTop(11.0f));
+            }
+        }
+    }
+
+    const auto count = numbers_.size();
+    button(g, add_, "plus", "Add Watched CC", MIDIPalette::green086(), withOpacity(MIDIPalette::green086(), 0.1),
+           withOpacity(MIDIPalette::green086(), 0.34), wc::canAdd(count));
+    button(g, remove_, "minus", "", MIDIPalette::white58(), juce::Colours::white.withAlpha(0.04f), MIDIPalette::white13(), wc::canRemove(count));
+    button(g, reset_, "arrow.counterclockwise", "Reset Watched CCs to Defaults", MIDIPalette::green086(),
+           withOpacity(MIDIPalette::green086(), 0.08), withOpacity(MIDIPalette::green086(), 0.28), true);
+}
+
+void WatchedControllerEditorView::mouseUp(const juce::MouseEvent& event) {
+    if (!event.mouseWasDraggedSinceMouseDown()) tapAt(event.position);
+}
+
+void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
+    const auto& options = wc::labelStyleOptions();
+    for (std::size_t i = 0; i < styleAreas_.size(); ++i) {
+        if (styleAreas_[i].contains(p)) {
+            bindings_.setLabelStyle(options[i].style);
+            refresh();
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < slotAreas_.size(); ++i) {
+        if (slotAreas_[i].contains(p)) {
+            setState(wc::tappedSlot(state_, static_cast<std::int64_t>(i)));
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < rowAreas_.size() && i < rows_.size(); ++i) {
+        if (rowAreas_[i].contains(p)) {
+            setState(wc::pickedController(bindings_, state_, rows_[i].definition.number));
+            return;
+        }
+    }
+    if (add_.contains(p) && wc::canAdd(numbers_.size())) {
+        setState(wc::added(bindings_, state_));
+    } else if (remove_.contains(p) && wc::canRemove(numbers_.size())) {
+        setState(wc::removed(bindings_, state_));
+    } else if (reset_.contains(p)) {
+        setState(wc::reset(bindings_, state_));
+    }
+}
+
+void WatchedControllerEditorView::textEditorTextChanged(juce::TextEditor&) {
+    state_ = wc::typedSearch(state_, search_.getText().toStdString());
+    rows_ = wc::pickerRows(numbers_, state_);
+    if (heightChanged) heightChanged();
+    repaint();
+}
+
+} // namespace torvane
