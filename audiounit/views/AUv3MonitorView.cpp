@@ -167,12 +167,13 @@ void AUv3MonitorView::syncSheet() {
         if (sheet_) sheet_->refresh();
         return;
     }
-    if (sheet_) {
-        sheet_->close();  // pages commit while every component still exists
-        removeChildComponent(sheet_.get());
-        sheet_.reset();
-    }
     shownSheet_ = activeSheet_;
+    if (auto closing = std::move(sheet_)) {
+        // Its pages commit while every component still exists; a commit publishes, which runs
+        // this again, and finds nothing left to do.
+        closing->close();
+        removeChildComponent(closing.get());
+    }
     if (!activeSheet_) return;
     auto& store = services_.store;
     auto done = [this] { setActiveSheet(std::nullopt); };

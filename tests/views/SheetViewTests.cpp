@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "audiounit/views/AUv3MonitorView.h"
+#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "tests/support/JuceGuiTest.h"
+#include "tools/view_gallery/InspectorStoreRig.h"
+
+namespace torvane {
+namespace {
+
+namespace sheet = settings_sheet;
+
+// The editor's root view on the desktop (text fields need a window for the focus), on a real store.
+class SheetViewTest : public testing::JuceGuiTest {
+protected:
+    std::unique_ptr<AUv3MonitorView> open(InspectorStoreRig& rig, int width, int height) {
+        auto view = std::make_unique<AUv3MonitorView>(AUv3MonitorView::Services{rig.store(), rig.scheduler(), {}});
+        view->setBounds(0, 0, width, height);
+        view->addToDesktop(0);
+        view->setVisible(true);
+        runMessageLoop(30);
+        return view;
+    }
+    static void click(AUv3MonitorView& view, const juce::String& label) {
+        auto* button = dynamic_cast<juce::Button*>(view.control(label));
+        ASSERT_NE(button, nullptr) << label;
+        button->triggerClick();
+        runMessageLoop(20);
+    }
+    static void tap(juce::Component& component, juce::Rectangle<float> area) {
+        ASSERT_FALSE(area.isEmpty());
+        component.mouseUp(testing::mouseEventAt(component, area.getCentre(), 1));
+    }
+    static SettingsPage& openSettings(AUv3MonitorView& view) {
+        click(view, "Open settings");
+        return dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+    }
+    // A text field tells its listeners by posted messages.
+    static void type(juce::TextEditor& field, const juce::String& text) {
+        field.grabKeyboardFocus();
+        field.selectAll();
+        field.insertTextAtCaret(text);
+        runMessageLoop(10);
+    }
+    static void press(juce::TextEditor& field, int key) {
+        field.keyPressed(juce::KeyPress(key));
+        runMessageLoop(10);
+    }
+};
+
+TEST_F(SheetViewTest, SettingsOpenFromTheToolbarAndEachControlWritesItsField) {
+    InspectorStoreRig rig(AUv3ProductVariant::matrix);
+    auto view = open(rig, 920, 760);
+    auto& page = openSettings(*view);
+    ASSERT_NE(view->sheet(), nullptr);
+    EXPECT_EQ(page.title(), "Settings");
+    EXPECT_TRUE(view->sheet()->hasKeyboardFocus(false));
+    EXPECT_EQ(view->sheet()->getBounds(), view->getLocalBounds());
+
+    const auto before = rig.store().monitorSettings();
+    tap(page, page.toggleArea(sheet::Toggle::bends));
+    auto after = rig.store().monitorSettings();
+    EXPECT_FALSE(after.showPitchBendEvents);
+    EXPECT_EQ(page.model().eventFilters[3].badge, "OFF");
+    after.showPitchBendEvents = true;
+    EXPECT_EQ(after, before);
+
+    // The meter range ignores its chips until advanced scaling is on.
+    tap(page, page.chipArea(sheet::RangeField::meter, 3));
+    EXPECT_EQ(rig.store().monitorSettings().pitchBendMeterDisplayRange, PitchBendDisplayRange::semitones2);
+    tap(page, page.toggleArea(sheet::Toggle::advancedMeterScaling));
+    tap(page, page.chipArea(sheet::RangeField::meter, 3));
+    EXPECT_EQ(rig.store().monitorSettings().pitchBendMeterDisplayRange, PitchBendDisplayRange::semitones48);
+    tap(page, page.chipArea(sheet::RangeField::source, 2));
+    EXPECT_EQ(rig.store().monitorSettings().sourcePitchBendRange, PitchBendDisplayRange::semitones24);
+
+    // Escape is "Done"; the settings button then shows its quiet colours again.
+    EXPECT_TRUE(view->sheet()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_EQ(view->activeSheet(), std::nullopt);
+    EXPECT_EQ(view->sheet(), nullptr);
+    // Done, by a click on it.
+    openSettings(*view);
+    auto* host = view->sheet();
+    host->mouseUp(testing::mouseEventAt(*host, host->doneArea().getCentre(), 1));
+    EXPECT_EQ(view->sheet(), nullptr);
+}
+
+TEST_F(SheetViewTest, ChannelNamesCommitOnReturnFocusLossLeavingThePageAndDone) {
+    InspectorStoreRig rig(AUv3ProductVariant::matrix16);
+    auto view = open(rig, 2204, 760);
+    auto& settings = openSettings(*view);
+    tap(settings, settings.channelNamesRowArea());
+    ASSERT_EQ(view->sheet()->depth(), 2u);
+    auto* names = dynamic_cast<ChannelNamesPage*>(&view->sheet()->currentPage());
+    ASSERT_NE(names, nullptr);
+    const auto labels = [&] { return rig.store().monitorSettings().channelLabels; };
+
+    // Return commits the trimmed name and the field shows it.
+    type(names->row(1).field(), "  Bass  ");
+    EXPECT_TRUE(labels().empty());  // nothing while typing
+    press(names->row(1).field(), juce::KeyPress::returnKey);
+    EXPECT_EQ(labels().at(1), "Bass");
+    EXPECT_EQ(names->row(1).field().getText(), "Bass");
+    // Moving to another field commits the first, cut to 24 characters.
+    type(names->row(2).field(), "abcdefghijklmnopqrstuvwxyz1234");
+    names->row(3).field().grabKeyboardFocus();
+    runMessageLoop(10);
+    EXPECT_EQ(labels().at(2), "abcdefghijklmnopqrstuvwx");
+    EXPECT_EQ(names->row(2).field().getText(), "abcdefghijklmnopqrstuvwx");
+    // Escape in a field ends the editing only: the name is stored, the sheet stays.
+    type(names->row(3).field(), "Keys");
+    press(names->row(3).field(), juce::KeyPress::escapeKey);
+    EXPECT_EQ(labels().at(3), "Keys");
+    EXPECT_NE(view->sheet(), nullptr);
+    // The clear button removes a name.
+    tap(names->row(2), names->row(2).clearButtonArea());
+    EXPECT_EQ(labels().count(2), 0u);
+    EXPECT_FALSE(names->row(2).showsClearButton());
+
+    // A name changed elsewhere reaches an idle field at once, never the one being edited.
+    type(names->row(4).field(), "Pad");
+    auto changed = rig.store().monitorSettings();
+    changed.channelLabels[4] = "Host";
+    changed.channelLabels[5] = "Lead";
+    rig.store().updateMonitorSettings(changed);
+    EXPECT_EQ(names->row(5).field().getText(), "Lead");
+    EXPECT_EQ(names->row(4).field().getText(), "Pad");
+    // Leaving the page with the field focused stores its draft.
+    view->sheet()->popPage();
+    EXPECT_EQ(labels().at(4), "Pad");
+    EXPECT_EQ(dynamic_cast<SettingsPage&>(view->sheet()->currentPage()).model().channelNamesCountText, "4 Custom");
+
+    // Done with an edited field commits it too.
+    tap(settings, settings.channelNamesRowArea());
+    names = dynamic_cast<ChannelNamesPage*>(&view->sheet()->currentPage());
+    type(names->row(6).field(), "Strings");
+    view->sheet()->pressDone();
+    EXPECT_EQ(view->sheet(), nullptr);
+    EXPECT_EQ(labels().at(6), "Strings");
+    runMessageLoop(20);
+}
+
+TEST_F(SheetViewTest, APublicationLeavesThePickerAndItsSearchAlone) {
+    InspectorStoreRig rig(AUv3ProductVariant::matrix);
+    auto view = open(rig, 920, 760);
+    auto& page = openSettings(*view);
+    auto& editor = page.watchedControllers();
+    editor.tapAt(editor.slotArea(0).getCentre());
+    ASSERT_EQ(editor.state().editingSlot, 0);
+    type(editor.searchField(), "vol");
+    EXPECT_EQ(editor.state().searchText, "vol");
+    ASSERT_FALSE(editor.pickerRows().empty());
+    EXPECT_EQ(editor.pickerRows().front().definition.number, 7);
+    const auto scroll = view->sheet()->viewport().getViewPositionY();
+
+    rig.play({0x90, 60, 100});  // the store publishes
+    auto settings = rig.store().monitorSettings();
+    settings.channelOrder = AUv3ChannelOrder::reverse;
+    rig.store().updateMonitorSettings(settings);
+    EXPECT_EQ(&view->sheet()->currentPage(), &page);
+    EXPECT_EQ(editor.state().editingSlot, 0);
+    EXPECT_EQ(editor.searchField().getText(), "vol");
+    EXPECT_TRUE(editor.searchField().hasKeyboardFocus(false));
+    EXPECT_EQ(view->sheet()->viewport().getViewPositionY(), scroll);
+
+    // Picking Volume for slot 1 swaps it with slot 3 and closes the picker.
+    editor.tapAt(editor.pickerRowArea(0).getCentre());
+    EXPECT_EQ(rig.store().monitorSettings().watchedCCNumbers[0], 7);
+    EXPECT_EQ(rig.store().monitorSettings().watchedCCNumbers[2], 1);
+    EXPECT_EQ(editor.state(), watched_controllers::EditorState{});
+    // Add opens the new slot's picker; reset closes it and restores the defaults.
+    editor.tapAt(editor.addArea().getCentre());
+    EXPECT_EQ(editor.state().editingSlot, 8);
+    editor.tapAt(editor.resetArea().getCentre());
+    EXPECT_EQ(rig.store().monitorSettings().watchedCCNumbers, defaultWatchedCCNumbers());
+    EXPECT_FALSE(editor.state().editingSlot.has_value());
+}
+
+TEST_F(SheetViewTest, VisibleChannelsFromTheChannelButton) {
+    InspectorStoreRig rig(AUv3ProductVariant::matrix);
+    auto view = open(rig, 920, 760);
+    click(*view, "Choose visible channels");
+    ASSERT_NE(view->sheet(), nullptr);
+    auto* page = dynamic_cast<VisibleChannelsPage*>(&view->sheet()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(view->sheet()->detent(), SheetHost::Detent::medium);
+    EXPECT_NEAR(view->sheet()->panelArea().getY(), 380.0f, 0.5f);
+
+    // 1–8 chosen: 9 is disabled; remove 3, then 9 can be added.
+    tap(*page, page->channelButtonArea(9));
+    EXPECT_EQ(rig.store().monitorSettings().visibleChannels, (ChannelList{1, 2, 3, 4, 5, 6, 7, 8}));
+    tap(*page, page->channelButtonArea(3));
+    tap(*page, page->channelButtonArea(9));
+    EXPECT_EQ(rig.store().monitorSettings().visibleChannels, (ChannelList{1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(page->model().buttons[8].position, 8);
+    tap(*page, page->quickSetArea(2));
+    EXPECT_EQ(rig.store().monitorSettings().visibleChannels, (ChannelList{9, 10, 11, 12, 13, 14, 15, 16}));
+    runMessageLoop(20);
+    ASSERT_FALSE(view->matrixPanel().model().columns.empty());
+    EXPECT_EQ(view->matrixPanel().model().columns.front().channel, 9);
+
+    // Dragging the indicator up makes the sheet large.
+    auto& host = *view->sheet();
+    const auto indicator = juce::Point<float>(host.panelArea().getCentreX(), host.panelArea().getY() + 6.0f);
+    host.mouseDown(testing::mouseEventAt(host, indicator, 1));
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const auto above = indicator.translated(0.0f, -120.0f);
+    const juce::MouseEvent drag(source, above, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &host, &host, now, indicator, now, 1, true);
+    host.mouseDrag(drag);
+    host.mouseUp(drag);
+    EXPECT_EQ(host.detent(), SheetHost::Detent::large);
+    EXPECT_NEAR(host.panelArea().getY(), 10.0f, 0.5f);
+    EXPECT_NE(view->sheet(), nullptr);  // a drag is not a click on Done
+    host.pressDone();
+    EXPECT_EQ(view->sheet(), nullptr);
+}
+
+} // namespace
+} // namespace torvane
