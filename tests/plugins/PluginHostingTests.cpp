@@ -276,6 +276,46 @@ TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
     editor.reset();
 }
 
+// In the x8 editor a user opens the settings, then the channel-names page, and types a name into
+// the first row with the keyboard: the name arrives in the state the host saves.
+TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedState) {
+    if (variant() != AUv3ProductVariant::matrix) GTEST_SKIP() << "the x8 build stands for every build's sheet";
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(0, 0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    testing::runMessageLoop(500);
+    const auto origin = editor->getScreenPosition();
+    const auto run = [&](const juce::String& command) {
+        ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
+        testing::runMessageLoop(300);
+    };
+    const auto clickAt = [&](int x, int y) {
+        run("xdotool mousemove --sync " + juce::String(origin.x + x) + " " + juce::String(origin.y + y) + " click 1");
+    };
+    // The settings button ends the one-row header: 34 wide, 6 inside the card's right edge at 910.
+    clickAt(887, 29);
+    // The sheet is 640 wide, centred (140...780), 10 down; its page starts under the indicator and
+    // the navigation bar (54). On the settings page the channel-names row follows the note and the
+    // six filter rows and the section header: 302 points down the page, 45 high.
+    clickAt(457, 64 + 324);
+    // On the channel-names page the first row's field starts 62 into the 606-wide row, 53 down.
+    clickAt(300, 64 + 71);
+    run("xdotool type --delay 30 Bass");
+    run("xdotool key Return");
+    std::string json;
+    for (int i = 0; i < 100; ++i) {
+        testing::runMessageLoop(20);
+        json = pluginJson(format(), stateOf(*plugin));
+        if (json.find("\"Bass\"") != std::string::npos) break;
+    }
+    EXPECT_NE(json.find("\"channelLabels\":{\"1\":\"Bass\"}"), std::string::npos) << json;
+    editor.reset();
+}
+
 TEST_P(PluginHostingTest, PassesAudioAndMIDIThroughAtTheirOffsets) {
     const auto plugin = load(format(), variant());
     ASSERT_NE(plugin, nullptr);
