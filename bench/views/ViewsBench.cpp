@@ -3,8 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "audiounit/views/AUv3MonitorView.h"
+#include "audiounit/views/sheets/SettingsPage.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
+
+// JUCE's message pump: a text field tells its listeners by a posted message.
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 namespace torvane {
 namespace {
@@ -61,6 +67,60 @@ void BM_PillTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PillTick)->Unit(benchmark::kMicrosecond);
+
+// Opening the settings sheet over an open x8 editor: the sheet and its page built, laid out and
+// painted once with the editor under it.
+void BM_OpenSettingsSheet(benchmark::State& state) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    InspectorStoreRig rig(AUv3ProductVariant::matrix);
+    AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
+    view.setBounds(0, 0, 920, 760);
+    juce::Image image(juce::Image::ARGB, 920, 760, true);
+    for (auto _ : state) {
+        view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+        juce::Graphics g(image);
+        view.paintEntireComponent(g, false);
+        state.PauseTiming();
+        view.setActiveSheet(std::nullopt);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSettingsSheet)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the picker's search: 128 controllers filtered and the editor repainted where
+// the sheet shows it.
+void BM_PickerSearchKeystroke(benchmark::State& state) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    InspectorStoreRig rig(AUv3ProductVariant::matrix);
+    AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
+    view.setBounds(0, 0, 920, 760);
+    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+    auto& page = dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+    auto& editor = page.watchedControllers();
+    editor.tapAt(editor.slotArea(0).getCentre());
+    auto& viewport = view.sheet()->viewport();
+    viewport.setViewPosition(0, page.getY() + editor.getY());
+    juce::Image image(juce::Image::ARGB, viewport.getWidth(), viewport.getHeight(), true);
+    const juce::String queries[] = {"v", "vo", "vol", "vo"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        editor.searchField().setText(queries[i++ % 4], true);
+        while (juce::dispatchNextMessageOnSystemQueue(true)) {
+        }
+        juce::Graphics g(image);
+        viewport.paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(BM_PickerSearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke's rows alone: the 128 controllers filtered and the picker's rows made.
+void BM_PickerRowsForAKeystroke(benchmark::State& state) {
+    const auto& numbers = defaultWatchedCCNumbers();
+    const std::string queries[] = {"v", "vo", "vol", "vo"};
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(watched_controllers::pickerRows(numbers, {0, queries[i++ % 4]}));
+}
+BENCHMARK(BM_PickerRowsForAKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace torvane

@@ -125,8 +125,7 @@ void SettingsPage::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, j
 }
 
 void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block, const BlockSpot& spot) const {
-    juce::Graphics::ScopedSaveState state(g);
-    g.beginTransparencyLayer(static_cast<float>(block.opacity));
+    const sheet_look::ScopedOpacity faded(g, spot.area, block.opacity);
     sheet_look::framedBox(g, spot.area, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
     auto titleLine = juce::Rectangle<float>(spot.area.getX() + 9.0f, spot.area.getY() + 7.0f, spot.area.getWidth() - 18.0f, 14.0f);
     if (block.subtitle) {
@@ -155,7 +154,6 @@ void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block,
         sheet_look::framedBox(g, spot.chips[i], 6.0f, fill, stroke);
         sheet_look::line(g, chip.label, 10.0f, FontWeight::black, text, spot.chips[i].reduced(3.0f, 0.0f), juce::Justification::centred, 0.7f);
     }
-    g.endTransparencyLayer();
 }
 
 void SettingsPage::paint(juce::Graphics& g) {

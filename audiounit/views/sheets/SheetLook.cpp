@@ -61,4 +61,17 @@ juce::Colour accentColour(settings_sheet::Accent accent) {
     return MIDIPalette::green086();
 }
 
+ScopedOpacity::ScopedOpacity(juce::Graphics& g, juce::Rectangle<float> area, double opacity) : g_(g), layered_(opacity < 1.0) {
+    if (!layered_) return;
+    g_.saveState();
+    g_.reduceClipRegion(area.getSmallestIntegerContainer().expanded(1));
+    g_.beginTransparencyLayer(static_cast<float>(opacity));
+}
+
+ScopedOpacity::~ScopedOpacity() {
+    if (!layered_) return;
+    g_.endTransparencyLayer();
+    g_.restoreState();
+}
+
 } // namespace torvane::sheet_look

@@ -27,4 +27,18 @@ void line(juce::Graphics& g, const std::string& text, float size, FontWeight wei
 
 juce::Colour accentColour(settings_sheet::Accent accent);
 
+// Draws what follows, within the area, at an opacity: through a layer the size of the area, and
+// only when the opacity is below 1.
+class ScopedOpacity {
+public:
+    ScopedOpacity(juce::Graphics& g, juce::Rectangle<float> area, double opacity);
+    ~ScopedOpacity();
+    ScopedOpacity(const ScopedOpacity&) = delete;
+    ScopedOpacity& operator=(const ScopedOpacity&) = delete;
+
+private:
+    juce::Graphics& g_;
+    bool layered_;
+};
+
 } // namespace torvane::sheet_look

@@ -83,8 +83,7 @@ void VisibleChannelsPage::paint(juce::Graphics& g) {
     sheet_look::wrapped(g, model_.helpText, 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78), help_);
     for (const auto& button : model_.buttons) {
         const auto area = buttons_[static_cast<std::size_t>(button.channel - 1)];
-        juce::Graphics::ScopedSaveState state(g);
-        g.beginTransparencyLayer(static_cast<float>(button.opacity));
+        const sheet_look::ScopedOpacity faded(g, area, button.opacity);
         sheet_look::framedBox(g, area, 8.0f,
                               button.selected ? withOpacity(MIDIPalette::green086(), 0.88) : juce::Colours::white.withAlpha(0.045f),
                               button.selected ? withOpacity(MIDIPalette::green086(), 0.95) : MIDIPalette::white13());
@@ -99,7 +98,6 @@ void VisibleChannelsPage::paint(juce::Graphics& g) {
         }
         sheet_look::line(g, std::to_string(button.channel), 13.0f, FontWeight::black,
                          button.selected ? juce::Colours::black : MIDIPalette::white92(), label);
-        g.endTransparencyLayer();
     }
     sheet_look::line(g, model_.emptySelectionNote, 9.5f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.66), note_);
 

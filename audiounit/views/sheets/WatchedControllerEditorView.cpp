@@ -17,8 +17,7 @@ constexpr float notedRowHeight = 41.0f;
 
 void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& symbol, const std::string& title, juce::Colour colour,
             juce::Colour fill, juce::Colour outline, bool enabled) {
-    juce::Graphics::ScopedSaveState state(g);
-    g.beginTransparencyLayer(enabled ? 1.0f : 0.42f);
+    const sheet_look::ScopedOpacity faded(g, area, enabled ? 1.0 : 0.42);
     sheet_look::framedBox(g, area, 7.0f, fill, outline);
     if (title.empty()) {
         SymbolIcons::draw(g, symbol, area.withSizeKeepingCentre(11.0f, 11.0f), colour);
@@ -29,7 +28,6 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
         content.removeFromLeft(5.0f);
         sheet_look::line(g, title, 10.0f, FontWeight::bold, colour, content, juce::Justification::centredLeft, 0.7f);
     }
-    g.endTransparencyLayer();
 }
 
 } // namespace
