@@ -228,10 +228,14 @@ TEST_P(PluginHostingTest, EditorsOpenAndCloseWithoutLeavingAnythingBehind) {
         testing::runMessageLoop(60);
     };
     // The first editor leaves what JUCE keeps for good (its message window, caches): the baseline.
+    // Both heap readings come after the posted work has run: on a loaded machine a cycle's own
+    // 60 ms may not be enough for it.
     cycle();
+    testing::runMessageLoop(300);
     const int windows = topLevelWindowCount();
     const auto heap = mallinfo2().uordblks;
     for (int i = 0; i < 19; ++i) cycle();
+    testing::runMessageLoop(300);
     EXPECT_EQ(topLevelWindowCount(), windows);
     // A little slack for the allocator's own bookkeeping, far below one editor's worth.
     EXPECT_LT(static_cast<double>(mallinfo2().uordblks), static_cast<double>(heap) + 256.0 * 1024.0);
