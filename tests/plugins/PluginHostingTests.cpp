@@ -10,16 +10,23 @@
 #include <tuple>
 #include <vector>
 
-#include <X11/Xlib.h>
 #include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
 #include "BuiltPlugins.h"
+#include "audiounit/engine/AUv3MonitorStore.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
+#include "audiounit/views/AUv3MonitorView.h"
+#include "platform/time/ManualScheduler.h"
+#include "platform/time/WallClock.h"
 #include "tests/plugins/MidiTestData.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
+
+// After every JUCE and view header: Xlib defines macros such as KeyPress.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // The built plugins loaded the way a host loads them, with JUCE's own VST3 and LV2 hosting.
 namespace torvane {
@@ -317,6 +324,78 @@ TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedSt
         if (json.find("\"Bass\"") != std::string::npos) break;
     }
     EXPECT_NE(json.find("\"channelLabels\":{\"1\":\"Bass\"}"), std::string::npos) << json;
+    editor.reset();
+}
+
+// The pixels of a screen area as the display shows them.
+juce::Image captureScreen(juce::Rectangle<int> area) {
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
+                                 static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap)) {
+        for (int y = 0; y < area.getHeight(); ++y) {
+            for (int x = 0; x < area.getWidth(); ++x) {
+                const auto pixel = XGetPixel(shot, x, y);
+                image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(pixel >> 16), static_cast<juce::uint8>(pixel >> 8),
+                                                    static_cast<juce::uint8>(pixel)));
+            }
+        }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+// What a hosted editor shows is what the editor's view paints in this process for a fresh store of
+// the same build: the plugin's own window, captured from the display, against an image of
+// AUv3MonitorView (the status pill, which animates, left out).
+TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(0, 0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    testing::runMessageLoop(800);  // a few drains and their repaints
+    const auto area = editor->getScreenBounds();
+    const auto hosted = captureScreen(area);
+
+    ManualScheduler scheduler;
+    ManualWallClock clock;
+    AUv3MonitorStore store(variant(), scheduler, clock);
+    AUv3MonitorView view({store, scheduler, {}});
+    view.setBounds(0, 0, area.getWidth(), area.getHeight());
+    const auto painted = view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
+    const auto pill = view.getLocalArea(&view.statusPill(), view.statusPill().getLocalBounds()).expanded(12);
+
+    int compared = 0, differing = 0;
+    for (int y = 0; y < area.getHeight(); ++y) {
+        for (int x = 0; x < area.getWidth(); ++x) {
+            if (pill.contains(x, y)) continue;
+            ++compared;
+            const auto a = hosted.getPixelAt(x, y);
+            const auto b = painted.getPixelAt(x, y);
+            const int distance = std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                                           std::abs(a.getBlue() - b.getBlue())});
+            if (distance > 3) ++differing;
+        }
+    }
+    ASSERT_GT(compared, 0);
+    // Both sides draw with the same code and typefaces: the images match but for a stray pixel.
+    constexpr int allowed = 16;
+    EXPECT_LE(differing, allowed) << differing << " of " << compared << " pixels differ";
+    if (differing > allowed) {
+        juce::PNGImageFormat png;
+        for (const auto& [name, image] : {std::pair{"hosted", hosted}, std::pair{"painted", painted}}) {
+            juce::FileOutputStream out(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                           .getChildFile(juce::String("torvane-") + name + "-" + juce::String(static_cast<int>(variant())) + ".png"));
+            out.setPosition(0);
+            out.truncate();
+            png.writeImageToStream(image, out);
+        }
+    }
     editor.reset();
 }
 
