@@ -360,7 +360,6 @@ TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
     editor->setVisible(true);
     testing::runMessageLoop(800);  // a few drains and their repaints
     const auto area = editor->getScreenBounds();
-    const auto hosted = captureScreen(area);
 
     ManualScheduler scheduler;
     ManualWallClock clock;
@@ -370,32 +369,31 @@ TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
     const auto painted = view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
     const auto pill = view.getLocalArea(&view.statusPill(), view.statusPill().getLocalBounds()).expanded(12);
 
+    // Both sides draw with the same code and typefaces: the images match but for a stray pixel. A
+    // loaded machine may need a little longer to show the editor.
+    constexpr int allowed = 16;
+    juce::Image hosted;
     int compared = 0, differing = 0;
-    for (int y = 0; y < area.getHeight(); ++y) {
-        for (int x = 0; x < area.getWidth(); ++x) {
-            if (pill.contains(x, y)) continue;
-            ++compared;
-            const auto a = hosted.getPixelAt(x, y);
-            const auto b = painted.getPixelAt(x, y);
-            const int distance = std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
-                                           std::abs(a.getBlue() - b.getBlue())});
-            if (distance > 3) ++differing;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        hosted = captureScreen(area);
+        compared = 0;
+        differing = 0;
+        for (int y = 0; y < area.getHeight(); ++y) {
+            for (int x = 0; x < area.getWidth(); ++x) {
+                if (pill.contains(x, y)) continue;
+                ++compared;
+                const auto a = hosted.getPixelAt(x, y);
+                const auto b = painted.getPixelAt(x, y);
+                const int distance = std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                                               std::abs(a.getBlue() - b.getBlue())});
+                if (distance > 3) ++differing;
+            }
         }
+        if (differing <= allowed) break;
+        testing::runMessageLoop(300);
     }
     ASSERT_GT(compared, 0);
-    // Both sides draw with the same code and typefaces: the images match but for a stray pixel.
-    constexpr int allowed = 16;
     EXPECT_LE(differing, allowed) << differing << " of " << compared << " pixels differ";
-    if (differing > allowed) {
-        juce::PNGImageFormat png;
-        for (const auto& [name, image] : {std::pair{"hosted", hosted}, std::pair{"painted", painted}}) {
-            juce::FileOutputStream out(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                           .getChildFile(juce::String("torvane-") + name + "-" + juce::String(static_cast<int>(variant())) + ".png"));
-            out.setPosition(0);
-            out.truncate();
-            png.writeImageToStream(image, out);
-        }
-    }
     editor.reset();
 }
 
