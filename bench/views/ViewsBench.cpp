@@ -113,6 +113,26 @@ void BM_PickerSearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerSearchKeystroke)->Unit(benchmark::kMicrosecond);
 
+// JUCE's software renderer alone on the picker's surfaces as a keystroke shows them: the picker's
+// translucent box over a 640 × 696 viewport and twenty translucent, outlined rows in it.
+void BM_JuceFloorPickerSurfaces(benchmark::State& state) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::Image image(juce::Image::ARGB, 640, 696, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        g.setColour(juce::Colours::black.withAlpha(0.16f));
+        g.fillRoundedRectangle(14.0f, 0.0f, 606.0f, 696.0f, 7.0f);
+        for (int row = 0; row < 20; ++row) {
+            const juce::Rectangle<float> area(20.0f, 42.0f + row * 35.0f, 594.0f, 29.0f);
+            g.setColour(juce::Colours::white.withAlpha(0.035f));
+            g.fillRoundedRectangle(area, 7.0f);
+            g.setColour(juce::Colours::white.withAlpha(0.13f));
+            g.drawRoundedRectangle(area.reduced(0.5f), 7.0f, 1.0f);
+        }
+    }
+}
+BENCHMARK(BM_JuceFloorPickerSurfaces)->Unit(benchmark::kMicrosecond);
+
 // The same keystroke's rows alone: the 128 controllers filtered and the picker's rows made.
 void BM_PickerRowsForAKeystroke(benchmark::State& state) {
     const auto& numbers = defaultWatchedCCNumbers();
