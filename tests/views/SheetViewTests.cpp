@@ -214,8 +214,11 @@ TEST_F(SheetViewTest, VisibleChannelsFromTheChannelButton) {
     EXPECT_EQ(host.detent(), SheetHost::Detent::large);
     EXPECT_NEAR(host.panelArea().getY(), 10.0f, 0.5f);
     EXPECT_NE(view->sheet(), nullptr);  // a drag is not a click on Done
-    host.pressDone();
+    // A click on the dimmed editor around the sheet dismisses it.
+    host.setDetent(SheetHost::Detent::medium);
+    host.mouseUp(testing::mouseEventAt(host, {20.0f, 40.0f}, 1));
     EXPECT_EQ(view->sheet(), nullptr);
+    EXPECT_EQ(view->activeSheet(), std::nullopt);
 }
 
 } // namespace

@@ -167,7 +167,8 @@ void SheetHost::mouseUp(const juce::MouseEvent& event) {
         draggingIndicator_ = false;
         return;
     }
-    if (doneArea().contains(event.position)) {
+    // "Done", the back button, or a click on the dimmed editor around the sheet, which dismisses it.
+    if (doneArea().contains(event.position) || !panelArea().contains(event.position)) {
         pressDone();
     } else if (backArea().contains(event.position)) {
         popPage();
