@@ -180,7 +180,7 @@ void AUv3MonitorView::syncSheet() {
     if (*activeSheet_ == SheetDestination::settings) {
         SettingsBinding binding{[&store]() -> const AUv3MonitorSettings& { return store.monitorSettings(); },
                                 [&store](const AUv3MonitorSettings& settings) { store.updateMonitorSettings(settings); }};
-        sheet_ = std::make_unique<SheetHost>(std::make_unique<SettingsPage>(binding), std::vector{SheetHost::Detent::large}, done);
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<SettingsPage>(binding, &services_.scheduler), std::vector{SheetHost::Detent::large}, done);
     } else {
         const auto variant = variant_;
         visible_channels::SelectionBinding binding{

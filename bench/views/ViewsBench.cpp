@@ -98,6 +98,7 @@ void BM_PickerSearchKeystroke(benchmark::State& state) {
     auto& page = dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
     auto& editor = page.watchedControllers();
     editor.tapAt(editor.slotArea(0).getCentre());
+    rig.wait(WatchedControllerEditorView::transitionSeconds + 0.05);  // the picker slides in
     auto& viewport = view.sheet()->viewport();
     viewport.setViewPosition(0, page.getY() + editor.getY());
     juce::Image image(juce::Image::ARGB, viewport.getWidth(), viewport.getHeight(), true);

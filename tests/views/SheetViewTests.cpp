@@ -149,6 +149,17 @@ TEST_F(SheetViewTest, APublicationLeavesThePickerAndItsSearchAlone) {
     auto& editor = page.watchedControllers();
     editor.tapAt(editor.slotArea(0).getCentre());
     ASSERT_EQ(editor.state().editingSlot, 0);
+    // The picker slides in over 0.16 s, eased at both ends; its rows can be chosen once it is in.
+    EXPECT_TRUE(editor.isAnimating());
+    EXPECT_EQ(editor.pickerReveal(), 0.0);
+    const auto closedHeight = editor.getHeight();
+    rig.wait(0.048);
+    EXPECT_GT(editor.pickerReveal(), 0.0);
+    EXPECT_LT(editor.pickerReveal(), 0.5);
+    EXPECT_GT(editor.getHeight(), closedHeight);
+    rig.wait(0.15);
+    EXPECT_FALSE(editor.isAnimating());
+    EXPECT_EQ(editor.pickerReveal(), 1.0);
     type(editor.searchField(), "vol");
     EXPECT_EQ(editor.state().searchText, "vol");
     ASSERT_FALSE(editor.pickerRows().empty());
@@ -165,11 +176,17 @@ TEST_F(SheetViewTest, APublicationLeavesThePickerAndItsSearchAlone) {
     EXPECT_TRUE(editor.searchField().hasKeyboardFocus(false));
     EXPECT_EQ(view->sheet()->viewport().getViewPositionY(), scroll);
 
-    // Picking Volume for slot 1 swaps it with slot 3 and closes the picker.
+    // Picking Volume for slot 1 swaps it with slot 3 and closes the picker, which slides out.
+    const auto openHeight = editor.getHeight();
     editor.tapAt(editor.pickerRowArea(0).getCentre());
     EXPECT_EQ(rig.store().monitorSettings().watchedCCNumbers[0], 7);
     EXPECT_EQ(rig.store().monitorSettings().watchedCCNumbers[2], 1);
     EXPECT_EQ(editor.state(), watched_controllers::EditorState{});
+    EXPECT_TRUE(editor.isAnimating());
+    EXPECT_EQ(editor.getHeight(), openHeight);
+    rig.wait(0.2);
+    EXPECT_FALSE(editor.isAnimating());
+    EXPECT_LT(editor.getHeight(), openHeight);
     // Add opens the new slot's picker; reset closes it and restores the defaults.
     editor.tapAt(editor.addArea().getCentre());
     EXPECT_EQ(editor.state().editingSlot, 8);

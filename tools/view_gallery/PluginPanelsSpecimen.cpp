@@ -123,7 +123,7 @@ PluginEditorSpecimen::PluginEditorSpecimen(AUv3ProductVariant variant, int width
     view_->setBounds(0, 0, width, height);
     addAndMakeVisible(*view_);
     setSize(width, height);
-    if (setup) setup(*view_, rig_.store());
+    if (setup) setup(*view_, rig_);
 }
 
 } // namespace torvane

@@ -59,7 +59,7 @@ namespace torvane {
 // A build's whole editor at its size on a real store that has heard a lead line.
 class PluginEditorSpecimen final : public juce::Component {
 public:
-    using Setup = std::function<void(AUv3MonitorView&, AUv3MonitorStore&)>;
+    using Setup = std::function<void(AUv3MonitorView&, InspectorStoreRig&)>;
     PluginEditorSpecimen(AUv3ProductVariant variant, int width, int height, Setup setup = {});
 
 private:

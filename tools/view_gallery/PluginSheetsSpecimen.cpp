@@ -13,31 +13,43 @@ SettingsPage& settingsPage(AUv3MonitorView& view) {
 } // namespace
 
 PluginEditorSpecimen::Setup showSettings(int scroll) {
-    return [scroll](AUv3MonitorView& view, AUv3MonitorStore&) {
+    return [scroll](AUv3MonitorView& view, InspectorStoreRig&) {
         settingsPage(view);
         view.sheet()->viewport().setViewPosition(0, scroll);
     };
 }
 
-void showWatchedPicker(AUv3MonitorView& view, AUv3MonitorStore&) {
-    auto& page = settingsPage(view);
-    auto& editor = page.watchedControllers();
+namespace {
+
+void openFirstPicker(AUv3MonitorView& view, InspectorStoreRig& rig, double seconds) {
+    auto& editor = settingsPage(view).watchedControllers();
     editor.tapAt(editor.slotArea(0).getCentre());
+    rig.wait(seconds);
     view.sheet()->viewport().setViewPosition(0, editor.getY() + static_cast<int>(editor.slotArea(0).getY()) - 40);
 }
 
-void showChannelNames(AUv3MonitorView& view, AUv3MonitorStore& store) {
-    auto settings = store.monitorSettings();
+} // namespace
+
+void showWatchedPicker(AUv3MonitorView& view, InspectorStoreRig& rig) {
+    openFirstPicker(view, rig, WatchedControllerEditorView::transitionSeconds + 0.05);
+}
+
+void showWatchedPickerSliding(AUv3MonitorView& view, InspectorStoreRig& rig) {
+    openFirstPicker(view, rig, WatchedControllerEditorView::transitionSeconds / 2.0);
+}
+
+void showChannelNames(AUv3MonitorView& view, InspectorStoreRig& rig) {
+    auto settings = rig.store().monitorSettings();
     settings.channelLabels = {{1, "Bass"}, {10, "Drums"}};
-    store.updateMonitorSettings(settings);
+    rig.store().updateMonitorSettings(settings);
     settingsPage(view).openChannelNames();
 }
 
 PluginEditorSpecimen::Setup showVisibleChannels(bool large) {
-    return [large](AUv3MonitorView& view, AUv3MonitorStore& store) {
-        auto settings = store.monitorSettings();
+    return [large](AUv3MonitorView& view, InspectorStoreRig& rig) {
+        auto settings = rig.store().monitorSettings();
         settings.visibleChannels = {2, 5, 9};
-        store.updateMonitorSettings(settings);
+        rig.store().updateMonitorSettings(settings);
         view.setActiveSheet(AUv3MonitorView::SheetDestination::visibleChannels);
         if (large) view.sheet()->setDetent(SheetHost::Detent::large);
     };

@@ -8,9 +8,11 @@ namespace torvane {
 // The settings sheet, scrolled down by `scroll` points (as far as it goes).
 PluginEditorSpecimen::Setup showSettings(int scroll);
 // The settings sheet with the first slot's picker open and scrolled into view.
-void showWatchedPicker(AUv3MonitorView& view, AUv3MonitorStore& store);
+void showWatchedPicker(AUv3MonitorView& view, InspectorStoreRig& rig);
+// The same half-way through the picker's slide.
+void showWatchedPickerSliding(AUv3MonitorView& view, InspectorStoreRig& rig);
 // The channel-names page with two names.
-void showChannelNames(AUv3MonitorView& view, AUv3MonitorStore& store);
+void showChannelNames(AUv3MonitorView& view, InspectorStoreRig& rig);
 // The visible-channel sheet, medium height (large for the sixteen-channel build).
 PluginEditorSpecimen::Setup showVisibleChannels(bool large);
 

@@ -55,6 +55,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"plugin-sheet-settings-end", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showSettings(100000)); }},
         {"plugin-sheet-settings-x1", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::inspector, 400, 640, showSettings(0)); }},
         {"plugin-sheet-watched-picker", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showWatchedPicker); }},
+        {"plugin-sheet-watched-picker-sliding", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showWatchedPickerSliding); }},
         {"plugin-sheet-channel-names", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showChannelNames); }},
         {"plugin-sheet-visible-x8", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760, showVisibleChannels(false)); }},
         {"plugin-sheet-visible-x16", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix16, 2204, 760, showVisibleChannels(true)); }},

@@ -31,8 +31,8 @@ watched_controllers::Bindings watchedBindings(const SettingsBinding& settings) {
 
 } // namespace
 
-SettingsPage::SettingsPage(SettingsBinding settings)
-    : settings_(std::move(settings)), model_(sheet::pageModel(settings_.get())), watched_(watchedBindings(settings_)) {
+SettingsPage::SettingsPage(SettingsBinding settings, Scheduler* scheduler)
+    : settings_(std::move(settings)), model_(sheet::pageModel(settings_.get())), watched_(watchedBindings(settings_), scheduler) {
     setTitle("Settings");
     watched_.heightChanged = [this] {
         if (relayout) relayout();

@@ -14,7 +14,8 @@ namespace torvane {
 // settings value through the binding.
 class SettingsPage final : public SheetPage {
 public:
-    explicit SettingsPage(SettingsBinding settings);
+    // The scheduler times the picker's slide (none: at once).
+    explicit SettingsPage(SettingsBinding settings, Scheduler* scheduler = nullptr);
 
     std::string title() const override { return "Settings"; }
     float contentHeight(float width) override;

@@ -32,7 +32,8 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
 
 } // namespace
 
-WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings) : bindings_(std::move(bindings)) {
+WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings, Scheduler* scheduler)
+    : bindings_(std::move(bindings)), scheduler_(scheduler) {
     setWantsKeyboardFocus(false);
     search_.setFont(AppTypography::font(11.0f, FontWeight::bold).font());
     search_.setTextToShowWhenEmpty("Search CC", MIDIPalette::white30());
@@ -70,8 +71,21 @@ void WatchedControllerEditorView::refresh() {
     repaint();
 }
 
-void WatchedControllerEditorView::setState(wc::EditorState state) {
+void WatchedControllerEditorView::setState(wc::EditorState state, bool animated) {
     const bool searchChanged = state.searchText != state_.searchText;
+    if (animated && scheduler_ != nullptr && state.editingSlot != state_.editingSlot) {
+        leavingSlot_ = state_.editingSlot;
+        leavingRows_ = leavingSlot_ ? rows_ : std::vector<wc::PickerRow>{};
+        leavingReveal_ = leavingSlot_ ? openReveal_ : 0.0;
+        openReveal_ = state.editingSlot ? 0.0 : 1.0;
+        animationStart_ = scheduler_->now();
+        animation_ = scheduler_->repeatEvery(std::chrono::milliseconds(16), [this] { step(); });
+    } else if (state.editingSlot != state_.editingSlot) {
+        animation_.cancel();
+        leavingSlot_.reset();
+        leavingRows_.clear();
+        openReveal_ = 1.0;
+    }
     state_ = std::move(state);
     if (searchChanged && search_.getText().toStdString() != state_.searchText) {
         search_.setText(juce::String::fromUTF8(state_.searchText.c_str()), false);
@@ -79,6 +93,27 @@ void WatchedControllerEditorView::setState(wc::EditorState state) {
     rebuild();
     if (heightChanged) heightChanged();
     repaint();
+}
+
+void WatchedControllerEditorView::step() {
+    const double t = std::min(1.0, std::chrono::duration<double>(scheduler_->now() - animationStart_).count() / transitionSeconds);
+    const double eased = t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
+    if (state_.editingSlot) openReveal_ = eased;
+    leavingReveal_ = leavingSlot_ ? 1.0 - eased : 0.0;
+    if (t >= 1.0) {
+        animation_.cancel();
+        openReveal_ = 1.0;
+        leavingSlot_.reset();
+        leavingRows_.clear();
+    }
+    if (heightChanged) heightChanged();
+    repaint();
+}
+
+float WatchedControllerEditorView::pickerHeight(const std::vector<wc::PickerRow>& rows) {
+    float height = 6.0f + 30.0f + 6.0f;
+    for (const auto& row : rows) height += 6.0f + (row.note ? notedRowHeight : rowHeight);
+    return height;
 }
 
 float WatchedControllerEditorView::layOut(float width) {
@@ -97,26 +132,31 @@ float WatchedControllerEditorView::layOut(float width) {
     slotAreas_.clear();
     rowAreas_.clear();
     picker_ = {};
+    leavingPicker_ = {};
     bool searchShown = false;
     for (const auto& slot : slots_) {
         slotAreas_.push_back({0.0f, y, width, slotHeight});
         y += slotHeight + spacing;
         if (slot.pickerOpen) {
-            float inner = y + 6.0f;
-            searchRow_ = {6.0f, inner, width - 12.0f, 30.0f};
-            search_.setBounds(searchRow_.withTrimmedLeft(9.0f + 10.0f + 8.0f).withTrimmedRight(9.0f).withSizeKeepingCentre(
-                                           searchRow_.getWidth() - 36.0f, 20.0f).toNearestInt());
-            searchShown = true;
-            inner += 30.0f;
-            for (const auto& row : rows_) {
-                inner += 6.0f;
-                const float height = row.note ? notedRowHeight : rowHeight;
-                rowAreas_.push_back({6.0f, inner, width - 12.0f, height});
-                inner += height;
+            const float full = pickerHeight(rows_);
+            picker_ = {0.0f, y, width, full * static_cast<float>(openReveal_)};
+            if (openReveal_ >= 1.0) {
+                float inner = y + 6.0f;
+                searchRow_ = {6.0f, inner, width - 12.0f, 30.0f};
+                search_.setBounds(searchRow_.withSizeKeepingCentre(searchRow_.getWidth() - 36.0f, 20.0f).withX(searchRow_.getX() + 27.0f).toNearestInt());
+                searchShown = true;
+                inner += 30.0f;
+                for (const auto& row : rows_) {
+                    inner += 6.0f;
+                    const float height = row.note ? notedRowHeight : rowHeight;
+                    rowAreas_.push_back({6.0f, inner, width - 12.0f, height});
+                    inner += height;
+                }
             }
-            inner += 6.0f;
-            picker_ = {0.0f, y, width, inner - y};
-            y = inner + spacing;
+            y += picker_.getHeight() + spacing * static_cast<float>(openReveal_);
+        } else if (leavingSlot_ == slot.index) {
+            leavingPicker_ = {0.0f, y, width, pickerHeight(leavingRows_) * static_cast<float>(leavingReveal_)};
+            y += leavingPicker_.getHeight() + spacing * static_cast<float>(leavingReveal_);
         }
     }
     search_.setVisible(searchShown);
@@ -166,29 +206,8 @@ void WatchedControllerEditorView::paint(juce::Graphics& g) {
         sheet_look::line(g, slot.codeLine, 9.0f, FontWeight::semibold, MIDIPalette::white58(), content.removeFromTop(11.0f));
     }
 
-    if (!picker_.isEmpty()) {
-        sheet_look::framedBox(g, picker_, 7.0f, juce::Colours::black.withAlpha(0.16f), withOpacity(MIDIPalette::white13(), 0.85));
-        sheet_look::framedBox(g, searchRow_, 7.0f, juce::Colours::black.withAlpha(0.2f), MIDIPalette::white13());
-        SymbolIcons::draw(g, "magnifyingglass", juce::Rectangle<float>(10.0f, 10.0f).withCentre({searchRow_.getX() + 14.0f, searchRow_.getCentreY()}),
-                          MIDIPalette::white58());
-        for (std::size_t i = 0; i < rows_.size() && i < rowAreas_.size(); ++i) {
-            const auto area = rowAreas_[i];
-            if (!area.intersects(clip)) continue;
-            const auto& row = rows_[i];
-            const auto colour = MIDIPalette::controllerColor(row.definition.number);
-            sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(row.current ? 0.08f : 0.035f),
-                                  row.current ? withOpacity(colour, 0.46) : MIDIPalette::white13());
-            auto content = area.reduced(9.0f, 7.0f);
-            SymbolIcons::draw(g, row.current ? "checkmark.circle.fill" : "circle", content.removeFromLeft(16.0f).withSizeKeepingCentre(13.0f, 13.0f),
-                              row.current ? colour : MIDIPalette::white58());
-            content.removeFromLeft(9.0f);
-            sheet_look::line(g, row.title, 12.0f, FontWeight::bold, MIDIPalette::white92(), content.removeFromTop(15.0f));
-            if (row.note) {
-                content.removeFromTop(1.0f);
-                sheet_look::line(g, *row.note, 9.0f, FontWeight::semibold, MIDIPalette::white58(), content.removeFromTop(11.0f));
-            }
-        }
-    }
+    if (!picker_.isEmpty()) paintPicker(g, rows_, picker_, openReveal_);
+    if (!leavingPicker_.isEmpty()) paintPicker(g, leavingRows_, leavingPicker_, leavingReveal_);
 
     const auto count = numbers_.size();
     button(g, add_, "plus", "Add Watched CC", MIDIPalette::green086(), withOpacity(MIDIPalette::green086(), 0.1),
@@ -196,6 +215,44 @@ void WatchedControllerEditorView::paint(juce::Graphics& g) {
     button(g, remove_, "minus", "", MIDIPalette::white58(), juce::Colours::white.withAlpha(0.04f), MIDIPalette::white13(), wc::canRemove(count));
     button(g, reset_, "arrow.counterclockwise", "Reset Watched CCs to Defaults", MIDIPalette::green086(),
            withOpacity(MIDIPalette::green086(), 0.08), withOpacity(MIDIPalette::green086(), 0.28), true);
+}
+
+// The picker drawn in full height, its bottom on the area's bottom (so it slides in from its top
+// edge), clipped to the area and faded by how far it is in.
+void WatchedControllerEditorView::paintPicker(juce::Graphics& g, const std::vector<wc::PickerRow>& rows, juce::Rectangle<float> area,
+                                              double reveal) const {
+    const auto clip = g.getClipBounds().toFloat().getIntersection(area);
+    if (clip.isEmpty()) return;
+    juce::Graphics::ScopedSaveState saved(g);
+    g.reduceClipRegion(area.getSmallestIntegerContainer());
+    const sheet_look::ScopedOpacity faded(g, area, reveal);
+    const float full = pickerHeight(rows);
+    const auto box = juce::Rectangle<float>(area.getX(), area.getBottom() - full, area.getWidth(), full);
+    sheet_look::framedBox(g, box, 7.0f, juce::Colours::black.withAlpha(0.16f), withOpacity(MIDIPalette::white13(), 0.85));
+    const auto search = juce::Rectangle<float>(box.getX() + 6.0f, box.getY() + 6.0f, box.getWidth() - 12.0f, 30.0f);
+    sheet_look::framedBox(g, search, 7.0f, juce::Colours::black.withAlpha(0.2f), MIDIPalette::white13());
+    SymbolIcons::draw(g, "magnifyingglass", juce::Rectangle<float>(10.0f, 10.0f).withCentre({search.getX() + 14.0f, search.getCentreY()}),
+                      MIDIPalette::white58());
+    float y = search.getBottom();
+    for (const auto& row : rows) {
+        y += 6.0f;
+        const float height = row.note ? notedRowHeight : rowHeight;
+        const juce::Rectangle<float> rowArea(box.getX() + 6.0f, y, box.getWidth() - 12.0f, height);
+        y += height;
+        if (!rowArea.intersects(clip)) continue;
+        const auto colour = MIDIPalette::controllerColor(row.definition.number);
+        sheet_look::framedBox(g, rowArea, 7.0f, juce::Colours::white.withAlpha(row.current ? 0.08f : 0.035f),
+                              row.current ? withOpacity(colour, 0.46) : MIDIPalette::white13());
+        auto content = rowArea.reduced(9.0f, 7.0f);
+        SymbolIcons::draw(g, row.current ? "checkmark.circle.fill" : "circle", content.removeFromLeft(16.0f).withSizeKeepingCentre(13.0f, 13.0f),
+                          row.current ? colour : MIDIPalette::white58());
+        content.removeFromLeft(9.0f);
+        sheet_look::line(g, row.title, 12.0f, FontWeight::bold, MIDIPalette::white92(), content.removeFromTop(15.0f));
+        if (row.note) {
+            content.removeFromTop(1.0f);
+            sheet_look::line(g, *row.note, 9.0f, FontWeight::semibold, MIDIPalette::white58(), content.removeFromTop(11.0f));
+        }
+    }
 }
 
 void WatchedControllerEditorView::mouseUp(const juce::MouseEvent& event) {
@@ -213,13 +270,13 @@ void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
     }
     for (std::size_t i = 0; i < slotAreas_.size(); ++i) {
         if (slotAreas_[i].contains(p)) {
-            setState(wc::tappedSlot(state_, static_cast<std::int64_t>(i)));
+            setState(wc::tappedSlot(state_, static_cast<std::int64_t>(i)), true);
             return;
         }
     }
     for (std::size_t i = 0; i < rowAreas_.size() && i < rows_.size(); ++i) {
         if (rowAreas_[i].contains(p)) {
-            setState(wc::pickedController(bindings_, state_, rows_[i].definition.number));
+            setState(wc::pickedController(bindings_, state_, rows_[i].definition.number), true);
             return;
         }
     }

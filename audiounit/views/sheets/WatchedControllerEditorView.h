@@ -5,15 +5,20 @@
 #include <vector>
 
 #include "audiounit/views/layout/WatchedControllerEditorModel.h"
+#include "platform/time/Scheduler.h"
 
 namespace torvane {
 
 // The watched-controller editor: label style, one tile per slot with the open slot's picker under
 // it, add and remove, reset. Painted by one component, which maps clicks to its parts; the picker's
-// search field is its only child.
+// search field is its only child. A tap on a tile or a picker row slides the picker in from its top
+// edge, or out, fading, in 0.16 s (ease in and out) on the scheduler; the rest follows at once.
 class WatchedControllerEditorView final : public juce::Component, private juce::TextEditor::Listener {
 public:
-    explicit WatchedControllerEditorView(watched_controllers::Bindings bindings);
+    static constexpr double transitionSeconds = 0.16;
+
+    // Without a scheduler pickers open and close at once.
+    explicit WatchedControllerEditorView(watched_controllers::Bindings bindings, Scheduler* scheduler = nullptr);
     ~WatchedControllerEditorView() override;
 
     // Lays the editor out for a width; returns its height.
@@ -23,6 +28,9 @@ public:
     std::function<void()> heightChanged;
 
     const watched_controllers::EditorState& state() const { return state_; }
+    // How far the open picker is in (0...1), and whether one is still on its way in or out.
+    double pickerReveal() const { return openReveal_; }
+    bool isAnimating() const { return animation_.isActive(); }
     juce::TextEditor& searchField() { return search_; }
     // Where things are, for tests and the gallery.
     juce::Rectangle<float> slotArea(std::size_t slot) const { return slotAreas_.at(slot); }
@@ -41,8 +49,12 @@ public:
 
 private:
     void textEditorTextChanged(juce::TextEditor&) override;
-    void setState(watched_controllers::EditorState state);
+    void setState(watched_controllers::EditorState state, bool animated = false);
     void rebuild();
+    void step();
+    static float pickerHeight(const std::vector<watched_controllers::PickerRow>& rows);
+    void paintPicker(juce::Graphics& g, const std::vector<watched_controllers::PickerRow>& rows, juce::Rectangle<float> area,
+                     double reveal) const;
 
     watched_controllers::Bindings bindings_;
     watched_controllers::EditorState state_;
@@ -51,8 +63,16 @@ private:
     std::vector<watched_controllers::Slot> slots_;
     std::vector<watched_controllers::PickerRow> rows_;
 
+    Scheduler* scheduler_;
+    ScopedTask animation_;
+    MonotonicTime animationStart_{};
+    double openReveal_ = 1.0;
+    std::optional<std::int64_t> leavingSlot_;  // a picker on its way out
+    std::vector<watched_controllers::PickerRow> leavingRows_;
+    double leavingReveal_ = 0.0;
+
     float width_ = 0.0f;
-    juce::Rectangle<float> styleSection_, styleTitle_, picker_, searchRow_, add_, remove_, reset_;
+    juce::Rectangle<float> styleSection_, styleTitle_, picker_, leavingPicker_, searchRow_, add_, remove_, reset_;
     std::vector<juce::Rectangle<float>> styleAreas_, slotAreas_, rowAreas_;
     juce::TextEditor search_;
 };
