@@ -21,17 +21,8 @@ juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(tex
 ChannelNameEditorRow::ChannelNameEditorRow(std::int64_t channel, std::function<void(const std::string&)> onCommit)
     : channel_(channel), onCommit_(std::move(onCommit)) {
     setWantsKeyboardFocus(false);
-    field_.setFont(AppTypography::font(11.0f, FontWeight::bold).font());
-    field_.setTextToShowWhenEmpty("Channel name", MIDIPalette::white30());
-    field_.setColour(juce::TextEditor::textColourId, MIDIPalette::white92());
-    field_.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    field_.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    field_.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    field_.setColour(juce::TextEditor::highlightColourId, withOpacity(MIDIPalette::green086(), 0.35));
-    field_.setColour(juce::CaretComponent::caretColourId, MIDIPalette::green086());
+    sheet_look::styleTextField(field_, "Channel name");
     field_.setTitle("Channel " + juce::String(channel) + " name");
-    field_.setIndents(0, 0);
-    field_.setJustification(juce::Justification::centredLeft);
     field_.addListener(this);
     addAndMakeVisible(field_);
 }

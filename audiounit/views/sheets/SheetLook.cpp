@@ -23,12 +23,29 @@ void framedBox(juce::Graphics& g, juce::Rectangle<float> area, float radius, juc
     g.drawRoundedRectangle(area.reduced(0.5f), radius, 1.0f);
 }
 
-void sectionHeader(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area) {
-    auto font = AppTypography::font(9.0f, FontWeight::black).font();
-    font.setExtraKerningFactor(0.8f / 9.0f);
+void trackedCapitals(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area, float size, float tracking, juce::Colour colour) {
+    auto font = AppTypography::font(size, FontWeight::black).font();
+    font.setExtraKerningFactor(tracking / size);
     g.setFont(font);
-    g.setColour(MIDIPalette::white58());
+    g.setColour(colour);
     g.drawText(juce::String::fromUTF8(title.c_str()).toUpperCase(), area, juce::Justification::centredLeft, true);
+}
+
+void sectionHeader(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area) {
+    trackedCapitals(g, title, area, 9.0f, 0.8f, MIDIPalette::white58());
+}
+
+void styleTextField(juce::TextEditor& field, const juce::String& placeholder) {
+    field.setFont(AppTypography::font(11.0f, FontWeight::bold).font());
+    field.setTextToShowWhenEmpty(placeholder, MIDIPalette::white30());
+    field.setColour(juce::TextEditor::textColourId, MIDIPalette::white92());
+    field.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    field.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    field.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    field.setColour(juce::TextEditor::highlightColourId, withOpacity(MIDIPalette::green086(), 0.35));
+    field.setColour(juce::CaretComponent::caretColourId, MIDIPalette::green086());
+    field.setIndents(0, 0);
+    field.setJustification(juce::Justification::centredLeft);
 }
 
 float wrappedHeight(const std::string& text, float size, FontWeight weight, float width) {

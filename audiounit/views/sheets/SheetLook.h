@@ -13,9 +13,15 @@ namespace torvane::sheet_look {
 // A rounded box: the fill, a 1-point outline on it, the content clipped to the shape by the caller.
 void framedBox(juce::Graphics& g, juce::Rectangle<float> area, float radius, juce::Colour fill, juce::Colour outline);
 
-// A section's title in capitals: 9 pt black, white58, letter tracking 0.8.
+// A title in capitals, black weight, with letter tracking in points.
+void trackedCapitals(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area, float size, float tracking, juce::Colour colour);
+// A section's title: 9 pt, white58, tracking 0.8.
 constexpr float sectionHeaderHeight = 12.0f;
 void sectionHeader(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area);
+
+// A sheet's text field: 11 pt bold white92 on the row's own background, a green caret, the
+// placeholder in white30.
+void styleTextField(juce::TextEditor& field, const juce::String& placeholder);
 
 // Text wrapped to a width: the height it needs, and its drawing.
 float wrappedHeight(const std::string& text, float size, FontWeight weight, float width);

@@ -13,12 +13,9 @@ constexpr float cardPadding = 10.0f;
 constexpr float buttonHeight = 34.0f;
 constexpr float gridSpacing = 7.0f;
 
+// The page's own section titles: 10 pt, white58 at 0.74, tracking 0.3.
 void sectionTitle(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area) {
-    auto font = AppTypography::font(10.0f, FontWeight::black).font();
-    font.setExtraKerningFactor(0.3f / 10.0f);
-    g.setFont(font);
-    g.setColour(withOpacity(MIDIPalette::white58(), 0.74));
-    g.drawText(juce::String::fromUTF8(title.c_str()).toUpperCase(), area, juce::Justification::centredLeft, true);
+    sheet_look::trackedCapitals(g, title, area, 10.0f, 0.3f, withOpacity(MIDIPalette::white58(), 0.74));
 }
 
 void card(juce::Graphics& g, juce::Rectangle<float> area) {

@@ -35,16 +35,8 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
 WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings, Scheduler* scheduler)
     : bindings_(std::move(bindings)), scheduler_(scheduler) {
     setWantsKeyboardFocus(false);
-    search_.setFont(AppTypography::font(11.0f, FontWeight::bold).font());
-    search_.setTextToShowWhenEmpty("Search CC", MIDIPalette::white30());
-    search_.setColour(juce::TextEditor::textColourId, MIDIPalette::white92());
-    search_.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    search_.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    search_.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    search_.setColour(juce::CaretComponent::caretColourId, MIDIPalette::green086());
+    sheet_look::styleTextField(search_, "Search CC");
     search_.setTitle("Search CC");
-    search_.setIndents(0, 0);
-    search_.setJustification(juce::Justification::centredLeft);
     search_.onEscapeKey = [this] { search_.giveAwayKeyboardFocus(); };
     search_.addListener(this);
     addChildComponent(search_);
