@@ -38,7 +38,15 @@ protected:
         refreshInputs();
         window->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         window->setVisible(true);
-        runMessageLoop(100);
+        // The window's first paint (its expose can come late on a loaded machine): until both boxes
+        // have painted and nothing more has arrived for 100 ms.
+        int painted = -1;
+        for (int i = 0; i < 50; ++i) {
+            runMessageLoop(100);
+            const int now = boxes[0]->paintCount() + boxes[1]->paintCount();
+            if (now == painted && boxes[0]->paintCount() > 0 && boxes[1]->paintCount() > 0) break;
+            painted = now;
+        }
     }
     void TearDown() override {
         boxes.clear();

@@ -18,6 +18,8 @@
 #include "audiounit/engine/AUv3MonitorStore.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "audiounit/views/AUv3MonitorView.h"
+#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/SettingsPage.h"
 #include "platform/time/ManualScheduler.h"
 #include "platform/time/WallClock.h"
 #include "tests/plugins/MidiTestData.h"
@@ -256,77 +258,6 @@ TEST_P(PluginHostingTest, EditorsOpenAndCloseWithoutLeavingAnythingBehind) {
     EXPECT_TRUE(testing::bitExact(noise, original));
 }
 
-// A click on the x8 editor's layout button, as a user's pointer sends it to the plugin's own window,
-// changes the layout in the state the host saves.
-TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
-    if (variant() != AUv3ProductVariant::matrix) GTEST_SKIP() << "the x8 build stands for the matrix builds";
-    const auto plugin = load(format(), variant());
-    ASSERT_NE(plugin, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
-    ASSERT_NE(editor, nullptr);
-    editor->setTopLeftPosition(0, 0);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
-    testing::runMessageLoop(500);
-    EXPECT_NE(pluginJson(format(), stateOf(*plugin)).find("\"multiChannelLayout\":\"horizontal\""), std::string::npos);
-    // The 920-wide editor has a 900-wide column 10 from its left and top; its one-row header puts the
-    // layout button (92 wide) after the channel button, 6 + 888 − 34 − 6 − 306 + 112 + 6 = 666 into
-    // the card, whose controls start 5 down.
-    const auto origin = editor->getScreenPosition();
-    const auto x = origin.x + 10 + 666 + 46;
-    const auto y = origin.y + 10 + 5 + 14;
-    const auto command = juce::String("xdotool mousemove --sync ") + juce::String(x) + " " + juce::String(y) + " click 1";
-    ASSERT_EQ(std::system(command.toRawUTF8()), 0);
-    std::string json;
-    for (int i = 0; i < 100; ++i) {
-        testing::runMessageLoop(20);
-        json = pluginJson(format(), stateOf(*plugin));
-        if (json.find("\"multiChannelLayout\":\"vertical\"") != std::string::npos) break;
-    }
-    EXPECT_NE(json.find("\"multiChannelLayout\":\"vertical\""), std::string::npos) << json;
-    editor.reset();
-}
-
-// In the x8 editor a user opens the settings, then the channel-names page, and types a name into
-// the first row with the keyboard: the name arrives in the state the host saves.
-TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedState) {
-    if (variant() != AUv3ProductVariant::matrix) GTEST_SKIP() << "the x8 build stands for every build's sheet";
-    const auto plugin = load(format(), variant());
-    ASSERT_NE(plugin, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
-    ASSERT_NE(editor, nullptr);
-    editor->setTopLeftPosition(0, 0);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
-    testing::runMessageLoop(500);
-    const auto origin = editor->getScreenPosition();
-    const auto run = [&](const juce::String& command) {
-        ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
-        testing::runMessageLoop(300);
-    };
-    const auto clickAt = [&](int x, int y) {
-        run("xdotool mousemove --sync " + juce::String(origin.x + x) + " " + juce::String(origin.y + y) + " click 1");
-    };
-    // The settings button ends the one-row header: 34 wide, 6 inside the card's right edge at 910.
-    clickAt(887, 29);
-    // The sheet is 640 wide, centred (140...780), 10 down; its page starts under the indicator and
-    // the navigation bar (54). On the settings page the channel-names row follows the note and the
-    // six filter rows and the section header: 302 points down the page, 45 high.
-    clickAt(457, 64 + 324);
-    // On the channel-names page the first row's field starts 62 into the 606-wide row, 53 down.
-    clickAt(300, 64 + 71);
-    run("xdotool type --delay 30 Bass");
-    run("xdotool key Return");
-    std::string json;
-    for (int i = 0; i < 100; ++i) {
-        testing::runMessageLoop(20);
-        json = pluginJson(format(), stateOf(*plugin));
-        if (json.find("\"Bass\"") != std::string::npos) break;
-    }
-    EXPECT_NE(json.find("\"channelLabels\":{\"1\":\"Bass\"}"), std::string::npos) << json;
-    editor.reset();
-}
-
 // The pixels of a screen area as the display shows them.
 juce::Image captureScreen(juce::Rectangle<int> area) {
     juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
@@ -351,6 +282,8 @@ juce::Image captureScreen(juce::Rectangle<int> area) {
 // the same build: the plugin's own window, captured from the display, against an image of
 // AUv3MonitorView (the status pill, which animates, left out).
 TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
+    // The pointer away from where the editor opens: a control under it would show its hover look.
+    ASSERT_EQ(std::system("xdotool mousemove 2550 1430 sleep 0.1"), 0);
     const auto plugin = load(format(), variant());
     ASSERT_NE(plugin, nullptr);
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
@@ -394,6 +327,96 @@ TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
     }
     ASSERT_GT(compared, 0);
     EXPECT_LE(differing, allowed) << differing << " of " << compared << " pixels differ";
+    editor.reset();
+}
+
+// A click on the x8 editor's layout button, as a user's pointer sends it to the plugin's own window,
+// changes the layout in the state the host saves.
+TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
+    if (variant() != AUv3ProductVariant::matrix) GTEST_SKIP() << "the x8 build stands for the matrix builds";
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(0, 0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    testing::runMessageLoop(500);
+    EXPECT_NE(pluginJson(format(), stateOf(*plugin)).find("\"multiChannelLayout\":\"horizontal\""), std::string::npos);
+    // The 920-wide editor has a 900-wide column 10 from its left and top; its one-row header puts the
+    // layout button (92 wide) after the channel button, 6 + 888 − 34 − 6 − 306 + 112 + 6 = 666 into
+    // the card, whose controls start 5 down.
+    const auto origin = editor->getScreenPosition();
+    const auto x = origin.x + 10 + 666 + 46;
+    const auto y = origin.y + 10 + 5 + 14;
+    // Not --sync: it waits for a move that never comes when the pointer is already there.
+    const auto command = juce::String("xdotool mousemove ") + juce::String(x) + " " + juce::String(y) + " sleep 0.1 click 1";
+    ASSERT_EQ(std::system(command.toRawUTF8()), 0);
+    std::string json;
+    for (int i = 0; i < 100; ++i) {
+        testing::runMessageLoop(20);
+        json = pluginJson(format(), stateOf(*plugin));
+        if (json.find("\"multiChannelLayout\":\"vertical\"") != std::string::npos) break;
+    }
+    EXPECT_NE(json.find("\"multiChannelLayout\":\"vertical\""), std::string::npos) << json;
+    editor.reset();
+}
+
+// In each editor a user opens the settings, then the channel-names page, and types a name into the
+// first row with the keyboard: the name arrives in the state the host saves. Where to click is taken
+// from the same view laid out in this process at the editor's size.
+TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedState) {
+    if (format() == Format::lv2) {
+        // JUCE's LV2 host embeds the UI's window without passing it the keyboard: in some runs the
+        // clicked field gets no focus (the X focus stays on the host's window) and the keys are lost.
+        GTEST_SKIP() << "JUCE's LV2 host does not reliably hand an embedded UI the keyboard";
+    }
+    const auto plugin = load(format(), variant());
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(0, 0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    testing::runMessageLoop(500);
+    const auto origin = editor->getScreenPosition();
+
+    ManualScheduler scheduler;
+    ManualWallClock clock;
+    AUv3MonitorStore store(variant(), scheduler, clock);
+    AUv3MonitorView view({store, scheduler, {}});
+    view.setBounds(editor->getLocalBounds());
+    auto* settingsButton = view.control("Open settings");
+    ASSERT_NE(settingsButton, nullptr);
+    const auto settingsPoint = view.getLocalArea(settingsButton, settingsButton->getLocalBounds()).getCentre();
+    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+    auto& settingsPage = dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+    const auto namesRowPoint = view.getLocalArea(&settingsPage, settingsPage.channelNamesRowArea()).getCentre().toInt();
+    settingsPage.openChannelNames();
+    auto& namesPage = dynamic_cast<ChannelNamesPage&>(view.sheet()->currentPage());
+    auto& field = namesPage.row(1).field();
+    const auto fieldPoint = view.getLocalArea(&field, field.getLocalBounds()).getCentre();
+
+    const auto run = [&](const juce::String& command) {
+        ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
+        testing::runMessageLoop(300);
+    };
+    const auto clickAt = [&](juce::Point<int> point) {
+        run("xdotool mousemove " + juce::String(origin.x + point.x) + " " + juce::String(origin.y + point.y) + " sleep 0.1 click 1");
+        testing::runMessageLoop(200);
+    };
+    clickAt(settingsPoint);
+    clickAt(namesRowPoint);
+    clickAt(fieldPoint);
+    run("xdotool type --delay 30 Bass");
+    run("xdotool key Return");
+    std::string json;
+    for (int i = 0; i < 100; ++i) {
+        testing::runMessageLoop(20);
+        json = pluginJson(format(), stateOf(*plugin));
+        if (json.find("\"Bass\"") != std::string::npos) break;
+    }
+    EXPECT_NE(json.find("\"channelLabels\":{\"1\":\"Bass\"}"), std::string::npos) << json;
     editor.reset();
 }
 
