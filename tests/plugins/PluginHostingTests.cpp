@@ -253,8 +253,8 @@ TEST_P(PluginHostingTest, EditorsOpenAndCloseWithoutLeavingAnythingBehind) {
     for (int i = 0; i < 19; ++i) cycle();
     testing::runMessageLoop(300);
     EXPECT_EQ(topLevelWindowCount(), windows);
-    // Slack for the allocator's own bookkeeping and JUCE's caches, far below one editor's worth (the
-    // smallest editor's cached card images alone take more) and below a leak of 64 KB per cycle.
+    // Slack for the allocator's own bookkeeping and JUCE's caches: 19 leaked editors, or a leak of
+    // 64 KB a cycle, would exceed it.
     EXPECT_LT(static_cast<double>(mallinfo2().uordblks), static_cast<double>(heap) + 1024.0 * 1024.0);
     EXPECT_EQ(plugin->getActiveEditor(), nullptr);
     // MIDI still passes bit-exact.
