@@ -68,9 +68,13 @@ float SettingsPage::contentHeight(float width) {
     };
 
     section("Display / Rolling Events");
-    const float noteHeight = sheet_look::wrappedHeight(std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, inner);
-    filterNote_ = {padding, y, inner, noteHeight};
-    y += noteHeight + 2.0f;
+    // The note's lines are laid out once per width: the page lays itself out again as the picker moves.
+    if (inner != noteWidth_) {
+        noteWidth_ = inner;
+        noteHeight_ = sheet_look::wrappedHeight(std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, inner);
+    }
+    filterNote_ = {padding, y, inner, noteHeight_};
+    y += noteHeight_ + 2.0f;
     for (const auto& row : model_.eventFilters) {
         y += bodySpacing;
         toggles_.push_back({row.toggle, {padding, y, inner, toggleHeight}});
@@ -186,8 +190,7 @@ void SettingsPage::mouseUp(const juce::MouseEvent& event) {
     const auto p = event.position;
     for (const auto& spot : toggles_) {
         if (spot.area.contains(p)) {
-            settings_.set(sheet::toggled(settings_.get(), spot.toggle));
-            refresh();
+            settings_.set(sheet::toggled(settings_.get(), spot.toggle));  // the store's publication refreshes the page
             return;
         }
     }
@@ -196,7 +199,6 @@ void SettingsPage::mouseUp(const juce::MouseEvent& event) {
             if (spot.chips[i].contains(p)) {
                 const auto& block = spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange;
                 if (block.enabled) settings_.set(sheet::withRange(settings_.get(), spot.field, block.chips[i].option));
-                refresh();
                 return;
             }
         }

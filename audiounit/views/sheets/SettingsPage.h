@@ -51,6 +51,8 @@ private:
     WatchedControllerEditorView watched_;
     std::vector<std::pair<std::string, juce::Rectangle<float>>> headers_;
     juce::Rectangle<float> filterNote_, channelNamesRow_;
+    float noteWidth_ = -1.0f;
+    float noteHeight_ = 0.0f;
     std::vector<ToggleSpot> toggles_;
     std::vector<BlockSpot> blocks_;
 };

@@ -66,10 +66,8 @@ void SheetHost::pressDone() {
     if (done_) done_();
 }
 
-void SheetHost::refresh() {
-    pages_.back()->refresh();
-    layOutPage();
-}
+// A publication changes values, not sizes: a page whose height changes asks for a layout itself.
+void SheetHost::refresh() { pages_.back()->refresh(); }
 
 void SheetHost::setDetent(Detent detent) {
     if (detent == detent_ || std::find(detents_.begin(), detents_.end(), detent) == detents_.end()) return;

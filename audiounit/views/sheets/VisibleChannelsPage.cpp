@@ -111,15 +111,13 @@ void VisibleChannelsPage::mouseUp(const juce::MouseEvent& event) {
     if (event.mouseWasDraggedSinceMouseDown()) return;
     for (const auto& button : model_.buttons) {
         if (buttons_[static_cast<std::size_t>(button.channel - 1)].contains(event.position)) {
-            if (button.enabled) visible_channels::toggleChannel(binding_, button.channel);
-            refresh();
+            if (button.enabled) visible_channels::toggleChannel(binding_, button.channel);  // the store's publication refreshes the page
             return;
         }
     }
     for (std::size_t i = 0; i < quickSets_.size() && i < model_.quickSets.size(); ++i) {
         if (quickSets_[i].contains(event.position)) {
             visible_channels::applyQuickSet(binding_, model_.quickSets[i].channels);
-            refresh();
             return;
         }
     }

@@ -56,10 +56,11 @@ void WatchedControllerEditorView::refresh() {
     const auto numbers = bindings_.numbers();
     const auto style = bindings_.labelStyle();
     if (numbers == numbers_ && style == style_) return;
-    const auto rowsBefore = rows_.size();
+    // Slots may come or go and picker rows gain or lose their note: both change the height.
     const auto slotsBefore = slots_.size();
+    const auto pickerBefore = pickerHeight(rows_);
     rebuild();
-    if ((rows_.size() != rowsBefore || slots_.size() != slotsBefore) && heightChanged) heightChanged();
+    if ((slots_.size() != slotsBefore || pickerHeight(rows_) != pickerBefore) && heightChanged) heightChanged();
     repaint();
 }
 
@@ -255,8 +256,7 @@ void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
     const auto& options = wc::labelStyleOptions();
     for (std::size_t i = 0; i < styleAreas_.size(); ++i) {
         if (styleAreas_[i].contains(p)) {
-            bindings_.setLabelStyle(options[i].style);
-            refresh();
+            bindings_.setLabelStyle(options[i].style);  // the store's publication refreshes the editor
             return;
         }
     }
