@@ -4,6 +4,7 @@
 
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/JuceText.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
@@ -16,7 +17,6 @@ float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 12.0f;
 constexpr float rowSpacing = 5.0f;
 
-juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
 
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "app/settings/AlertSetupDialogPresenter.h"
 
 #include "ui/AppTypography.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
 namespace {
 
-juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
 
 // The alerts in the application's type, with a small icon in the corner: JUCE's own icon fills the
 // left of the alert and runs under the pop-up and the text field.

@@ -3,10 +3,11 @@
 #include "app/persistence/SettingsKeys.h"
 #include "app/settings/SettingsCardViews.h"
 #include "app/settings/SettingsTexts.h"
-#include "app/settings/UserSetupDialogs.h"
 #include "app/settings/StartupActions.h"
+#include "app/settings/UserSetupDialogs.h"
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
@@ -14,7 +15,6 @@ namespace torvane {
 namespace {
 
 float f(double value) { return static_cast<float>(value); }
-juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
 
 constexpr float cardSpacing = 10.0f;
 constexpr float rowSpacing = 9.0f;

@@ -1,5 +1,7 @@
 #include "app/toolbar/ToolbarView.h"
 
+#include "ui/JuceText.h"
+
 namespace torvane {
 namespace {
 
@@ -8,7 +10,6 @@ void neverTakeFocus(juce::Component& component) {
     component.setMouseClickGrabsKeyboardFocus(false);
 }
 
-juce::String toJuce(const std::string& value) { return juce::String::fromUTF8(value.c_str()); }
 
 } // namespace
 

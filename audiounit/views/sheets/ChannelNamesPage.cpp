@@ -3,6 +3,7 @@
 #include "audiounit/views/layout/SettingsSheetModel.h"
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/AppTypography.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 #include "ui/SymbolIcons.h"
@@ -14,7 +15,6 @@ constexpr float padding = 14.0f;
 constexpr float rowHeight = 36.0f;
 constexpr float rowSpacing = 5.0f;
 
-juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
 
 } // namespace
 
