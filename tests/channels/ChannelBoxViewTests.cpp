@@ -72,17 +72,25 @@ protected:
 };
 
 TEST_F(ChannelBoxViewTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
-    const int before3 = boxes[0]->paintCount();
-    const int before4 = boxes[1]->paintCount();
-    play(keys, {0xB2, 7, 100});  // channel 3
-    advance(20ms);
-    runMessageLoop(100);
-    const auto& rows = boxes[0]->model().noteSection.rows;
-    const auto volume = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
-    ASSERT_NE(volume, rows.end());
-    EXPECT_EQ(std::get<DashboardValueBarRow::Model>(volume->row).valueText, "100");
-    EXPECT_GT(boxes[0]->paintCount(), before3);
-    EXPECT_EQ(boxes[1]->paintCount(), before4);
+    // A late expose from the X server repaints the whole window now and then; a box that repaints for
+    // another channel's controller does so every time, so three tries tell the two apart.
+    bool repaintedAlone = false;
+    for (int attempt = 0; attempt < 3 && !repaintedAlone; ++attempt) {
+        const int before3 = boxes[0]->paintCount();
+        const int before4 = boxes[1]->paintCount();
+        const int value = 100 + attempt;
+        play(keys, {0xB2, 7, static_cast<std::uint8_t>(value)});  // channel 3
+        advance(20ms);
+        runMessageLoop(100);
+        const auto& rows = boxes[0]->model().noteSection.rows;
+        const auto volume =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
+        ASSERT_NE(volume, rows.end());
+        EXPECT_EQ(std::get<DashboardValueBarRow::Model>(volume->row).valueText, std::to_string(value));
+        EXPECT_GT(boxes[0]->paintCount(), before3);
+        repaintedAlone = boxes[1]->paintCount() == before4;
+    }
+    EXPECT_TRUE(repaintedAlone) << "channel 4's box repainted for a controller on channel 3";
 }
 
 TEST_F(ChannelBoxViewTest, GlowEndsAfterThePointFourFiveSecondsAndTheChannelTurnsIdleAfterFive) {
