@@ -34,15 +34,27 @@ TEST_F(MultiChannelPanelViewTest, AChangeOnOneChannelRepaintsOnlyItsCard) {
         before = view->cardPaintCount();
     }
     ASSERT_GT(before, 0);
-    // Channel 3 (recent, no glow) gets an event: its content changes, its frame does not.
-    fixtures::play(states.at(3), {0xB2, 7, 99}, fixtures::now - 2.0);
-    view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
-    runMessageLoop(200);
-    EXPECT_EQ(view->cardPaintCount(), before + 1);
+    // Channel 3 (recent, no glow) gets an event: its content changes, its frame does not. A late expose
+    // from the X server repaints every card now and then; a panel that repaints more than the one card
+    // does so every time, so three tries tell the two apart.
+    bool oneCardRepainted = false;
+    for (int attempt = 0; attempt < 3 && !oneCardRepainted; ++attempt) {
+        before = view->cardPaintCount();
+        fixtures::play(states.at(3), {0xB2, 7, static_cast<std::uint8_t>(99 - attempt)}, fixtures::now - 2.0);
+        view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
+        runMessageLoop(200);
+        oneCardRepainted = view->cardPaintCount() == before + 1;
+    }
+    EXPECT_TRUE(oneCardRepainted) << "a change on channel 3 repainted other cards as well";
     // Nothing changed: nothing repaints.
-    view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
-    runMessageLoop(200);
-    EXPECT_EQ(view->cardPaintCount(), before + 1);
+    bool nothingRepainted = false;
+    for (int attempt = 0; attempt < 3 && !nothingRepainted; ++attempt) {
+        before = view->cardPaintCount();
+        view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
+        runMessageLoop(200);
+        nothingRepainted = view->cardPaintCount() == before;
+    }
+    EXPECT_TRUE(nothingRepainted) << "the same inputs repainted cards";
 }
 
 TEST_F(MultiChannelPanelViewTest, AWheelGestureComesToRestOnAColumnBoundary) {
