@@ -35,13 +35,16 @@ double ChannelGridMetrics::requiredWidth() const {
 
 namespace ChannelGrid {
 
+bool isVisible(std::int64_t channel, const std::map<std::int64_t, ChannelFilter>& channelFilters) {
+    if (channel > 16) return false;
+    const auto filter = channelFilters.find(channel);
+    return filter == channelFilters.end() || filter->second.isVisible;
+}
+
 std::vector<ChannelState> visibleChannels(const ChannelGridState& state) {
     std::vector<ChannelState> visible;
     for (const ChannelState& channel : state.channels) {
-        if (channel.id > 16) continue;
-        const auto filter = state.channelFilters.find(channel.id);
-        if (filter != state.channelFilters.end() && !filter->second.isVisible) continue;
-        visible.push_back(channel);
+        if (isVisible(channel.id, state.channelFilters)) visible.push_back(channel);
     }
     const bool descending = state.channelOrder == ChannelOrder::descending;
     std::stable_sort(visible.begin(), visible.end(), [descending](const ChannelState& a, const ChannelState& b) {

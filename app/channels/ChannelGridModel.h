@@ -73,6 +73,7 @@ struct ChannelGridState {
 namespace ChannelGrid {
 // Channels 1...16 whose filter (if any) is visible, by number in the chosen order.
 std::vector<ChannelState> visibleChannels(const ChannelGridState& state);
+bool isVisible(std::int64_t channel, const std::map<std::int64_t, ChannelFilter>& channelFilters);
 // What the box or stack row of a channel gets; a strip of a row also gets the row's flags.
 ChannelViewInputs channelInputs(const ChannelGridState& state, const ChannelState& channel,
                                 std::optional<ChannelRowDataFlags> rowFlags);

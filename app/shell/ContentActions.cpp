@@ -11,8 +11,11 @@ std::vector<ChannelState> ContentActions::orderedVisibleChannels() const {
 }
 
 std::set<std::int64_t> ContentActions::visibleChannelNumbers() const {
+    // Without copying the channels' states: the toolbar asks on every tick of the timeline.
     std::set<std::int64_t> numbers;
-    for (const auto& channel : orderedVisibleChannels()) numbers.insert(channel.id);
+    for (const auto& channel : *engine_.channels) {
+        if (ChannelGrid::isVisible(channel.id, *engine_.channelFilters)) numbers.insert(channel.id);
+    }
     return numbers;
 }
 

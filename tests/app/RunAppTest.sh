@@ -11,7 +11,11 @@ config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME=$config
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$config/app.log" ] && { echo "the application printed:" >&2; cat "$config/app.log" >&2; }
+  exit 1
+}
 
 ports() { jack_lsp 2>/dev/null | grep -c '^Torvane Client:' || true; }
 
