@@ -45,6 +45,7 @@ struct ChannelModeMatrixIcon {
     // Channel 1 first, row by row.
     std::vector<float> cellOpacities() const;
     void paint(juce::Graphics& g, juce::Rectangle<float> area) const;
+    friend bool operator==(const ChannelModeMatrixIcon&, const ChannelModeMatrixIcon&) = default;
 };
 
 // A text button of the toolbar's trailing group (mode, layout, order): an icon, the title at its
@@ -59,6 +60,7 @@ struct ToolbarSelectorLabel {
     // The width the label takes: it is never squeezed.
     float width() const;
     void paint(juce::Graphics& g, juce::Rectangle<float> frame, bool pressed) const;
+    friend bool operator==(const ToolbarSelectorLabel&, const ToolbarSelectorLabel&) = default;
 };
 
 // A row of the watched-controller editor: the state circle, the controller's colour bar, "CC07

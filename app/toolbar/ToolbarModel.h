@@ -23,6 +23,7 @@ struct ToolbarSelectorModel {
     ToolbarSelectorLabel label;
     std::string help;
     std::string title;
+    friend bool operator==(const ToolbarSelectorModel&, const ToolbarSelectorModel&) = default;
 };
 
 // The toolbar for one evaluation of the main view: which form, its sizes, and every control's look

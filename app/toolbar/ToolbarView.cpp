@@ -93,6 +93,8 @@ class ToolbarView::SelectorButton final : public juce::Button {
 public:
     SelectorButton() : juce::Button({}) { neverTakeFocus(*this); }
     void setSelector(const ToolbarSelectorModel& model) {
+        if (hasModel_ && model == model_) return;
+        hasModel_ = true;
         model_ = model;
         setTooltip(toJuce(model.help));
         setTitle(toJuce(model.title));
@@ -105,6 +107,7 @@ public:
 
 private:
     ToolbarSelectorModel model_;
+    bool hasModel_ = false;
 };
 
 ToolbarView::ToolbarView(Scheduler& scheduler)
