@@ -1,8 +1,7 @@
 #include "ui/SymbolIcons.h"
 
-#include <cmath>
-
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace torvane::SymbolIcons {

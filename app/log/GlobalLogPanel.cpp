@@ -17,7 +17,6 @@ float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 12.0f;
 constexpr float rowSpacing = 5.0f;
 
-
 } // namespace
 
 // The rows, painted: only those in the visible part of the scrolling view.

@@ -8,7 +8,6 @@
 namespace torvane {
 namespace {
 
-
 // The alerts in the application's type, with a small icon in the corner: JUCE's own icon fills the
 // left of the alert and runs under the pop-up and the text field.
 class AlertLook final : public juce::LookAndFeel_V4 {

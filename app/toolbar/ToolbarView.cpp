@@ -10,7 +10,6 @@ void neverTakeFocus(juce::Component& component) {
     component.setMouseClickGrabsKeyboardFocus(false);
 }
 
-
 } // namespace
 
 // The MIDI input button: the status pill.
@@ -93,8 +92,7 @@ class ToolbarView::SelectorButton final : public juce::Button {
 public:
     SelectorButton() : juce::Button({}) { neverTakeFocus(*this); }
     void setSelector(const ToolbarSelectorModel& model) {
-        if (hasModel_ && model == model_) return;
-        hasModel_ = true;
+        if (model == model_) return;
         model_ = model;
         setTooltip(toJuce(model.help));
         setTitle(toJuce(model.title));
@@ -107,7 +105,6 @@ public:
 
 private:
     ToolbarSelectorModel model_;
-    bool hasModel_ = false;
 };
 
 ToolbarView::ToolbarView(Scheduler& scheduler)

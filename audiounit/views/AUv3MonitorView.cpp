@@ -7,6 +7,7 @@
 #include "audiounit/views/layout/VisibleChannelSelection.h"
 #include "audiounit/views/sheets/SettingsPage.h"
 #include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 
@@ -17,7 +18,6 @@ using namespace std::chrono_literals;
 float f(double value) { return static_cast<float>(value); }
 std::atomic<int> liveViews{0};
 
-const PluginButtonColours quiet{MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}};
 PluginButtonColours accentSet(juce::Colour colour, double fill, double outline, double glow) {
     return {colour, withOpacity(colour, fill), withOpacity(colour, outline), glow > 0 ? withOpacity(colour, glow) : juce::Colour()};
 }
@@ -27,7 +27,7 @@ class DroppedLine final : public juce::Component {
 public:
     void setCount(std::uint64_t count) {
         text_ = monitor_view::droppedEventsText(count);
-        setTitle(juce::String::fromUTF8(text_.c_str()));
+        setTitle(toJuce(text_));
         repaint();
     }
     void paint(juce::Graphics& g) override {
@@ -239,24 +239,22 @@ void AUv3MonitorView::update() {
                       "Open settings");
     channels_.setFace(ChannelSelectorFace::make(variant_, state.core.selectedChannelNumber, settings.visibleChannels),
                       inspector && channelSelectorExpanded_);
-    channels_.setLook(quiet, inspector ? "Viewing channel " + juce::String(state.core.selectedChannelNumber) : juce::String("Choose visible channels"));
+    channels_.setLook(PluginButtonColours::quiet(), inspector ? "Viewing channel " + juce::String(state.core.selectedChannelNumber) : juce::String("Choose visible channels"));
     const bool allOn = state.isAllChannelsModeEnabled;
     channels_.setEnabled(!(inspector && allOn));
     channels_.setAlpha(inspector && allOn ? 0.58f : 1.0f);
-    all_.setLook(allOn ? PluginButtonColours{juce::Colours::black, withOpacity(MIDIPalette::green086(), 0.88), withOpacity(MIDIPalette::green086(), 0.95), {}}
-                       : quiet,
+    all_.setLook(allOn ? PluginButtonColours::chosen() : PluginButtonColours::quiet(),
                  allOn ? "Disable All Channels monitoring" : "Enable All Channels monitoring");
     const bool horizontal = settings.multiChannelLayout == MultiChannelMonitorLayout::horizontal;
     layout_.setContent(horizontal ? "rectangle.split.2x1" : "rectangle.split.1x2", horizontal ? "Horizontal" : "Vertical");
-    layout_.setLook(quiet, horizontal ? "Switch to Vertical layout" : "Switch to Horizontal layout");
+    layout_.setLook(PluginButtonColours::quiet(), horizontal ? "Switch to Vertical layout" : "Switch to Horizontal layout");
     const bool forward = settings.channelOrder == AUv3ChannelOrder::forward;
-    order_.setContent("arrow.left.arrow.right", juce::String::fromUTF8(forward ? "Ch. \u2192" : "Ch. \u2190"));
-    order_.setLook(quiet, forward ? "Switch to Reverse channel order" : "Switch to Forward channel order");
+    order_.setContent("arrow.left.arrow.right", toJuce(forward ? "Ch. \u2192" : "Ch. \u2190"));
+    order_.setLook(PluginButtonColours::quiet(), forward ? "Switch to Reverse channel order" : "Switch to Forward channel order");
     for (int channel = 1; channel <= 16; ++channel) {
         const bool selected = channel == state.core.selectedChannelNumber;
         channelButtons_[static_cast<std::size_t>(channel - 1)]->setLook(
-            selected ? PluginButtonColours{juce::Colours::black, withOpacity(MIDIPalette::green086(), 0.88), withOpacity(MIDIPalette::green086(), 0.95), {}}
-                     : quiet,
+            selected ? PluginButtonColours::chosen() : PluginButtonColours::quiet(),
             "Channel " + juce::String(channel));
     }
     droppedCount_ = state.observedDroppedHostMIDIEventCount;

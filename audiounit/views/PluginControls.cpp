@@ -3,6 +3,7 @@
 #include "audiounit/panels/MonitorPanelLooks.h"
 #include "ui/AppTypography.h"
 #include "ui/MIDIPalette.h"
+#include "ui/JuceText.h"
 #include "ui/PaintedText.h"
 #include "ui/SymbolIcons.h"
 
@@ -12,6 +13,14 @@ namespace {
 float f(double value) { return static_cast<float>(value); }
 
 } // namespace
+
+PluginButtonColours PluginButtonColours::quiet() {
+    return {MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}};
+}
+
+PluginButtonColours PluginButtonColours::chosen() {
+    return {juce::Colours::black, withOpacity(MIDIPalette::green086(), 0.88), withOpacity(MIDIPalette::green086(), 0.95), {}};
+}
 
 PluginButton::PluginButton(const juce::String& name) : juce::Button(name) {
     setWantsKeyboardFocus(false);
@@ -62,7 +71,7 @@ void PluginIconButton::paintButton(juce::Graphics& g, bool highlighted, bool dow
 }
 
 PluginTextControl::PluginTextControl(const juce::String& name) : PluginButton(name) {
-    setLook({MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}}, name);
+    setLook(PluginButtonColours::quiet(), name);
 }
 
 void PluginTextControl::setContent(std::string symbol, const juce::String& text) {
@@ -82,7 +91,7 @@ void PluginTextControl::paintButton(juce::Graphics& g, bool, bool down) {
 }
 
 ChannelSelectorButton::ChannelSelectorButton() : PluginButton("Channels") {
-    setLook({MIDIPalette::white92(), juce::Colours::white.withAlpha(0.055f), juce::Colours::white.withAlpha(0.13f), {}}, "Channels");
+    setLook(PluginButtonColours::quiet(), "Channels");
 }
 
 void ChannelSelectorButton::setFace(ChannelSelectorFace face, bool expanded) {
@@ -138,13 +147,11 @@ StatusPillView::StatusPillView() {
 }
 
 void StatusPillView::setModel(const StatusPillModel& model) {
-    const bool same = hasModel_ && model.text == model_.text && model.hue == model_.hue && model.pulse == model_.pulse &&
-                      model.dotOpacity == model_.dotOpacity && model.glowIsGreen == model_.glowIsGreen &&
-                      model.glowOpacity == model_.glowOpacity && model.fillOpacity == model_.fillOpacity;
+    if (hasModel_ && model == model_) return;
     model_ = model;
     hasModel_ = true;
-    if (getTitle() != juce::String::fromUTF8(model.accessibilityText.c_str())) setTitle(juce::String::fromUTF8(model.accessibilityText.c_str()));
-    if (!same) repaint();
+    setTitle(toJuce(model.accessibilityText));
+    repaint();
 }
 
 void StatusPillView::paint(juce::Graphics& g) {

@@ -16,6 +16,11 @@ struct PluginButtonColours {
     juce::Colour outline;
     juce::Colour glow;  // transparent: none
 
+    // The resting look of the text and selector buttons: white on a faint card.
+    static PluginButtonColours quiet();
+    // A chosen channel or mode: black on green.
+    static PluginButtonColours chosen();
+
     friend bool operator==(const PluginButtonColours&, const PluginButtonColours&) = default;
 };
 

@@ -35,6 +35,8 @@ struct StatusPillModel {
 
     static constexpr double pulseRate = 80.0 / 27.0;
 
+    friend bool operator==(const StatusPillModel&, const StatusPillModel&) = default;
+
     // 0.35 when waiting with reduced motion, the sine pulse of the tick when waiting, else 0.
     static double statusPulse(bool waiting, bool reduceMotion, double secondsSinceReferenceDate);
     static StatusPillModel make(const Conditions& conditions, double secondsSinceReferenceDate, bool compact, bool reduceMotion);

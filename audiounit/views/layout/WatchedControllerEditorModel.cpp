@@ -7,8 +7,6 @@
 namespace torvane::watched_controllers {
 namespace {
 
-std::int64_t clampedController(std::int64_t number) { return std::clamp<std::int64_t>(number, 0, 127); }
-
 std::string codeLine(const MIDIControllerDefinition& definition) {
     return MIDIControllerDefinition::code(definition.number) + " " + definition.displayName;
 }
@@ -57,7 +55,7 @@ EditorState reset(const Bindings& bindings, EditorState) {
 std::vector<Slot> slots(const std::vector<std::int64_t>& numbers, MonitorWatchedCCLabelStyle style, const EditorState& state) {
     std::vector<Slot> result;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const auto definition = MIDIControllerDefinition::forNumber(clampedController(numbers[i]));
+        const auto definition = MIDIControllerDefinition::forNumber(numbers[i]);
         const auto index = static_cast<std::int64_t>(i);
         result.push_back({index, definition, shortControllerLabel(definition.number, style), codeLine(definition),
                           "Watched CC slot " + std::to_string(index + 1) + ", CC " + std::to_string(definition.number) + ", " +

@@ -1,6 +1,7 @@
 #include "audiounit/views/sheets/SheetLook.h"
 
 #include "ui/AppTypography.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 juce::AttributedString attributed(const std::string& text, float size, FontWeight weight, juce::Colour colour) {
     juce::AttributedString string;
-    string.append(juce::String::fromUTF8(text.c_str()), AppTypography::font(size, weight).font(), colour);
+    string.append(toJuce(text), AppTypography::font(size, weight).font(), colour);
     string.setWordWrap(juce::AttributedString::byWord);
     return string;
 }
@@ -28,7 +29,7 @@ void trackedCapitals(juce::Graphics& g, const std::string& title, juce::Rectangl
     font.setExtraKerningFactor(tracking / size);
     g.setFont(font);
     g.setColour(colour);
-    g.drawText(juce::String::fromUTF8(title.c_str()).toUpperCase(), area, juce::Justification::centredLeft, true);
+    g.drawText(toJuce(title).toUpperCase(), area, juce::Justification::centredLeft, true);
 }
 
 void sectionHeader(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area) {

@@ -2,6 +2,7 @@
 
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/AppTypography.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 #include "ui/SymbolIcons.h"
@@ -22,7 +23,7 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
     if (title.empty()) {
         SymbolIcons::draw(g, symbol, area.withSizeKeepingCentre(11.0f, 11.0f), colour);
     } else {
-        const float width = AppTypography::font(10.0f, FontWeight::bold).stringWidth(juce::String::fromUTF8(title.c_str())) + 16.0f;
+        const float width = AppTypography::font(10.0f, FontWeight::bold).stringWidth(toJuce(title)) + 16.0f;
         auto content = area.withSizeKeepingCentre(std::min(width, area.getWidth() - 8.0f), area.getHeight());
         SymbolIcons::draw(g, symbol, content.removeFromLeft(11.0f).withSizeKeepingCentre(11.0f, 11.0f), colour);
         content.removeFromLeft(5.0f);
@@ -81,7 +82,7 @@ void WatchedControllerEditorView::setState(wc::EditorState state, bool animated)
     }
     state_ = std::move(state);
     if (searchChanged && search_.getText().toStdString() != state_.searchText) {
-        search_.setText(juce::String::fromUTF8(state_.searchText.c_str()), false);
+        search_.setText(toJuce(state_.searchText), false);
     }
     rebuild();
     if (heightChanged) heightChanged();
