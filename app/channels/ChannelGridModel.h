@@ -12,7 +12,7 @@
 #include "app/persistence/ChannelFilter.h"
 #include "app/persistence/ChannelGridLayout.h"
 #include "app/persistence/ChannelOrder.h"
-#include "ui/layout/MainWindowLayoutPlan.h"
+#include "app/layout/MainWindowLayoutPlan.h"
 #include "ui/layout/ResponsiveMetrics.h"
 
 namespace torvane {

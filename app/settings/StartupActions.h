@@ -2,7 +2,7 @@
 
 #include "app/engine/MIDIManager.h"
 #include "app/persistence/AppSettings.h"
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 #include "platform/defaults/UserDefaults.h"
 
 namespace torvane {

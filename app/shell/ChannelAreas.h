@@ -7,7 +7,7 @@
 #include "app/channels/ChannelBoxView.h"
 #include "app/channels/ChannelGridView.h"
 #include "app/shell/ChannelSelectorHeader.h"
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 
 namespace torvane {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/channels/ChannelSelectorStrip.h"
-#include "app/shell/ChannelSelectorHeaderMetrics.h"
+#include "app/content/ChannelSelectorHeaderMetrics.h"
 #include "app/shell/ShellButtons.h"
 
 namespace torvane {

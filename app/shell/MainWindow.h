@@ -10,7 +10,7 @@
 #include "app/settings/AlertSetupDialogPresenter.h"
 #include "app/settings/UserSetupDialogs.h"
 #include "app/shell/MainWindowKeys.h"
-#include "app/shell/WindowAccessor.h"
+#include "app/content/WindowAccessor.h"
 
 namespace torvane {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "app/shell/KeyRouter.h"
+#include "app/content/KeyRouter.h"
 #include "platform/time/Scheduler.h"
 
 namespace torvane {

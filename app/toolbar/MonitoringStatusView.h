@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shell/MonitoringStatus.h"
+#include "app/content/MonitoringStatus.h"
 #include "ui/layout/ResponsiveMetrics.h"
 
 namespace torvane {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/KeyRouter.h"
+#include "app/content/KeyRouter.h"
 #include "platform/time/Scheduler.h"
 
 namespace torvane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 
 namespace torvane {
 

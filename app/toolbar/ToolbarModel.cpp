@@ -1,6 +1,6 @@
 #include "app/toolbar/ToolbarModel.h"
 
-#include "app/shell/ChannelSelectorHeaderMetrics.h"
+#include "app/content/ChannelSelectorHeaderMetrics.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {

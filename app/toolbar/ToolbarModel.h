@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 #include "app/toolbar/MonitoringStatusView.h"
 #include "app/toolbar/ToolbarLeafViews.h"
 

@@ -4,7 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "audiounit/engine/TorvanePrincipalClasses.h"
-#include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
+#include "audiounit/processor/TorvaneAUAudioUnit.h"
 
 #ifndef TORVANE_PRINCIPAL_CLASS
 #error "a plugin target must define TORVANE_PRINCIPAL_CLASS"

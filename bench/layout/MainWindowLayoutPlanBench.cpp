@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "ui/layout/MainWindowLayoutPlan.h"
+#include "app/layout/MainWindowLayoutPlan.h"
 #include "ui/layout/ResponsiveMetrics.h"
 
 namespace torvane {

@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 
-#include "ui/layout/MainWindowLayoutPlan.h"
+#include "app/layout/MainWindowLayoutPlan.h"
 
 namespace torvane {
 namespace {

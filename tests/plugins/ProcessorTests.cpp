@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audiounit/engine/MIDIPanic.h"
-#include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
+#include "audiounit/processor/TorvaneAUAudioUnit.h"
 #include "tests/plugins/MidiTestData.h"
 #include "ui/AppTypography.h"
 #include "tests/support/JuceGuiTest.h"

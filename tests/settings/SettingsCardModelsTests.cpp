@@ -2,7 +2,7 @@
 
 #include "app/persistence/SettingsKeys.h"
 #include "app/settings/SettingsCardModels.h"
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace torvane {

@@ -1,4 +1,4 @@
-#include "app/shell/ChannelSelectorHeaderMetrics.h"
+#include "app/content/ChannelSelectorHeaderMetrics.h"
 
 #include <algorithm>
 

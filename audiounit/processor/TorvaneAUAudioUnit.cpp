@@ -1,12 +1,12 @@
-#include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
+#include "audiounit/processor/TorvaneAUAudioUnit.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-#include "audiounit/engine/processor/HostMIDIBuffer.h"
-#include "audiounit/engine/processor/TorvaneAUViewController.h"
+#include "audiounit/processor/HostMIDIBuffer.h"
+#include "audiounit/processor/TorvaneAUViewController.h"
 
 namespace torvane {
 

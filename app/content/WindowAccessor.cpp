@@ -1,4 +1,4 @@
-#include "app/shell/WindowAccessor.h"
+#include "app/content/WindowAccessor.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "app/persistence/ChannelGridLayout.h"
 #include "ui/layout/LayoutSize.h"
-#include "ui/layout/MainWindowLayoutPlan.h"
+#include "app/layout/MainWindowLayoutPlan.h"
 
 namespace torvane {
 

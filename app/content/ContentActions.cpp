@@ -1,4 +1,4 @@
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 
 namespace torvane {
 

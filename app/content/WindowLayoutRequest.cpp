@@ -1,4 +1,4 @@
-#include "app/shell/WindowLayoutRequest.h"
+#include "app/content/WindowLayoutRequest.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/WindowAccessor.h"
+#include "app/content/WindowAccessor.h"
 #include "platform/time/ManualScheduler.h"
 
 namespace torvane {

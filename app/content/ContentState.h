@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/shell/WindowLayoutRequest.h"
+#include "app/content/WindowLayoutRequest.h"
 
 namespace torvane {
 

@@ -1,4 +1,4 @@
-#include "ui/layout/MainWindowLayoutPlan.h"
+#include "app/layout/MainWindowLayoutPlan.h"
 
 #include <algorithm>
 

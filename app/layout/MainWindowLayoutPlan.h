@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/layout/LayoutSize.h"
-#include "ui/layout/MainWindowLayoutSnapshot.h"
-#include "ui/layout/MainWindowLayoutSpec.h"
+#include "app/layout/MainWindowLayoutSnapshot.h"
+#include "app/layout/MainWindowLayoutSpec.h"
 
 namespace torvane {
 

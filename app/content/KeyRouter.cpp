@@ -1,4 +1,4 @@
-#include "app/shell/KeyRouter.h"
+#include "app/content/KeyRouter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

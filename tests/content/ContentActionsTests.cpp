@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/ContentActions.h"
+#include "app/content/ContentActions.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace torvane {

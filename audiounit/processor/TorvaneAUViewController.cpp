@@ -1,6 +1,6 @@
-#include "audiounit/engine/processor/TorvaneAUViewController.h"
+#include "audiounit/processor/TorvaneAUViewController.h"
 
-#include "audiounit/engine/processor/TorvaneAUAudioUnit.h"
+#include "audiounit/processor/TorvaneAUAudioUnit.h"
 #include "ui/AppTypography.h"
 
 namespace torvane {

@@ -10,9 +10,9 @@
 
 #include "app/channels/ChannelGridModel.h"
 #include "app/engine/MIDIManager.h"
-#include "app/shell/ContentState.h"
-#include "app/shell/MonitoringStatus.h"
-#include "app/shell/WindowLayoutRequest.h"
+#include "app/content/ContentState.h"
+#include "app/content/MonitoringStatus.h"
+#include "app/content/WindowLayoutRequest.h"
 #include "platform/time/Scheduler.h"
 
 namespace torvane {

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/shell/KeyRouter.h"
+#include "app/content/KeyRouter.h"
 
 namespace torvane {
 namespace {

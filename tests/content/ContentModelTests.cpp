@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/shell/ChannelSelectorHeaderMetrics.h"
-#include "app/shell/MonitoringStatus.h"
-#include "app/shell/WindowLayoutRequest.h"
+#include "app/content/ChannelSelectorHeaderMetrics.h"
+#include "app/content/MonitoringStatus.h"
+#include "app/content/WindowLayoutRequest.h"
 
 namespace torvane {
 namespace {

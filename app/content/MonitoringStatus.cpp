@@ -1,4 +1,4 @@
-#include "app/shell/MonitoringStatus.h"
+#include "app/content/MonitoringStatus.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/WindowLayoutRequest.h"
+#include "app/content/WindowLayoutRequest.h"
 #include "platform/time/Scheduler.h"
 
 namespace torvane {
