@@ -7,47 +7,32 @@ namespace torvane {
 
 using namespace json_fields;
 
-Json toJson(const AppSettings& settings) {
-    Json json = objectWithRoom(14);
-    putOptional(json, "selectedInputID", settings.selectedInputID, [](std::int64_t id) { return id; });
-    putOptional(json, "selectedInputName", settings.selectedInputName, [](const std::string& name) { return name; });
-    putOptional(json, "selectedInputIdentity", settings.selectedInputIdentity,
-                [](const PersistedMIDIInputIdentity& identity) { return toJson(identity); });
-    json["layoutModeRawValue"] = settings.layoutModeRawValue;
-    putOptional(json, "channelOrderRawValue", settings.channelOrderRawValue,
-                [](const std::string& raw) { return raw; });
-    putOptional(json, "showChannelNumbersRawValue", settings.showChannelNumbersRawValue, [](bool on) { return on; });
-    json["showGlobalLog"] = settings.showGlobalLog;
-    putOptional(json, "showChannelEventListsRawValue", settings.showChannelEventListsRawValue,
-                [](bool on) { return on; });
-    json["displayModeRawValue"] = settings.displayModeRawValue;
-    json["globalFilters"] = toJson(settings.globalFilters);
-    json["guitarMode"] = toJson(settings.guitarMode);
-    json["channelVisibility"] = settings.channelVisibility;
-    json["channelLabels"] = settings.channelLabels;
-    json["autoStartMonitoring"] = settings.autoStartMonitoring;
-    return json;
-}
+namespace {
+
+constexpr auto appSettingsFields = std::tuple{
+    field("selectedInputID", &AppSettings::selectedInputID, decodeInt64),
+    field("selectedInputName", &AppSettings::selectedInputName, decodeText),
+    recordField("selectedInputIdentity", &AppSettings::selectedInputIdentity, midiInputIdentityFields),
+    field("layoutModeRawValue", &AppSettings::layoutModeRawValue, decodeText),
+    field("channelOrderRawValue", &AppSettings::channelOrderRawValue, decodeText),
+    field("showChannelNumbersRawValue", &AppSettings::showChannelNumbersRawValue, decodeBool),
+    field("showGlobalLog", &AppSettings::showGlobalLog, decodeBool),
+    field("showChannelEventListsRawValue", &AppSettings::showChannelEventListsRawValue, decodeBool),
+    field("displayModeRawValue", &AppSettings::displayModeRawValue, decodeText),
+    recordField("globalFilters", &AppSettings::globalFilters, globalFiltersFields),
+    recordField("guitarMode", &AppSettings::guitarMode, guitarModeFields),
+    field("channelVisibility", &AppSettings::channelVisibility, decodeBoolMap),
+    field("channelLabels", &AppSettings::channelLabels, decodeTextMap),
+    field("autoStartMonitoring", &AppSettings::autoStartMonitoring, decodeBool),
+};
+
+} // namespace
+
+Json toJson(const AppSettings& settings) { return recordToJson(settings, appSettingsFields); }
 
 std::optional<AppSettings> appSettingsFromJson(const Json& json) {
     try {
-        FieldReader reader(json);
-        AppSettings settings;
-        reader.optional("selectedInputID", settings.selectedInputID, decodeInt64);
-        reader.optional("selectedInputName", settings.selectedInputName, decodeText);
-        reader.optional("selectedInputIdentity", settings.selectedInputIdentity, decodeMIDIInputIdentity);
-        reader.required("layoutModeRawValue", settings.layoutModeRawValue, decodeText);
-        reader.optional("channelOrderRawValue", settings.channelOrderRawValue, decodeText);
-        reader.optional("showChannelNumbersRawValue", settings.showChannelNumbersRawValue, decodeBool);
-        reader.required("showGlobalLog", settings.showGlobalLog, decodeBool);
-        reader.optional("showChannelEventListsRawValue", settings.showChannelEventListsRawValue, decodeBool);
-        reader.required("displayModeRawValue", settings.displayModeRawValue, decodeText);
-        reader.required("globalFilters", settings.globalFilters, decodeGlobalFilters);
-        reader.required("guitarMode", settings.guitarMode, decodeGuitarMode);
-        reader.required("channelVisibility", settings.channelVisibility, decodeBoolMap);
-        reader.required("channelLabels", settings.channelLabels, decodeTextMap);
-        reader.required("autoStartMonitoring", settings.autoStartMonitoring, decodeBool);
-        return reader.result(std::move(settings));
+        return recordFromJson<AppSettings>(json, appSettingsFields);
     } catch (...) {
         // Only running out of memory gets here; a record that cannot be read is simply not there.
         return std::nullopt;

@@ -5,11 +5,6 @@
 
 namespace torvane::json_fields {
 
-std::optional<bool> decodeBool(const Json& json) {
-    if (!json.is_boolean()) return std::nullopt;
-    return json.get<bool>();
-}
-
 std::optional<std::int64_t> decodeInt64(const Json& json) {
     if (json.is_number_integer() && !json.is_number_unsigned()) return json.get<std::int64_t>();
     if (json.is_number_unsigned()) {
@@ -29,11 +24,6 @@ std::optional<std::int64_t> decodeInt64(const Json& json) {
     return std::nullopt;
 }
 
-std::optional<std::string> decodeText(const Json& json) {
-    if (!json.is_string()) return std::nullopt;
-    return json.get<std::string>();
-}
-
 std::optional<WallTime> decodeTime(const Json& json) {
     if (!json.is_number()) return std::nullopt;
     const double seconds = json.get<double>();
@@ -45,38 +35,5 @@ std::optional<Uuid> decodeUuid(const Json& json) {
     if (!json.is_string()) return std::nullopt;
     return Uuid::parse(json.get_ref<const std::string&>());
 }
-
-std::optional<std::vector<std::int64_t>> decodeInt64Array(const Json& json) {
-    if (!json.is_array()) return std::nullopt;
-    std::vector<std::int64_t> values;
-    values.reserve(json.size());
-    for (const Json& element : json) {
-        const auto value = decodeInt64(element);
-        if (!value) return std::nullopt;
-        values.push_back(*value);
-    }
-    return values;
-}
-
-namespace {
-
-// A JSON object whose values all decode, as a map; nothing when one does not.
-template <typename Value, typename Decode>
-std::optional<std::map<std::string, Value>> decodeMap(const Json& json, Decode decode) {
-    if (!json.is_object()) return std::nullopt;
-    std::map<std::string, Value> map;
-    for (const auto& [key, element] : json.items()) {
-        auto value = decode(element);
-        if (!value) return std::nullopt;
-        map.insert_or_assign(key, std::move(*value));
-    }
-    return map;
-}
-
-} // namespace
-
-std::optional<TextMap> decodeTextMap(const Json& json) { return decodeMap<std::string>(json, decodeText); }
-
-std::optional<BoolMap> decodeBoolMap(const Json& json) { return decodeMap<bool>(json, decodeBool); }
 
 } // namespace torvane::json_fields

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <tuple>
 
 #include "app/persistence/JsonFields.h"
 #include "app/persistence/PersistedGlobalFilters.h"
@@ -8,14 +8,32 @@
 #include "app/persistence/PersistedMIDIInputIdentity.h"
 
 // The JSON of the records that the startup state and the setups share. Every field is required.
-namespace torvane {
+namespace torvane::json_fields {
 
-json_fields::Json toJson(const PersistedMIDIInputIdentity& identity);
-json_fields::Json toJson(const PersistedGlobalFilters& filters);
-json_fields::Json toJson(const PersistedGuitarModeSettings& guitarMode);
+inline constexpr auto midiInputIdentityFields = std::tuple{
+    field("displayName", &PersistedMIDIInputIdentity::displayName, decodeText),
+    field("endpointName", &PersistedMIDIInputIdentity::endpointName, decodeText),
+    field("manufacturer", &PersistedMIDIInputIdentity::manufacturer, decodeText),
+    field("model", &PersistedMIDIInputIdentity::model, decodeText),
+    field("entityName", &PersistedMIDIInputIdentity::entityName, decodeText),
+    field("deviceName", &PersistedMIDIInputIdentity::deviceName, decodeText),
+};
 
-std::optional<PersistedMIDIInputIdentity> decodeMIDIInputIdentity(const json_fields::Json& json);
-std::optional<PersistedGlobalFilters> decodeGlobalFilters(const json_fields::Json& json);
-std::optional<PersistedGuitarModeSettings> decodeGuitarMode(const json_fields::Json& json);
+inline constexpr auto globalFiltersFields = std::tuple{
+    field("notes", &PersistedGlobalFilters::notes, decodeBool),
+    field("controlChange", &PersistedGlobalFilters::controlChange, decodeBool),
+    field("pitchBend", &PersistedGlobalFilters::pitchBend, decodeBool),
+    field("pressure", &PersistedGlobalFilters::pressure, decodeBool),
+    field("programChange", &PersistedGlobalFilters::programChange, decodeBool),
+    field("realtime", &PersistedGlobalFilters::realtime, decodeBool),
+    field("sysex", &PersistedGlobalFilters::sysex, decodeBool),
+};
 
-} // namespace torvane
+inline constexpr auto guitarModeFields = std::tuple{
+    field("isEnabled", &PersistedGuitarModeSettings::isEnabled, decodeBool),
+    field("reverseStringOrder", &PersistedGuitarModeSettings::reverseStringOrder, decodeBool),
+    field("highestStringChannel", &PersistedGuitarModeSettings::highestStringChannel, decodeInt64),
+    field("customStringLabels", &PersistedGuitarModeSettings::customStringLabels, decodeTextMap),
+};
+
+} // namespace torvane::json_fields

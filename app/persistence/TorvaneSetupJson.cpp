@@ -12,93 +12,52 @@ using namespace json_fields;
 namespace {
 
 template <typename Tag>
-Json endpointToJson(const MonitorSetupEndpoint<Tag>& endpoint) {
-    Json json = objectWithRoom(2);
-    putOptional(json, "uniqueID", endpoint.uniqueID, [](std::int64_t id) { return id; });
-    putOptional(json, "displayName", endpoint.displayName, [](const std::string& name) { return name; });
-    return json;
-}
+constexpr auto endpointFields = std::tuple{
+    field("uniqueID", &MonitorSetupEndpoint<Tag>::uniqueID, decodeInt64),
+    field("displayName", &MonitorSetupEndpoint<Tag>::displayName, decodeText),
+};
 
-template <typename Tag>
-std::optional<MonitorSetupEndpoint<Tag>> decodeEndpoint(const Json& json) {
-    FieldReader reader(json);
-    MonitorSetupEndpoint<Tag> endpoint;
-    reader.optional("uniqueID", endpoint.uniqueID, decodeInt64);
-    reader.optional("displayName", endpoint.displayName, decodeText);
-    return reader.result(std::move(endpoint));
-}
+constexpr auto inputFields = std::tuple{
+    field("uniqueID", &MonitorSetupMIDIInput::uniqueID, decodeInt64),
+    field("displayName", &MonitorSetupMIDIInput::displayName, decodeText),
+    recordField("identity", &MonitorSetupMIDIInput::identity, midiInputIdentityFields),
+};
 
-Json inputToJson(const MonitorSetupMIDIInput& input) {
-    Json json = objectWithRoom(3);
-    putOptional(json, "uniqueID", input.uniqueID, [](std::int64_t id) { return id; });
-    putOptional(json, "displayName", input.displayName, [](const std::string& name) { return name; });
-    putOptional(json, "identity", input.identity,
-                [](const PersistedMIDIInputIdentity& identity) { return toJson(identity); });
-    return json;
-}
+using ChannelSettings = ChannelSetupSettings;
+constexpr auto channelSettingsFields = std::tuple{
+    field("visibleChannels", &ChannelSettings::visibleChannels, decodeInt64Array),
+    field("layoutModeRawValue", &ChannelSettings::layoutModeRawValue, decodeText),
+    field("channelOrderRawValue", &ChannelSettings::channelOrderRawValue, decodeText),
+    field("showChannelNumbers", &ChannelSettings::showChannelNumbers, decodeBool),
+    field("watchedCCNumbers", &ChannelSettings::watchedCCNumbers, decodeInt64Array),
+    recordField("guitarMode", &ChannelSettings::guitarMode, guitarModeFields),
+    field("channelLabels", &ChannelSettings::channelLabels, decodeTextMap),
+};
 
-std::optional<MonitorSetupMIDIInput> decodeInput(const Json& json) {
-    FieldReader reader(json);
-    MonitorSetupMIDIInput input;
-    reader.optional("uniqueID", input.uniqueID, decodeInt64);
-    reader.optional("displayName", input.displayName, decodeText);
-    reader.optional("identity", input.identity, decodeMIDIInputIdentity);
-    return reader.result(std::move(input));
-}
+using GlobalSettings = GlobalSetupSettings;
+constexpr auto globalSettingsFields = std::tuple{
+    field("showGlobalLog", &GlobalSettings::showGlobalLog, decodeBool),
+    field("showChannelEventListsRawValue", &GlobalSettings::showChannelEventListsRawValue, decodeBool),
+    field("displayModeRawValue", &GlobalSettings::displayModeRawValue, decodeText),
+    recordField("globalFilters", &GlobalSettings::globalFilters, globalFiltersFields),
+    field("pitchBendDisplayRangeRawValue", &GlobalSettings::pitchBendDisplayRangeRawValue, decodeText),
+    field("advancedPitchBendMeterScalingEnabledRawValue",
+          &GlobalSettings::advancedPitchBendMeterScalingEnabledRawValue, decodeBool),
+    field("pitchBendMeterDisplayRangeRawValue", &GlobalSettings::pitchBendMeterDisplayRangeRawValue, decodeText),
+};
 
-Json channelSettingsToJson(const ChannelSetupSettings& settings) {
-    Json json = objectWithRoom(7);
-    json["visibleChannels"] = settings.visibleChannels;
-    json["layoutModeRawValue"] = settings.layoutModeRawValue;
-    json["channelOrderRawValue"] = settings.channelOrderRawValue;
-    json["showChannelNumbers"] = settings.showChannelNumbers;
-    json["watchedCCNumbers"] = settings.watchedCCNumbers;
-    json["guitarMode"] = toJson(settings.guitarMode);
-    putOptional(json, "channelLabels", settings.channelLabels, [](const TextMap& labels) { return Json(labels); });
-    return json;
-}
-
-std::optional<ChannelSetupSettings> decodeChannelSettings(const Json& json) {
-    FieldReader reader(json);
-    ChannelSetupSettings settings;
-    reader.required("visibleChannels", settings.visibleChannels, decodeInt64Array);
-    reader.required("layoutModeRawValue", settings.layoutModeRawValue, decodeText);
-    reader.required("channelOrderRawValue", settings.channelOrderRawValue, decodeText);
-    reader.required("showChannelNumbers", settings.showChannelNumbers, decodeBool);
-    reader.required("watchedCCNumbers", settings.watchedCCNumbers, decodeInt64Array);
-    reader.required("guitarMode", settings.guitarMode, decodeGuitarMode);
-    reader.optional("channelLabels", settings.channelLabels, decodeTextMap);
-    return reader.result(std::move(settings));
-}
-
-Json globalSettingsToJson(const GlobalSetupSettings& settings) {
-    Json json = objectWithRoom(7);
-    json["showGlobalLog"] = settings.showGlobalLog;
-    putOptional(json, "showChannelEventListsRawValue", settings.showChannelEventListsRawValue,
-                [](bool on) { return on; });
-    json["displayModeRawValue"] = settings.displayModeRawValue;
-    json["globalFilters"] = toJson(settings.globalFilters);
-    json["pitchBendDisplayRangeRawValue"] = settings.pitchBendDisplayRangeRawValue;
-    putOptional(json, "advancedPitchBendMeterScalingEnabledRawValue",
-                settings.advancedPitchBendMeterScalingEnabledRawValue, [](bool on) { return on; });
-    putOptional(json, "pitchBendMeterDisplayRangeRawValue", settings.pitchBendMeterDisplayRangeRawValue,
-                [](const std::string& raw) { return raw; });
-    return json;
-}
-
-std::optional<GlobalSetupSettings> decodeGlobalSettings(const Json& json) {
-    FieldReader reader(json);
-    GlobalSetupSettings settings;
-    reader.required("showGlobalLog", settings.showGlobalLog, decodeBool);
-    reader.optional("showChannelEventListsRawValue", settings.showChannelEventListsRawValue, decodeBool);
-    reader.required("displayModeRawValue", settings.displayModeRawValue, decodeText);
-    reader.required("globalFilters", settings.globalFilters, decodeGlobalFilters);
-    reader.required("pitchBendDisplayRangeRawValue", settings.pitchBendDisplayRangeRawValue, decodeText);
-    reader.optional("advancedPitchBendMeterScalingEnabledRawValue",
-                    settings.advancedPitchBendMeterScalingEnabledRawValue, decodeBool);
-    reader.optional("pitchBendMeterDisplayRangeRawValue", settings.pitchBendMeterDisplayRangeRawValue, decodeText);
-    return reader.result(std::move(settings));
-}
+constexpr auto setupFields = std::tuple{
+    field("id", &TorvaneSetup::id, decodeUuid, [](const Uuid& id) { return id.text(); }),
+    field("name", &TorvaneSetup::name, decodeText),
+    field("isBuiltIn", &TorvaneSetup::isBuiltIn, decodeBool),
+    field("createdAt", &TorvaneSetup::createdAt, decodeTime,
+          [](WallTime time) { return time.secondsSinceReferenceDate; }),
+    recordField("midiInput", &TorvaneSetup::midiInput, inputFields),
+    recordField("clockSource", &TorvaneSetup::clockSource, endpointFields<MonitorSetupClockSourceTag>),
+    recordField("panicDestination", &TorvaneSetup::panicDestination, endpointFields<MonitorSetupPanicDestinationTag>),
+    recordField("channelSettings", &TorvaneSetup::channelSettings, channelSettingsFields),
+    recordField("globalSettings", &TorvaneSetup::globalSettings, globalSettingsFields),
+};
 
 std::string dumpText(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -106,33 +65,12 @@ std::string dumpText(const Json& json) { return json.dump(-1, ' ', false, Json::
 
 std::optional<Json> toJson(const TorvaneSetup& setup) {
     if (!std::isfinite(setup.createdAt.secondsSinceReferenceDate)) return std::nullopt;
-    Json json = objectWithRoom(9);
-    json["id"] = setup.id.text();
-    json["name"] = setup.name;
-    json["isBuiltIn"] = setup.isBuiltIn;
-    json["createdAt"] = setup.createdAt.secondsSinceReferenceDate;
-    putOptional(json, "midiInput", setup.midiInput, inputToJson);
-    putOptional(json, "clockSource", setup.clockSource, endpointToJson<MonitorSetupClockSourceTag>);
-    putOptional(json, "panicDestination", setup.panicDestination, endpointToJson<MonitorSetupPanicDestinationTag>);
-    json["channelSettings"] = channelSettingsToJson(setup.channelSettings);
-    json["globalSettings"] = globalSettingsToJson(setup.globalSettings);
-    return json;
+    return recordToJson(setup, setupFields);
 }
 
 std::optional<TorvaneSetup> setupFromJson(const Json& json) {
     try {
-        FieldReader reader(json);
-        TorvaneSetup setup;
-        reader.required("id", setup.id, decodeUuid);
-        reader.required("name", setup.name, decodeText);
-        reader.required("isBuiltIn", setup.isBuiltIn, decodeBool);
-        reader.required("createdAt", setup.createdAt, decodeTime);
-        reader.optional("midiInput", setup.midiInput, decodeInput);
-        reader.optional("clockSource", setup.clockSource, decodeEndpoint<MonitorSetupClockSourceTag>);
-        reader.optional("panicDestination", setup.panicDestination, decodeEndpoint<MonitorSetupPanicDestinationTag>);
-        reader.required("channelSettings", setup.channelSettings, decodeChannelSettings);
-        reader.required("globalSettings", setup.globalSettings, decodeGlobalSettings);
-        return reader.result(std::move(setup));
+        return recordFromJson<TorvaneSetup>(json, setupFields);
     } catch (...) {
         // Only running out of memory gets here; a record that cannot be read is simply not there.
         return std::nullopt;

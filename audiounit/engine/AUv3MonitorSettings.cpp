@@ -2,10 +2,12 @@
 
 #include "audiounit/engine/DecimalText.h"
 #include "model/RawValueLookup.h"
+#include "platform/json/JsonRecord.h"
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace torvane {
 
@@ -100,39 +102,10 @@ AUv3MonitorSettings AUv3MonitorSettings::normalized(const AUv3MonitorSettings& s
     return result;
 }
 
-nlohmann::ordered_json encodeMonitorSettings(const AUv3MonitorSettings& settings) {
-    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
-    for (const auto& [channel, label] : normalizedChannelLabels(settings.channelLabels)) {
-        labels[std::to_string(channel)] = label;
-    }
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["version"] = AUv3MonitorSettings::currentVersion;
-    json["displayMode"] = rawValue(settings.displayMode);
-    json["visibleChannels"] = AUv3MonitorSettings::sanitizedVisibleChannels(settings.visibleChannels);
-    json["multiChannelLayout"] = rawValue(settings.multiChannelLayout);
-    json["channelOrder"] = rawValue(settings.channelOrder);
-    json["channelLabels"] = std::move(labels);
-    json["showNoteEvents"] = settings.showNoteEvents;
-    json["showControlChangeEvents"] = settings.showControlChangeEvents;
-    json["showProgramChangeEvents"] = settings.showProgramChangeEvents;
-    json["showPitchBendEvents"] = settings.showPitchBendEvents;
-    json["showPressureEvents"] = settings.showPressureEvents;
-    json["showSystemEvents"] = settings.showSystemEvents;
-    json["showEmptyCCRows"] = settings.showEmptyCCRows;
-    json["watchedCCNumbers"] = normalizedWatchedCCNumbers(settings.watchedCCNumbers);
-    json["watchedCCLabelStyle"] = rawValue(settings.watchedCCLabelStyle);
-    json["sourcePitchBendRange"] = rawValue(settings.sourcePitchBendRange);
-    json["pitchBendMeterDisplayRange"] = rawValue(settings.pitchBendMeterDisplayRange);
-    json["advancedPitchBendMeterScalingEnabled"] = settings.advancedPitchBendMeterScalingEnabled;
-    return json;
-}
-
 namespace {
 
-using Json = nlohmann::json;
-
 // A JSON integer, or a number with no fraction, that fits in 64 bits.
-std::optional<std::int64_t> integerValue(const Json& value) {
+std::optional<std::int64_t> wholeNumber(const nlohmann::json& value) {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
         return value.get<std::int64_t>();
     }
@@ -150,144 +123,84 @@ std::optional<std::int64_t> integerValue(const Json& value) {
     return std::nullopt;
 }
 
-// Reads the keys of one settings object; the first value of a wrong kind fails the whole record.
-class SettingsReader {
-public:
-    explicit SettingsReader(const Json& object) : object_(object) {}
-    bool ok() const { return ok_; }
+using json_record::decodeBool;
+using json_record::field;
+using Settings = AUv3MonitorSettings;
 
-    // The value under the key, or null when the key is missing or null.
-    const Json* find(const char* key) const {
-        const auto found = object_.find(key);
-        return found == object_.end() || found->is_null() ? nullptr : &*found;
-    }
-
-    void flag(const char* key, bool& out) {
-        if (const Json* value = find(key)) {
-            value->is_boolean() ? void(out = value->get<bool>()) : fail();
-        }
-    }
-
-    std::optional<std::string> text(const char* key) {
-        if (const Json* value = find(key)) {
-            if (value->is_string()) {
-                return value->get<std::string>();
-            }
-            fail();
-        }
-        return std::nullopt;
-    }
-
-    template <class Enum, class FromText>
-    void choice(const char* key, Enum& out, FromText fromText) {
-        if (const auto raw = text(key)) {
-            if (const auto chosen = fromText(*raw)) {
-                out = *chosen;
-            }
-        }
-    }
-
-    std::optional<std::vector<std::int64_t>> integers(const char* key) {
-        const Json* value = find(key);
-        if (value == nullptr) {
+// A value stored as its name and read through `fromText`: a name it does not know keeps the value
+// held (a newer version's name), a value that is not text fails the record.
+template <typename Member, typename FromText>
+constexpr auto nameField(const char* key, Member Settings::*member, FromText fromText) {
+    const auto decode = [fromText](const nlohmann::json& json) -> std::optional<std::optional<Member>> {
+        if (!json.is_string()) {
             return std::nullopt;
         }
-        if (!value->is_array()) {
-            fail();
-            return std::nullopt;
-        }
-        std::vector<std::int64_t> result;
-        for (const Json& element : *value) {
-            const auto n = integerValue(element);
-            if (!n) {
-                fail();
-                return std::nullopt;
-            }
-            result.push_back(*n);
-        }
-        return result;
-    }
-
-    std::optional<ChannelLabels> labels(const char* key) {
-        const Json* value = find(key);
-        if (value == nullptr) {
-            return std::nullopt;
-        }
-        if (!value->is_object()) {
-            fail();
-            return std::nullopt;
-        }
-        ChannelLabels result;
-        for (const auto& [name, label] : value->items()) {
-            const auto channel = decimalInteger(name);
-            if (!channel || !label.is_string()) {
-                fail();
-                return std::nullopt;
-            }
-            result[*channel] = label.get<std::string>();
-        }
-        return result;
-    }
-
-private:
-    void fail() { ok_ = false; }
-
-    const Json& object_;
-    bool ok_ = true;
-};
-
-template <class Enum, std::size_t N>
-auto fromCases(const std::array<Enum, N>& cases) {
-    return [cases](std::string_view raw) -> std::optional<Enum> {
-        for (const Enum value : cases) {
-            if (rawValue(value) == raw) {
-                return value;
-            }
-        }
-        return std::nullopt;
+        return fromText(json.get_ref<const std::string&>());
     };
+    return field(key, member, decode, [](Member value) { return rawValue(value); });
 }
+
+template <typename Enum, std::size_t N>
+constexpr auto oneOf(std::array<Enum, N> cases) {
+    return [cases](std::string_view raw) { return caseWithRawValue(cases, raw); };
+}
+
+nlohmann::ordered_json labelsToJson(const ChannelLabels& labels) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [channel, label] : normalizedChannelLabels(labels)) {
+        json[std::to_string(channel)] = label;
+    }
+    return json;
+}
+
+constexpr auto integers = json_record::arrayOf(wholeNumber);
+constexpr auto bendRange = [](std::string_view raw) { return decodedSourcePitchBendRange(raw); };
+
+// Every key but "version", which is written first and never read.
+constexpr auto monitorSettingsFields = std::tuple{
+    nameField("displayMode", &Settings::displayMode,
+              oneOf(std::array{AUv3DisplayMode::single, AUv3DisplayMode::multi})),
+    field("visibleChannels", &Settings::visibleChannels, integers, &Settings::sanitizedVisibleChannels),
+    nameField("multiChannelLayout", &Settings::multiChannelLayout,
+              oneOf(std::array{MultiChannelMonitorLayout::horizontal, MultiChannelMonitorLayout::vertical})),
+    nameField("channelOrder", &Settings::channelOrder,
+              oneOf(std::array{AUv3ChannelOrder::forward, AUv3ChannelOrder::reverse})),
+    field("channelLabels", &Settings::channelLabels, json_record::objectOf(decimalInteger, json_record::decodeText),
+          labelsToJson),
+    field("showNoteEvents", &Settings::showNoteEvents, decodeBool),
+    field("showControlChangeEvents", &Settings::showControlChangeEvents, decodeBool),
+    field("showProgramChangeEvents", &Settings::showProgramChangeEvents, decodeBool),
+    field("showPitchBendEvents", &Settings::showPitchBendEvents, decodeBool),
+    field("showPressureEvents", &Settings::showPressureEvents, decodeBool),
+    field("showSystemEvents", &Settings::showSystemEvents, decodeBool),
+    field("showEmptyCCRows", &Settings::showEmptyCCRows, decodeBool),
+    field("watchedCCNumbers", &Settings::watchedCCNumbers, integers,
+          [](const std::vector<std::int64_t>& numbers) { return normalizedWatchedCCNumbers(numbers); }),
+    nameField("watchedCCLabelStyle", &Settings::watchedCCLabelStyle, monitorWatchedCCLabelStyleFromRawValue),
+    nameField("sourcePitchBendRange", &Settings::sourcePitchBendRange, bendRange),
+    nameField("pitchBendMeterDisplayRange", &Settings::pitchBendMeterDisplayRange, bendRange),
+    field("advancedPitchBendMeterScalingEnabled", &Settings::advancedPitchBendMeterScalingEnabled, decodeBool),
+};
 
 } // namespace
 
+nlohmann::ordered_json encodeMonitorSettings(const AUv3MonitorSettings& settings) {
+    constexpr std::size_t keys = 1 + std::tuple_size_v<decltype(monitorSettingsFields)>;
+    auto json = json_record::objectWithRoom<nlohmann::ordered_json>(keys);
+    json["version"] = AUv3MonitorSettings::currentVersion;
+    json_record::writeFields(json, settings, monitorSettingsFields);
+    return json;
+}
+
 std::optional<AUv3MonitorSettings> decodeMonitorSettings(const nlohmann::json& json) {
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
     AUv3MonitorSettings settings = AUv3MonitorSettings::defaultSettings();
-    SettingsReader read(json);
-    read.choice("displayMode", settings.displayMode,
-                fromCases(std::array{AUv3DisplayMode::single, AUv3DisplayMode::multi}));
-    if (auto channels = read.integers("visibleChannels")) {
-        settings.visibleChannels = std::move(*channels);
-    }
-    read.choice("multiChannelLayout", settings.multiChannelLayout,
-                fromCases(std::array{MultiChannelMonitorLayout::horizontal, MultiChannelMonitorLayout::vertical}));
-    read.choice("channelOrder", settings.channelOrder,
-                fromCases(std::array{AUv3ChannelOrder::forward, AUv3ChannelOrder::reverse}));
-    if (auto labels = read.labels("channelLabels")) {
-        settings.channelLabels = std::move(*labels);
-    }
-    read.flag("showNoteEvents", settings.showNoteEvents);
-    read.flag("showControlChangeEvents", settings.showControlChangeEvents);
-    read.flag("showProgramChangeEvents", settings.showProgramChangeEvents);
-    read.flag("showPitchBendEvents", settings.showPitchBendEvents);
-    read.flag("showPressureEvents", settings.showPressureEvents);
-    read.flag("showSystemEvents", settings.showSystemEvents);
-    read.flag("showEmptyCCRows", settings.showEmptyCCRows);
-    const auto watched = read.integers("watchedCCNumbers");
-    read.choice("watchedCCLabelStyle", settings.watchedCCLabelStyle, monitorWatchedCCLabelStyleFromRawValue);
-    const auto bendRange = [](std::string_view raw) { return decodedSourcePitchBendRange(raw); };
-    read.choice("sourcePitchBendRange", settings.sourcePitchBendRange, bendRange);
-    read.choice("pitchBendMeterDisplayRange", settings.pitchBendMeterDisplayRange, bendRange);
-    read.flag("advancedPitchBendMeterScalingEnabled", settings.advancedPitchBendMeterScalingEnabled);
-    if (!read.ok()) {
+    if (!json_record::readFields(json, settings, monitorSettingsFields, json_record::Missing::keepsValue)) {
         return std::nullopt;
     }
     settings.version = AUv3MonitorSettings::currentVersion;
     settings.visibleChannels = AUv3MonitorSettings::sanitizedVisibleChannels(settings.visibleChannels);
     settings.channelLabels = normalizedChannelLabels(settings.channelLabels);
-    settings.watchedCCNumbers = normalizedWatchedCCNumbers(watched ? *watched : settings.watchedCCNumbers);
+    settings.watchedCCNumbers = normalizedWatchedCCNumbers(settings.watchedCCNumbers);
     return settings;
 }
 

@@ -52,7 +52,8 @@ TEST(StoredFiles, DefaultsFileWritesBackTheBytesItWasReadFrom) {
     ASSERT_FALSE(settings.saveDefaultSettings(settings.loadDefaultSettings()));
     ASSERT_FALSE(settings.savePitchBendDisplayRange(settings.loadPitchBendDisplayRange()));
     ASSERT_FALSE(settings.savePitchBendMeterDisplayRange(settings.loadPitchBendMeterDisplayRange()));
-    ASSERT_FALSE(settings.saveAdvancedPitchBendMeterScalingEnabled(settings.loadAdvancedPitchBendMeterScalingEnabled()));
+    ASSERT_FALSE(
+        settings.saveAdvancedPitchBendMeterScalingEnabled(settings.loadAdvancedPitchBendMeterScalingEnabled()));
     ASSERT_FALSE(settings.saveWatchedCCNumbers(settings.loadWatchedCCNumbers()));
     ASSERT_FALSE(settings.saveWatchedCCLabelStyle(settings.loadWatchedCCLabelStyle()));
     ASSERT_FALSE(settings.saveChannelLabels(settings.loadChannelLabels()));
