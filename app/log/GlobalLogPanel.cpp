@@ -91,14 +91,21 @@ public:
             y += g.height + rowSpacing;
         }
         sysExLines_ = std::move(lines);
-        if (selection_ && !rowIndex(selection_->anchor.id)) selection_.reset();
+        // A selection goes with its row, and with the bytes when the row closes.
+        if (selection_ && (!rowIndex(selection_->anchor.id) ||
+                           (selection_->anchor.inBytes && !sysExLines_[selection_->anchor.id].bytes))) {
+            selection_.reset();
+        }
         setSize(static_cast<int>(width), static_cast<int>(std::ceil(std::max(0.0f, y - rowSpacing))));
         placeBadges();
         repaint();
     }
 
     // Fonts, sizes and the panel's options changed: nothing measured holds.
-    void forgetMeasurements() { sysExLines_.clear(); }
+    void forgetMeasurements() {
+        sysExLines_.clear();
+        labelWidths_.clear();
+    }
     std::size_t measuredSysExRows() const { return sysExLines_.size(); }
 
     std::string selectedText() const {
@@ -342,9 +349,19 @@ private:
         menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition());
     }
 
+    // One accessible badge per row's source label; the labels' widths measured once per name.
     void placeBadges() {
         const auto& rows = owner_.model_.rows;
         const std::size_t wanted = labels() ? rows.size() : 0;
+        std::map<std::string, float> widths;
+        const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
+        for (std::size_t i = 0; i < wanted; ++i) {
+            const auto& name = rows[i].sourceLabel;
+            if (widths.contains(name)) continue;
+            const auto known = labelWidths_.find(name);
+            widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
+        }
+        labelWidths_ = std::move(widths);
         if (badges_.size() > wanted) badges_.resize(wanted);
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
         for (std::size_t i = 0; i < wanted; ++i) {
@@ -356,8 +373,10 @@ private:
     // Where the source label sits: after the time on the row's first line.
     juce::Rectangle<float> sourceLabelArea(const Geometry& g, const Row& row) const {
         const float x = (row.isSysEx ? 4.0f + f(m().mediumScaled(8)) + 7.0f : 5.0f + 8.0f) + f(m().mediumScaled(82)) + 8.0f;
-        const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
-        const float width = std::min(labelFont.stringWidth(toJuce(row.sourceLabel)) + 10.0f, f(m().mediumScaled(220)));
+        const auto known = labelWidths_.find(row.sourceLabel);
+        const float natural = known != labelWidths_.end() ? known->second
+                                                          : font(m().utilityScaled(9), FontWeight::bold).stringWidth(toJuce(row.sourceLabel));
+        const float width = std::min(natural + 10.0f, f(m().mediumScaled(220)));
         return {x, g.top + (row.isSysEx ? 3.0f : 0.0f), std::min(width, std::max(0.0f, f(getWidth()) - x)), labelHeight()};
     }
 
@@ -447,6 +466,7 @@ private:
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
     std::vector<std::unique_ptr<SourceBadge>> badges_;
+    std::map<std::string, float> labelWidths_;
 };
 
 GlobalLogPanel::GlobalLogPanel(GlobalMIDIStreamStore& store) : store_(store), list_(std::make_unique<List>(*this)) {

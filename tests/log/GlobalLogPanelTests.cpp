@@ -261,6 +261,12 @@ TEST_F(GlobalLogPanelTest, ARowsTextAndAnOpenRowsBytesCanBeSelectedAndCopied) {
     list.mouseUp(mouseEventAt(list, {2.0f, y}, 1));
     EXPECT_TRUE(shown.panel.selectedText().empty());
     EXPECT_FALSE(list.keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0)));
+
+    // Closing the row drops a selection in its bytes.
+    list.mouseDoubleClick(mouseEventAt(list, {140.0f, bytesTop}, 2));
+    ASSERT_EQ(shown.panel.selectedText(), "F0");
+    shown.panel.toggleSysEx(message.id);
+    EXPECT_TRUE(shown.panel.selectedText().empty());
 }
 
 } // namespace
