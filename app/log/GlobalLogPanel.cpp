@@ -141,12 +141,16 @@ public:
         if (position) {
             selection_ = Selection{*position, position->index};
             grabKeyboardFocus();
+            beginDragAutoRepeat(40);
         }
         if (hadSelection || position) repaint();
     }
 
     void mouseDrag(const juce::MouseEvent& event) override {
         if (!selection_ || event.mods.isPopupMenu()) return;
+        // A drag past the top or bottom of the view scrolls the list.
+        const auto inView = owner_.viewport_.getLocalPoint(this, event.position).roundToInt();
+        owner_.viewport_.autoScroll(inView.x, inView.y, 16, 8);
         if (const auto caret = positionIn(selection_->anchor, event.position); caret != selection_->caret) {
             selection_->caret = caret;
             repaint();
