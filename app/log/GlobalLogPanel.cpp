@@ -411,10 +411,17 @@ private:
         const auto channelArea = textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24)));
         g.setColour(Palette::accent().withMultipliedAlpha(0.82f));
         timeFont.drawText(g, toJuce(row.channel), channelArea, juce::Justification::centredRight);
-        const auto text = plainLine(row, geometry);
-        if (isSelected(row, false)) paintSelection(g, text, textArea);
+        // Character positions are only needed under a selection.
+        juce::String shown;
+        if (isSelected(row, false)) {
+            const auto selectable = plainLine(row, geometry);
+            paintSelection(g, selectable, textArea);
+            shown = selectable.shown;
+        } else {
+            shown = FittedLine::fit(textFont(), toJuce(row.text), textArea.getWidth(), 1.0f).text;
+        }
         g.setColour(Palette::eventText());
-        textFont().drawText(g, text.shown, textArea, juce::Justification::centredLeft);
+        textFont().drawText(g, shown, textArea, juce::Justification::centredLeft);
     }
 
     void paintSysEx(juce::Graphics& g, const Row& row, juce::Rectangle<float> area, const Geometry& geometry) const {
