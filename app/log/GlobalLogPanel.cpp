@@ -133,6 +133,11 @@ public:
         }
     }
 
+    void mouseMove(const juce::MouseEvent& event) override {
+        setMouseCursor(selectablePositionAt(event.position) ? juce::MouseCursor::IBeamCursor : juce::MouseCursor::NormalCursor);
+    }
+    void mouseExit(const juce::MouseEvent&) override { setMouseCursor(juce::MouseCursor::NormalCursor); }
+
     void mouseDown(const juce::MouseEvent& event) override {
         if (event.mods.isPopupMenu()) return;
         const auto position = selectablePositionAt(event.position);
