@@ -1,20 +1,34 @@
 #include "app/log/GlobalLogActions.h"
 
+#include <iostream>
+
 #include "app/log/GlobalLogExport.h"
 #include "platform/io/AtomicFile.h"
 
-namespace torvane::GlobalLogActions {
+namespace torvane {
+
+std::filesystem::path SaveFileChooser::withExtension(std::filesystem::path name, const std::string& extension) {
+    if (name.extension() == ".") {
+        name.replace_extension(extension);
+    } else if (!name.has_extension()) {
+        name += extension;
+    }
+    return name;
+}
+
+namespace GlobalLogActions {
 namespace {
 
-void exportWith(SaveFileChooser& chooser, SaveFileChooser::Request request, std::function<std::string()> build,
+void exportWith(SaveFileChooser& chooser, const SaveFileChooser::Request& request, std::function<std::string()> build,
                 std::function<void(const IoError&)> failed) {
-    const std::string extension = request.extension;
-    chooser.choose(request, [build = std::move(build), failed = std::move(failed), extension](
-                                std::optional<std::filesystem::path> chosen) {
+    chooser.choose(request, [build = std::move(build), failed = std::move(failed)](std::optional<std::filesystem::path> chosen) {
         if (!chosen) return;
-        auto path = *chosen;
-        if (!path.has_extension()) path += extension;
-        if (const auto error = writeFileAtomically(path, build(), NewFileAccess::document); error && failed) failed(*error);
+        const auto notSynced = [](const IoError& error) {
+            std::cerr << "Torvane: the export is written, but its folder was not synced: " << error.message() << std::endl;
+        };
+        if (const auto error = writeFileAtomically(*chosen, build(), NewFileAccess::document, notSynced); error && failed) {
+            failed(*error);
+        }
     });
 }
 
@@ -48,4 +62,5 @@ void exportCSV(SaveFileChooser& chooser, MIDIEventLog events, PitchBendDisplayRa
                [events = std::move(events), range] { return GlobalLogExport::csvLog(events, range); }, std::move(failed));
 }
 
-} // namespace torvane::GlobalLogActions
+} // namespace GlobalLogActions
+} // namespace torvane

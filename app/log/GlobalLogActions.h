@@ -13,16 +13,21 @@
 
 namespace torvane {
 
-// Asks the user where to save a file; answers once, later, with the chosen path or nothing.
+// Asks the user where to save a file; answers once, later, with the path to write or nothing. The
+// path is final: the extension is on it, and the user was asked before it replaces a file.
 class SaveFileChooser {
 public:
     struct Request {
         std::string title;         // "Export Torvane Log"
         std::string proposedName;  // "Torvane Log.txt"
-        std::string extension;     // ".txt", added when the chosen name has none
+        std::string extension;     // ".txt": the kind of file offered, added when the chosen name has none
     };
     virtual ~SaveFileChooser() = default;
     virtual void choose(const Request& request, std::function<void(std::optional<std::filesystem::path>)> done) = 0;
+
+    // The name as it is written: with the extension added when it has none (a bare final dot
+    // counts as none).
+    static std::filesystem::path withExtension(std::filesystem::path name, const std::string& extension);
 };
 
 // Copying and exporting the stream log: what the logging card's buttons do.
@@ -40,8 +45,10 @@ bool copyLog(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayR
 // The notice for a log too large to copy.
 std::string tooLargeNotice(std::size_t bytes);
 
-// Asks for a file, then (only once the user confirmed) builds the log and writes it atomically; a
-// failed write goes to `failed`. Cancelling writes and shows nothing.
+// Asks for a file, then (only once the user confirmed) builds the log and writes it atomically to
+// the path the chooser answered; a failed write goes to `failed`. Cancelling writes and shows
+// nothing. Once the file is in place the export has succeeded: a folder that could not be synced
+// afterwards is only logged.
 void exportTextLog(SaveFileChooser& chooser, MIDIEventLog events, MIDIDisplayMode mode, PitchBendDisplayRange range,
                    std::function<void(const IoError&)> failed);
 void exportCSV(SaveFileChooser& chooser, MIDIEventLog events, PitchBendDisplayRange range,

@@ -1,7 +1,11 @@
 #include "app/log/GlobalLogPanel.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
+#include "app/log/GlobalLogPalette.h"
+#include "app/log/LogTextLines.h"
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
 #include "ui/JuceText.h"
@@ -17,38 +21,100 @@ float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 12.0f;
 constexpr float rowSpacing = 5.0f;
 
+// What a painted source label is to accessibility: a static text "Source " and the name, the name
+// as its help (the label's tooltip). It paints nothing and takes no clicks.
+class SourceBadge final : public juce::Component {
+public:
+    SourceBadge() { setInterceptsMouseClicks(false, false); }
+    void show(const std::string& name) {
+        const auto text = toJuce(name);
+        setTitle("Source " + text);
+        setHelpText(text);
+    }
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
+        return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::staticText);
+    }
+};
+
 } // namespace
 
-// The rows, painted: only those in the visible part of the scrolling view.
+// The rows, painted: only those in the visible part of the scrolling view. A row's text and an
+// open row's bytes can be selected with the mouse and copied (Ctrl+C or the context menu).
 class GlobalLogPanel::List final : public juce::Component, public juce::TooltipClient {
 public:
-    explicit List(GlobalLogPanel& owner) : owner_(owner) {}
+    explicit List(GlobalLogPanel& owner) : owner_(owner) { setWantsKeyboardFocus(true); }
 
     struct Geometry {
         float top = 0;
         float height = 0;
-        float summaryHeight = 0;
+        float summaryHeight = 0;  // system exclusive: the summary inside the row's padding
     };
 
-    // Row tops and heights for the model at this width; the wrapped bytes of open rows measured once
-    // per event and width.
+    // The lines of a system-exclusive row at one width: its preview (at most two) and, while it is
+    // open, its full bytes. Kept for the shown rows only.
+    struct SysExLines {
+        float width = 0;
+        std::vector<LogTextLine> preview;
+        std::optional<std::vector<LogTextLine>> bytes;
+    };
+
+    // Where a selection ends: a character of a row's text or of its full bytes.
+    struct TextPosition {
+        Uuid id;
+        bool inBytes = false;
+        int index = 0;
+    };
+    struct Selection {
+        TextPosition anchor;
+        int caret = 0;
+        int from() const { return std::min(anchor.index, caret); }
+        int to() const { return std::max(anchor.index, caret); }
+    };
+
+    // Row tops and heights for the model at this width; the lines of system-exclusive rows made once
+    // per row and width.
     void layOut(float width) {
         geometry_.clear();
+        std::map<Uuid, SysExLines> lines;
         float y = 0.0f;
         for (const auto& row : owner_.model_.rows) {
             Geometry g{y, 0.0f, 0.0f};
             if (row.isSysEx) {
-                g.summaryHeight = summaryHeight();
+                auto& made = lines[row.id] = linesFor(row, width);
+                g.summaryHeight = summaryHeight(made);
                 g.height = g.summaryHeight + 6.0f;
-                if (owner_.expanded_.contains(row.id)) g.height += 4.0f + bytesHeight(row, width);
+                if (made.bytes) g.height += 4.0f + static_cast<float>(made.bytes->size()) * bytesFont().height();
             } else {
                 g.height = plainHeight();
             }
             geometry_.push_back(g);
             y += g.height + rowSpacing;
         }
+        sysExLines_ = std::move(lines);
+        // A selection goes with its row, and with the bytes when the row closes.
+        if (selection_ && (!rowIndex(selection_->anchor.id) ||
+                           (selection_->anchor.inBytes && !sysExLines_[selection_->anchor.id].bytes))) {
+            selection_.reset();
+        }
         setSize(static_cast<int>(width), static_cast<int>(std::ceil(std::max(0.0f, y - rowSpacing))));
+        placeBadges();
         repaint();
+    }
+
+    // Fonts, sizes and the panel's options changed: nothing measured holds.
+    void forgetMeasurements() {
+        sysExLines_.clear();
+        labelWidths_.clear();
+    }
+    std::size_t measuredSysExRows() const { return sysExLines_.size(); }
+
+    std::string selectedText() const {
+        if (!selection_) return {};
+        const auto index = rowIndex(selection_->anchor.id);
+        if (!index) return {};
+        const auto& row = owner_.model_.rows[*index];
+        const auto whole = toJuce(selection_->anchor.inBytes ? row.fullBytes : row.text);
+        return whole.substring(selection_->from(), selection_->to()).toStdString();
     }
 
     void paint(juce::Graphics& g) override {
@@ -67,21 +133,69 @@ public:
         }
     }
 
+    void mouseMove(const juce::MouseEvent& event) override {
+        setMouseCursor(selectablePositionAt(event.position) ? juce::MouseCursor::IBeamCursor : juce::MouseCursor::NormalCursor);
+    }
+    void mouseExit(const juce::MouseEvent&) override { setMouseCursor(juce::MouseCursor::NormalCursor); }
+
+    void mouseDown(const juce::MouseEvent& event) override {
+        if (event.mods.isPopupMenu()) return;
+        const auto position = selectablePositionAt(event.position);
+        const bool hadSelection = selection_.has_value();
+        selection_.reset();
+        if (position) {
+            selection_ = Selection{*position, position->index};
+            grabKeyboardFocus();
+            beginDragAutoRepeat(40);
+        }
+        if (hadSelection || position) repaint();
+    }
+
+    void mouseDrag(const juce::MouseEvent& event) override {
+        if (!selection_ || event.mods.isPopupMenu()) return;
+        // A drag past the top or bottom of the view scrolls the list.
+        const auto inView = owner_.viewport_.getLocalPoint(this, event.position).roundToInt();
+        owner_.viewport_.autoScroll(inView.x, inView.y, 16, 8);
+        if (const auto caret = positionIn(selection_->anchor, event.position); caret != selection_->caret) {
+            selection_->caret = caret;
+            repaint();
+        }
+    }
+
+    void mouseDoubleClick(const juce::MouseEvent& event) override {
+        const auto position = selectablePositionAt(event.position);
+        const auto index = position ? rowIndex(position->id) : std::nullopt;
+        if (!index) return;
+        const auto& row = owner_.model_.rows[*index];
+        const auto text = toJuce(position->inBytes ? row.fullBytes : row.text);
+        int from = position->index;
+        int to = position->index;
+        while (from > 0 && text[from - 1] != ' ') --from;
+        while (to < text.length() && text[to] != ' ') ++to;
+        selection_ = Selection{{position->id, position->inBytes, from}, to};
+        repaint();
+    }
+
     void mouseUp(const juce::MouseEvent& event) override {
         const auto index = rowAt(event.position.y);
-        if (!index) return;
-        const Row& row = owner_.model_.rows[*index];
         if (event.mods.isPopupMenu()) {
-            const bool open = row.isSysEx && owner_.expanded_.contains(row.id);
-            const std::string text = open ? row.fullBytes : row.text;
-            juce::PopupMenu menu;
-            menu.addItem("Copy", [text] { juce::SystemClipboard::copyTextToClipboard(toJuce(text)); });
-            menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition());
+            if (index) showMenu(*index);
             return;
         }
+        if (selection_ && selection_->from() == selection_->to()) selection_.reset();
+        if (!index) return;
+        const Row& row = owner_.model_.rows[*index];
         // The summary of a system-exclusive row takes the click; its full bytes do not.
         const auto& g = geometry_[*index];
         if (row.isSysEx && event.mouseWasClicked() && event.position.y < g.top + g.summaryHeight + 6.0f) owner_.toggleSysEx(row.id);
+    }
+
+    bool keyPressed(const juce::KeyPress& key) override {
+        if (key == juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0) && !selectedText().empty()) {
+            juce::SystemClipboard::copyTextToClipboard(toJuce(selectedText()));
+            return true;
+        }
+        return false;
     }
 
     juce::String getTooltip() override {
@@ -95,41 +209,183 @@ public:
 private:
     const ResponsiveMetrics& m() const { return owner_.metrics_; }
     TabularFont font(double size, FontWeight weight) const { return AppTypography::font(f(size), weight); }
-    float lineHeight() const { return font(m().utilityScaled(10), FontWeight::semibold).height(); }
+    TabularFont textFont() const { return font(m().utilityScaled(10), FontWeight::semibold); }
+    TabularFont summaryFont() const { return font(m().utilityScaled(9.5), FontWeight::medium); }
+    TabularFont previewFont() const { return font(m().utilityScaled(9.5), FontWeight::semibold); }
+    TabularFont bytesFont() const { return font(m().utilityScaled(9), FontWeight::medium); }
+    float lineHeight() const { return textFont().height(); }
     float labelHeight() const { return font(m().utilityScaled(9), FontWeight::bold).height() + 3.0f; }
-    float plainHeight() const {
-        return owner_.model_.showsSourceLabels ? std::max(lineHeight(), labelHeight()) + 3.0f + lineHeight() : lineHeight();
+    bool labels() const { return owner_.model_.showsSourceLabels; }
+    float plainHeight() const { return labels() ? std::max(lineHeight(), labelHeight()) + 3.0f + lineHeight() : lineHeight(); }
+    float summaryLineHeight() const { return summaryFont().height(); }
+    float firstSummaryLineHeight() const { return labels() ? std::max(summaryLineHeight(), labelHeight()) : summaryLineHeight(); }
+    float previewHeight(const SysExLines& lines) const {
+        return std::max(summaryLineHeight(), static_cast<float>(lines.preview.size()) * previewFont().height());
     }
-    float summaryHeight() const {
-        const float line = font(m().utilityScaled(9.5), FontWeight::semibold).height();
-        return owner_.model_.showsSourceLabels ? std::max(line, labelHeight()) + 3.0f + line : line;
+    float summaryHeight(const SysExLines& lines) const {
+        return labels() ? firstSummaryLineHeight() + 3.0f + previewHeight(lines) : previewHeight(lines);
     }
-    float bytesIndent() const { return f(m().mediumScaled(owner_.model_.showsSourceLabels ? 15 : 133)); }
+    float bytesIndent() const { return f(m().mediumScaled(labels() ? 15 : 133)); }
 
-    float bytesHeight(const Row& row, float width) {
-        const float wrap = std::max(20.0f, width - 8.0f - bytesIndent() - 4.0f);
-        const auto key = std::make_pair(row.id, static_cast<int>(wrap));
-        if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
-        juce::GlyphArrangement glyphs;
-        glyphs.addJustifiedText(font(m().utilityScaled(9), FontWeight::medium).font(), toJuce(row.fullBytes), 0.0f, 0.0f, wrap,
-                                juce::Justification::left);
-        const float height = std::ceil(glyphs.getBoundingBox(0, -1, true).getBottom() + 2.0f);
-        measured_[key] = height;
-        return height;
+    // A system-exclusive row's summary: the preview beside the kind, on the first line without
+    // source labels and under the time and label with them.
+    juce::Rectangle<float> previewBlock(juce::Rectangle<float> inner) const {
+        auto block = inner;
+        if (labels()) {
+            block.removeFromTop(firstSummaryLineHeight() + 3.0f);
+            block.removeFromLeft(f(m().mediumScaled(8)) + 7.0f);
+        } else {
+            block.removeFromLeft(f(m().mediumScaled(8)) + 7.0f + f(m().mediumScaled(82)) + 7.0f);
+        }
+        return block;
+    }
+    juce::Rectangle<float> previewArea(juce::Rectangle<float> inner) const {
+        return previewBlock(inner).withTrimmedLeft(f(m().mediumScaled(36)) + 7.0f);
+    }
+    juce::Rectangle<float> bytesArea(juce::Rectangle<float> inner, const Geometry& g) const {
+        const float x = inner.getX() + bytesIndent();
+        const float top = g.top + 3.0f + g.summaryHeight + 4.0f;
+        return {x, top, std::max(20.0f, inner.getRight() - 4.0f - x), g.top + g.height - 3.0f - top};
+    }
+    juce::Rectangle<float> inner(const Geometry& g) const { return {4.0f, g.top + 3.0f, f(getWidth()) - 8.0f, g.height - 6.0f}; }
+
+    // The row text of a plain row: after the channel, on the row's line (its second with labels).
+    juce::Rectangle<float> plainTextArea(const Geometry& g) const {
+        const float line = lineHeight();
+        const float left = 5.0f + 8.0f + (labels() ? 0.0f : f(m().mediumScaled(82)) + 8.0f) + f(m().mediumScaled(24)) + 8.0f;
+        const float top = labels() ? g.top + std::max(line, labelHeight()) + 3.0f : g.top;
+        return {left, top, std::max(0.0f, f(getWidth()) - left), line};
+    }
+
+    SysExLines linesFor(const Row& row, float width) {
+        const bool open = owner_.expanded_.contains(row.id);
+        SysExLines lines;
+        if (auto found = sysExLines_.find(row.id); found != sysExLines_.end() && found->second.width == width) {
+            lines = std::move(found->second);
+        } else {
+            lines.width = width;
+            lines.preview = wrapLogText(previewFont(), toJuce(row.text), previewArea({4.0f, 3.0f, width - 8.0f, 0.0f}).getWidth(), 2);
+        }
+        if (!open) {
+            lines.bytes.reset();
+        } else if (!lines.bytes) {
+            const float x = 4.0f + bytesIndent();
+            lines.bytes = wrapLogText(bytesFont(), toJuce(row.fullBytes), std::max(20.0f, width - 4.0f - 4.0f - x));
+        }
+        return lines;
     }
 
     std::optional<std::size_t> rowAt(float y) const {
-        for (std::size_t i = 0; i < geometry_.size(); ++i) {
-            if (y >= geometry_[i].top && y < geometry_[i].top + geometry_[i].height) return i;
+        auto it = std::lower_bound(geometry_.begin(), geometry_.end(), y,
+                                   [](const Geometry& row, float at) { return row.top + row.height <= at; });
+        if (it == geometry_.end() || y < it->top) return std::nullopt;
+        return static_cast<std::size_t>(it - geometry_.begin());
+    }
+    std::optional<std::size_t> rowIndex(const Uuid& id) const {
+        const auto& rows = owner_.model_.rows;
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
+        if (it == rows.end()) return std::nullopt;
+        return static_cast<std::size_t>(it - rows.begin());
+    }
+
+    // The one line of a plain row's text as drawn.
+    LogTextLine plainLine(const Row& row, const Geometry& g) const {
+        return wrapLogText(textFont(), toJuce(row.text), plainTextArea(g).getWidth(), 1).front();
+    }
+    const std::vector<LogTextLine>* openBytes(const Row& row) const {
+        const auto found = sysExLines_.find(row.id);
+        return found != sysExLines_.end() && found->second.bytes ? &*found->second.bytes : nullptr;
+    }
+
+    // The selectable text under a point: a plain row's text, or an open row's bytes.
+    std::optional<TextPosition> selectablePositionAt(juce::Point<float> point) const {
+        const auto index = rowAt(point.y);
+        if (!index) return std::nullopt;
+        const auto& row = owner_.model_.rows[*index];
+        const auto& g = geometry_[*index];
+        if (row.isSysEx) {
+            if (openBytes(row) == nullptr || !bytesArea(inner(g), g).expanded(0.0f, 2.0f).contains(point)) return std::nullopt;
+            return TextPosition{row.id, true, positionIn({row.id, true, 0}, point)};
         }
-        return std::nullopt;
+        const auto area = plainTextArea(g);
+        if (row.text.empty() || point.y < area.getY() - 1.0f || point.y > area.getBottom() + 1.0f || point.x < area.getX() - 4.0f) {
+            return std::nullopt;
+        }
+        return TextPosition{row.id, false, positionIn({row.id, false, 0}, point)};
+    }
+
+    // The character of the selection's text nearest a point anywhere in the list.
+    int positionIn(const TextPosition& text, juce::Point<float> point) const {
+        const auto index = rowIndex(text.id);
+        if (!index) return text.index;
+        const auto& row = owner_.model_.rows[*index];
+        const auto& g = geometry_[*index];
+        if (!text.inBytes) {
+            const auto area = plainTextArea(g);
+            if (point.y < area.getY()) return 0;
+            if (point.y >= area.getBottom()) return toJuce(row.text).length();
+            return plainLine(row, g).indexAt(point.x - area.getX());
+        }
+        const auto* lines = openBytes(row);
+        if (lines == nullptr || lines->empty()) return text.index;
+        const auto area = bytesArea(inner(g), g);
+        const float lineHeight = bytesFont().height();
+        if (point.y < area.getY()) return 0;
+        const auto line = static_cast<std::size_t>((point.y - area.getY()) / lineHeight);
+        if (line >= lines->size()) return toJuce(row.fullBytes).length();
+        return (*lines)[line].indexAt(point.x - area.getX());
+    }
+
+    void paintSelection(juce::Graphics& g, const LogTextLine& line, juce::Rectangle<float> lineArea) const {
+        const float from = line.offsetOf(selection_->from());
+        const float to = line.offsetOf(selection_->to());
+        if (to <= from) return;
+        g.setColour(Palette::accent().withMultipliedAlpha(0.28f));
+        g.fillRect(lineArea.getX() + from, lineArea.getY(), to - from, lineArea.getHeight());
+    }
+    bool isSelected(const Row& row, bool inBytes) const {
+        return selection_ && selection_->anchor.id == row.id && selection_->anchor.inBytes == inBytes &&
+               selection_->from() != selection_->to();
+    }
+
+    void showMenu(std::size_t index) {
+        const Row& row = owner_.model_.rows[index];
+        const bool open = row.isSysEx && owner_.expanded_.contains(row.id);
+        const bool selected = selection_ && selection_->anchor.id == row.id && !selectedText().empty();
+        const std::string text = selected ? selectedText() : open ? row.fullBytes : row.text;
+        juce::PopupMenu menu;
+        menu.addItem("Copy", [text] { juce::SystemClipboard::copyTextToClipboard(toJuce(text)); });
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition());
+    }
+
+    // One accessible badge per row's source label; the labels' widths measured once per name.
+    void placeBadges() {
+        const auto& rows = owner_.model_.rows;
+        const std::size_t wanted = labels() ? rows.size() : 0;
+        std::map<std::string, float> widths;
+        const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
+        for (std::size_t i = 0; i < wanted; ++i) {
+            const auto& name = rows[i].sourceLabel;
+            if (widths.contains(name)) continue;
+            const auto known = labelWidths_.find(name);
+            widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
+        }
+        labelWidths_ = std::move(widths);
+        if (badges_.size() > wanted) badges_.resize(wanted);
+        while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
+        for (std::size_t i = 0; i < wanted; ++i) {
+            badges_[i]->show(rows[i].sourceLabel);
+            badges_[i]->setBounds(sourceLabelArea(geometry_[i], rows[i]).getSmallestIntegerContainer());
+        }
     }
 
     // Where the source label sits: after the time on the row's first line.
     juce::Rectangle<float> sourceLabelArea(const Geometry& g, const Row& row) const {
         const float x = (row.isSysEx ? 4.0f + f(m().mediumScaled(8)) + 7.0f : 5.0f + 8.0f) + f(m().mediumScaled(82)) + 8.0f;
-        const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
-        const float width = std::min(labelFont.stringWidth(toJuce(row.sourceLabel)) + 10.0f, f(m().mediumScaled(220)));
+        const auto known = labelWidths_.find(row.sourceLabel);
+        const float natural = known != labelWidths_.end() ? known->second
+                                                          : font(m().utilityScaled(9), FontWeight::bold).stringWidth(toJuce(row.sourceLabel));
+        const float width = std::min(natural + 10.0f, f(m().mediumScaled(220)));
         return {x, g.top + (row.isSysEx ? 3.0f : 0.0f), std::min(width, std::max(0.0f, f(getWidth()) - x)), labelHeight()};
     }
 
@@ -146,44 +402,46 @@ private:
 
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
         const auto timeFont = font(m().utilityScaled(10), FontWeight::medium);
-        const auto textFont = font(m().utilityScaled(10), FontWeight::semibold);
         const float line = lineHeight();
-        const bool labels = owner_.model_.showsSourceLabels;
-        auto first = area.withHeight(labels ? std::max(line, labelHeight()) : line);
+        auto first = area.withHeight(labels() ? std::max(line, labelHeight()) : line);
         g.setColour(Palette::dot());
         g.fillEllipse(first.getX(), first.getCentreY() - 2.5f, 5.0f, 5.0f);
         first.removeFromLeft(5.0f + 8.0f);
         const auto timeArea = first.removeFromLeft(f(m().mediumScaled(82)));
         g.setColour(Palette::timeText());
         timeFont.drawText(g, toJuce(row.time), timeArea, juce::Justification::centredLeft);
-        auto second = first;
-        if (labels) {
-            first.removeFromLeft(8.0f);
-            paintSourceLabel(g, row, sourceLabelArea({area.getY(), area.getHeight(), 0.0f}, row));
-            second = area.withTrimmedTop(first.getHeight() + 3.0f).withHeight(line).withTrimmedLeft(13.0f);
-        } else {
-            second.removeFromLeft(8.0f);
-        }
-        const auto channelArea = second.removeFromLeft(f(m().mediumScaled(24)));
+        const Geometry geometry{area.getY(), area.getHeight(), 0.0f};
+        if (labels()) paintSourceLabel(g, row, sourceLabelArea(geometry, row));
+        const auto textArea = plainTextArea(geometry);
+        const auto channelArea = textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24)));
         g.setColour(Palette::accent().withMultipliedAlpha(0.82f));
         timeFont.drawText(g, toJuce(row.channel), channelArea, juce::Justification::centredRight);
-        second.removeFromLeft(8.0f);
+        // Character positions are only needed under a selection.
+        juce::String shown;
+        if (isSelected(row, false)) {
+            const auto selectable = plainLine(row, geometry);
+            paintSelection(g, selectable, textArea);
+            shown = selectable.shown;
+        } else {
+            shown = FittedLine::fit(textFont(), toJuce(row.text), textArea.getWidth(), 1.0f).text;
+        }
         g.setColour(Palette::eventText());
-        FittedLine::fit(textFont, toJuce(row.text), second.getWidth(), 1.0f).draw(g, second, juce::Justification::centredLeft);
+        textFont().drawText(g, shown, textArea, juce::Justification::centredLeft);
     }
 
     void paintSysEx(juce::Graphics& g, const Row& row, juce::Rectangle<float> area, const Geometry& geometry) const {
-        const bool open = owner_.expanded_.contains(row.id);
+        const auto found = sysExLines_.find(row.id);
+        if (found == sysExLines_.end()) return;
+        const SysExLines& lines = found->second;
+        const bool open = lines.bytes.has_value();
         g.setColour(Palette::sysExFill().withMultipliedAlpha(open ? 0.12f : 0.065f));
         g.fillRoundedRectangle(area, 4.0f);
         g.setColour(Palette::line().withMultipliedAlpha(open ? 0.18f : 0.08f));
         g.drawRoundedRectangle(area.reduced(0.3f), 4.0f, 0.6f);
-        const auto inner = area.reduced(4.0f, 3.0f);
-        const auto labelFont = font(m().utilityScaled(9.5), FontWeight::medium);
-        const auto previewFont = font(m().utilityScaled(9.5), FontWeight::semibold);
-        const bool labels = owner_.model_.showsSourceLabels;
-        const float line = labelFont.height();
-        auto first = inner.withHeight(labels ? std::max(line, labelHeight()) : line);
+        const auto content = inner(geometry);
+        const auto labelFont = summaryFont();
+        auto first = content.withHeight(firstSummaryLineHeight());
+        if (!labels()) first = first.withHeight(summaryLineHeight());
         const auto chevron = first.removeFromLeft(f(m().mediumScaled(8)));
         const float side = f(m().utilityScaled(8));
         SymbolIcons::draw(g, open ? "chevron.down" : "chevron.right", chevron.withSizeKeepingCentre(side, side), Palette::accent());
@@ -191,32 +449,40 @@ private:
         const auto timeArea = first.removeFromLeft(f(m().mediumScaled(82)));
         g.setColour(Palette::timeText());
         labelFont.drawText(g, toJuce(row.time), timeArea, juce::Justification::centredLeft);
-        auto second = first;
-        if (labels) {
-            paintSourceLabel(g, row, sourceLabelArea(geometry, row));
-            second = inner.withTrimmedTop(first.getHeight() + 3.0f).withHeight(line).withTrimmedLeft(f(m().mediumScaled(8)) + 7.0f);
-        } else {
-            second.removeFromLeft(7.0f);
-        }
-        const auto kind = second.removeFromLeft(f(m().mediumScaled(36)));
+        if (labels()) paintSourceLabel(g, row, sourceLabelArea(geometry, row));
+
+        // The kind, centred beside the preview's one or two lines.
+        auto block = previewBlock(content).withHeight(previewHeight(lines));
+        const auto kind = block.removeFromLeft(f(m().mediumScaled(36)));
         g.setColour(Palette::accent());
-        labelFont.drawText(g, "SysEx", kind, juce::Justification::centredLeft);
-        second.removeFromLeft(7.0f);
+        labelFont.drawText(g, "SysEx", kind.withSizeKeepingCentre(kind.getWidth(), summaryLineHeight()), juce::Justification::centredLeft);
+        block.removeFromLeft(7.0f);
         g.setColour(Palette::eventText());
-        FittedLine::fit(previewFont, toJuce(row.text), second.getWidth(), 1.0f).draw(g, second, juce::Justification::centredLeft);
+        const auto preview = previewFont();
+        auto previewLine = block.withHeight(preview.height());
+        for (const auto& line : lines.preview) {
+            preview.drawText(g, line.shown, previewLine, juce::Justification::centredLeft);
+            previewLine.translate(0.0f, preview.height());
+        }
         if (!open) return;
-        const auto bytesFont = font(m().utilityScaled(9), FontWeight::medium);
-        const float top = area.getY() + geometry.summaryHeight + 6.0f + 4.0f - 3.0f;
-        const float x = inner.getX() + bytesIndent();
-        g.setColour(Palette::accent());
-        g.setFont(bytesFont.font());
-        g.drawMultiLineText(toJuce(row.fullBytes), static_cast<int>(x), static_cast<int>(top + bytesFont.font().getAscent()),
-                            static_cast<int>(inner.getRight() - 4.0f - x), juce::Justification::left);
+        const auto bytes = bytesFont();
+        const auto bytesBox = bytesArea(content, geometry);
+        auto bytesLine = bytesBox.withHeight(bytes.height());
+        const bool selected = isSelected(row, true);
+        for (const auto& line : *lines.bytes) {
+            if (selected) paintSelection(g, line, bytesLine);
+            g.setColour(Palette::accent());
+            bytes.drawText(g, line.shown, bytesLine, juce::Justification::centredLeft);
+            bytesLine.translate(0.0f, bytes.height());
+        }
     }
 
     GlobalLogPanel& owner_;
     std::vector<Geometry> geometry_;
-    std::map<std::pair<Uuid, int>, float> measured_;
+    std::map<Uuid, SysExLines> sysExLines_;
+    std::optional<Selection> selection_;
+    std::vector<std::unique_ptr<SourceBadge>> badges_;
+    std::map<std::string, float> labelWidths_;
 };
 
 GlobalLogPanel::GlobalLogPanel(GlobalMIDIStreamStore& store) : store_(store), list_(std::make_unique<List>(*this)) {
@@ -242,6 +508,7 @@ void GlobalLogPanel::setOptions(MIDIDisplayMode mode, PitchBendDisplayRange rang
     range_ = range;
     showsSourceLabels_ = showsSourceLabels;
     metrics_ = metrics;
+    list_->forgetMeasurements();
     rebuild();
     resized();
     repaint();
@@ -251,6 +518,10 @@ void GlobalLogPanel::toggleSysEx(const Uuid& id) {
     if (!expanded_.erase(id)) expanded_.insert(id);
     layOutList();
 }
+
+std::size_t GlobalLogPanel::measuredSysExRows() const { return list_->measuredSysExRows(); }
+
+std::string GlobalLogPanel::selectedText() const { return list_->selectedText(); }
 
 void GlobalLogPanel::rebuild() {
     const bool countChanged = model_.count != store_.events->size();

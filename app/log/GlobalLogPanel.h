@@ -2,9 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "app/engine/GlobalMIDIStreamStore.h"
 #include "app/log/GlobalLogPanelModel.h"
@@ -15,8 +16,10 @@ namespace torvane {
 
 // The stream log beside the channels: a header with the event count and the newest messages,
 // newest first, painted by one list component in a scrolling view (only the visible rows are
-// drawn). A system-exclusive row opens on a click to its full bytes; a row's context menu copies
-// its text. It follows the store's publications (at most every 80 ms). Main thread only.
+// drawn). A system-exclusive row opens on a click to its full bytes; a row's text and an open
+// row's bytes can be selected with the mouse and copied, and a row's context menu copies the
+// selection or the whole text. Each source label is a static text "Source <name>" to
+// accessibility. It follows the store's publications (at most every 80 ms). Main thread only.
 class GlobalLogPanel final : public juce::Component {
 public:
     explicit GlobalLogPanel(GlobalMIDIStreamStore& store);
@@ -28,6 +31,10 @@ public:
     const std::set<Uuid>& expandedSysExIDs() const { return expanded_; }
     void toggleSysEx(const Uuid& id);
     juce::Viewport& viewport() { return viewport_; }
+    // The text selected in a row, empty without a selection.
+    std::string selectedText() const;
+    // How many system-exclusive rows have their lines measured (the shown ones at most).
+    std::size_t measuredSysExRows() const;
 
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;

@@ -4,32 +4,9 @@
 
 #include "model/EventTimeFormatter.h"
 #include "model/MIDIEventText.h"
+#include "platform/text/UnicodeText.h"
 
 namespace torvane {
-namespace GlobalLogPalette {
-namespace {
-
-juce::Colour rgb(float r, float g, float b, float a = 1.0f) { return juce::Colour::fromFloatRGBA(r, g, b, a); }
-
-} // namespace
-
-juce::Colour backgroundEdge() { return rgb(0.006f, 0.018f, 0.01f); }
-juce::Colour backgroundCentre() { return rgb(0.018f, 0.07f, 0.032f); }
-juce::Colour title() { return rgb(0.54f, 1.0f, 0.6f); }
-juce::Colour titleGlow() { return rgb(0.38f, 1.0f, 0.48f); }
-juce::Colour accent() { return rgb(0.42f, 1.0f, 0.48f); }
-juce::Colour eventText() { return rgb(0.72f, 1.0f, 0.72f); }
-juce::Colour timeText() { return rgb(0.25f, 0.64f, 0.28f); }
-juce::Colour dot() { return rgb(0.48f, 1.0f, 0.52f); }
-juce::Colour line() { return rgb(0.28f, 0.88f, 0.34f); }
-juce::Colour countFill() { return rgb(0.018f, 0.13f, 0.055f, 0.88f); }
-juce::Colour sysExFill() { return rgb(0.02f, 0.18f, 0.06f); }
-juce::Colour sourceText() { return rgb(0.58f, 1.0f, 0.62f); }
-juce::Colour sourceFill() { return rgb(0.02f, 0.14f, 0.05f, 0.72f); }
-juce::Colour sourceStroke() { return rgb(0.34f, 0.82f, 0.36f, 0.36f); }
-
-} // namespace GlobalLogPalette
-
 namespace {
 
 void appendHex(std::string& out, std::uint8_t byte) {
@@ -38,15 +15,11 @@ void appendHex(std::string& out, std::uint8_t byte) {
     out += digits[byte & 0x0F];
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 } // namespace
 
 std::string GlobalLogPanelModel::sourceLabelText(const MIDIEvent& event) {
-    std::string_view name = event.sourceDisplayName.view();
-    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
-    return name.empty() ? "Unknown" : std::string(name);
+    std::string name = trimmingWhitespaceAndNewlines(event.sourceDisplayName.view());
+    return name.empty() ? "Unknown" : name;
 }
 
 std::string GlobalLogPanelModel::sysExPreview(const MIDIEvent& event) {

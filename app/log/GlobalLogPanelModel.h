@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
-
 #include <cstddef>
 #include <set>
 #include <string>
@@ -13,24 +11,6 @@
 #include "platform/time/Uuid.h"
 
 namespace torvane {
-
-// The fourteen colours of the stream log.
-namespace GlobalLogPalette {
-juce::Colour backgroundEdge();
-juce::Colour backgroundCentre();
-juce::Colour title();
-juce::Colour titleGlow();
-juce::Colour accent();
-juce::Colour eventText();
-juce::Colour timeText();
-juce::Colour dot();
-juce::Colour line();
-juce::Colour countFill();
-juce::Colour sysExFill();
-juce::Colour sourceText();
-juce::Colour sourceFill();
-juce::Colour sourceStroke();
-} // namespace GlobalLogPalette
 
 // What the stream log shows of the store's published events: the count, and the newest 240 rows
 // newest first with their texts. Pure; the panel paints it.
@@ -54,7 +34,8 @@ struct GlobalLogPanelModel {
     static GlobalLogPanelModel make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
                                     bool showsSourceLabels);
 
-    // The trimmed source name, "Unknown" when there is none.
+    // The source name without Unicode white space and line breaks at its ends, "Unknown" when
+    // nothing is left.
     static std::string sourceLabelText(const MIDIEvent& event);
     // A system-exclusive message's bytes in short: all of up to 14 bytes, else the first 8, " ... "
     // and the last 2; then the byte count.

@@ -483,7 +483,11 @@ void SettingsPopoverContent::build() {
                                       services_.notify("Log Too Large to Copy", GlobalLogActions::tooLargeNotice(bytes));
                                   });
     };
-    const auto failed = [this](const IoError& error) { services_.notify("Export Failed", error.message()); };
+    // The save dialog answers later, when this popover may be gone (dismissed, or closed as the
+    // application lost the foreground): the failure goes to the owner's notice, not through `this`.
+    const auto failed = [notify = services_.notify](const IoError& error) {
+        if (notify) notify("Export Failed", error.message());
+    };
     text.onClick = [this, failed] {
         auto& engine = services_.engine;
         GlobalLogActions::exportTextLog(services_.chooser, engine.globalLog().storage(), *engine.displayMode,

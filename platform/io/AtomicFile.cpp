@@ -89,29 +89,34 @@ mode_t currentUmask() {
 } // namespace
 
 std::optional<IoError> writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                                           NewFileAccess access) {
+                                           NewFileAccess access,
+                                           const std::function<void(const IoError&)>& folderNotSynced) {
     auto resolved = resolveWriteTarget(path);
     if (auto* error = std::get_if<IoError>(&resolved)) return *error;
     const WriteTarget& target = std::get<WriteTarget>(resolved);
     const std::filesystem::path folder = target.path.has_parent_path() ? target.path.parent_path() : ".";
     std::string temporary = (folder / ("." + target.path.filename().string() + ".tmp-XXXXXX")).string();
 
+    // Errors name the file the caller asked for: the temporary file is ours, not theirs.
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return errorFromErrno("create", temporary);
+    if (fd < 0) return errorFromErrno("create", path);
 
     std::optional<IoError> error;
     std::optional<mode_t> mode = target.existingMode;
     if (!mode && access == NewFileAccess::document) mode = 0666 & ~currentUmask();
-    if (mode && ::fchmod(fd, *mode) != 0) error = errorFromErrno("chmod", temporary);
-    if (!error) error = writeAll(fd, contents, temporary);
-    if (!error && ::fsync(fd) != 0) error = errorFromErrno("fsync", temporary);
-    if (::close(fd) != 0 && !error) error = errorFromErrno("close", temporary);
+    if (mode && ::fchmod(fd, *mode) != 0) error = errorFromErrno("chmod", path);
+    if (!error) error = writeAll(fd, contents, path);
+    if (!error && ::fsync(fd) != 0) error = errorFromErrno("fsync", path);
+    if (::close(fd) != 0 && !error) error = errorFromErrno("close", path);
     if (!error && ::rename(temporary.c_str(), target.path.c_str()) != 0) error = errorFromErrno("rename", path);
     if (error) {
         ::unlink(temporary.c_str());
         return error;
     }
-    return syncFolder(folder);
+    // The new file is in place from here on: a folder that cannot be synced only makes the rename
+    // less certain to survive a crash, so it is told apart from a failed write.
+    if (auto unsynced = syncFolder(folder); unsynced && folderNotSynced) folderNotSynced(*unsynced);
+    return std::nullopt;
 }
 
 FileReadResult readWholeFile(const std::filesystem::path& path) {

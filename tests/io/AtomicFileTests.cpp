@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/io/AtomicFile.h"
@@ -82,10 +84,63 @@ TEST(AtomicFile, FailureInReadOnlyFolderIsReportedAndKeepsOldFile) {
         const auto error = writeFileAtomically(path, "new");
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorNumber, EACCES);
+        EXPECT_EQ(error->path, path.string()) << "the file asked for, not the temporary one";
         EXPECT_NE(error->message().find("Permission denied"), std::string::npos) << error->message();
     }
     EXPECT_EQ(readWholeFile(path).contents, "old");
     EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+// Files this process writes may not grow past `bytes` while it lives (writes beyond fail with EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST(AtomicFile, AFailedWriteNamesTheFileAskedForAndKeepsTheOldOne) {
+    TemporaryFolder folder;
+    const auto path = folder / "Torvane Log.txt";
+    ASSERT_FALSE(writeFileAtomically(path, "old"));
+    std::optional<IoError> error;
+    {
+        FileSizeLimit limit(8);
+        error = writeFileAtomically(path, "longer than eight bytes");
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, EFBIG);
+    EXPECT_EQ(error->path, path.string());
+    EXPECT_EQ(error->message().find(".tmp-"), std::string::npos) << error->message();
+    EXPECT_EQ(readWholeFile(path).contents, "old");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(AtomicFile, AFolderThatCannotBeSyncedAfterTheRenameIsNotAFailedWrite) {
+    TemporaryFolder folder;
+    const auto inner = folder / "drop box";
+    std::filesystem::create_directory(inner);
+    std::vector<IoError> unsynced;
+    {
+        // Files can be made and renamed in the folder, but it cannot be opened to sync it.
+        ReadOnlyFolder writeOnly(inner, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(writeFileAtomically(inner / "log.txt", "written", NewFileAccess::document,
+                                         [&](const IoError& error) { unsynced.push_back(error); }));
+    }
+    EXPECT_EQ(readWholeFile(inner / "log.txt").contents, "written");
+    ASSERT_EQ(unsynced.size(), 1u);
+    EXPECT_EQ(unsynced.front().errorNumber, EACCES);
 }
 
 TEST(AtomicFile, MissingFolderIsAnErrorAndReadingMissingFileGivesEnoent) {

@@ -15,7 +15,8 @@
 namespace torvane {
 namespace {
 
-// Answers every request with the path it was given (or with nothing), remembering the request.
+// Answers every request with the path it was given (or with nothing), remembering the request; as a
+// real chooser does, it answers with the final path to write.
 class FakeChooser final : public SaveFileChooser {
 public:
     std::optional<std::filesystem::path> answer;
@@ -51,10 +52,11 @@ struct GlobalLogActionsTest : ::testing::Test {
 
 TEST_F(GlobalLogActionsTest, ExportsWriteExactlyTheLogAndReplaceAFile) {
     const auto events = store->storage();
-    chooser.answer = folder / "session";
+    chooser.answer = folder / "session.txt";
     GlobalLogActions::exportTextLog(chooser, events, MIDIDisplayMode::hybrid, PitchBendDisplayRange::semitones2, collect());
     EXPECT_EQ(chooser.asked->title, "Export Torvane Log");
     EXPECT_EQ(chooser.asked->proposedName, "Torvane Log.txt");
+    EXPECT_EQ(chooser.asked->extension, ".txt");
     EXPECT_EQ(contentsOf(folder / "session.txt"),
               GlobalLogExport::textLog(events, MIDIDisplayMode::hybrid, PitchBendDisplayRange::semitones2));
 
@@ -63,6 +65,7 @@ TEST_F(GlobalLogActionsTest, ExportsWriteExactlyTheLogAndReplaceAFile) {
     chooser.answer = folder / "out.csv";
     GlobalLogActions::exportCSV(chooser, events, PitchBendDisplayRange::semitones2, collect());
     EXPECT_EQ(chooser.asked->title, "Export Torvane CSV");
+    EXPECT_EQ(chooser.asked->extension, ".csv");
     EXPECT_EQ(contentsOf(folder / "out.csv"), GlobalLogExport::csvLog(events, PitchBendDisplayRange::semitones2));
     EXPECT_TRUE(errors.empty());
 
@@ -95,6 +98,42 @@ TEST_F(GlobalLogActionsTest, CancelWritesNothingAndAFailedWriteKeepsTheOldFile) 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(contentsOf(locked / "log.txt"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(GlobalLogActionsTest, AFailedWriteNamesTheChosenFileAndAnUnsyncedFolderIsNoFailure) {
+    const auto locked = folder / "locked";
+    std::filesystem::create_directory(locked);
+    {
+        testing::ReadOnlyFolder readOnly(locked);
+        chooser.answer = locked / "Torvane Log.txt";
+        GlobalLogActions::exportTextLog(chooser, store->storage(), MIDIDisplayMode::hybrid, PitchBendDisplayRange::semitones2,
+                                        collect());
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front(), "create " + (locked / "Torvane Log.txt").string() + ": Permission denied");
+
+    // A folder that takes the file but cannot be opened to sync it: the file is in place, so the
+    // export succeeded.
+    errors.clear();
+    const auto dropBox = folder / "drop box";
+    std::filesystem::create_directory(dropBox);
+    {
+        testing::ReadOnlyFolder writeOnly(dropBox, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+        chooser.answer = dropBox / "Torvane Log.csv";
+        GlobalLogActions::exportCSV(chooser, store->storage(), PitchBendDisplayRange::semitones2, collect());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(contentsOf(dropBox / "Torvane Log.csv"), GlobalLogExport::csvLog(store->storage(), PitchBendDisplayRange::semitones2));
+}
+
+TEST(SaveFileChooser, TheExtensionGoesOnANameWithoutOne) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"take1", "take1.txt"},       {"take1.txt", "take1.txt"}, {"take1.log", "take1.log"},
+        {"take1.", "take1.txt"},      {".hidden", ".hidden.txt"}, {"Torvane Log", "Torvane Log.txt"},
+        {"sub/take1", "sub/take1.txt"}};
+    for (const auto& [typed, written] : cases) {
+        EXPECT_EQ(SaveFileChooser::withExtension(typed, ".txt"), std::filesystem::path(written)) << typed;
+    }
 }
 
 TEST_F(GlobalLogActionsTest, CopyStopsShortOfTheClipboardLimit) {

@@ -2,6 +2,8 @@
 
 #include "app/engine/GlobalMIDIStreamStore.h"
 #include "app/log/GlobalLogPanel.h"
+#include "app/log/LogTextLines.h"
+#include "ui/AppTypography.h"
 #include "platform/time/ManualScheduler.h"
 #include "tests/support/JuceGuiTest.h"
 
@@ -62,6 +64,12 @@ TEST_F(GlobalLogPanelModelTest, TextsByModeChannelAndSource) {
     EXPECT_EQ(GlobalLogPanelModel::sourceLabelText(blank), "Unknown");
     auto trimmed = note(0x90, 61, "\n Pads \t");
     EXPECT_EQ(GlobalLogPanelModel::sourceLabelText(trimmed), "Pads");
+    // Every Unicode blank and line break: no-break, ideographic and em spaces, next line, line and
+    // paragraph separators.
+    auto unicode = note(0x90, 61, "\u00A0\u2028 Drum\u00A0Pads\u3000\u0085");
+    EXPECT_EQ(GlobalLogPanelModel::sourceLabelText(unicode), "Drum\u00A0Pads");
+    auto onlyUnicodeBlanks = note(0x90, 61, "\u2003\u2029\u00A0");
+    EXPECT_EQ(GlobalLogPanelModel::sourceLabelText(onlyUnicodeBlanks), "Unknown");
     EXPECT_EQ(model(false, MIDIDisplayMode::rawHex).rows[2].text, "99 3C 64");
     EXPECT_TRUE(model(false).rows[2].sourceLabel.empty());
 }
@@ -101,6 +109,164 @@ TEST_F(GlobalLogPanelTest, OpeningOneSysExRowLeavesTheOthersAndOutlivesPublicati
     EXPECT_TRUE(panel.expandedSysExIDs().contains(first.id));
     panel.toggleSysEx(first.id);
     EXPECT_TRUE(panel.expandedSysExIDs().empty());
+}
+
+// A panel of the store's events, shown on the desktop (as accessibility needs a window).
+struct ShownPanel {
+    GlobalLogPanel panel;
+    ShownPanel(GlobalMIDIStreamStore& store, bool labels, int width = 380,
+               MIDIDisplayMode mode = MIDIDisplayMode::humanReadable)
+        : panel(store) {
+        panel.setOptions(mode, PitchBendDisplayRange::semitones2, labels, ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});
+        panel.setSize(width, 600);
+        panel.addToDesktop(0);
+        panel.setVisible(true);
+    }
+    juce::Component& list() { return *panel.viewport().getViewedComponent(); }
+};
+
+TEST_F(GlobalLogPanelTest, MeasuredRowsAreOnlyTheShownOnes) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    const auto open = sysex(300);
+    store->append(open);
+    store->append(sysex(20));
+    store->publish();
+    GlobalLogPanel panel(*store);
+    panel.setOptions(MIDIDisplayMode::humanReadable, PitchBendDisplayRange::semitones2, false,
+                     ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});
+    panel.toggleSysEx(open.id);
+    for (int width = 300; width < 700; width += 10) panel.setSize(width, 600);
+    EXPECT_EQ(panel.measuredSysExRows(), 2u) << "one entry per shown row, whatever the widths it had";
+
+    // Both messages leave the newest 240.
+    for (int i = 0; i < 240; ++i) store->append(note(0x90, 60));
+    store->publish();
+    EXPECT_EQ(panel.measuredSysExRows(), 0u);
+    EXPECT_TRUE(panel.expandedSysExIDs().contains(open.id)) << "the open state itself stays";
+}
+
+TEST_F(GlobalLogPanelTest, ThePreviewTakesUpToTwoLines) {
+    const auto font = AppTypography::font(9.5f, FontWeight::semibold);
+    const juce::String preview = "F0 01 02 03 04 05 06 07 ... 0D F7  (300 bytes)";
+    const float natural = font.stringWidth(preview);
+    const auto at = [&](float width) { return wrapLogText(font, preview, width, 2); };
+    ASSERT_EQ(at(natural + 1.0f).size(), 1u);
+    EXPECT_EQ(at(natural + 1.0f).front().shown, preview);
+
+    const auto two = at(natural * 0.7f);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_TRUE(two[1].shown.endsWith("(300 bytes)")) << two[1].shown;
+    EXPECT_FALSE(two[0].shown.endsWith(" ")) << "a break takes its spaces";
+    EXPECT_LE(two[0].width(), natural * 0.7f + 0.05f);
+
+    // Too narrow for two lines: the second is cut with an ellipsis.
+    const auto cut = at(natural * 0.3f);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_TRUE(cut[1].cut);
+    EXPECT_TRUE(cut[1].shown.endsWith(juce::String::charToString(0x2026)));
+    EXPECT_LE(cut[1].width(), natural * 0.3f + 0.05f);
+
+    // In the panel: a narrow row grows by the second line rather than cutting the byte count.
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    store->append(sysex(300));
+    store->publish();
+    ShownPanel wide(*store, false, 700);
+    ShownPanel narrow(*store, false, 340);
+    EXPECT_NEAR(narrow.list().getHeight() - wide.list().getHeight(), font.height(), 1.0);
+}
+
+// Walks JUCE's accessibility tree below a handler.
+void collectAccessible(const juce::AccessibilityHandler& handler, std::vector<const juce::AccessibilityHandler*>& out) {
+    for (auto* child : handler.getChildren()) {
+        out.push_back(child);
+        collectAccessible(*child, out);
+    }
+}
+
+TEST_F(GlobalLogPanelTest, SourceLabelsAreStaticTextsToAccessibility) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    store->append(note(0x90, 60, " Keys "));
+    store->append(sysex(20));
+    store->append(note(0x91, 61));
+    store->publish();
+    ShownPanel shown(*store, true);
+    auto* root = shown.panel.getAccessibilityHandler();
+    ASSERT_NE(root, nullptr);
+    std::vector<const juce::AccessibilityHandler*> all;
+    collectAccessible(*root, all);
+    std::vector<std::pair<std::string, std::string>> labels;
+    for (const auto* handler : all) {
+        if (handler->getRole() == juce::AccessibilityRole::staticText && handler->getTitle().startsWith("Source ")) {
+            labels.emplace_back(handler->getTitle().toStdString(), handler->getHelp().toStdString());
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::pair<std::string, std::string>>{
+                          {"Source Unknown", "Unknown"}, {"Source Unknown", "Unknown"}, {"Source Keys", "Keys"}}));
+
+    // Without source labels there are none.
+    shown.panel.setOptions(MIDIDisplayMode::humanReadable, PitchBendDisplayRange::semitones2, false,
+                           ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});
+    all.clear();
+    collectAccessible(*root, all);
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](auto* h) { return h->getTitle().startsWith("Source "); }));
+}
+
+TEST_F(GlobalLogPanelTest, ARowsTextAndAnOpenRowsBytesCanBeSelectedAndCopied) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    const auto message = sysex(40);
+    store->append(message);
+    store->append(note(0x90, 60));
+    store->publish();
+    ShownPanel shown(*store, false);
+    auto& list = shown.list();
+    shown.panel.toggleSysEx(message.id);
+    using testing::mouseEventAt;
+
+    // The note is the first row: drag across its text from where the text begins.
+    const float y = 6.0f;
+    float start = -1.0f;
+    for (float x = 0.0f; x < 380.0f && start < 0.0f; x += 1.0f) {
+        list.mouseDoubleClick(mouseEventAt(list, {x, y}, 2));
+        if (!shown.panel.selectedText().empty()) start = x;
+    }
+    ASSERT_GE(start, 0.0f);
+    EXPECT_EQ(shown.panel.selectedText(), "Note") << "a double click selects a word";
+    list.mouseDown(mouseEventAt(list, {start, y}, 1));
+    list.mouseDrag(mouseEventAt(list, {static_cast<float>(list.getWidth() - 1), y}, 1));
+    list.mouseUp(mouseEventAt(list, {static_cast<float>(list.getWidth() - 1), y}, 1));
+    EXPECT_EQ(shown.panel.selectedText(), "Note On C4 Vel 100");
+    juce::SystemClipboard::copyTextToClipboard("before");
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), "Note On C4 Vel 100");
+
+    // The open message's bytes: the first byte under its first line, then down to the end.
+    float bytesTop = -1.0f;
+    for (float at = 20.0f; at < static_cast<float>(list.getHeight()) && bytesTop < 0.0f; at += 1.0f) {
+        list.mouseDoubleClick(mouseEventAt(list, {140.0f, at}, 2));
+        if (shown.panel.selectedText() == "F0") bytesTop = at;
+    }
+    ASSERT_GE(bytesTop, 0.0f) << shown.panel.selectedText();
+    list.mouseDown(mouseEventAt(list, {138.0f, bytesTop}, 1));
+    list.mouseDrag(mouseEventAt(list, {379.0f, static_cast<float>(list.getHeight() + 50)}, 1));
+    list.mouseUp(mouseEventAt(list, {379.0f, static_cast<float>(list.getHeight() + 50)}, 1));
+    EXPECT_EQ(shown.panel.selectedText(), shown.panel.model().rows[1].fullBytes);
+    EXPECT_TRUE(shown.panel.expandedSysExIDs().contains(message.id)) << "selecting bytes does not close the row";
+
+    // A click elsewhere drops the selection; Ctrl+C then goes on to the window's keys.
+    list.mouseDown(mouseEventAt(list, {2.0f, y}, 1));
+    list.mouseUp(mouseEventAt(list, {2.0f, y}, 1));
+    EXPECT_TRUE(shown.panel.selectedText().empty());
+    EXPECT_FALSE(list.keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0)));
+
+    // Closing the row drops a selection in its bytes.
+    list.mouseDoubleClick(mouseEventAt(list, {140.0f, bytesTop}, 2));
+    ASSERT_EQ(shown.panel.selectedText(), "F0");
+    shown.panel.toggleSysEx(message.id);
+    EXPECT_TRUE(shown.panel.selectedText().empty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/settings/SettingsTexts.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace torvane {
 namespace {
@@ -86,6 +88,49 @@ TEST_F(SettingsPopoverTest, ControlsWriteTheEngineAndFollowIt) {
     dynamic_cast<juce::Button*>(popover->control("Copy Log"))->triggerClick();
     runMessageLoop(50);
     EXPECT_EQ(clipboard, "");
+}
+
+// Keeps the save dialog's answer until the test gives it.
+class HeldChooser final : public SaveFileChooser {
+public:
+    std::function<void(std::optional<std::filesystem::path>)> pending;
+    void choose(const Request&, std::function<void(std::optional<std::filesystem::path>)> done) override {
+        pending = std::move(done);
+    }
+};
+
+// Tells whether the object holding it is still alive: its destructor marks it dead.
+struct Liveness {
+    static constexpr int alive = 0x5AFE;
+    int state = alive;
+    ~Liveness() { state = 0; }
+};
+
+TEST_F(SettingsPopoverTest, AFailedExportIsReportedAfterThePopoverIsGone) {
+    HeldChooser held;
+    std::vector<std::string> notices;
+    auto closing = std::make_unique<SettingsPopoverContent>(
+        SettingsPopoverContent::Services{*engine, held,
+                                         [&notices, witness = Liveness{}](const std::string& title, const std::string& message) {
+                                             notices.push_back(witness.state == Liveness::alive
+                                                                   ? title + ": " + message
+                                                                   : "reported through a destroyed popover");
+                                         },
+                                         [](const std::string&) {}, nullptr, "", ""},
+        ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});
+    dynamic_cast<juce::Button*>(closing->control("Export TXT"))->triggerClick();
+    runMessageLoop(50);
+    ASSERT_TRUE(held.pending);
+
+    // The popover closes while the dialog is open; then the write fails.
+    closing.reset();
+    testing::TemporaryFolder folder;
+    const auto file = folder / "Torvane Log.txt";
+    {
+        testing::ReadOnlyFolder readOnly(folder.path());
+        held.pending(file);
+    }
+    EXPECT_EQ(notices, (std::vector<std::string>{"Export Failed: create " + file.string() + ": Permission denied"}));
 }
 
 } // namespace

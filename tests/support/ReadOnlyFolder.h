@@ -7,14 +7,16 @@
 
 namespace torvane::testing {
 
-// Makes a folder read-only for as long as it lives. The superuser ignores folder permissions,
-// so for it the override capabilities are dropped from the calling thread meanwhile (both come
-// back from the permitted set afterwards).
+// Makes a folder read-only (or gives it other owner permissions) for as long as it lives. The
+// superuser ignores folder permissions, so for it the override capabilities are dropped from the
+// calling thread meanwhile (both come back from the permitted set afterwards).
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
-        std::filesystem::permissions(folder_,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    explicit ReadOnlyFolder(std::filesystem::path folder,
+                            std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_exec)
+        : folder_(std::move(folder)) {
+        std::filesystem::permissions(folder_, permissions);
         if (::geteuid() == 0 && capabilities(SYS_capget)) {
             saved_[0] = caps_[0];
             caps_[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);

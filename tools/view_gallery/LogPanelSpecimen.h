@@ -10,7 +10,8 @@
 namespace torvane {
 
 // The stream log at 380×780: empty, and full with source labels and an open 300-byte
-// system-exclusive message.
+// system-exclusive message; and at 300×780 without source labels, with system-exclusive previews
+// on two lines, an open message and a selected row text.
 class LogPanelSpecimen final : public juce::Component {
 public:
     LogPanelSpecimen();
@@ -20,8 +21,10 @@ private:
     ManualScheduler scheduler_;
     std::shared_ptr<GlobalMIDIStreamStore> empty_;
     std::shared_ptr<GlobalMIDIStreamStore> full_;
+    std::shared_ptr<GlobalMIDIStreamStore> narrow_;
     std::unique_ptr<GlobalLogPanel> emptyPanel_;
     std::unique_ptr<GlobalLogPanel> fullPanel_;
+    std::unique_ptr<GlobalLogPanel> narrowPanel_;
 };
 
 } // namespace torvane
