@@ -5,8 +5,8 @@
 #include "audiounit/engine/MonitorSelectionRules.h"
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
 #include "audiounit/views/layout/VisibleChannelSelection.h"
-#include "audiounit/views/sheets/SettingsPage.h"
-#include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
+#include "audiounit/views/sheets/MonitorChannelSelectionView.h"
 #include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
@@ -180,7 +180,7 @@ void AUv3MonitorView::syncSheet() {
     if (*activeSheet_ == SheetDestination::settings) {
         SettingsBinding binding{[&store]() -> const AUv3MonitorSettings& { return store.monitorSettings(); },
                                 [&store](const AUv3MonitorSettings& settings) { store.updateMonitorSettings(settings); }};
-        sheet_ = std::make_unique<SheetHost>(std::make_unique<SettingsPage>(binding, &services_.scheduler), std::vector{SheetHost::Detent::large}, done);
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<AUv3MonitorSettingsView>(binding, &services_.scheduler), std::vector{SheetHost::Detent::large}, done);
     } else {
         const auto variant = variant_;
         visible_channels::SelectionBinding binding{
@@ -188,7 +188,7 @@ void AUv3MonitorView::syncSheet() {
             [&store](const MonitorChannelSelection& selection) {
                 store.updateMonitorSettings(visible_channels::settingsWithSelection(store.monitorSettings(), selection));
             }};
-        sheet_ = std::make_unique<SheetHost>(std::make_unique<VisibleChannelsPage>(binding, variant != AUv3ProductVariant::inspector),
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<MonitorChannelSelectionView>(binding, variant != AUv3ProductVariant::inspector),
                                              std::vector{SheetHost::Detent::medium, SheetHost::Detent::large}, done);
     }
     addAndMakeVisible(*sheet_);

@@ -40,9 +40,9 @@ private:
 };
 
 // "Channel Names": the note and one row per channel 1...16, every build.
-class ChannelNamesPage final : public SheetPage {
+class ChannelNameSettingsEditor final : public SheetPage {
 public:
-    explicit ChannelNamesPage(SettingsBinding settings);
+    explicit ChannelNameSettingsEditor(SettingsBinding settings);
 
     std::string title() const override { return "Channel Names"; }
     float contentHeight(float width) override;

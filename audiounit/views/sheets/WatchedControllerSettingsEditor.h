@@ -13,13 +13,13 @@ namespace torvane {
 // it, add and remove, reset. Painted by one component, which maps clicks to its parts; the picker's
 // search field is its only child. A tap on a tile or a picker row slides the picker in from its top
 // edge, or out, fading, in 0.16 s (ease in and out) on the scheduler; the rest follows at once.
-class WatchedControllerEditorView final : public juce::Component, private juce::TextEditor::Listener {
+class WatchedControllerSettingsEditor final : public juce::Component, private juce::TextEditor::Listener {
 public:
     static constexpr double transitionSeconds = 0.16;
 
     // Without a scheduler pickers open and close at once.
-    explicit WatchedControllerEditorView(watched_controllers::Bindings bindings, Scheduler* scheduler = nullptr);
-    ~WatchedControllerEditorView() override;
+    explicit WatchedControllerSettingsEditor(watched_controllers::Bindings bindings, Scheduler* scheduler = nullptr);
+    ~WatchedControllerSettingsEditor() override;
 
     // Lays the editor out for a width; returns its height.
     float layOut(float width);

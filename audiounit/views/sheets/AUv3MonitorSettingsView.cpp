@@ -1,10 +1,9 @@
-#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
 
-#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
-#include "ui/SymbolIcons.h"
 
 namespace torvane {
 namespace sheet = settings_sheet;
@@ -31,32 +30,36 @@ watched_controllers::Bindings watchedBindings(const SettingsBinding& settings) {
 
 } // namespace
 
-SettingsPage::SettingsPage(SettingsBinding settings, Scheduler* scheduler)
+AUv3MonitorSettingsView::AUv3MonitorSettingsView(SettingsBinding settings, Scheduler* scheduler)
     : settings_(std::move(settings)), model_(sheet::pageModel(settings_.get())), watched_(watchedBindings(settings_), scheduler) {
     setTitle("Settings");
     watched_.heightChanged = [this] {
         if (relayout) relayout();
     };
     addAndMakeVisible(watched_);
+    channelNamesRow_.setCountText(model_.channelNamesCountText);
+    channelNamesRow_.onOpen = [this] { openChannelNames(); };
+    addAndMakeVisible(channelNamesRow_);
 }
 
-void SettingsPage::refresh() {
+void AUv3MonitorSettingsView::refresh() {
     auto model = sheet::pageModel(settings_.get());
     if (!(model == model_)) {
         model_ = std::move(model);
+        channelNamesRow_.setCountText(model_.channelNamesCountText);
         repaint();
     }
     watched_.refresh();
 }
 
-SettingsPage::BlockSpot SettingsPage::blockSpot(sheet::RangeField field, float x, float y, float width) const {
+AUv3MonitorSettingsView::BlockSpot AUv3MonitorSettingsView::blockSpot(sheet::RangeField field, float x, float y, float width) const {
     BlockSpot spot{field, {x, y, width, blockHeight}, {}};
     const float chipWidth = (width - 18.0f - 3.0f * 5.0f) / 4.0f;
     for (int i = 0; i < 4; ++i) spot.chips.push_back({x + 9.0f + static_cast<float>(i) * (chipWidth + 5.0f), y + 27.0f, chipWidth, 24.0f});
     return spot;
 }
 
-float SettingsPage::contentHeight(float width) {
+float AUv3MonitorSettingsView::contentHeight(float width) {
     const float inner = width - 2.0f * padding;
     headers_.clear();
     toggles_.clear();
@@ -83,7 +86,7 @@ float SettingsPage::contentHeight(float width) {
     y += sectionSpacing;
 
     section("Channel Names");
-    channelNamesRow_ = {padding, y, inner, channelNamesHeight};
+    channelNamesRow_.setBounds(juce::Rectangle<float>(padding, y, inner, channelNamesHeight).toNearestInt());
     y += channelNamesHeight + sectionSpacing;
 
     section("Watched CCs");
@@ -100,21 +103,21 @@ float SettingsPage::contentHeight(float width) {
     return y;
 }
 
-juce::Rectangle<float> SettingsPage::toggleArea(sheet::Toggle toggle) const {
+juce::Rectangle<float> AUv3MonitorSettingsView::toggleArea(sheet::Toggle toggle) const {
     for (const auto& spot : toggles_) {
         if (spot.toggle == toggle) return spot.area;
     }
     return {};
 }
 
-juce::Rectangle<float> SettingsPage::chipArea(sheet::RangeField field, std::size_t chip) const {
+juce::Rectangle<float> AUv3MonitorSettingsView::chipArea(sheet::RangeField field, std::size_t chip) const {
     for (const auto& spot : blocks_) {
         if (spot.field == field && chip < spot.chips.size()) return spot.chips[chip];
     }
     return {};
 }
 
-void SettingsPage::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, juce::Rectangle<float> area) const {
+void AUv3MonitorSettingsView::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, juce::Rectangle<float> area) const {
     const auto accent = sheet_look::accentColour(row.accent);
     sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(0.035f), row.on ? withOpacity(accent, 0.28) : MIDIPalette::white13());
     auto content = area.reduced(9.0f, 7.0f);
@@ -128,7 +131,7 @@ void SettingsPage::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, j
     sheet_look::line(g, row.title, 11.0f, FontWeight::bold, MIDIPalette::white92(), content, juce::Justification::centredLeft, 0.78f);
 }
 
-void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block, const BlockSpot& spot) const {
+void AUv3MonitorSettingsView::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block, const BlockSpot& spot) const {
     const sheet_look::ScopedOpacity faded(g, spot.area, block.opacity);
     sheet_look::framedBox(g, spot.area, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
     auto titleLine = juce::Rectangle<float>(spot.area.getX() + 9.0f, spot.area.getY() + 7.0f, spot.area.getWidth() - 18.0f, 14.0f);
@@ -160,7 +163,7 @@ void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block,
     }
 }
 
-void SettingsPage::paint(juce::Graphics& g) {
+void AUv3MonitorSettingsView::paint(juce::Graphics& g) {
     for (const auto& [title, area] : headers_) sheet_look::sectionHeader(g, title, area);
     sheet_look::wrapped(g, std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78),
                         filterNote_);
@@ -169,23 +172,14 @@ void SettingsPage::paint(juce::Graphics& g) {
                                                                               : model_.eventFilters[static_cast<std::size_t>(spot.toggle)];
         paintToggle(g, row, spot.area);
     }
-
-    sheet_look::framedBox(g, channelNamesRow_, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
-    auto names = channelNamesRow_.reduced(9.0f, 7.0f);
-    SymbolIcons::draw(g, "chevron.right", names.removeFromRight(10.0f).withSizeKeepingCentre(10.0f, 10.0f), MIDIPalette::white58());
-    names.removeFromRight(8.0f);
-    sheet_look::line(g, "Edit Channel Names", 11.0f, FontWeight::bold, MIDIPalette::white58(), names.removeFromTop(14.0f));
-    names.removeFromTop(2.0f);
-    sheet_look::line(g, model_.channelNamesCountText, 12.0f, FontWeight::bold, MIDIPalette::white92(), names.removeFromTop(15.0f));
-
     for (const auto& spot : blocks_) paintBlock(g, spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange, spot);
 }
 
-void SettingsPage::openChannelNames() {
-    if (push) push(std::make_unique<ChannelNamesPage>(settings_));
+void AUv3MonitorSettingsView::openChannelNames() {
+    if (push) push(std::make_unique<ChannelNameSettingsEditor>(settings_));
 }
 
-void SettingsPage::mouseUp(const juce::MouseEvent& event) {
+void AUv3MonitorSettingsView::mouseUp(const juce::MouseEvent& event) {
     if (event.mouseWasDraggedSinceMouseDown()) return;
     const auto p = event.position;
     for (const auto& spot : toggles_) {
@@ -203,7 +197,6 @@ void SettingsPage::mouseUp(const juce::MouseEvent& event) {
             }
         }
     }
-    if (channelNamesRow_.contains(p)) openChannelNames();
 }
 
 } // namespace torvane

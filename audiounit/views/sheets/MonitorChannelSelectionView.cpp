@@ -1,4 +1,4 @@
-#include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "audiounit/views/sheets/MonitorChannelSelectionView.h"
 
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/AppTypography.h"
@@ -24,21 +24,21 @@ void card(juce::Graphics& g, juce::Rectangle<float> area) {
 
 } // namespace
 
-VisibleChannelsPage::VisibleChannelsPage(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder)
+MonitorChannelSelectionView::MonitorChannelSelectionView(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder)
     : binding_(std::move(binding)), ascending_(usesAscendingChannelOrder) {
     setTitle("Visible Channels");
     setWantsKeyboardFocus(false);
     model_ = visible_channels::pageModel(binding_.get(), ascending_);
 }
 
-void VisibleChannelsPage::refresh() {
+void MonitorChannelSelectionView::refresh() {
     auto model = visible_channels::pageModel(binding_.get(), ascending_);
     if (model == model_) return;
     model_ = std::move(model);
     repaint();
 }
 
-float VisibleChannelsPage::contentHeight(float width) {
+float MonitorChannelSelectionView::contentHeight(float width) {
     const float inner = width - 2.0f * padding;
     float y = padding;
     channelsTitle_ = {padding, y, inner, 13.0f};
@@ -74,7 +74,7 @@ float VisibleChannelsPage::contentHeight(float width) {
     return y;
 }
 
-void VisibleChannelsPage::paint(juce::Graphics& g) {
+void MonitorChannelSelectionView::paint(juce::Graphics& g) {
     sectionTitle(g, "Visible Channels", channelsTitle_);
     card(g, channelsCard_);
     sheet_look::wrapped(g, model_.helpText, 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78), help_);
@@ -107,7 +107,7 @@ void VisibleChannelsPage::paint(juce::Graphics& g) {
     }
 }
 
-void VisibleChannelsPage::mouseUp(const juce::MouseEvent& event) {
+void MonitorChannelSelectionView::mouseUp(const juce::MouseEvent& event) {
     if (event.mouseWasDraggedSinceMouseDown()) return;
     for (const auto& button : model_.buttons) {
         if (buttons_[static_cast<std::size_t>(button.channel - 1)].contains(event.position)) {

@@ -1,4 +1,4 @@
-#include "audiounit/views/sheets/WatchedControllerEditorView.h"
+#include "audiounit/views/sheets/WatchedControllerSettingsEditor.h"
 
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/AppTypography.h"
@@ -33,7 +33,7 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
 
 } // namespace
 
-WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings, Scheduler* scheduler)
+WatchedControllerSettingsEditor::WatchedControllerSettingsEditor(wc::Bindings bindings, Scheduler* scheduler)
     : bindings_(std::move(bindings)), scheduler_(scheduler) {
     setWantsKeyboardFocus(false);
     sheet_look::styleTextField(search_, "Search CC");
@@ -44,16 +44,16 @@ WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings, 
     rebuild();
 }
 
-WatchedControllerEditorView::~WatchedControllerEditorView() { search_.removeListener(this); }
+WatchedControllerSettingsEditor::~WatchedControllerSettingsEditor() { search_.removeListener(this); }
 
-void WatchedControllerEditorView::rebuild() {
+void WatchedControllerSettingsEditor::rebuild() {
     numbers_ = bindings_.numbers();
     style_ = bindings_.labelStyle();
     slots_ = wc::slots(numbers_, style_, state_);
     rows_ = wc::pickerRows(numbers_, state_);
 }
 
-void WatchedControllerEditorView::refresh() {
+void WatchedControllerSettingsEditor::refresh() {
     const auto numbers = bindings_.numbers();
     const auto style = bindings_.labelStyle();
     if (numbers == numbers_ && style == style_) return;
@@ -65,7 +65,7 @@ void WatchedControllerEditorView::refresh() {
     repaint();
 }
 
-void WatchedControllerEditorView::setState(wc::EditorState state, bool animated) {
+void WatchedControllerSettingsEditor::setState(wc::EditorState state, bool animated) {
     const bool searchChanged = state.searchText != state_.searchText;
     if (animated && scheduler_ != nullptr && state.editingSlot != state_.editingSlot) {
         leavingSlot_ = state_.editingSlot;
@@ -89,7 +89,7 @@ void WatchedControllerEditorView::setState(wc::EditorState state, bool animated)
     repaint();
 }
 
-void WatchedControllerEditorView::step() {
+void WatchedControllerSettingsEditor::step() {
     const double t = std::min(1.0, std::chrono::duration<double>(scheduler_->now() - animationStart_).count() / transitionSeconds);
     const double eased = t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
     if (state_.editingSlot) openReveal_ = eased;
@@ -104,13 +104,13 @@ void WatchedControllerEditorView::step() {
     repaint();
 }
 
-float WatchedControllerEditorView::pickerHeight(const std::vector<wc::PickerRow>& rows) {
+float WatchedControllerSettingsEditor::pickerHeight(const std::vector<wc::PickerRow>& rows) {
     float height = 6.0f + 30.0f + 6.0f;
     for (const auto& row : rows) height += 6.0f + (row.note ? notedRowHeight : rowHeight);
     return height;
 }
 
-float WatchedControllerEditorView::layOut(float width) {
+float WatchedControllerSettingsEditor::layOut(float width) {
     width_ = width;
     float y = 0.0f;
     styleSection_ = {0.0f, y, width, 58.0f};
@@ -163,7 +163,7 @@ float WatchedControllerEditorView::layOut(float width) {
     return y;
 }
 
-void WatchedControllerEditorView::paint(juce::Graphics& g) {
+void WatchedControllerSettingsEditor::paint(juce::Graphics& g) {
     const auto clip = g.getClipBounds().toFloat();
     sheet_look::framedBox(g, styleSection_, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
     sheet_look::line(g, "Label Style", 11.0f, FontWeight::bold, MIDIPalette::white58(), styleTitle_);
@@ -213,7 +213,7 @@ void WatchedControllerEditorView::paint(juce::Graphics& g) {
 
 // The picker drawn in full height, its bottom on the area's bottom (so it slides in from its top
 // edge), clipped to the area and faded by how far it is in.
-void WatchedControllerEditorView::paintPicker(juce::Graphics& g, const std::vector<wc::PickerRow>& rows, juce::Rectangle<float> area,
+void WatchedControllerSettingsEditor::paintPicker(juce::Graphics& g, const std::vector<wc::PickerRow>& rows, juce::Rectangle<float> area,
                                               double reveal) const {
     const auto clip = g.getClipBounds().toFloat().getIntersection(area);
     if (clip.isEmpty()) return;
@@ -249,11 +249,11 @@ void WatchedControllerEditorView::paintPicker(juce::Graphics& g, const std::vect
     }
 }
 
-void WatchedControllerEditorView::mouseUp(const juce::MouseEvent& event) {
+void WatchedControllerSettingsEditor::mouseUp(const juce::MouseEvent& event) {
     if (!event.mouseWasDraggedSinceMouseDown()) tapAt(event.position);
 }
 
-void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
+void WatchedControllerSettingsEditor::tapAt(juce::Point<float> p) {
     const auto& options = wc::labelStyleOptions();
     for (std::size_t i = 0; i < styleAreas_.size(); ++i) {
         if (styleAreas_[i].contains(p)) {
@@ -282,7 +282,7 @@ void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
     }
 }
 
-void WatchedControllerEditorView::textEditorTextChanged(juce::TextEditor&) {
+void WatchedControllerSettingsEditor::textEditorTextChanged(juce::TextEditor&) {
     state_ = wc::typedSearch(state_, search_.getText().toStdString());
     rows_ = wc::pickerRows(numbers_, state_);
     if (heightChanged) heightChanged();

@@ -1,4 +1,4 @@
-#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 
 #include "audiounit/views/layout/SettingsSheetModel.h"
 #include "audiounit/views/sheets/SheetLook.h"
@@ -88,7 +88,7 @@ void ChannelNameEditorRow::textEditorFocusLost(juce::TextEditor&) {
     repaint();
 }
 
-ChannelNamesPage::ChannelNamesPage(SettingsBinding settings) : settings_(std::move(settings)) {
+ChannelNameSettingsEditor::ChannelNameSettingsEditor(SettingsBinding settings) : settings_(std::move(settings)) {
     setTitle("Channel Names");
     const auto& labels = settings_.get().channelLabels;
     for (std::int64_t channel = 1; channel <= 16; ++channel) {
@@ -101,7 +101,7 @@ ChannelNamesPage::ChannelNamesPage(SettingsBinding settings) : settings_(std::mo
     }
 }
 
-float ChannelNamesPage::contentHeight(float width) {
+float ChannelNameSettingsEditor::contentHeight(float width) {
     const float inner = width - 2.0f * padding;
     float y = padding;
     header_ = {padding, y, inner, sheet_look::sectionHeaderHeight};
@@ -116,18 +116,18 @@ float ChannelNamesPage::contentHeight(float width) {
     return y - rowSpacing + padding;
 }
 
-void ChannelNamesPage::refresh() {
+void ChannelNameSettingsEditor::refresh() {
     const auto& labels = settings_.get().channelLabels;
     for (std::int64_t channel = 1; channel <= 16; ++channel) row(channel).setLabel(lookupChannelLabel(channel, labels));
 }
 
-void ChannelNamesPage::willHide() {
+void ChannelNameSettingsEditor::willHide() {
     for (auto& row : rows_) {
         if (row->field().hasKeyboardFocus(true)) row->commit();
     }
 }
 
-void ChannelNamesPage::paint(juce::Graphics& g) {
+void ChannelNameSettingsEditor::paint(juce::Graphics& g) {
     sheet_look::sectionHeader(g, "Channel Names", header_);
     sheet_look::wrapped(g, std::string(settings_sheet::channelNamesNote), 10.0f, FontWeight::semibold,
                         withOpacity(MIDIPalette::white58(), 0.78), note_);

@@ -8,9 +8,9 @@
 namespace torvane {
 
 // "Visible Channels": the channel grid and the quick sets, painted, over the page's binding.
-class VisibleChannelsPage final : public SheetPage {
+class MonitorChannelSelectionView final : public SheetPage {
 public:
-    VisibleChannelsPage(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder);
+    MonitorChannelSelectionView(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder);
 
     std::string title() const override { return "Visible Channels"; }
     float contentHeight(float width) override;
