@@ -65,8 +65,19 @@ TEST(SelectedChannelPanel, EventListRowsAndForms) {
     EXPECT_LE(all.events.back().first.getBottom(), all.eventBox.getBottom());
     // Never below 208, whatever the panel.
     EXPECT_FLOAT_EQ(modelOf(snapshot, {0, 0, 380, 100}).eventBox.getHeight(), 208.0f);
-    // No layout and no filling: at most 25 rows.
-    EXPECT_LE(modelOf(snapshot, {0, 0, 380, 900}, false).events.size(), 25u);
+    // No layout and no filling, as the editor shows it: 25 rows with a 1-point divider between each
+    // two, the list as high as both.
+    const auto editorForm = modelOf(snapshot, {0, 0, 380, 900}, false);
+    EXPECT_EQ(editorForm.events.size(), 25u);
+    ASSERT_EQ(editorForm.dividers.size(), 24u);
+    for (const auto& divider : editorForm.dividers) EXPECT_FLOAT_EQ(divider.getHeight(), 1.0f);
+    EXPECT_FLOAT_EQ(editorForm.eventBox.getHeight(), 25.0f * 17.0f + 24.0f + 8.0f);
+    EXPECT_FLOAT_EQ(editorForm.events.back().first.getBottom(), editorForm.eventBox.getBottom() - 4.0f);
+    // A layout frames each divider to its row pitch beyond the row's 17 points.
+    const auto laidOut = modelOf(snapshot, {0, 0, 380, 900}, false, MonitorRollingEventLayout{300.0, 20.0, 2.0});
+    EXPECT_EQ(laidOut.events.size(), 13u);
+    ASSERT_FALSE(laidOut.dividers.empty());
+    EXPECT_FLOAT_EQ(laidOut.dividers.front().getHeight(), 5.0f);
     // The filters hide what they say.
     snapshot.eventDisplayFilters.showControlChangeEvents = false;
     EXPECT_TRUE(modelOf(snapshot).events.empty());
