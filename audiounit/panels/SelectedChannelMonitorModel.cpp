@@ -55,7 +55,6 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
         float programWidth = 5.0f * static_cast<float>(program.size() - 1);
         for (const auto& text : program) programWidth += text.naturalWidth();
         const bool identity = s.showsChannelIdentity || s.channelLabel.has_value();
-        m.identityAccessibilityText = monitor_channel::channelAccessibilityText(s.selectedChannelNumber, s.channelLabel);
         float x = line.getX();
         float programX = line.getCentreX() - programWidth / 2.0f;
         if (identity) {
@@ -77,6 +76,8 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
                 programX = std::max(programX, name.area.getRight() + 5.0f);
                 m.programTexts.push_back(std::move(name));
             }
+            m.identityArea = line.withRight(m.programTexts.back().area.getRight());
+            m.identityAccessibilityText = monitor_channel::channelAccessibilityText(s.selectedChannelNumber, s.channelLabel);
         }
         for (auto& text : program) {
             const float width = std::min(text.naturalWidth(), std::max(0.0f, line.getRight() - programX));

@@ -88,6 +88,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
         header_->addAndMakeVisible(*control);
     }
     if (inspector) {
+        all_.setToggleable(true);
         header_->addAndMakeVisible(all_);
     } else {
         header_->addAndMakeVisible(layout_);
@@ -168,6 +169,8 @@ void AUv3MonitorView::syncSheet() {
         return;
     }
     shownSheet_ = activeSheet_;
+    // A sheet covers the editor: assistive technology finds only the sheet.
+    viewport_.setAccessible(!activeSheet_);
     if (auto closing = std::move(sheet_)) {
         // Its pages commit while every component still exists; a commit publishes, which runs
         // this again, and finds nothing left to do.
@@ -245,6 +248,7 @@ void AUv3MonitorView::update() {
     channels_.setAlpha(inspector && allOn ? 0.58f : 1.0f);
     all_.setLook(allOn ? PluginButtonColours::chosen() : PluginButtonColours::quiet(),
                  allOn ? "Disable All Channels monitoring" : "Enable All Channels monitoring");
+    all_.setToggleState(allOn, juce::dontSendNotification);
     const bool horizontal = settings.multiChannelLayout == MultiChannelMonitorLayout::horizontal;
     layout_.setContent(horizontal ? "rectangle.split.2x1" : "rectangle.split.1x2", horizontal ? "Horizontal" : "Vertical");
     layout_.setLook(PluginButtonColours::quiet(), horizontal ? "Switch to Vertical layout" : "Switch to Horizontal layout");

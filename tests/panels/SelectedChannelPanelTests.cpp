@@ -42,7 +42,15 @@ TEST(SelectedChannelPanel, OutlineAndDotByState) {
     }
     EXPECT_TRUE(start);
     EXPECT_EQ(fresh.controllers.size(), 8u);
-    EXPECT_EQ(fresh.identityAccessibilityText, "Channel 1");
+    // The identity reads as "Channel n[, label]" only where it is shown.
+    EXPECT_TRUE(fresh.identityAccessibilityText.empty());
+    auto named = snapshot;
+    named.channelLabel = "Lead";
+    const auto withName = modelOf(named);
+    EXPECT_EQ(withName.identityAccessibilityText, "Channel 1, Lead");
+    EXPECT_FALSE(withName.identityArea.isEmpty());
+    EXPECT_TRUE(withName.programLine.contains(withName.identityArea));
+    EXPECT_EQ(withName.dotAccessibilityText, "Channel active");
 
     rig.wait(1.0);
     rig.store().setPaused(true);

@@ -2,6 +2,7 @@
 
 #include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "audiounit/views/sheets/SheetLook.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 
@@ -32,7 +33,6 @@ watched_controllers::Bindings watchedBindings(const SettingsBinding& settings) {
 
 AUv3MonitorSettingsView::AUv3MonitorSettingsView(SettingsBinding settings, Scheduler* scheduler)
     : settings_(std::move(settings)), model_(sheet::pageModel(settings_.get())), watched_(watchedBindings(settings_), scheduler) {
-    setTitle("Settings");
     watched_.heightChanged = [this] {
         if (relayout) relayout();
     };
@@ -40,6 +40,63 @@ AUv3MonitorSettingsView::AUv3MonitorSettingsView(SettingsBinding settings, Sched
     channelNamesRow_.setCountText(model_.channelNamesCountText);
     channelNamesRow_.onOpen = [this] { openChannelNames(); };
     addAndMakeVisible(channelNamesRow_);
+
+    for (int i = 0; i <= static_cast<int>(sheet::Toggle::advancedMeterScaling); ++i) {
+        const auto toggle = static_cast<sheet::Toggle>(i);
+        auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::toggleButton);
+        piece->setPressAction([this, toggle] { tapAt(toggleArea(toggle).getCentre()); });
+        addChildComponent(*piece);
+        togglePieces_.push_back(std::move(piece));
+    }
+    for (const auto field : {sheet::RangeField::source, sheet::RangeField::meter}) {
+        auto& pieces = field == sheet::RangeField::source ? sourceChipPieces_ : meterChipPieces_;
+        for (std::size_t chip = 0; chip < rangeBlock(field).chips.size(); ++chip) {
+            auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::button);
+            piece->setPressAction([this, field, chip] { tapAt(chipArea(field, chip).getCentre()); });
+            addChildComponent(*piece);
+            pieces.push_back(std::move(piece));
+        }
+    }
+    describePieces();
+}
+
+const sheet::ToggleRow& AUv3MonitorSettingsView::toggleRow(sheet::Toggle toggle) const {
+    return toggle == sheet::Toggle::advancedMeterScaling ? model_.advancedMeterScaling : model_.eventFilters[static_cast<std::size_t>(toggle)];
+}
+
+const sheet::RangeBlock& AUv3MonitorSettingsView::rangeBlock(sheet::RangeField field) const {
+    return field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange;
+}
+
+void AUv3MonitorSettingsView::describePieces() {
+    for (std::size_t i = 0; i < togglePieces_.size(); ++i) {
+        const auto& row = toggleRow(static_cast<sheet::Toggle>(i));
+        togglePieces_[i]->describe(toJuce(row.title), toJuce(row.accessibilityValue));
+        togglePieces_[i]->setChecked(row.on);
+    }
+    for (const auto field : {sheet::RangeField::source, sheet::RangeField::meter}) {
+        const auto& block = rangeBlock(field);
+        auto& pieces = field == sheet::RangeField::source ? sourceChipPieces_ : meterChipPieces_;
+        for (std::size_t i = 0; i < pieces.size() && i < block.chips.size(); ++i) {
+            pieces[i]->describe(toJuce(block.chips[i].accessibilityLabel));
+            pieces[i]->setSelected(block.chips[i].selected);
+            pieces[i]->setEnabled(block.chips[i].enabled);
+        }
+    }
+}
+
+void AUv3MonitorSettingsView::placePieces() {
+    for (std::size_t i = 0; i < togglePieces_.size(); ++i) {
+        togglePieces_[i]->setBounds(toggleArea(static_cast<sheet::Toggle>(i)).toNearestInt());
+        togglePieces_[i]->setVisible(true);
+    }
+    for (const auto field : {sheet::RangeField::source, sheet::RangeField::meter}) {
+        auto& pieces = field == sheet::RangeField::source ? sourceChipPieces_ : meterChipPieces_;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->setBounds(chipArea(field, i).toNearestInt());
+            pieces[i]->setVisible(true);
+        }
+    }
 }
 
 void AUv3MonitorSettingsView::refresh() {
@@ -47,6 +104,7 @@ void AUv3MonitorSettingsView::refresh() {
     if (!(model == model_)) {
         model_ = std::move(model);
         channelNamesRow_.setCountText(model_.channelNamesCountText);
+        describePieces();
         repaint();
     }
     watched_.refresh();
@@ -100,6 +158,7 @@ float AUv3MonitorSettingsView::contentHeight(float width) {
     y += toggleHeight + bodySpacing;
     blocks_.push_back(blockSpot(sheet::RangeField::meter, padding, y, inner));
     y += blockHeight + padding;
+    placePieces();
     return y;
 }
 
@@ -167,12 +226,8 @@ void AUv3MonitorSettingsView::paint(juce::Graphics& g) {
     for (const auto& [title, area] : headers_) sheet_look::sectionHeader(g, title, area);
     sheet_look::wrapped(g, std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78),
                         filterNote_);
-    for (const auto& spot : toggles_) {
-        const auto& row = spot.toggle == sheet::Toggle::advancedMeterScaling ? model_.advancedMeterScaling
-                                                                              : model_.eventFilters[static_cast<std::size_t>(spot.toggle)];
-        paintToggle(g, row, spot.area);
-    }
-    for (const auto& spot : blocks_) paintBlock(g, spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange, spot);
+    for (const auto& spot : toggles_) paintToggle(g, toggleRow(spot.toggle), spot.area);
+    for (const auto& spot : blocks_) paintBlock(g, rangeBlock(spot.field), spot);
 }
 
 void AUv3MonitorSettingsView::openChannelNames() {
@@ -180,8 +235,10 @@ void AUv3MonitorSettingsView::openChannelNames() {
 }
 
 void AUv3MonitorSettingsView::mouseUp(const juce::MouseEvent& event) {
-    if (event.mouseWasDraggedSinceMouseDown()) return;
-    const auto p = event.position;
+    if (!event.mouseWasDraggedSinceMouseDown()) tapAt(event.position);
+}
+
+void AUv3MonitorSettingsView::tapAt(juce::Point<float> p) {
     for (const auto& spot : toggles_) {
         if (spot.area.contains(p)) {
             settings_.set(sheet::toggled(settings_.get(), spot.toggle));  // the store's publication refreshes the page
@@ -191,7 +248,7 @@ void AUv3MonitorSettingsView::mouseUp(const juce::MouseEvent& event) {
     for (const auto& spot : blocks_) {
         for (std::size_t i = 0; i < spot.chips.size(); ++i) {
             if (spot.chips[i].contains(p)) {
-                const auto& block = spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange;
+                const auto& block = rangeBlock(spot.field);
                 if (block.enabled) settings_.set(sheet::withRange(settings_.get(), spot.field, block.chips[i].option));
                 return;
             }

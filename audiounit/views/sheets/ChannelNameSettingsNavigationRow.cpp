@@ -1,6 +1,7 @@
 #include "audiounit/views/sheets/ChannelNameSettingsNavigationRow.h"
 
 #include "audiounit/views/sheets/SheetLook.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
@@ -9,13 +10,20 @@ namespace torvane {
 ChannelNameSettingsNavigationRow::ChannelNameSettingsNavigationRow() {
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
+    piece_.setPressAction([this] {
+        if (onOpen) onOpen();
+    });
+    addAndMakeVisible(piece_);
 }
 
 void ChannelNameSettingsNavigationRow::setCountText(const std::string& countText) {
     if (countText == countText_) return;
     countText_ = countText;
+    piece_.describe("Edit Channel Names", toJuce(countText_));
     repaint();
 }
+
+void ChannelNameSettingsNavigationRow::resized() { piece_.setBounds(getLocalBounds()); }
 
 void ChannelNameSettingsNavigationRow::paint(juce::Graphics& g) {
     const auto area = getLocalBounds().toFloat();

@@ -31,6 +31,29 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
     }
 }
 
+// A button to assistive technology that presses where the area it stands for is when pressed.
+std::unique_ptr<AccessiblePiece> buttonPiece(WatchedControllerSettingsEditor& editor, std::function<juce::Rectangle<float>()> area) {
+    auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::button);
+    piece->setPressAction([&editor, area = std::move(area)] { editor.tapAt(area().getCentre()); });
+    editor.addChildComponent(*piece);
+    return piece;
+}
+
+// Shows the first `count` pieces (made as they are first needed) over their areas and hides the rest.
+template <typename Make, typename Describe>
+void showPieces(std::vector<std::unique_ptr<AccessiblePiece>>& pieces, const std::vector<juce::Rectangle<float>>& areas, std::size_t count,
+                Make&& make, Describe&& describe) {
+    while (pieces.size() < count) pieces.push_back(make(pieces.size()));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const bool shown = i < count;
+        if (shown) {
+            describe(*pieces[i], i);
+            pieces[i]->setBounds(areas[i].toNearestInt());
+        }
+        pieces[i]->setVisible(shown);
+    }
+}
+
 } // namespace
 
 WatchedControllerSettingsEditor::WatchedControllerSettingsEditor(wc::Bindings bindings, Scheduler* scheduler)
@@ -41,6 +64,12 @@ WatchedControllerSettingsEditor::WatchedControllerSettingsEditor(wc::Bindings bi
     search_.onEscapeKey = [this] { search_.giveAwayKeyboardFocus(); };
     search_.addListener(this);
     addChildComponent(search_);
+    addPiece_ = buttonPiece(*this, [this] { return add_; });
+    addPiece_->describe(toJuce(wc::addTitle));
+    removePiece_ = buttonPiece(*this, [this] { return remove_; });
+    removePiece_->describe(toJuce(wc::removeAccessibilityLabel));
+    resetPiece_ = buttonPiece(*this, [this] { return reset_; });
+    resetPiece_->describe(toJuce(wc::resetTitle));
     rebuild();
 }
 
@@ -62,6 +91,7 @@ void WatchedControllerSettingsEditor::refresh() {
     const auto pickerBefore = pickerHeight(rows_);
     rebuild();
     if ((slots_.size() != slotsBefore || pickerHeight(rows_) != pickerBefore) && heightChanged) heightChanged();
+    syncPieces();
     repaint();
 }
 
@@ -86,6 +116,7 @@ void WatchedControllerSettingsEditor::setState(wc::EditorState state, bool anima
     }
     rebuild();
     if (heightChanged) heightChanged();
+    syncPieces();
     repaint();
 }
 
@@ -160,7 +191,45 @@ float WatchedControllerSettingsEditor::layOut(float width) {
     reset_ = {0.0f, y, width, 28.0f};
     y += 28.0f;
     setSize(static_cast<int>(width), static_cast<int>(std::ceil(y)));
+    syncPieces();
     return y;
+}
+
+void WatchedControllerSettingsEditor::syncPieces() {
+    const auto& options = wc::labelStyleOptions();
+    const auto areaOf = [](const std::vector<juce::Rectangle<float>>& areas, std::size_t i) {
+        return i < areas.size() ? areas[i] : juce::Rectangle<float>();
+    };
+    showPieces(
+        stylePieces_, styleAreas_, std::min(styleAreas_.size(), options.size()),
+        [&](std::size_t i) { return buttonPiece(*this, [this, i, areaOf] { return areaOf(styleAreas_, i); }); },
+        [&](AccessiblePiece& piece, std::size_t i) {
+            piece.describe(toJuce(options[i].accessibilityLabel));
+            piece.setSelected(options[i].style == style_);
+        });
+    showPieces(
+        slotPieces_, slotAreas_, std::min(slotAreas_.size(), slots_.size()),
+        [&](std::size_t i) { return buttonPiece(*this, [this, i, areaOf] { return areaOf(slotAreas_, i); }); },
+        [&](AccessiblePiece& piece, std::size_t i) {
+            piece.describe(toJuce(slots_[i].accessibilityLabel));
+            piece.setExpanded(slots_[i].pickerOpen);
+        });
+    // The picker's rows while it is fully in.
+    showPieces(
+        rowPieces_, rowAreas_, std::min(rowAreas_.size(), rows_.size()),
+        [&](std::size_t i) { return buttonPiece(*this, [this, i, areaOf] { return areaOf(rowAreas_, i); }); },
+        [&](AccessiblePiece& piece, std::size_t i) {
+            piece.describe(toJuce(rows_[i].title));
+            piece.setDetail(toJuce(rows_[i].note.value_or("")));
+            piece.setSelected(rows_[i].current);
+        });
+    const auto count = numbers_.size();
+    for (auto* piece : {addPiece_.get(), removePiece_.get(), resetPiece_.get()}) piece->setVisible(true);
+    addPiece_->setBounds(add_.toNearestInt());
+    addPiece_->setEnabled(wc::canAdd(count));
+    removePiece_->setBounds(remove_.toNearestInt());
+    removePiece_->setEnabled(wc::canRemove(count));
+    resetPiece_->setBounds(reset_.toNearestInt());
 }
 
 void WatchedControllerSettingsEditor::paint(juce::Graphics& g) {
@@ -204,10 +273,10 @@ void WatchedControllerSettingsEditor::paint(juce::Graphics& g) {
     if (!leavingPicker_.isEmpty()) paintPicker(g, leavingRows_, leavingPicker_, leavingReveal_);
 
     const auto count = numbers_.size();
-    button(g, add_, "plus", "Add Watched CC", MIDIPalette::green086(), withOpacity(MIDIPalette::green086(), 0.1),
+    button(g, add_, "plus", std::string(wc::addTitle), MIDIPalette::green086(), withOpacity(MIDIPalette::green086(), 0.1),
            withOpacity(MIDIPalette::green086(), 0.34), wc::canAdd(count));
     button(g, remove_, "minus", "", MIDIPalette::white58(), juce::Colours::white.withAlpha(0.04f), MIDIPalette::white13(), wc::canRemove(count));
-    button(g, reset_, "arrow.counterclockwise", "Reset Watched CCs to Defaults", MIDIPalette::green086(),
+    button(g, reset_, "arrow.counterclockwise", std::string(wc::resetTitle), MIDIPalette::green086(),
            withOpacity(MIDIPalette::green086(), 0.08), withOpacity(MIDIPalette::green086(), 0.28), true);
 }
 
@@ -286,6 +355,7 @@ void WatchedControllerSettingsEditor::textEditorTextChanged(juce::TextEditor&) {
     state_ = wc::typedSearch(state_, search_.getText().toStdString());
     rows_ = wc::pickerRows(numbers_, state_);
     if (heightChanged) heightChanged();
+    syncPieces();
     repaint();
 }
 
