@@ -56,6 +56,7 @@ private:
 
 AccessiblePiece::AccessiblePiece(juce::AccessibilityRole role) : role_(role) {
     setInterceptsMouseClicks(false, false);
+    setPaintingIsUnclipped(true);  // it paints nothing
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
 }
