@@ -29,6 +29,7 @@ void SelectedChannelMonitorView::rebuild() {
     const bool identity = !model_.identityAccessibilityText.empty();
     if (identity) {
         identity_.describe(toJuce(model_.identityAccessibilityText));
+        identity_.setHelpText(model_.nameTooltip.value_or(juce::String()));  // the full name, as its tooltip
         identity_.setBounds(model_.identityArea.getSmallestIntegerContainer());
     }
     identity_.setVisible(identity);

@@ -203,7 +203,7 @@ TEST_F(AccessibilityTest, InspectorAllToggleIdentityAndActivityDot) {
     auto settings = rig.store().monitorSettings();
     settings.channelLabels[1] = "Lead";
     rig.store().updateMonitorSettings(settings);
-    element(*view, "Channel 1, Lead", AccessibilityRole::staticText);
+    EXPECT_EQ(element(*view, "Channel 1, Lead", AccessibilityRole::staticText).getHelp(), "Lead");
 
     // "All" is a toggle: off, then on; the mode shows no status block, so no dot.
     auto& all = element(*view, "Enable All Channels monitoring", AccessibilityRole::toggleButton);
