@@ -10,6 +10,7 @@ namespace torvane {
 ChannelNameSettingsNavigationRow::ChannelNameSettingsNavigationRow() {
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
+    setPaintingIsUnclipped(true);  // everything it paints lies inside it
     piece_.setPressAction([this] {
         if (onOpen) onOpen();
     });
