@@ -55,7 +55,6 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
         float programWidth = 5.0f * static_cast<float>(program.size() - 1);
         for (const auto& text : program) programWidth += text.naturalWidth();
         const bool identity = s.showsChannelIdentity || s.channelLabel.has_value();
-        m.identityAccessibilityText = monitor_channel::channelAccessibilityText(s.selectedChannelNumber, s.channelLabel);
         float x = line.getX();
         float programX = line.getCentreX() - programWidth / 2.0f;
         if (identity) {
@@ -77,6 +76,8 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
                 programX = std::max(programX, name.area.getRight() + 5.0f);
                 m.programTexts.push_back(std::move(name));
             }
+            m.identityArea = line.withRight(m.programTexts.back().area.getRight());
+            m.identityAccessibilityText = monitor_channel::channelAccessibilityText(s.selectedChannelNumber, s.channelLabel);
         }
         for (auto& text : program) {
             const float width = std::min(text.naturalWidth(), std::max(0.0f, line.getRight() - programX));
@@ -144,14 +145,19 @@ SelectedChannelMonitorModel SelectedChannelMonitorModel::make(const SelectedChan
         const float height = std::max(minimumEventSectionHeight, column.getHeight());
         layout = MonitorRollingEventLayout{height, 17.0, 1.0};
     }
-    // Without a layout the list holds up to 25 rows and is as high as they are, at least 208.
+    // Between two rows a divider: a 1-point line, framed to the layout's row pitch when there is one
+    // (1 point for the filling layout).
+    const float dividerHeight = layout ? f(std::max(layout->rowHeight + layout->rowSpacing - MonitorEventRow::height, 0.0)) : 1.0f;
+    // Without a layout the list holds up to 25 rows and is as high as they and their dividers are, at
+    // least 208.
     int listed = 0;
     for (const auto& row : s.rollingEventRows) listed += monitor_channel::isListed(row.event, s.eventDisplayFilters) ? 1 : 0;
-    const float naturalList = std::max(minimumEventSectionHeight, static_cast<float>(std::min(listed, 25)) * MonitorEventRow::height + 8.0f);
+    const auto shown = static_cast<float>(std::min(listed, 25));
+    const float naturalList =
+        std::max(minimumEventSectionHeight, shown * MonitorEventRow::height + std::max(shown - 1.0f, 0.0f) * dividerHeight + 8.0f);
     const float boxHeight = layout ? f(layout->eventAreaHeight) : naturalList;
     m.eventBox = column.withHeight(boxHeight);
     m.rowCapacity = layout ? layout->visibleRowCount() : 25;
-    const float dividerHeight = layout ? (fillsAvailableHeight ? 1.0f : f(std::max(layout->rowHeight + layout->rowSpacing - 17.0, 0.0))) : 0.0f;
     auto rows = m.eventBox.reduced(7.0f, 4.0f);
     for (const auto& row : s.rollingEventRows) {
         if (static_cast<int>(m.events.size()) >= m.rowCapacity) break;

@@ -30,6 +30,8 @@ struct SelectedChannelMonitorModel {
     juce::Colour programBorder;
     std::vector<PaintedText> programTexts;
     std::optional<juce::String> nameTooltip;
+    // The channel identity ("Ch. 3 · Lead"), when shown: where it stands and what it reads as.
+    juce::Rectangle<float> identityArea;
     std::string identityAccessibilityText;
 
     juce::Rectangle<float> statusBlock;

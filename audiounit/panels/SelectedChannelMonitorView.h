@@ -3,11 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "audiounit/panels/SelectedChannelMonitorModel.h"
+#include "ui/AccessiblePiece.h"
 
 namespace torvane {
 
 // The inspector build's panel: one channel in detail, painted from the store's snapshot. Its glow
-// reaches into a margin around the panel.
+// reaches into a margin around the panel. The channel identity, when shown, and the activity dot
+// are there for assistive technology.
 class SelectedChannelMonitorView final : public juce::Component, public juce::TooltipClient {
 public:
     SelectedChannelMonitorView();
@@ -15,6 +17,8 @@ public:
     void setSnapshot(SelectedChannelMonitorSnapshot snapshot, float cornerRadius = 8.0f,
                      std::optional<MonitorRollingEventLayout> rollingEventLayout = std::nullopt, bool fillsAvailableHeight = true);
     const SelectedChannelMonitorModel& model() const { return model_; }
+    const AccessiblePiece& identityElement() const { return identity_; }
+    const AccessiblePiece& dotElement() const { return dot_; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -30,6 +34,8 @@ private:
     std::optional<MonitorRollingEventLayout> layout_;
     bool fills_ = true;
     SelectedChannelMonitorModel model_;
+    AccessiblePiece identity_{juce::AccessibilityRole::staticText};
+    AccessiblePiece dot_{juce::AccessibilityRole::image};
 };
 
 } // namespace torvane

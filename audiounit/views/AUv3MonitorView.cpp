@@ -5,8 +5,8 @@
 #include "audiounit/engine/MonitorSelectionRules.h"
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
 #include "audiounit/views/layout/VisibleChannelSelection.h"
-#include "audiounit/views/sheets/SettingsPage.h"
-#include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
+#include "audiounit/views/sheets/MonitorChannelSelectionView.h"
 #include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
@@ -88,6 +88,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
         header_->addAndMakeVisible(*control);
     }
     if (inspector) {
+        all_.setToggleable(true);
         header_->addAndMakeVisible(all_);
     } else {
         header_->addAndMakeVisible(layout_);
@@ -168,6 +169,8 @@ void AUv3MonitorView::syncSheet() {
         return;
     }
     shownSheet_ = activeSheet_;
+    // A sheet covers the editor: assistive technology finds only the sheet.
+    viewport_.setAccessible(!activeSheet_);
     if (auto closing = std::move(sheet_)) {
         // Its pages commit while every component still exists; a commit publishes, which runs
         // this again, and finds nothing left to do.
@@ -180,7 +183,7 @@ void AUv3MonitorView::syncSheet() {
     if (*activeSheet_ == SheetDestination::settings) {
         SettingsBinding binding{[&store]() -> const AUv3MonitorSettings& { return store.monitorSettings(); },
                                 [&store](const AUv3MonitorSettings& settings) { store.updateMonitorSettings(settings); }};
-        sheet_ = std::make_unique<SheetHost>(std::make_unique<SettingsPage>(binding, &services_.scheduler), std::vector{SheetHost::Detent::large}, done);
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<AUv3MonitorSettingsView>(binding, &services_.scheduler), std::vector{SheetHost::Detent::large}, done);
     } else {
         const auto variant = variant_;
         visible_channels::SelectionBinding binding{
@@ -188,7 +191,7 @@ void AUv3MonitorView::syncSheet() {
             [&store](const MonitorChannelSelection& selection) {
                 store.updateMonitorSettings(visible_channels::settingsWithSelection(store.monitorSettings(), selection));
             }};
-        sheet_ = std::make_unique<SheetHost>(std::make_unique<VisibleChannelsPage>(binding, variant != AUv3ProductVariant::inspector),
+        sheet_ = std::make_unique<SheetHost>(std::make_unique<MonitorChannelSelectionView>(binding, variant != AUv3ProductVariant::inspector),
                                              std::vector{SheetHost::Detent::medium, SheetHost::Detent::large}, done);
     }
     addAndMakeVisible(*sheet_);
@@ -245,6 +248,7 @@ void AUv3MonitorView::update() {
     channels_.setAlpha(inspector && allOn ? 0.58f : 1.0f);
     all_.setLook(allOn ? PluginButtonColours::chosen() : PluginButtonColours::quiet(),
                  allOn ? "Disable All Channels monitoring" : "Enable All Channels monitoring");
+    all_.setToggleState(allOn, juce::dontSendNotification);
     const bool horizontal = settings.multiChannelLayout == MultiChannelMonitorLayout::horizontal;
     layout_.setContent(horizontal ? "rectangle.split.2x1" : "rectangle.split.1x2", horizontal ? "Horizontal" : "Vertical");
     layout_.setLook(PluginButtonColours::quiet(), horizontal ? "Switch to Vertical layout" : "Switch to Horizontal layout");

@@ -12,6 +12,51 @@ namespace {
 
 float f(double value) { return static_cast<float>(value); }
 
+class OnOffValue final : public juce::AccessibilityTextValueInterface {
+public:
+    explicit OnOffValue(const juce::Button& button) : button_(button) {}
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return button_.getToggleState() ? "On" : "Off"; }
+    void setValueAsString(const juce::String&) override {}
+
+private:
+    const juce::Button& button_;
+};
+
+// What JUCE gives a button, except that a toggleable one is a toggle: pressing or toggling it clicks
+// it, and the click's action sets the state the button then shows.
+class PluginButtonHandler final : public juce::AccessibilityHandler {
+public:
+    explicit PluginButtonHandler(juce::Button& button)
+        : juce::AccessibilityHandler(button, button.isToggleable() ? juce::AccessibilityRole::toggleButton : juce::AccessibilityRole::button,
+                                     makeActions(button), makeInterfaces(button)),
+          button_(button) {}
+
+    juce::AccessibleState getCurrentState() const override {
+        const auto state = juce::AccessibilityHandler::getCurrentState();
+        if (!button_.isToggleable()) return state;
+        return button_.getToggleState() ? state.withCheckable().withChecked() : state.withCheckable();
+    }
+    juce::String getTitle() const override {
+        const auto title = juce::AccessibilityHandler::getTitle();
+        return title.isEmpty() ? button_.getButtonText() : title;
+    }
+    juce::String getHelp() const override { return button_.getTooltip(); }
+
+private:
+    static juce::AccessibilityActions makeActions(juce::Button& button) {
+        auto actions = juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, [&button] { button.triggerClick(); });
+        if (button.isToggleable()) actions = actions.addAction(juce::AccessibilityActionType::toggle, [&button] { button.triggerClick(); });
+        return actions;
+    }
+    static Interfaces makeInterfaces(const juce::Button& button) {
+        if (!button.isToggleable()) return {};
+        return {std::make_unique<OnOffValue>(button)};
+    }
+
+    juce::Button& button_;
+};
+
 } // namespace
 
 PluginButtonColours PluginButtonColours::quiet() {
@@ -26,6 +71,8 @@ PluginButton::PluginButton(const juce::String& name) : juce::Button(name) {
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
 }
+
+std::unique_ptr<juce::AccessibilityHandler> PluginButton::createAccessibilityHandler() { return std::make_unique<PluginButtonHandler>(*this); }
 
 void PluginButton::setLook(PluginButtonColours colours, const juce::String& accessibilityLabel) {
     if (colours == colours_ && accessibilityLabel == getTitle()) return;

@@ -24,7 +24,8 @@ struct PluginButtonColours {
     friend bool operator==(const PluginButtonColours&, const PluginButtonColours&) = default;
 };
 
-// The editor's buttons never take the keyboard focus, so keys reach the host.
+// The editor's buttons never take the keyboard focus, so keys reach the host. A toggleable one is a
+// toggle to assistive technology, its value "On" or "Off".
 class PluginButton : public juce::Button {
 public:
     explicit PluginButton(const juce::String& name);
@@ -35,6 +36,9 @@ public:
 protected:
     void paintCard(juce::Graphics& g, float cornerRadius) const;
     PluginButtonColours colours_;
+
+private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 };
 
 // Pause, clear, panic and settings: a symbol on a rounded card, with its glow.

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "audiounit/views/AUv3MonitorView.h"
-#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
 
@@ -95,10 +95,10 @@ void BM_PickerSearchKeystroke(benchmark::State& state) {
     AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
     view.setBounds(0, 0, 920, 760);
     view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    auto& page = dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+    auto& page = dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
     auto& editor = page.watchedControllers();
     editor.tapAt(editor.slotArea(0).getCentre());
-    rig.wait(WatchedControllerEditorView::transitionSeconds + 0.05);  // the picker slides in
+    rig.wait(WatchedControllerSettingsEditor::transitionSeconds + 0.05);  // the picker slides in
     auto& viewport = view.sheet()->viewport();
     viewport.setViewPosition(0, page.getY() + editor.getY());
     juce::Image image(juce::Image::ARGB, viewport.getWidth(), viewport.getHeight(), true);

@@ -42,7 +42,15 @@ TEST(SelectedChannelPanel, OutlineAndDotByState) {
     }
     EXPECT_TRUE(start);
     EXPECT_EQ(fresh.controllers.size(), 8u);
-    EXPECT_EQ(fresh.identityAccessibilityText, "Channel 1");
+    // The identity reads as "Channel n[, label]" only where it is shown.
+    EXPECT_TRUE(fresh.identityAccessibilityText.empty());
+    auto named = snapshot;
+    named.channelLabel = "Lead";
+    const auto withName = modelOf(named);
+    EXPECT_EQ(withName.identityAccessibilityText, "Channel 1, Lead");
+    EXPECT_FALSE(withName.identityArea.isEmpty());
+    EXPECT_TRUE(withName.programLine.contains(withName.identityArea));
+    EXPECT_EQ(withName.dotAccessibilityText, "Channel active");
 
     rig.wait(1.0);
     rig.store().setPaused(true);
@@ -65,8 +73,19 @@ TEST(SelectedChannelPanel, EventListRowsAndForms) {
     EXPECT_LE(all.events.back().first.getBottom(), all.eventBox.getBottom());
     // Never below 208, whatever the panel.
     EXPECT_FLOAT_EQ(modelOf(snapshot, {0, 0, 380, 100}).eventBox.getHeight(), 208.0f);
-    // No layout and no filling: at most 25 rows.
-    EXPECT_LE(modelOf(snapshot, {0, 0, 380, 900}, false).events.size(), 25u);
+    // No layout and no filling, as the editor shows it: 25 rows with a 1-point divider between each
+    // two, the list as high as both.
+    const auto editorForm = modelOf(snapshot, {0, 0, 380, 900}, false);
+    EXPECT_EQ(editorForm.events.size(), 25u);
+    ASSERT_EQ(editorForm.dividers.size(), 24u);
+    for (const auto& divider : editorForm.dividers) EXPECT_FLOAT_EQ(divider.getHeight(), 1.0f);
+    EXPECT_FLOAT_EQ(editorForm.eventBox.getHeight(), 25.0f * 17.0f + 24.0f + 8.0f);
+    EXPECT_FLOAT_EQ(editorForm.events.back().first.getBottom(), editorForm.eventBox.getBottom() - 4.0f);
+    // A layout frames each divider to its row pitch beyond the row's 17 points.
+    const auto laidOut = modelOf(snapshot, {0, 0, 380, 900}, false, MonitorRollingEventLayout{300.0, 20.0, 2.0});
+    EXPECT_EQ(laidOut.events.size(), 13u);
+    ASSERT_FALSE(laidOut.dividers.empty());
+    EXPECT_FLOAT_EQ(laidOut.dividers.front().getHeight(), 5.0f);
     // The filters hide what they say.
     snapshot.eventDisplayFilters.showControlChangeEvents = false;
     EXPECT_TRUE(modelOf(snapshot).events.empty());

@@ -18,8 +18,8 @@
 #include "audiounit/engine/AUv3MonitorStore.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "audiounit/views/AUv3MonitorView.h"
-#include "audiounit/views/sheets/ChannelNamesPage.h"
-#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "platform/time/ManualScheduler.h"
 #include "platform/time/WallClock.h"
 #include "tests/plugins/MidiTestData.h"
@@ -440,10 +440,10 @@ TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedSt
     ASSERT_NE(settingsButton, nullptr);
     const auto settingsPoint = view.getLocalArea(settingsButton, settingsButton->getLocalBounds()).getCentre();
     view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    auto& settingsPage = dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+    auto& settingsPage = dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
     const auto namesRowPoint = view.getLocalArea(&settingsPage, settingsPage.channelNamesRowArea()).getCentre().toInt();
     settingsPage.openChannelNames();
-    auto& namesPage = dynamic_cast<ChannelNamesPage&>(view.sheet()->currentPage());
+    auto& namesPage = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage());
     auto& field = namesPage.row(1).field();
     const auto fieldPoint = view.getLocalArea(&field, field.getLocalBounds()).getCentre();
 

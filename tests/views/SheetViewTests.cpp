@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "audiounit/views/AUv3MonitorView.h"
-#include "audiounit/views/sheets/ChannelNamesPage.h"
-#include "audiounit/views/sheets/SettingsPage.h"
-#include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
+#include "audiounit/views/sheets/MonitorChannelSelectionView.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
@@ -33,9 +33,9 @@ protected:
         ASSERT_FALSE(area.isEmpty());
         component.mouseUp(testing::mouseEventAt(component, area.getCentre(), 1));
     }
-    static SettingsPage& openSettings(AUv3MonitorView& view) {
+    static AUv3MonitorSettingsView& openSettings(AUv3MonitorView& view) {
         click(view, "Open settings");
-        return dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+        return dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
     }
     // A text field tells its listeners by posted messages.
     static void type(juce::TextEditor& field, const juce::String& text) {
@@ -91,9 +91,9 @@ TEST_F(SheetViewTest, ChannelNamesCommitOnReturnFocusLossLeavingThePageAndDone) 
     InspectorStoreRig rig(AUv3ProductVariant::matrix16);
     auto view = open(rig, 2204, 760);
     auto& settings = openSettings(*view);
-    tap(settings, settings.channelNamesRowArea());
+    tap(settings.channelNamesRow(), settings.channelNamesRow().getLocalBounds().toFloat());
     ASSERT_EQ(view->sheet()->depth(), 2u);
-    auto* names = dynamic_cast<ChannelNamesPage*>(&view->sheet()->currentPage());
+    auto* names = dynamic_cast<ChannelNameSettingsEditor*>(&view->sheet()->currentPage());
     ASSERT_NE(names, nullptr);
     const auto labels = [&] { return rig.store().monitorSettings().channelLabels; };
 
@@ -130,11 +130,11 @@ TEST_F(SheetViewTest, ChannelNamesCommitOnReturnFocusLossLeavingThePageAndDone) 
     // Leaving the page with the field focused stores its draft.
     view->sheet()->popPage();
     EXPECT_EQ(labels().at(4), "Pad");
-    EXPECT_EQ(dynamic_cast<SettingsPage&>(view->sheet()->currentPage()).model().channelNamesCountText, "4 Custom");
+    EXPECT_EQ(dynamic_cast<AUv3MonitorSettingsView&>(view->sheet()->currentPage()).model().channelNamesCountText, "4 Custom");
 
     // Done with an edited field commits it too.
-    tap(settings, settings.channelNamesRowArea());
-    names = dynamic_cast<ChannelNamesPage*>(&view->sheet()->currentPage());
+    tap(settings.channelNamesRow(), settings.channelNamesRow().getLocalBounds().toFloat());
+    names = dynamic_cast<ChannelNameSettingsEditor*>(&view->sheet()->currentPage());
     type(names->row(6).field(), "Strings");
     view->sheet()->pressDone();
     EXPECT_EQ(view->sheet(), nullptr);
@@ -200,7 +200,7 @@ TEST_F(SheetViewTest, VisibleChannelsFromTheChannelButton) {
     auto view = open(rig, 920, 760);
     click(*view, "Choose visible channels");
     ASSERT_NE(view->sheet(), nullptr);
-    auto* page = dynamic_cast<VisibleChannelsPage*>(&view->sheet()->currentPage());
+    auto* page = dynamic_cast<MonitorChannelSelectionView*>(&view->sheet()->currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(view->sheet()->detent(), SheetHost::Detent::medium);
     EXPECT_NEAR(view->sheet()->panelArea().getY(), 380.0f, 0.5f);

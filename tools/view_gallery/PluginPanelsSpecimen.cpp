@@ -1,5 +1,7 @@
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
 
+#include <cmath>
+
 #include "audiounit/engine/AUv3MonitorStore.h"
 #include "tools/view_gallery/ChannelFixtures.h"
 #include "ui/MIDIPalette.h"
@@ -100,9 +102,16 @@ InspectorPanelSpecimen::InspectorPanelSpecimen(Kind kind) {
         rig_.wait(1.0);
         height = 262 + 14 + 2 * SelectedChannelMonitorView::glowMargin;
         break;
+    case Kind::editorForm:
+        playLead(rig_);
+        for (std::uint8_t value = 0; value < 24; ++value) rig_.play({0xB0, 1, static_cast<std::uint8_t>(4 * value)});
+        height = static_cast<int>(std::ceil(SelectedChannelMonitorModel::naturalHeight(rig_.store().selectedChannelSnapshot(), 380.0f))) +
+                 2 * SelectedChannelMonitorView::glowMargin;
+        break;
     }
+    const bool fills = kind != Kind::editorForm;
     view_.setBounds(0, 0, 380 + 2 * SelectedChannelMonitorView::glowMargin, height);
-    view_.setSnapshot(rig_.store().selectedChannelSnapshot());
+    view_.setSnapshot(rig_.store().selectedChannelSnapshot(), 8.0f, std::nullopt, fills);
     addAndMakeVisible(view_);
     setSize(view_.getWidth(), view_.getHeight());
 }

@@ -34,11 +34,12 @@ private:
 
 namespace torvane {
 
-// The inspector build's panel on a real store: idle, fresh with held notes, paused, and the
-// all-channels mode with an event list 262 points high.
+// The inspector build's panel on a real store: idle, fresh with held notes, paused, the all-channels
+// mode with an event list 262 points high, and the editor's own form (no layout, not filling) with a
+// full list.
 class InspectorPanelSpecimen final : public juce::Component {
 public:
-    enum class Kind { idle, freshHeld, paused, allChannels };
+    enum class Kind { idle, freshHeld, paused, allChannels, editorForm };
     explicit InspectorPanelSpecimen(Kind kind);
     void paint(juce::Graphics& g) override;
 

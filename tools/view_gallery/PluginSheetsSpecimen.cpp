@@ -1,13 +1,13 @@
 #include "tools/view_gallery/PluginSheetsSpecimen.h"
 
-#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
 
 namespace torvane {
 namespace {
 
-SettingsPage& settingsPage(AUv3MonitorView& view) {
+AUv3MonitorSettingsView& settingsPage(AUv3MonitorView& view) {
     view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    return dynamic_cast<SettingsPage&>(view.sheet()->currentPage());
+    return dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
 }
 
 } // namespace
@@ -31,11 +31,11 @@ void openFirstPicker(AUv3MonitorView& view, InspectorStoreRig& rig, double secon
 } // namespace
 
 void showWatchedPicker(AUv3MonitorView& view, InspectorStoreRig& rig) {
-    openFirstPicker(view, rig, WatchedControllerEditorView::transitionSeconds + 0.05);
+    openFirstPicker(view, rig, WatchedControllerSettingsEditor::transitionSeconds + 0.05);
 }
 
 void showWatchedPickerSliding(AUv3MonitorView& view, InspectorStoreRig& rig) {
-    openFirstPicker(view, rig, WatchedControllerEditorView::transitionSeconds / 2.0);
+    openFirstPicker(view, rig, WatchedControllerSettingsEditor::transitionSeconds / 2.0);
 }
 
 void showChannelNames(AUv3MonitorView& view, InspectorStoreRig& rig) {

@@ -47,6 +47,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"plugin-inspector-fresh-held", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::freshHeld); }},
         {"plugin-inspector-paused", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::paused); }},
         {"plugin-inspector-all-channels", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::allChannels); }},
+        {"plugin-inspector-editor-form", [] { return std::make_unique<InspectorPanelSpecimen>(InspectorPanelSpecimen::Kind::editorForm); }},
         {"plugin-editor-x1", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::inspector, 400, 640); }},
         {"plugin-editor-x8", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix, 920, 760); }},
         {"plugin-editor-x16", [] { return std::make_unique<PluginEditorSpecimen>(AUv3ProductVariant::matrix16, 2204, 760); }},

@@ -102,9 +102,13 @@ std::vector<MIDIControllerDefinition> filteredControllers(std::string_view searc
 }
 
 const std::vector<LabelStyleOption>& labelStyleOptions() {
-    static const std::vector<LabelStyleOption> options = {{MonitorWatchedCCLabelStyle::name, "Name"},
-                                                          {MonitorWatchedCCLabelStyle::ccNumber, "CC #"},
-                                                          {MonitorWatchedCCLabelStyle::nameAndCCNumber, "Name + CC #"}};
+    static const std::vector<LabelStyleOption> options = [] {
+        std::vector<LabelStyleOption> list = {{MonitorWatchedCCLabelStyle::name, "Name", {}},
+                                              {MonitorWatchedCCLabelStyle::ccNumber, "CC #", {}},
+                                              {MonitorWatchedCCLabelStyle::nameAndCCNumber, "Name + CC #", {}}};
+        for (auto& option : list) option.accessibilityLabel = "Label Style, " + option.title;
+        return list;
+    }();
     return options;
 }
 

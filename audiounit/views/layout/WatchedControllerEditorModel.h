@@ -69,12 +69,18 @@ std::vector<PickerRow> pickerRows(const std::vector<std::int64_t>& numbers, cons
 std::vector<MIDIControllerDefinition> filteredControllers(std::string_view searchText);
 bool controllerMatchesSearch(const MIDIControllerDefinition& controller, std::string_view trimmedLowercasedQuery, std::string_view query);
 
-// "Label Style" options in their order, with their titles.
+// "Label Style" options in their order, with their titles and what they read as ("Label Style, Name").
 struct LabelStyleOption {
     MonitorWatchedCCLabelStyle style;
     std::string title;
+    std::string accessibilityLabel;
 };
 const std::vector<LabelStyleOption>& labelStyleOptions();
+
+// The add, remove and reset buttons: their titles, which are also what they read as.
+inline constexpr std::string_view addTitle = "Add Watched CC";
+inline constexpr std::string_view removeAccessibilityLabel = "Remove last watched CC";
+inline constexpr std::string_view resetTitle = "Reset Watched CCs to Defaults";
 
 // The add and remove buttons are usable below ten and from nine slots.
 inline bool canAdd(std::size_t slotCount) { return slotCount < 10; }

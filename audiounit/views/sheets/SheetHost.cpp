@@ -1,6 +1,7 @@
 #include "audiounit/views/sheets/SheetHost.h"
 
 #include "audiounit/views/sheets/SheetLook.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 #include "ui/SymbolIcons.h"
@@ -23,6 +24,12 @@ SheetHost::SheetHost(std::unique_ptr<SheetPage> root, std::vector<Detent> detent
     viewport_.setScrollBarsShown(true, false);
     viewport_.setScrollBarThickness(6);
     addAndMakeVisible(viewport_);
+    donePiece_.describe("Done");
+    donePiece_.setPressAction([this] { pressDone(); });
+    backPiece_.setPressAction([this] { popPage(); });
+    addAndMakeVisible(titlePiece_);
+    addAndMakeVisible(donePiece_);
+    addChildComponent(backPiece_);
     pages_.push_back(std::move(root));
     showCurrentPage();
 }
@@ -45,6 +52,10 @@ void SheetHost::showCurrentPage() {
     viewport_.setViewedComponent(&page, false);
     viewport_.setViewPosition(0, 0);
     layOutPage();
+    titlePiece_.describe(toJuce(page.title()));
+    if (pages_.size() > 1) backPiece_.describe(toJuce(pages_[pages_.size() - 2]->title()));
+    backPiece_.setVisible(pages_.size() > 1);
+    placeBarPieces();
     repaint();
 }
 
@@ -98,6 +109,16 @@ void SheetHost::resized() {
     const auto panel = panelArea();
     viewport_.setBounds(panel.withTrimmedTop(indicatorHeight + navigationBarHeight).toNearestInt());
     layOutPage();
+    placeBarPieces();
+}
+
+void SheetHost::placeBarPieces() {
+    const auto panel = panelArea();
+    titlePiece_.setBounds(juce::Rectangle<float>(panel.getX(), panel.getY() + indicatorHeight, panel.getWidth(), navigationBarHeight)
+                              .reduced(150.0f, 0.0f)
+                              .toNearestInt());
+    donePiece_.setBounds(doneArea().toNearestInt());
+    backPiece_.setBounds(backArea().toNearestInt());
 }
 
 void SheetHost::layOutPage() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/AccessiblePiece.h"
+
 namespace torvane {
 
 // A page of a sheet's navigation stack. It lays itself out for a width and tells its height; the
@@ -30,7 +32,7 @@ public:
 // A sheet inside the editor: the editor dimmed, and over it a panel with the drag indicator, the
 // navigation bar (back button named after the page below, centred title, "Done") and the current
 // page in a scrolling viewport. Never a window or a modal loop. It takes the keyboard focus while
-// shown; Escape is "Done".
+// shown; Escape is "Done". The title, "Done" and the back button are there for assistive technology.
 class SheetHost final : public juce::Component {
 public:
     enum class Detent { medium, large };
@@ -64,12 +66,16 @@ public:
 private:
     void showCurrentPage();
     void layOutPage();
+    void placeBarPieces();
 
     std::vector<std::unique_ptr<SheetPage>> pages_;
     std::vector<Detent> detents_;
     Detent detent_;
     std::function<void()> done_;
     juce::Viewport viewport_;
+    AccessiblePiece titlePiece_{juce::AccessibilityRole::staticText};
+    AccessiblePiece donePiece_{juce::AccessibilityRole::button};
+    AccessiblePiece backPiece_{juce::AccessibilityRole::button};
     bool draggingIndicator_ = false;
     bool closed_ = false;
 };

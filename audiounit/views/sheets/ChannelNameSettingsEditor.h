@@ -5,11 +5,13 @@
 
 #include "audiounit/views/sheets/SettingsBinding.h"
 #include "audiounit/views/sheets/SheetHost.h"
+#include "ui/AccessiblePiece.h"
 
 namespace torvane {
 
 // One channel's name: "Ch. n", a text field (committing on Return, on focus loss, on clear and
-// when the page goes) and, while the draft is not empty, a clear button.
+// when the page goes) and, while the draft is not empty, a painted clear button, which assistive
+// technology finds as "Clear channel n name".
 class ChannelNameEditorRow final : public juce::Component, private juce::TextEditor::Listener {
 public:
     ChannelNameEditorRow(std::int64_t channel, std::function<void(const std::string&)> onCommit);
@@ -23,6 +25,7 @@ public:
     juce::TextEditor& field() { return field_; }
     bool showsClearButton() const { return !field_.getText().isEmpty(); }
     juce::Rectangle<float> clearButtonArea() const;
+    const AccessiblePiece& clearButtonPiece() const { return clearPiece_; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -33,16 +36,18 @@ private:
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
+    void showClearButton();
 
     std::int64_t channel_;
     std::function<void(const std::string&)> onCommit_;
     juce::TextEditor field_;
+    AccessiblePiece clearPiece_{juce::AccessibilityRole::button};
 };
 
 // "Channel Names": the note and one row per channel 1...16, every build.
-class ChannelNamesPage final : public SheetPage {
+class ChannelNameSettingsEditor final : public SheetPage {
 public:
-    explicit ChannelNamesPage(SettingsBinding settings);
+    explicit ChannelNameSettingsEditor(SettingsBinding settings);
 
     std::string title() const override { return "Channel Names"; }
     float contentHeight(float width) override;

@@ -1,10 +1,10 @@
-#include "audiounit/views/sheets/SettingsPage.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
 
-#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "audiounit/views/sheets/SheetLook.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
-#include "ui/SymbolIcons.h"
 
 namespace torvane {
 namespace sheet = settings_sheet;
@@ -31,32 +31,93 @@ watched_controllers::Bindings watchedBindings(const SettingsBinding& settings) {
 
 } // namespace
 
-SettingsPage::SettingsPage(SettingsBinding settings, Scheduler* scheduler)
+AUv3MonitorSettingsView::AUv3MonitorSettingsView(SettingsBinding settings, Scheduler* scheduler)
     : settings_(std::move(settings)), model_(sheet::pageModel(settings_.get())), watched_(watchedBindings(settings_), scheduler) {
-    setTitle("Settings");
     watched_.heightChanged = [this] {
         if (relayout) relayout();
     };
     addAndMakeVisible(watched_);
+    channelNamesRow_.setCountText(model_.channelNamesCountText);
+    channelNamesRow_.onOpen = [this] { openChannelNames(); };
+    addAndMakeVisible(channelNamesRow_);
+
+    for (int i = 0; i <= static_cast<int>(sheet::Toggle::advancedMeterScaling); ++i) {
+        const auto toggle = static_cast<sheet::Toggle>(i);
+        auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::toggleButton);
+        piece->setPressAction([this, toggle] { tapAt(toggleArea(toggle).getCentre()); });
+        addChildComponent(*piece);
+        togglePieces_.push_back(std::move(piece));
+    }
+    for (const auto field : {sheet::RangeField::source, sheet::RangeField::meter}) {
+        auto& pieces = field == sheet::RangeField::source ? sourceChipPieces_ : meterChipPieces_;
+        for (std::size_t chip = 0; chip < rangeBlock(field).chips.size(); ++chip) {
+            auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::button);
+            piece->setPressAction([this, field, chip] { tapAt(chipArea(field, chip).getCentre()); });
+            addChildComponent(*piece);
+            pieces.push_back(std::move(piece));
+        }
+    }
+    describePieces();
 }
 
-void SettingsPage::refresh() {
+const sheet::ToggleRow& AUv3MonitorSettingsView::toggleRow(sheet::Toggle toggle) const {
+    return toggle == sheet::Toggle::advancedMeterScaling ? model_.advancedMeterScaling : model_.eventFilters[static_cast<std::size_t>(toggle)];
+}
+
+const sheet::RangeBlock& AUv3MonitorSettingsView::rangeBlock(sheet::RangeField field) const {
+    return field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange;
+}
+
+void AUv3MonitorSettingsView::describePieces() {
+    for (std::size_t i = 0; i < togglePieces_.size(); ++i) {
+        const auto& row = toggleRow(static_cast<sheet::Toggle>(i));
+        togglePieces_[i]->describe(toJuce(row.title), toJuce(row.accessibilityValue));
+        togglePieces_[i]->setChecked(row.on);
+    }
+    for (const auto field : {sheet::RangeField::source, sheet::RangeField::meter}) {
+        const auto& block = rangeBlock(field);
+        auto& pieces = field == sheet::RangeField::source ? sourceChipPieces_ : meterChipPieces_;
+        for (std::size_t i = 0; i < pieces.size() && i < block.chips.size(); ++i) {
+            pieces[i]->describe(toJuce(block.chips[i].accessibilityLabel));
+            pieces[i]->setSelected(block.chips[i].selected);
+            pieces[i]->setEnabled(block.chips[i].enabled);
+        }
+    }
+}
+
+void AUv3MonitorSettingsView::placePieces() {
+    for (std::size_t i = 0; i < togglePieces_.size(); ++i) {
+        togglePieces_[i]->setBounds(toggleArea(static_cast<sheet::Toggle>(i)).toNearestInt());
+        togglePieces_[i]->setVisible(true);
+    }
+    for (const auto field : {sheet::RangeField::source, sheet::RangeField::meter}) {
+        auto& pieces = field == sheet::RangeField::source ? sourceChipPieces_ : meterChipPieces_;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->setBounds(chipArea(field, i).toNearestInt());
+            pieces[i]->setVisible(true);
+        }
+    }
+}
+
+void AUv3MonitorSettingsView::refresh() {
     auto model = sheet::pageModel(settings_.get());
     if (!(model == model_)) {
         model_ = std::move(model);
+        channelNamesRow_.setCountText(model_.channelNamesCountText);
+        describePieces();
         repaint();
     }
     watched_.refresh();
 }
 
-SettingsPage::BlockSpot SettingsPage::blockSpot(sheet::RangeField field, float x, float y, float width) const {
+AUv3MonitorSettingsView::BlockSpot AUv3MonitorSettingsView::blockSpot(sheet::RangeField field, float x, float y, float width) const {
     BlockSpot spot{field, {x, y, width, blockHeight}, {}};
     const float chipWidth = (width - 18.0f - 3.0f * 5.0f) / 4.0f;
     for (int i = 0; i < 4; ++i) spot.chips.push_back({x + 9.0f + static_cast<float>(i) * (chipWidth + 5.0f), y + 27.0f, chipWidth, 24.0f});
     return spot;
 }
 
-float SettingsPage::contentHeight(float width) {
+float AUv3MonitorSettingsView::contentHeight(float width) {
     const float inner = width - 2.0f * padding;
     headers_.clear();
     toggles_.clear();
@@ -83,7 +144,7 @@ float SettingsPage::contentHeight(float width) {
     y += sectionSpacing;
 
     section("Channel Names");
-    channelNamesRow_ = {padding, y, inner, channelNamesHeight};
+    channelNamesRow_.setBounds(juce::Rectangle<float>(padding, y, inner, channelNamesHeight).toNearestInt());
     y += channelNamesHeight + sectionSpacing;
 
     section("Watched CCs");
@@ -97,24 +158,25 @@ float SettingsPage::contentHeight(float width) {
     y += toggleHeight + bodySpacing;
     blocks_.push_back(blockSpot(sheet::RangeField::meter, padding, y, inner));
     y += blockHeight + padding;
+    placePieces();
     return y;
 }
 
-juce::Rectangle<float> SettingsPage::toggleArea(sheet::Toggle toggle) const {
+juce::Rectangle<float> AUv3MonitorSettingsView::toggleArea(sheet::Toggle toggle) const {
     for (const auto& spot : toggles_) {
         if (spot.toggle == toggle) return spot.area;
     }
     return {};
 }
 
-juce::Rectangle<float> SettingsPage::chipArea(sheet::RangeField field, std::size_t chip) const {
+juce::Rectangle<float> AUv3MonitorSettingsView::chipArea(sheet::RangeField field, std::size_t chip) const {
     for (const auto& spot : blocks_) {
         if (spot.field == field && chip < spot.chips.size()) return spot.chips[chip];
     }
     return {};
 }
 
-void SettingsPage::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, juce::Rectangle<float> area) const {
+void AUv3MonitorSettingsView::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, juce::Rectangle<float> area) const {
     const auto accent = sheet_look::accentColour(row.accent);
     sheet_look::framedBox(g, area, 7.0f, juce::Colours::white.withAlpha(0.035f), row.on ? withOpacity(accent, 0.28) : MIDIPalette::white13());
     auto content = area.reduced(9.0f, 7.0f);
@@ -128,7 +190,7 @@ void SettingsPage::paintToggle(juce::Graphics& g, const sheet::ToggleRow& row, j
     sheet_look::line(g, row.title, 11.0f, FontWeight::bold, MIDIPalette::white92(), content, juce::Justification::centredLeft, 0.78f);
 }
 
-void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block, const BlockSpot& spot) const {
+void AUv3MonitorSettingsView::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block, const BlockSpot& spot) const {
     const sheet_look::ScopedOpacity faded(g, spot.area, block.opacity);
     sheet_look::framedBox(g, spot.area, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
     auto titleLine = juce::Rectangle<float>(spot.area.getX() + 9.0f, spot.area.getY() + 7.0f, spot.area.getWidth() - 18.0f, 14.0f);
@@ -160,34 +222,23 @@ void SettingsPage::paintBlock(juce::Graphics& g, const sheet::RangeBlock& block,
     }
 }
 
-void SettingsPage::paint(juce::Graphics& g) {
+void AUv3MonitorSettingsView::paint(juce::Graphics& g) {
     for (const auto& [title, area] : headers_) sheet_look::sectionHeader(g, title, area);
     sheet_look::wrapped(g, std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78),
                         filterNote_);
-    for (const auto& spot : toggles_) {
-        const auto& row = spot.toggle == sheet::Toggle::advancedMeterScaling ? model_.advancedMeterScaling
-                                                                              : model_.eventFilters[static_cast<std::size_t>(spot.toggle)];
-        paintToggle(g, row, spot.area);
-    }
-
-    sheet_look::framedBox(g, channelNamesRow_, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
-    auto names = channelNamesRow_.reduced(9.0f, 7.0f);
-    SymbolIcons::draw(g, "chevron.right", names.removeFromRight(10.0f).withSizeKeepingCentre(10.0f, 10.0f), MIDIPalette::white58());
-    names.removeFromRight(8.0f);
-    sheet_look::line(g, "Edit Channel Names", 11.0f, FontWeight::bold, MIDIPalette::white58(), names.removeFromTop(14.0f));
-    names.removeFromTop(2.0f);
-    sheet_look::line(g, model_.channelNamesCountText, 12.0f, FontWeight::bold, MIDIPalette::white92(), names.removeFromTop(15.0f));
-
-    for (const auto& spot : blocks_) paintBlock(g, spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange, spot);
+    for (const auto& spot : toggles_) paintToggle(g, toggleRow(spot.toggle), spot.area);
+    for (const auto& spot : blocks_) paintBlock(g, rangeBlock(spot.field), spot);
 }
 
-void SettingsPage::openChannelNames() {
-    if (push) push(std::make_unique<ChannelNamesPage>(settings_));
+void AUv3MonitorSettingsView::openChannelNames() {
+    if (push) push(std::make_unique<ChannelNameSettingsEditor>(settings_));
 }
 
-void SettingsPage::mouseUp(const juce::MouseEvent& event) {
-    if (event.mouseWasDraggedSinceMouseDown()) return;
-    const auto p = event.position;
+void AUv3MonitorSettingsView::mouseUp(const juce::MouseEvent& event) {
+    if (!event.mouseWasDraggedSinceMouseDown()) tapAt(event.position);
+}
+
+void AUv3MonitorSettingsView::tapAt(juce::Point<float> p) {
     for (const auto& spot : toggles_) {
         if (spot.area.contains(p)) {
             settings_.set(sheet::toggled(settings_.get(), spot.toggle));  // the store's publication refreshes the page
@@ -197,13 +248,12 @@ void SettingsPage::mouseUp(const juce::MouseEvent& event) {
     for (const auto& spot : blocks_) {
         for (std::size_t i = 0; i < spot.chips.size(); ++i) {
             if (spot.chips[i].contains(p)) {
-                const auto& block = spot.field == sheet::RangeField::source ? model_.sourceRange : model_.meterRange;
+                const auto& block = rangeBlock(spot.field);
                 if (block.enabled) settings_.set(sheet::withRange(settings_.get(), spot.field, block.chips[i].option));
                 return;
             }
         }
     }
-    if (channelNamesRow_.contains(p)) openChannelNames();
 }
 
 } // namespace torvane

@@ -2,10 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <vector>
 
 #include "audiounit/views/layout/WatchedControllerEditorModel.h"
 #include "platform/time/Scheduler.h"
+#include "ui/AccessiblePiece.h"
 
 namespace torvane {
 
@@ -13,13 +15,15 @@ namespace torvane {
 // it, add and remove, reset. Painted by one component, which maps clicks to its parts; the picker's
 // search field is its only child. A tap on a tile or a picker row slides the picker in from its top
 // edge, or out, fading, in 0.16 s (ease in and out) on the scheduler; the rest follows at once.
-class WatchedControllerEditorView final : public juce::Component, private juce::TextEditor::Listener {
+// Every option, tile, picker row and button is there for assistive technology as a light piece over
+// what is painted, pressing as a click does.
+class WatchedControllerSettingsEditor final : public juce::Component, private juce::TextEditor::Listener {
 public:
     static constexpr double transitionSeconds = 0.16;
 
     // Without a scheduler pickers open and close at once.
-    explicit WatchedControllerEditorView(watched_controllers::Bindings bindings, Scheduler* scheduler = nullptr);
-    ~WatchedControllerEditorView() override;
+    explicit WatchedControllerSettingsEditor(watched_controllers::Bindings bindings, Scheduler* scheduler = nullptr);
+    ~WatchedControllerSettingsEditor() override;
 
     // Lays the editor out for a width; returns its height.
     float layOut(float width);
@@ -55,6 +59,8 @@ private:
     static float pickerHeight(const std::vector<watched_controllers::PickerRow>& rows);
     void paintPicker(juce::Graphics& g, const std::vector<watched_controllers::PickerRow>& rows, juce::Rectangle<float> area,
                      double reveal) const;
+    // The pieces follow what is shown and where.
+    void syncPieces();
 
     watched_controllers::Bindings bindings_;
     watched_controllers::EditorState state_;
@@ -75,6 +81,8 @@ private:
     juce::Rectangle<float> styleSection_, styleTitle_, picker_, leavingPicker_, searchRow_, add_, remove_, reset_;
     std::vector<juce::Rectangle<float>> styleAreas_, slotAreas_, rowAreas_;
     juce::TextEditor search_;
+    std::vector<std::unique_ptr<AccessiblePiece>> stylePieces_, slotPieces_, rowPieces_;
+    std::unique_ptr<AccessiblePiece> addPiece_, removePiece_, resetPiece_;
 };
 
 } // namespace torvane

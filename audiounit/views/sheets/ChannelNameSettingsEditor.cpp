@@ -1,4 +1,4 @@
-#include "audiounit/views/sheets/ChannelNamesPage.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 
 #include "audiounit/views/layout/SettingsSheetModel.h"
 #include "audiounit/views/sheets/SheetLook.h"
@@ -25,6 +25,16 @@ ChannelNameEditorRow::ChannelNameEditorRow(std::int64_t channel, std::function<v
     field_.setTitle("Channel " + juce::String(channel) + " name");
     field_.addListener(this);
     addAndMakeVisible(field_);
+    clearPiece_.describe("Clear channel " + juce::String(channel) + " name");
+    clearPiece_.setPressAction([this] { clear(); });
+    addChildComponent(clearPiece_);
+}
+
+// The clear button is painted while the draft is not empty; its piece follows.
+void ChannelNameEditorRow::showClearButton() {
+    clearPiece_.setBounds(clearButtonArea().toNearestInt());
+    clearPiece_.setVisible(showsClearButton());
+    repaint();
 }
 
 ChannelNameEditorRow::~ChannelNameEditorRow() { field_.removeListener(this); }
@@ -34,7 +44,7 @@ void ChannelNameEditorRow::setLabel(const std::optional<std::string>& label) {
     const auto text = toJuce(label.value_or(""));
     if (field_.getText() != text) {
         field_.setText(text, false);
-        repaint();
+        showClearButton();
     }
 }
 
@@ -42,7 +52,7 @@ void ChannelNameEditorRow::commit() {
     const auto committed = settings_sheet::committedChannelName(field_.getText().toStdString());
     onCommit_(committed);
     if (field_.getText() != toJuce(committed)) field_.setText(toJuce(committed), false);
-    repaint();
+    showClearButton();
 }
 
 void ChannelNameEditorRow::clear() {
@@ -60,6 +70,7 @@ void ChannelNameEditorRow::resized() {
     field_.setBounds(juce::Rectangle<float>(left, 0.0f, static_cast<float>(getWidth()) - left - right, static_cast<float>(getHeight()))
                          .withSizeKeepingCentre(static_cast<float>(getWidth()) - left - right, 20.0f)
                          .toNearestInt());
+    clearPiece_.setBounds(clearButtonArea().toNearestInt());
 }
 
 void ChannelNameEditorRow::paint(juce::Graphics& g) {
@@ -79,7 +90,7 @@ void ChannelNameEditorRow::mouseUp(const juce::MouseEvent& event) {
     if (showsClearButton() && clearButtonArea().contains(event.position)) clear();
 }
 
-void ChannelNameEditorRow::textEditorTextChanged(juce::TextEditor&) { repaint(); }
+void ChannelNameEditorRow::textEditorTextChanged(juce::TextEditor&) { showClearButton(); }
 void ChannelNameEditorRow::textEditorReturnKeyPressed(juce::TextEditor&) { commit(); }
 // Escape ends the editing only (the focus leaves the field, which commits).
 void ChannelNameEditorRow::textEditorEscapeKeyPressed(juce::TextEditor&) { field_.giveAwayKeyboardFocus(); }
@@ -88,8 +99,7 @@ void ChannelNameEditorRow::textEditorFocusLost(juce::TextEditor&) {
     repaint();
 }
 
-ChannelNamesPage::ChannelNamesPage(SettingsBinding settings) : settings_(std::move(settings)) {
-    setTitle("Channel Names");
+ChannelNameSettingsEditor::ChannelNameSettingsEditor(SettingsBinding settings) : settings_(std::move(settings)) {
     const auto& labels = settings_.get().channelLabels;
     for (std::int64_t channel = 1; channel <= 16; ++channel) {
         auto row = std::make_unique<ChannelNameEditorRow>(channel, [binding = settings_, channel](const std::string& text) {
@@ -101,7 +111,7 @@ ChannelNamesPage::ChannelNamesPage(SettingsBinding settings) : settings_(std::mo
     }
 }
 
-float ChannelNamesPage::contentHeight(float width) {
+float ChannelNameSettingsEditor::contentHeight(float width) {
     const float inner = width - 2.0f * padding;
     float y = padding;
     header_ = {padding, y, inner, sheet_look::sectionHeaderHeight};
@@ -116,18 +126,18 @@ float ChannelNamesPage::contentHeight(float width) {
     return y - rowSpacing + padding;
 }
 
-void ChannelNamesPage::refresh() {
+void ChannelNameSettingsEditor::refresh() {
     const auto& labels = settings_.get().channelLabels;
     for (std::int64_t channel = 1; channel <= 16; ++channel) row(channel).setLabel(lookupChannelLabel(channel, labels));
 }
 
-void ChannelNamesPage::willHide() {
+void ChannelNameSettingsEditor::willHide() {
     for (auto& row : rows_) {
         if (row->field().hasKeyboardFocus(true)) row->commit();
     }
 }
 
-void ChannelNamesPage::paint(juce::Graphics& g) {
+void ChannelNameSettingsEditor::paint(juce::Graphics& g) {
     sheet_look::sectionHeader(g, "Channel Names", header_);
     sheet_look::wrapped(g, std::string(settings_sheet::channelNamesNote), 10.0f, FontWeight::semibold,
                         withOpacity(MIDIPalette::white58(), 0.78), note_);

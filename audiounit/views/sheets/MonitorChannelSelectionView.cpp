@@ -1,7 +1,8 @@
-#include "audiounit/views/sheets/VisibleChannelsPage.h"
+#include "audiounit/views/sheets/MonitorChannelSelectionView.h"
 
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/AppTypography.h"
+#include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 
@@ -24,21 +25,47 @@ void card(juce::Graphics& g, juce::Rectangle<float> area) {
 
 } // namespace
 
-VisibleChannelsPage::VisibleChannelsPage(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder)
+MonitorChannelSelectionView::MonitorChannelSelectionView(visible_channels::SelectionBinding binding, bool usesAscendingChannelOrder)
     : binding_(std::move(binding)), ascending_(usesAscendingChannelOrder) {
-    setTitle("Visible Channels");
     setWantsKeyboardFocus(false);
     model_ = visible_channels::pageModel(binding_.get(), ascending_);
+    for (std::size_t i = 0; i < channelPieces_.size(); ++i) {
+        auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::button);
+        piece->setPressAction([this, i] { tapAt(buttons_[i].getCentre()); });
+        addAndMakeVisible(*piece);
+        channelPieces_[i] = std::move(piece);
+    }
+    for (std::size_t i = 0; i < model_.quickSets.size(); ++i) {
+        auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::button);
+        piece->setPressAction([this, i] {
+            if (i < quickSets_.size()) tapAt(quickSets_[i].getCentre());
+        });
+        addAndMakeVisible(*piece);
+        quickSetPieces_.push_back(std::move(piece));
+    }
+    describePieces();
 }
 
-void VisibleChannelsPage::refresh() {
+void MonitorChannelSelectionView::describePieces() {
+    for (const auto& button : model_.buttons) {
+        auto& piece = *channelPieces_[static_cast<std::size_t>(button.channel - 1)];
+        piece.describe(toJuce(button.accessibilityLabel));
+        piece.setEnabled(button.enabled);
+    }
+    for (std::size_t i = 0; i < quickSetPieces_.size() && i < model_.quickSets.size(); ++i) {
+        quickSetPieces_[i]->describe(toJuce(model_.quickSets[i].label));
+    }
+}
+
+void MonitorChannelSelectionView::refresh() {
     auto model = visible_channels::pageModel(binding_.get(), ascending_);
     if (model == model_) return;
     model_ = std::move(model);
+    describePieces();
     repaint();
 }
 
-float VisibleChannelsPage::contentHeight(float width) {
+float MonitorChannelSelectionView::contentHeight(float width) {
     const float inner = width - 2.0f * padding;
     float y = padding;
     channelsTitle_ = {padding, y, inner, 13.0f};
@@ -71,10 +98,12 @@ float VisibleChannelsPage::contentHeight(float width) {
         quickSets_.push_back({padding + cardPadding + static_cast<float>(i) * (setWidth + gridSpacing), y + cardPadding, setWidth, 30.0f});
     }
     y += quickCard_.getHeight() + padding;
+    for (std::size_t i = 0; i < channelPieces_.size(); ++i) channelPieces_[i]->setBounds(buttons_[i].toNearestInt());
+    for (std::size_t i = 0; i < quickSetPieces_.size() && i < quickSets_.size(); ++i) quickSetPieces_[i]->setBounds(quickSets_[i].toNearestInt());
     return y;
 }
 
-void VisibleChannelsPage::paint(juce::Graphics& g) {
+void MonitorChannelSelectionView::paint(juce::Graphics& g) {
     sectionTitle(g, "Visible Channels", channelsTitle_);
     card(g, channelsCard_);
     sheet_look::wrapped(g, model_.helpText, 10.0f, FontWeight::semibold, withOpacity(MIDIPalette::white58(), 0.78), help_);
@@ -107,16 +136,19 @@ void VisibleChannelsPage::paint(juce::Graphics& g) {
     }
 }
 
-void VisibleChannelsPage::mouseUp(const juce::MouseEvent& event) {
-    if (event.mouseWasDraggedSinceMouseDown()) return;
+void MonitorChannelSelectionView::mouseUp(const juce::MouseEvent& event) {
+    if (!event.mouseWasDraggedSinceMouseDown()) tapAt(event.position);
+}
+
+void MonitorChannelSelectionView::tapAt(juce::Point<float> point) {
     for (const auto& button : model_.buttons) {
-        if (buttons_[static_cast<std::size_t>(button.channel - 1)].contains(event.position)) {
+        if (buttons_[static_cast<std::size_t>(button.channel - 1)].contains(point)) {
             if (button.enabled) visible_channels::toggleChannel(binding_, button.channel);  // the store's publication refreshes the page
             return;
         }
     }
     for (std::size_t i = 0; i < quickSets_.size() && i < model_.quickSets.size(); ++i) {
-        if (quickSets_[i].contains(event.position)) {
+        if (quickSets_[i].contains(point)) {
             visible_channels::applyQuickSet(binding_, model_.quickSets[i].channels);
             return;
         }

@@ -1,4 +1,4 @@
-#include "audiounit/views/sheets/WatchedControllerEditorView.h"
+#include "audiounit/views/sheets/WatchedControllerSettingsEditor.h"
 
 #include "audiounit/views/sheets/SheetLook.h"
 #include "ui/AppTypography.h"
@@ -31,9 +31,32 @@ void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& s
     }
 }
 
+// A button to assistive technology that presses where the area it stands for is when pressed.
+std::unique_ptr<AccessiblePiece> buttonPiece(WatchedControllerSettingsEditor& editor, std::function<juce::Rectangle<float>()> area) {
+    auto piece = std::make_unique<AccessiblePiece>(juce::AccessibilityRole::button);
+    piece->setPressAction([&editor, area = std::move(area)] { editor.tapAt(area().getCentre()); });
+    editor.addChildComponent(*piece);
+    return piece;
+}
+
+// Shows the first `count` pieces (made as they are first needed) over their areas and hides the rest.
+template <typename Make, typename Describe>
+void showPieces(std::vector<std::unique_ptr<AccessiblePiece>>& pieces, const std::vector<juce::Rectangle<float>>& areas, std::size_t count,
+                Make&& make, Describe&& describe) {
+    while (pieces.size() < count) pieces.push_back(make(pieces.size()));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const bool shown = i < count;
+        if (shown) {
+            describe(*pieces[i], i);
+            pieces[i]->setBounds(areas[i].toNearestInt());
+        }
+        pieces[i]->setVisible(shown);
+    }
+}
+
 } // namespace
 
-WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings, Scheduler* scheduler)
+WatchedControllerSettingsEditor::WatchedControllerSettingsEditor(wc::Bindings bindings, Scheduler* scheduler)
     : bindings_(std::move(bindings)), scheduler_(scheduler) {
     setWantsKeyboardFocus(false);
     sheet_look::styleTextField(search_, "Search CC");
@@ -41,19 +64,25 @@ WatchedControllerEditorView::WatchedControllerEditorView(wc::Bindings bindings, 
     search_.onEscapeKey = [this] { search_.giveAwayKeyboardFocus(); };
     search_.addListener(this);
     addChildComponent(search_);
+    addPiece_ = buttonPiece(*this, [this] { return add_; });
+    addPiece_->describe(toJuce(wc::addTitle));
+    removePiece_ = buttonPiece(*this, [this] { return remove_; });
+    removePiece_->describe(toJuce(wc::removeAccessibilityLabel));
+    resetPiece_ = buttonPiece(*this, [this] { return reset_; });
+    resetPiece_->describe(toJuce(wc::resetTitle));
     rebuild();
 }
 
-WatchedControllerEditorView::~WatchedControllerEditorView() { search_.removeListener(this); }
+WatchedControllerSettingsEditor::~WatchedControllerSettingsEditor() { search_.removeListener(this); }
 
-void WatchedControllerEditorView::rebuild() {
+void WatchedControllerSettingsEditor::rebuild() {
     numbers_ = bindings_.numbers();
     style_ = bindings_.labelStyle();
     slots_ = wc::slots(numbers_, style_, state_);
     rows_ = wc::pickerRows(numbers_, state_);
 }
 
-void WatchedControllerEditorView::refresh() {
+void WatchedControllerSettingsEditor::refresh() {
     const auto numbers = bindings_.numbers();
     const auto style = bindings_.labelStyle();
     if (numbers == numbers_ && style == style_) return;
@@ -62,10 +91,11 @@ void WatchedControllerEditorView::refresh() {
     const auto pickerBefore = pickerHeight(rows_);
     rebuild();
     if ((slots_.size() != slotsBefore || pickerHeight(rows_) != pickerBefore) && heightChanged) heightChanged();
+    syncPieces();
     repaint();
 }
 
-void WatchedControllerEditorView::setState(wc::EditorState state, bool animated) {
+void WatchedControllerSettingsEditor::setState(wc::EditorState state, bool animated) {
     const bool searchChanged = state.searchText != state_.searchText;
     if (animated && scheduler_ != nullptr && state.editingSlot != state_.editingSlot) {
         leavingSlot_ = state_.editingSlot;
@@ -86,10 +116,11 @@ void WatchedControllerEditorView::setState(wc::EditorState state, bool animated)
     }
     rebuild();
     if (heightChanged) heightChanged();
+    syncPieces();
     repaint();
 }
 
-void WatchedControllerEditorView::step() {
+void WatchedControllerSettingsEditor::step() {
     const double t = std::min(1.0, std::chrono::duration<double>(scheduler_->now() - animationStart_).count() / transitionSeconds);
     const double eased = t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
     if (state_.editingSlot) openReveal_ = eased;
@@ -104,13 +135,13 @@ void WatchedControllerEditorView::step() {
     repaint();
 }
 
-float WatchedControllerEditorView::pickerHeight(const std::vector<wc::PickerRow>& rows) {
+float WatchedControllerSettingsEditor::pickerHeight(const std::vector<wc::PickerRow>& rows) {
     float height = 6.0f + 30.0f + 6.0f;
     for (const auto& row : rows) height += 6.0f + (row.note ? notedRowHeight : rowHeight);
     return height;
 }
 
-float WatchedControllerEditorView::layOut(float width) {
+float WatchedControllerSettingsEditor::layOut(float width) {
     width_ = width;
     float y = 0.0f;
     styleSection_ = {0.0f, y, width, 58.0f};
@@ -160,10 +191,48 @@ float WatchedControllerEditorView::layOut(float width) {
     reset_ = {0.0f, y, width, 28.0f};
     y += 28.0f;
     setSize(static_cast<int>(width), static_cast<int>(std::ceil(y)));
+    syncPieces();
     return y;
 }
 
-void WatchedControllerEditorView::paint(juce::Graphics& g) {
+void WatchedControllerSettingsEditor::syncPieces() {
+    const auto& options = wc::labelStyleOptions();
+    const auto areaOf = [](const std::vector<juce::Rectangle<float>>& areas, std::size_t i) {
+        return i < areas.size() ? areas[i] : juce::Rectangle<float>();
+    };
+    showPieces(
+        stylePieces_, styleAreas_, std::min(styleAreas_.size(), options.size()),
+        [&](std::size_t i) { return buttonPiece(*this, [this, i, areaOf] { return areaOf(styleAreas_, i); }); },
+        [&](AccessiblePiece& piece, std::size_t i) {
+            piece.describe(toJuce(options[i].accessibilityLabel));
+            piece.setSelected(options[i].style == style_);
+        });
+    showPieces(
+        slotPieces_, slotAreas_, std::min(slotAreas_.size(), slots_.size()),
+        [&](std::size_t i) { return buttonPiece(*this, [this, i, areaOf] { return areaOf(slotAreas_, i); }); },
+        [&](AccessiblePiece& piece, std::size_t i) {
+            piece.describe(toJuce(slots_[i].accessibilityLabel));
+            piece.setExpanded(slots_[i].pickerOpen);
+        });
+    // The picker's rows while it is fully in.
+    showPieces(
+        rowPieces_, rowAreas_, std::min(rowAreas_.size(), rows_.size()),
+        [&](std::size_t i) { return buttonPiece(*this, [this, i, areaOf] { return areaOf(rowAreas_, i); }); },
+        [&](AccessiblePiece& piece, std::size_t i) {
+            piece.describe(toJuce(rows_[i].title));
+            piece.setDetail(toJuce(rows_[i].note.value_or("")));
+            piece.setSelected(rows_[i].current);
+        });
+    const auto count = numbers_.size();
+    for (auto* piece : {addPiece_.get(), removePiece_.get(), resetPiece_.get()}) piece->setVisible(true);
+    addPiece_->setBounds(add_.toNearestInt());
+    addPiece_->setEnabled(wc::canAdd(count));
+    removePiece_->setBounds(remove_.toNearestInt());
+    removePiece_->setEnabled(wc::canRemove(count));
+    resetPiece_->setBounds(reset_.toNearestInt());
+}
+
+void WatchedControllerSettingsEditor::paint(juce::Graphics& g) {
     const auto clip = g.getClipBounds().toFloat();
     sheet_look::framedBox(g, styleSection_, 7.0f, juce::Colours::white.withAlpha(0.035f), MIDIPalette::white13());
     sheet_look::line(g, "Label Style", 11.0f, FontWeight::bold, MIDIPalette::white58(), styleTitle_);
@@ -204,16 +273,16 @@ void WatchedControllerEditorView::paint(juce::Graphics& g) {
     if (!leavingPicker_.isEmpty()) paintPicker(g, leavingRows_, leavingPicker_, leavingReveal_);
 
     const auto count = numbers_.size();
-    button(g, add_, "plus", "Add Watched CC", MIDIPalette::green086(), withOpacity(MIDIPalette::green086(), 0.1),
+    button(g, add_, "plus", std::string(wc::addTitle), MIDIPalette::green086(), withOpacity(MIDIPalette::green086(), 0.1),
            withOpacity(MIDIPalette::green086(), 0.34), wc::canAdd(count));
     button(g, remove_, "minus", "", MIDIPalette::white58(), juce::Colours::white.withAlpha(0.04f), MIDIPalette::white13(), wc::canRemove(count));
-    button(g, reset_, "arrow.counterclockwise", "Reset Watched CCs to Defaults", MIDIPalette::green086(),
+    button(g, reset_, "arrow.counterclockwise", std::string(wc::resetTitle), MIDIPalette::green086(),
            withOpacity(MIDIPalette::green086(), 0.08), withOpacity(MIDIPalette::green086(), 0.28), true);
 }
 
 // The picker drawn in full height, its bottom on the area's bottom (so it slides in from its top
 // edge), clipped to the area and faded by how far it is in.
-void WatchedControllerEditorView::paintPicker(juce::Graphics& g, const std::vector<wc::PickerRow>& rows, juce::Rectangle<float> area,
+void WatchedControllerSettingsEditor::paintPicker(juce::Graphics& g, const std::vector<wc::PickerRow>& rows, juce::Rectangle<float> area,
                                               double reveal) const {
     const auto clip = g.getClipBounds().toFloat().getIntersection(area);
     if (clip.isEmpty()) return;
@@ -249,11 +318,11 @@ void WatchedControllerEditorView::paintPicker(juce::Graphics& g, const std::vect
     }
 }
 
-void WatchedControllerEditorView::mouseUp(const juce::MouseEvent& event) {
+void WatchedControllerSettingsEditor::mouseUp(const juce::MouseEvent& event) {
     if (!event.mouseWasDraggedSinceMouseDown()) tapAt(event.position);
 }
 
-void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
+void WatchedControllerSettingsEditor::tapAt(juce::Point<float> p) {
     const auto& options = wc::labelStyleOptions();
     for (std::size_t i = 0; i < styleAreas_.size(); ++i) {
         if (styleAreas_[i].contains(p)) {
@@ -282,10 +351,11 @@ void WatchedControllerEditorView::tapAt(juce::Point<float> p) {
     }
 }
 
-void WatchedControllerEditorView::textEditorTextChanged(juce::TextEditor&) {
+void WatchedControllerSettingsEditor::textEditorTextChanged(juce::TextEditor&) {
     state_ = wc::typedSearch(state_, search_.getText().toStdString());
     rows_ = wc::pickerRows(numbers_, state_);
     if (heightChanged) heightChanged();
+    syncPieces();
     repaint();
 }
 
