@@ -46,7 +46,22 @@ public:
 private:
     class RailView;
 
+    // What a layout depends on: a change of anything else only shows the channels' new values.
+    struct LayoutKey {
+        juce::Rectangle<int> bounds;
+        ChannelGridLayout layoutMode = ChannelGridLayout::twoByEight;
+        bool showChannelEventLists = true;
+        ResponsiveMetrics responsiveMetrics;
+        MainWindowLayoutPlan layoutPlan;
+        std::vector<std::int64_t> channels;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+
+    LayoutKey layoutKey() const;
     void layOut();
+    void showValues();
+    void showStripValues();
+    static void showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs);
     void layOutStrips(juce::Component& content);
     void layOutStack(juce::Component& content);
     ChannelMeterValues meterValuesOf(std::int64_t channel) const;
@@ -57,6 +72,8 @@ private:
     ChannelGridState state_;
     std::vector<ChannelState> visible_;
     ChannelGridMetrics metrics_;
+    ChannelGridMetrics stripMetrics_;  // with the height the strips fill
+    std::optional<LayoutKey> laidOut_;
     HorizontalDashboardLabelRail rail_;
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;

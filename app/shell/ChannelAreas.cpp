@@ -55,6 +55,10 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     juce::ignoreUnused(width);
 }
 
+void MultiChannelArea::showChannels(const ChannelAreaInputs& inputs) {
+    grid_.setState(actions_.channelGridState(inputs.plan, inputs.metrics, inputs.usesInactivePanelState));
+}
+
 SingleChannelInspectorArea::SingleChannelInspectorArea(ContentActions& actions, ChannelPanelComponent::Services services)
     : actions_(actions), box_(services) {
     wireHeader(header_, actions, true);
@@ -94,6 +98,20 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
     const double boxTop = padding + headerHeight + m.mediumScaled(8);
     box_.setBounds(juce::Rectangle<double>(leading, boxTop, column, std::max(1.0, height - boxTop - padding)).toNearestInt());
 
+    showChannel(inputs);
+
+    const bool logShown = plan.snapshot.showGlobalLog &&
+                          plan.contentSize().width >= spec.splitSpacing + spec.minimumFocusedGridWidthWithGlobalLog +
+                                                          spec.globalLogCompactWidth;
+    logArea_ = logShown ? juce::Rectangle<double>(leading + column + spec.splitSpacing, 0, plan.globalLogWidth(), height)
+                              .toNearestInt()
+                        : juce::Rectangle<int>();
+}
+
+void SingleChannelInspectorArea::showChannel(const ChannelAreaInputs& inputs) {
+    const auto visible = actions_.orderedVisibleChannels();
+    if (visible.empty()) return;
+    const ChannelState& channel = visible.front();
     if (boxChannel_ != channel.id) {
         boxChannel_ = channel.id;
         const auto index = static_cast<std::size_t>(channel.id - 1);
@@ -118,15 +136,9 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
     box.showChannelEventLists = true;
     box.labelIsGuitar = actions_.isGuitarStringLabel(channel.id);
     box.usesInactivePanelState = inputs.usesInactivePanelState;
-    box.responsiveMetrics = m;
+    box.responsiveMetrics = inputs.metrics;
+    if (box == box_.inputs()) return;
     box_.setInputs(std::move(box));
-
-    const bool logShown = plan.snapshot.showGlobalLog &&
-                          plan.contentSize().width >= spec.splitSpacing + spec.minimumFocusedGridWidthWithGlobalLog +
-                                                          spec.globalLogCompactWidth;
-    logArea_ = logShown ? juce::Rectangle<double>(leading + column + spec.splitSpacing, 0, plan.globalLogWidth(), height)
-                              .toNearestInt()
-                        : juce::Rectangle<int>();
 }
 
 } // namespace torvane

@@ -67,6 +67,8 @@ private:
 
     double headerHeight(const MainWindowLayoutPlan& plan) const;
     void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
+    // The channels' new values, in the areas as they are laid out.
+    void showChannels(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics, bool inactivePanels);
     void updateToolbar(const MainWindowLayoutPlan& plan);
     void togglePinWindow();
     PopoverHost::Provider popoverProvider();
@@ -84,6 +86,7 @@ private:
     double header_ = 0;
     ResponsiveMetrics metrics_;
     std::uint64_t lastShownKey_ = 0;
+    std::uint64_t lastShownChannels_ = 0;
     MultiChannelArea multi_;
     SingleChannelInspectorArea inspector_;
     ToolbarView toolbar_;
