@@ -43,9 +43,13 @@ ChannelGridView::~ChannelGridView() {
     viewport_.setViewedComponent(nullptr, false);
 }
 
-void ChannelGridView::setState(ChannelGridState state) {
+void ChannelGridView::setState(ChannelGridState state, std::optional<juce::Rectangle<int>> bounds) {
     state_ = std::move(state);
     visible_ = ChannelGrid::visibleChannels(state_);
+    if (bounds) {
+        const juce::ScopedValueSetter<bool> hold(holdsLayout_, true);
+        setBounds(*bounds);
+    }
     if (layoutKey() == laidOut_) {
         showValues();
     } else {

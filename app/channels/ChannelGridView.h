@@ -30,7 +30,9 @@ public:
     std::function<void(std::int64_t channel, const std::string& text)> onLabelChange;
     std::function<void(std::int64_t channel)> onToggleVisibility;
 
-    void setState(ChannelGridState state);
+    // The state, and the bounds where given: laid out once for both, and only where the size, the
+    // layout or the visible channels changed; otherwise the boxes or rows take the new values.
+    void setState(ChannelGridState state, std::optional<juce::Rectangle<int>> bounds = std::nullopt);
 
     const ChannelGridMetrics& metrics() const { return metrics_; }
     juce::Viewport& viewport() { return viewport_; }
@@ -41,7 +43,9 @@ public:
     bool showsEmptyState() const { return visible_.empty(); }
 
     void paint(juce::Graphics& g) override;
-    void resized() override { layOut(); }
+    void resized() override {
+        if (!holdsLayout_) layOut();
+    }
 
 private:
     class RailView;
@@ -74,6 +78,7 @@ private:
     ChannelGridMetrics metrics_;
     ChannelGridMetrics stripMetrics_;  // with the height the strips fill
     std::optional<LayoutKey> laidOut_;
+    bool holdsLayout_ = false;
     HorizontalDashboardLabelRail rail_;
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;

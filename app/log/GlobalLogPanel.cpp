@@ -286,7 +286,8 @@ void GlobalLogPanel::paint(juce::Graphics& g) {
     const juce::String title = "Global MIDI Stream";
     const float titleWidth = titleFont.stringWidth(title);
     const auto titleArea = header.removeFromLeft(titleWidth);
-    {
+    // The glow is a blur made anew for each paint: only where the paint reaches the title.
+    if (g.clipRegionIntersects(titleArea.expanded(6.0f).getSmallestIntegerContainer())) {
         juce::GlyphArrangement glyphs;
         titleFont.addLine(glyphs, title, titleArea.getX(), titleArea.getY() + titleFont.font().getAscent());
         juce::Path path;

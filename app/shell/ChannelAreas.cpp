@@ -40,11 +40,11 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     const ChannelSelectorHeaderMetrics metrics{layout, inputs.metrics, gridWidth,
                                                actions_.state().isChannelSelectorHeaderExpanded};
     const double headerHeight = metrics.height();
-    header_.setBounds(juce::Rectangle<double>(0, 0, gridWidth, headerHeight).toNearestInt());
-    header_.setState(metrics, ChannelSelectorVisibility{asInts(actions_.visibleChannelNumbers())}, 0);
+    header_.setState(metrics, ChannelSelectorVisibility{asInts(actions_.visibleChannelNumbers())}, 0,
+                     juce::Rectangle<double>(0, 0, gridWidth, headerHeight).toNearestInt());
     const double gridTop = headerHeight + metrics.spacingBelow();
-    grid_.setBounds(juce::Rectangle<double>(0, gridTop, gridWidth, std::max(height - gridTop, 1.0)).toNearestInt());
-    grid_.setState(actions_.channelGridState(plan, inputs.metrics, inputs.usesInactivePanelState));
+    grid_.setState(actions_.channelGridState(plan, inputs.metrics, inputs.usesInactivePanelState),
+                   juce::Rectangle<double>(0, gridTop, gridWidth, std::max(height - gridTop, 1.0)).toNearestInt());
 
     const bool logShown = plan.snapshot.showGlobalLog &&
                           (layout == ChannelGridLayout::twoByEight ||
@@ -93,8 +93,8 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
                                                   column, m}
                             .height();
     }
-    header_.setBounds(juce::Rectangle<double>(leading, padding, column, headerHeight).toNearestInt());
-    header_.setState(metrics, ChannelSelectorInspection{static_cast<int>(channel.id)}, column);
+    header_.setState(metrics, ChannelSelectorInspection{static_cast<int>(channel.id)}, column,
+                     juce::Rectangle<double>(leading, padding, column, headerHeight).toNearestInt());
     const double boxTop = padding + headerHeight + m.mediumScaled(8);
     box_.setBounds(juce::Rectangle<double>(leading, boxTop, column, std::max(1.0, height - boxTop - padding)).toNearestInt());
 

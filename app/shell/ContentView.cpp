@@ -177,7 +177,7 @@ void ContentView::evaluate() {
     const bool promptWanted = facts.isNoInputSelected();
     combine(key, promptWanted ? 7u : 8u);
     const auto channels = engine_.channels.changeCount();
-    if (key == lastShownKey_) {
+    if (key == lastShownKey_ && laidOutPlan_ == plan) {
         if (channels != lastShownChannels_) {
             lastShownChannels_ = channels;
             showChannels(plan, metrics_, facts.usesInactivePanelState());
@@ -186,6 +186,7 @@ void ContentView::evaluate() {
     }
     lastShownKey_ = key;
     lastShownChannels_ = channels;
+    laidOutPlan_ = plan;
     layOut(plan, metrics_);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/log/GlobalLogPanel.h"
 #include "app/settings/StartupActions.h"
@@ -87,6 +88,7 @@ private:
     ResponsiveMetrics metrics_;
     std::uint64_t lastShownKey_ = 0;
     std::uint64_t lastShownChannels_ = 0;
+    std::optional<MainWindowLayoutPlan> laidOutPlan_;
     MultiChannelArea multi_;
     SingleChannelInspectorArea inspector_;
     ToolbarView toolbar_;
