@@ -4,7 +4,8 @@
 # gmidimonitor (a GTK list monitor, where installed) on the same JACK peer's flood. Phases: idle;
 # 500 MIDI messages a second on channel 1 alone (a player on one keyboard); 1,000 and 10,000 a
 # second over all sixteen channels. Prints the CPU of each program in percent of one core for each
-# phase, and the application's resident memory at the start and the end of the last flood.
+# phase ("gone" where gmidimonitor did not last the phase), and the application's resident memory at
+# the start and the end of the last flood.
 #
 #   tools/measure-app.sh [seconds measured per phase, default 20] [build folder, default build]
 #
@@ -45,18 +46,32 @@ export XDG_CONFIG_HOME="$work/config"
 app_pid=$!
 pids+=($app_pid)
 
+# gmidimonitor aborts now and then when a flood starts or stops (an assertion of its memory pool):
+# each phase gets a fresh one, started before its flood.
 peer_pid=""
 peer_port=""
-if command -v gmidimonitor >/dev/null; then
-  NO_AT_BRIDGE=1 gmidimonitor --jack >"$work/peer.log" 2>&1 &
+peer_runs=0
+start_peer() {
+  peer_pid=""
+  peer_port=""
+  command -v gmidimonitor >/dev/null || return 0
+  NO_AT_BRIDGE=1 gmidimonitor --jack >>"$work/peer.log" 2>&1 &
   peer_pid=$!
   pids+=($peer_pid)
+  peer_runs=$(( peer_runs + 1 ))
+  # Its JACK client is "MIDI monitor", with one input port.
   for _ in $(seq 100); do
-    peer_port=$(jack_lsp 2>/dev/null | grep -i "^gmidimonitor:" | head -n1 || true)
+    peer_port=$(jack_lsp 2>/dev/null | grep -E "^(MIDI monitor|gmidimonitor):midi_in" | head -n1 || true)
     [ -n "$peer_port" ] && break
     sleep 0.1
   done
-fi
+}
+stop_peer() {
+  [ -n "$peer_pid" ] || return 0
+  kill "$peer_pid" 2>/dev/null || true
+  wait "$peer_pid" 2>/dev/null || true
+  for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -qE "^(MIDI monitor|gmidimonitor):" || break; sleep 0.1; done
+}
 
 cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat" 2>/dev/null || echo gone; }
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
@@ -93,30 +108,39 @@ stop_flood() {
   sleep 1
 }
 
+start_peer
 sleep 5
 measure "idle"
+stop_peer
 
+start_peer
 flood 500 --channel 1
 connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -c "Torvane" || true)
+peer_connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -cE "^ +(MIDI monitor|gmidimonitor):" || true)
 measure "500 messages/s on channel 1"
 stop_flood
+stop_peer
 
+start_peer
 flood 1000
 measure "1,000 messages/s over 16 channels"
 stop_flood
+stop_peer
 
+start_peer
 flood 10000
 rss_early=$(rss_mb $app_pid)
 measure "10,000 messages/s over 16 channels"
 rss_late=$(rss_mb $app_pid)
 stop_flood
+stop_peer
 
 echo "CPU in percent of one core, ${phase_seconds} s per phase"
 printf '%-42s %10s %14s\n' "phase" "Torvane" "gmidimonitor"
 for line in "${results[@]}"; do echo "$line"; done
-[ -n "$peer_pid" ] || echo "(gmidimonitor is not installed: no peer figures)"
+[ "$peer_runs" -gt 0 ] || echo "(gmidimonitor is not installed: no peer figures)"
 echo "resident memory under 10,000 messages/s: ${rss_early} MB after ${settle_seconds} s, ${rss_late} MB after $(( settle_seconds + phase_seconds )) s"
-echo "flood connected to Torvane: $([ "$connected" -gt 0 ] && echo yes || echo no); to gmidimonitor: $([ -n "$peer_port" ] && echo "yes ($peer_port)" || echo no)"
+echo "flood connected to Torvane: $([ "$connected" -gt 0 ] && echo yes || echo no); to gmidimonitor: $([ "${peer_connected:-0}" -gt 0 ] && echo yes || echo no)"
 echo "flood: $(tr '\n' ' ' <"$work/flood.log")"
 kill -INT $app_pid
 wait $app_pid 2>/dev/null || true

@@ -21,7 +21,7 @@ public:
     explicit PaintSpy(juce::Component& top) : top_(top) { attach(top); }
     ~PaintSpy() {
         for (auto& [component, counter] : counters_) {
-            if (component.get() != nullptr && component->getCachedComponentImage() == counter) {
+            if (component.getComponent() != nullptr && component->getCachedComponentImage() == counter) {
                 component->setCachedComponentImage(nullptr);
             }
         }
@@ -77,7 +77,7 @@ private:
 
     void attach(juce::Component& component) {
         const bool known = std::any_of(counters_.begin(), counters_.end(),
-                                       [&](const auto& entry) { return entry.first.get() == &component; });
+                                       [&](const auto& entry) { return entry.first.getComponent() == &component; });
         if (!known && component.getCachedComponentImage() == nullptr) {
             auto* counter = new Counter(component, counts_);
             component.setCachedComponentImage(counter);  // the component owns it
