@@ -63,7 +63,11 @@ void ClockTempoBadge::setState(const MIDIClockTempoState& state, std::uint64_t b
     } else if (pulsed || !state.isActive) {
         pulseAt_.reset();
     }
-    if (changed || pulsed) repaint();
+    if (changed) {
+        repaint();
+    } else if (pulsed) {
+        repaintLED();
+    }
 }
 
 double ClockTempoBadge::preferredWidth() const { return metrics_.mediumScaled(compact_ ? 74 : 78); }
@@ -84,13 +88,15 @@ juce::Rectangle<float> ClockTempoBadge::ringArea() const {
     return cardArea().reduced(8.0f, 0.0f).withWidth(side).withSizeKeepingCentre(side, side);
 }
 
+// The glow's shadow reaches 8 points past the core, which is at most 1.22 times its ring.
+void ClockTempoBadge::repaintLED() { repaint(ringArea().expanded(10.0f).getSmallestIntegerContainer()); }
+
 // Repaints the LED, and only it, about sixty times a second until it is dark again; a clock that
 // stops mid-pulse darkens it at once and ends the repaints.
 void ClockTempoBadge::followLED() {
     if (ledTimer_.isActive()) return;
     ledTimer_ = scheduler_.repeatEvery(std::chrono::milliseconds(16), [this] {
-        // The glow's shadow reaches 8 points past the core, which is at most 1.22 times its ring.
-        repaint(ringArea().expanded(10.0f).getSmallestIntegerContainer());
+        repaintLED();
         if (!pulseAt_ || scheduler_.now() - *pulseAt_ > std::chrono::milliseconds(310)) ledTimer_.cancel();
     });
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     void followLED();
+    void repaintLED();
     juce::Rectangle<float> cardArea() const;
     juce::Rectangle<float> ringArea() const;
 
