@@ -13,7 +13,7 @@ TORVANE_BUILD_PACKAGES=(
 TORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   jackd2 locales
-  xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins file desktop-file-utils xclip
+  xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins file desktop-file-utils xclip gmidimonitor
   ardour python3
 )
 

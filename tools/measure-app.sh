@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Measures the application as a musician runs it: on its own Xvfb display and private JACK server
-# (dummy driver, 48 kHz / 128 frames), its startup state monitoring every input, first idle, then
-# under a JACK peer sending 10,000 MIDI messages a second over all sixteen channels. Prints the CPU
-# in percent of one core for each phase and the resident memory 10 s into the flood and at its end.
+# (dummy driver, 48 kHz / 128 frames), its startup state monitoring every input, beside
+# gmidimonitor (a GTK list monitor, where installed) on the same JACK peer's flood. Phases: idle;
+# 500 MIDI messages a second on channel 1 alone (a player on one keyboard); 1,000 and 10,000 a
+# second over all sixteen channels. Prints the CPU of each program in percent of one core for each
+# phase ("gone" where gmidimonitor did not last the phase), and the application's resident memory at
+# the start and the end of the last flood.
 #
-#   tools/measure-app.sh [seconds of flood, default 60] [build folder, default build]
+#   tools/measure-app.sh [seconds measured per phase, default 20] [build folder, default build]
 #
 # Needs the application and its helpers built (tools/test.sh or cmake --build build). Judges
 # nothing: the numbers are read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-flood_seconds=${1:-60}
+phase_seconds=${1:-20}
 build=${2:-build}
-idle_seconds=$(( flood_seconds / 6 > 2 ? flood_seconds / 6 : 2 ))
+settle_seconds=$(( phase_seconds / 5 > 1 ? (phase_seconds / 5 < 3 ? phase_seconds / 5 : 3) : 1 ))
 app="$build/app/shell/Torvane"
 for binary in "$app" "$build/tools/measure_app/midi_flood" "$build/tools/measure_app/write_startup_state"; do
   [ -x "$binary" ] || { echo "missing $binary: build first" >&2; exit 1; }
@@ -43,31 +46,101 @@ export XDG_CONFIG_HOME="$work/config"
 app_pid=$!
 pids+=($app_pid)
 
-cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"; }
+# gmidimonitor aborts now and then when a flood starts or stops (an assertion of its memory pool):
+# each phase gets a fresh one, started before its flood.
+peer_pid=""
+peer_port=""
+peer_runs=0
+start_peer() {
+  peer_pid=""
+  peer_port=""
+  command -v gmidimonitor >/dev/null || return 0
+  NO_AT_BRIDGE=1 gmidimonitor --jack >>"$work/peer.log" 2>&1 &
+  peer_pid=$!
+  pids+=($peer_pid)
+  peer_runs=$(( peer_runs + 1 ))
+  # Its JACK client is "MIDI monitor", with one input port.
+  for _ in $(seq 100); do
+    peer_port=$(jack_lsp 2>/dev/null | grep -E "^(MIDI monitor|gmidimonitor):midi_in" | head -n1 || true)
+    [ -n "$peer_port" ] && break
+    sleep 0.1
+  done
+}
+stop_peer() {
+  [ -n "$peer_pid" ] || return 0
+  kill "$peer_pid" 2>/dev/null || true
+  wait "$peer_pid" 2>/dev/null || true
+  for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -qE "^(MIDI monitor|gmidimonitor):" || break; sleep 0.1; done
+}
+
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat" 2>/dev/null || echo gone; }
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", (b - a) * 100 / s }'; }
+percent() {
+  if [ "$1" = gone ] || [ "$2" = gone ]; then echo "gone"; return; fi
+  awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", (b - a) * 100 / s }'
+}
 
+# measure <label>: both programs' CPU over the phase's seconds.
+results=()
+measure() {
+  local app_before peer_before=gone app_cpu peer_cpu=none
+  app_before=$(cpu_seconds $app_pid)
+  [ -n "$peer_pid" ] && peer_before=$(cpu_seconds "$peer_pid")
+  sleep "$phase_seconds"
+  app_cpu=$(percent "$app_before" "$(cpu_seconds $app_pid)" "$phase_seconds")
+  [ -n "$peer_pid" ] && peer_cpu=$(percent "$peer_before" "$(cpu_seconds "$peer_pid")" "$phase_seconds")
+  results+=("$(printf '%-42s %10s %14s' "$1" "$app_cpu" "$peer_cpu")")
+}
+
+flood_pid=""
+# flood <messages per second> [--channel N]: starts the peer and connects it to gmidimonitor too.
+flood() {
+  local ports=()
+  [ -n "$peer_port" ] && ports+=("$peer_port")
+  "$build/tools/measure_app/midi_flood" "$@" "${ports[@]}" >>"$work/flood.log" 2>&1 &
+  flood_pid=$!
+  pids+=($flood_pid)
+  sleep "$settle_seconds"
+}
+stop_flood() {
+  kill -INT "$flood_pid"
+  wait "$flood_pid" 2>/dev/null || true
+  sleep 1
+}
+
+start_peer
 sleep 5
-before=$(cpu_seconds $app_pid)
-sleep "$idle_seconds"
-idle=$(percent "$before" "$(cpu_seconds $app_pid)" "$idle_seconds")
+measure "idle"
+stop_peer
 
-"$build/tools/measure_app/midi_flood" 10000 >"$work/flood.log" 2>&1 &
-flood_pid=$!
-pids+=($flood_pid)
-settle=$(( flood_seconds > 10 ? 10 : flood_seconds / 2 ))
-sleep "$settle"
-rss_early=$(rss_mb $app_pid)
-before=$(cpu_seconds $app_pid)
-sleep $(( flood_seconds - settle ))
-flood=$(percent "$before" "$(cpu_seconds $app_pid)" $(( flood_seconds - settle )))
-rss_late=$(rss_mb $app_pid)
+start_peer
+flood 500 --channel 1
 connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -c "Torvane" || true)
-kill -INT $flood_pid
-wait $flood_pid 2>/dev/null || true
+peer_connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -cE "^ +(MIDI monitor|gmidimonitor):" || true)
+measure "500 messages/s on channel 1"
+stop_flood
+stop_peer
 
-echo "application CPU (percent of one core): idle $idle, under 10,000 messages/s over 16 channels $flood"
-echo "resident memory: ${rss_early} MB after ${settle} s of flood, ${rss_late} MB after ${flood_seconds} s"
-echo "flood connected to Torvane: $([ "$connected" -gt 0 ] && echo yes || echo no); $(cat "$work/flood.log")"
+start_peer
+flood 1000
+measure "1,000 messages/s over 16 channels"
+stop_flood
+stop_peer
+
+start_peer
+flood 10000
+rss_early=$(rss_mb $app_pid)
+measure "10,000 messages/s over 16 channels"
+rss_late=$(rss_mb $app_pid)
+stop_flood
+stop_peer
+
+echo "CPU in percent of one core, ${phase_seconds} s per phase"
+printf '%-42s %10s %14s\n' "phase" "Torvane" "gmidimonitor"
+for line in "${results[@]}"; do echo "$line"; done
+[ "$peer_runs" -gt 0 ] || echo "(gmidimonitor is not installed: no peer figures)"
+echo "resident memory under 10,000 messages/s: ${rss_early} MB after ${settle_seconds} s, ${rss_late} MB after $(( settle_seconds + phase_seconds )) s"
+echo "flood connected to Torvane: $([ "$connected" -gt 0 ] && echo yes || echo no); to gmidimonitor: $([ "${peer_connected:-0}" -gt 0 ] && echo yes || echo no)"
+echo "flood: $(tr '\n' ' ' <"$work/flood.log")"
 kill -INT $app_pid
 wait $app_pid 2>/dev/null || true

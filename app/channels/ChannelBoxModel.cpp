@@ -280,7 +280,7 @@ ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& met
     surface.bounds = Rect(0.0f, 0.0f, f(std::max(0.0, size.width)), f(std::max(0.0, size.height)));
     surface.gradientStart = box.inactive ? MIDIPalette::dark067() : MIDIPalette::dark095();
     surface.gradientEnd = box.inactive ? MIDIPalette::dark043() : MIDIPalette::dark056();
-    surface.glow = box.recent ? withOpacity(accent, channel.activityIntensity * 0.025 + 0.035)
+    surface.glow = box.recent ? withOpacity(accent, ChannelActivity::glowOpacity(channel.activityIntensity))
                               : accent.withAlpha(0.0f);
     surface.borderWidth = box.recent ? 1.25f : 1.0f;
     surface.border = !box.recent && !held ? juce::Colours::white.withAlpha(box.inactive ? 0.08f : 0.14f)

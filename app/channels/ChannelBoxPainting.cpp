@@ -1,22 +1,20 @@
 #include "app/channels/ChannelBoxPainting.h"
 
 #include "app/channels/DashboardRowPainting.h"
+#include "app/channels/PanelSurface.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
 namespace {
 
-void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface) {
+void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface, bool cached) {
     const auto bounds = surface.bounds;
-    const float inset = surface.borderWidth / 2.0f;
-    const auto shape = bounds.reduced(inset);
     // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
-    g.setGradientFill(juce::ColourGradient(surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
-                                           surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(),
-                                           false));
-    g.fillRoundedRectangle(shape, 8.0f);
-    g.setColour(surface.border);
-    g.drawRoundedRectangle(shape, 8.0f, surface.borderWidth);
+    paintPanelSurface(g,
+                      {bounds, surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
+                       surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(), surface.border,
+                       surface.borderWidth, 8.0f},
+                      cached);
 }
 
 void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const ChannelBoxPaintOptions& options) {
@@ -76,7 +74,7 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
     g.reduceClipRegion(box.surface.bounds.getSmallestIntegerContainer());
     const bool layer = options.appliesOpacity && box.opacity < 1.0f;
     if (layer) g.beginTransparencyLayer(box.opacity);
-    paintSurface(g, box.surface);
+    paintSurface(g, box.surface, options.cachesSurface);
     const auto visible = [&](juce::Rectangle<float> area) { return g.clipRegionIntersects(area.getSmallestIntegerContainer()); };
     if (visible(box.header.bounds)) paintHeader(g, box.header, options);
     if (box.programRow && visible(box.programRow->bounds)) paintProgramRow(g, *box.programRow);

@@ -10,6 +10,7 @@ struct ChannelBoxPaintOptions {
     bool paintsLabel = true;    // false where an editable label component draws the name
     bool paintsEye = true;      // false where a button draws it
     bool appliesOpacity = true; // false where the component's own alpha carries the panel's opacity
+    bool cachesSurface = true;  // false to draw the surface rather than blit its image
 };
 
 // Paints a channel box's model with its top-left corner at the origin. Sections outside the

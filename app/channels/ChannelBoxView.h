@@ -26,6 +26,7 @@ private:
     class EyeButton;
 
     void rebuild() override;
+    bool followsTime() const override { return !hasModel_ || model_.recent || !model_.isIdle; }
     void repaintChanges(const ChannelBoxModel& before);
 
     ChannelBoxModel model_;

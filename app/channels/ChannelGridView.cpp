@@ -43,10 +43,25 @@ ChannelGridView::~ChannelGridView() {
     viewport_.setViewedComponent(nullptr, false);
 }
 
-void ChannelGridView::setState(ChannelGridState state) {
+void ChannelGridView::setState(ChannelGridState state, std::optional<juce::Rectangle<int>> bounds) {
     state_ = std::move(state);
     visible_ = ChannelGrid::visibleChannels(state_);
-    layOut();
+    if (bounds) {
+        const juce::ScopedValueSetter<bool> hold(holdsLayout_, true);
+        setBounds(*bounds);
+    }
+    if (layoutKey() == laidOut_) {
+        showValues();
+    } else {
+        layOut();
+    }
+}
+
+ChannelGridView::LayoutKey ChannelGridView::layoutKey() const {
+    LayoutKey key{getLocalBounds(), state_.layoutMode, state_.showChannelEventLists, state_.responsiveMetrics,
+                  state_.layoutPlan, {}};
+    for (const auto& channel : visible_) key.channels.push_back(channel.id);
+    return key;
 }
 
 ChannelBoxView* ChannelGridView::boxFor(std::int64_t channel) {
@@ -69,6 +84,7 @@ ChannelMeterValues ChannelGridView::meterValuesOf(std::int64_t channel) const {
 }
 
 void ChannelGridView::layOut() {
+    laidOut_ = layoutKey();
     metrics_ = ChannelGridMetrics{static_cast<double>(getWidth()), static_cast<double>(getHeight()),
                                   static_cast<int>(visible_.size()), state_.layoutMode, state_.showChannelEventLists,
                                   state_.responsiveMetrics, state_.layoutPlan};
@@ -104,24 +120,16 @@ void ChannelGridView::layOutStrips(juce::Component& content) {
     metrics.availableHeight = height;
     content.setSize(static_cast<int>(std::ceil(metrics.requiredWidth())), static_cast<int>(height));
 
+    stripMetrics_ = metrics;
     const auto inset = metrics.stripInset();
     const auto gap = metrics.stripGap();
     const auto strip = metrics.stripWidth();
     const auto top = metrics.verticalPadding();
     const auto rowHeight = metrics.rowHeight();
-    const ChannelBoxMetrics boxMetrics{{strip, rowHeight}, state_.showChannelEventLists, state_.responsiveMetrics};
-
-    std::vector<ChannelMeterValues> meters;
-    for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
-    const auto data = ChannelRowData::of(visible_, meters);
-    rail_ = HorizontalDashboardLabelRail{
-        HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
-        boxMetrics, data.hasProgramData, data.hasNoteData};
     const auto place = [](juce::Component& component, double x, double y, double w, double h) {
         component.setBounds(juce::Rectangle<double>(x, y, w, h).toNearestInt());
     };
     place(*railView_, inset, top, metrics.railWidth(), rowHeight);
-    railView_->setModel(rail_.model(metrics.railWidth()));
 
     double x = inset + metrics.railWidth() + gap;
     for (const ChannelState& channel : visible_) {
@@ -140,9 +148,42 @@ void ChannelGridView::layOutStrips(juce::Component& content) {
             content.addAndMakeVisible(*box);
         }
         place(*box, x, top, strip, rowHeight);
-        box->setInputs(ChannelGrid::channelInputs(state_, channel, data.meters));
         x += strip + gap;
     }
+    showStripValues();
+}
+
+void ChannelGridView::showValues() {
+    if (visible_.empty()) return;
+    if (state_.layoutMode == ChannelGridLayout::channelStack) {
+        for (const ChannelState& channel : visible_) {
+            if (auto* row = rowFor(channel.id)) showInputs(*row, ChannelGrid::channelInputs(state_, channel, std::nullopt));
+        }
+    } else {
+        showStripValues();
+    }
+}
+
+// The rail's rows and every strip's inputs follow the channels' values; the strips keep their bounds.
+void ChannelGridView::showStripValues() {
+    const auto& metrics = stripMetrics_;
+    const ChannelBoxMetrics boxMetrics{{metrics.stripWidth(), metrics.rowHeight()}, state_.showChannelEventLists,
+                                       state_.responsiveMetrics};
+    std::vector<ChannelMeterValues> meters;
+    for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
+    const auto data = ChannelRowData::of(visible_, meters);
+    rail_ = HorizontalDashboardLabelRail{
+        HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
+        boxMetrics, data.hasProgramData, data.hasNoteData};
+    railView_->setModel(rail_.model(metrics.railWidth()));
+    for (const ChannelState& channel : visible_) {
+        if (auto* box = boxFor(channel.id)) showInputs(*box, ChannelGrid::channelInputs(state_, channel, data.meters));
+    }
+}
+
+void ChannelGridView::showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs) {
+    if (inputs == panel.inputs()) return;
+    panel.setInputs(std::move(inputs));
 }
 
 void ChannelGridView::layOutStack(juce::Component& content) {
@@ -169,7 +210,7 @@ void ChannelGridView::layOutStack(juce::Component& content) {
             content.addAndMakeVisible(*row);
         }
         row->setBounds(juce::Rectangle<double>(inset, y, std::max(1.0, width - 2.0 * inset), rowHeight).toNearestInt());
-        row->setInputs(ChannelGrid::channelInputs(state_, channel, std::nullopt));
+        showInputs(*row, ChannelGrid::channelInputs(state_, channel, std::nullopt));
         y += rowHeight + spec.verticalStackRowGap;
     }
 }

@@ -30,7 +30,9 @@ public:
     std::function<void(std::int64_t channel, const std::string& text)> onLabelChange;
     std::function<void(std::int64_t channel)> onToggleVisibility;
 
-    void setState(ChannelGridState state);
+    // The state, and the bounds where given: laid out once for both, and only where the size, the
+    // layout or the visible channels changed; otherwise the boxes or rows take the new values.
+    void setState(ChannelGridState state, std::optional<juce::Rectangle<int>> bounds = std::nullopt);
 
     const ChannelGridMetrics& metrics() const { return metrics_; }
     juce::Viewport& viewport() { return viewport_; }
@@ -41,12 +43,29 @@ public:
     bool showsEmptyState() const { return visible_.empty(); }
 
     void paint(juce::Graphics& g) override;
-    void resized() override { layOut(); }
+    void resized() override {
+        if (!holdsLayout_) layOut();
+    }
 
 private:
     class RailView;
 
+    // What a layout depends on: a change of anything else only shows the channels' new values.
+    struct LayoutKey {
+        juce::Rectangle<int> bounds;
+        ChannelGridLayout layoutMode = ChannelGridLayout::twoByEight;
+        bool showChannelEventLists = true;
+        ResponsiveMetrics responsiveMetrics;
+        MainWindowLayoutPlan layoutPlan;
+        std::vector<std::int64_t> channels;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+
+    LayoutKey layoutKey() const;
     void layOut();
+    void showValues();
+    void showStripValues();
+    static void showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs);
     void layOutStrips(juce::Component& content);
     void layOutStack(juce::Component& content);
     ChannelMeterValues meterValuesOf(std::int64_t channel) const;
@@ -57,6 +76,9 @@ private:
     ChannelGridState state_;
     std::vector<ChannelState> visible_;
     ChannelGridMetrics metrics_;
+    ChannelGridMetrics stripMetrics_;  // with the height the strips fill
+    std::optional<LayoutKey> laidOut_;
+    bool holdsLayout_ = false;
     HorizontalDashboardLabelRail rail_;
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;

@@ -1,6 +1,7 @@
 #include "app/channels/ChannelLooks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/AppTypography.h"
 #include "ui/MIDIPalette.h"
@@ -16,6 +17,12 @@ ChannelActivity ChannelActivity::of(const ChannelState& channel, bool usesInacti
     activity.holdsNotes = !channel.heldNotes.empty();
     activity.accent = activity.holdsNotes ? MIDIPalette::green100() : MIDIPalette::green086();
     return activity;
+}
+
+double ChannelActivity::glowOpacity(double activityIntensity) {
+    constexpr double steps = 8.0;
+    const double stepped = std::round(std::clamp(activityIntensity, 0.0, 1.0) * steps) / steps;
+    return stepped * 0.025 + 0.035;
 }
 
 void layOutSideBySide(std::vector<PaintedText>& texts, juce::Rectangle<float> area, float spacing, bool centred) {

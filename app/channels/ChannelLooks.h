@@ -28,6 +28,12 @@ struct ChannelActivity {
     juce::Colour accent;
 
     static ChannelActivity of(const ChannelState& channel, bool usesInactivePanelState, WallTime now);
+
+    // The opacity of a recent channel's glow: 0.035 plus 0.025 of the activity intensity, taken in
+    // eight even steps of the intensity. A new intensity within the same step changes nothing on
+    // screen, and each step's panel surface is drawn once and blitted; half a step of 0.025 / 8 is
+    // under one level of 255 in any colour channel.
+    static double glowOpacity(double activityIntensity);
 };
 
 // Places texts side by side in the area, `spacing` apart, at their natural widths (centred in the

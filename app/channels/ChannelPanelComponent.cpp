@@ -5,7 +5,9 @@ namespace torvane {
 ChannelPanelComponent::ChannelPanelComponent(Services services) : services_(services), label_(services.scheduler) {
     setOpaque(false);
     addAndMakeVisible(label_);
-    tickSubscription_ = services_.halfSecondTicker.subscribe([this] { rebuild(); });
+    tickSubscription_ = services_.halfSecondTicker.subscribe([this] {
+        if (followsTime()) rebuild();
+    });
 }
 
 ChannelPanelComponent::~ChannelPanelComponent() {
@@ -20,11 +22,30 @@ void ChannelPanelComponent::setInputs(ChannelViewInputs inputs) {
 void ChannelPanelComponent::setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression) {
     controllerDisplay_ = controllers;
     expressionDisplay_ = expression;
-    controllerSubscription_ = controllers ? controllers->values.subscribe([this](const ControllerValues&) { rebuild(); })
-                                          : Subscription();
-    bendSubscription_ = expression ? expression->pitchBend.subscribe([this](const auto&) { rebuild(); }) : Subscription();
-    pressureSubscription_ = expression ? expression->pressure.subscribe([this](const auto&) { rebuild(); }) : Subscription();
+    controllerSubscription_ =
+        controllers ? controllers->values.subscribe([this](const ControllerValues&) { rebuildAtNextFrame(); }) : Subscription();
+    bendSubscription_ =
+        expression ? expression->pitchBend.subscribe([this](const auto&) { rebuildAtNextFrame(); }) : Subscription();
+    pressureSubscription_ =
+        expression ? expression->pressure.subscribe([this](const auto&) { rebuildAtNextFrame(); }) : Subscription();
     rebuild();
+}
+
+// The meters publish one after another (controllers, bend, pressure): on screen, what they change
+// is taken in once, at the display's next frame, in the same pass as every other repaint.
+void ChannelPanelComponent::rebuildAtNextFrame() {
+    if (getPeer() == nullptr) {
+        rebuild();
+        return;
+    }
+    rebuildPending_ = true;
+    if (frame_.isEmpty()) {
+        frame_ = juce::VBlankAttachment(this, [this] {
+            if (!rebuildPending_) return;
+            rebuildPending_ = false;
+            rebuild();
+        });
+    }
 }
 
 ChannelMeterValues ChannelPanelComponent::meterValues() const {

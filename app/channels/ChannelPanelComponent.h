@@ -44,6 +44,9 @@ public:
 protected:
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
     virtual void rebuild() = 0;
+    // Whether the passing of time can still change the model (a glow to end, a channel to turn
+    // idle); the half-second ticker rebuilds only then.
+    virtual bool followsTime() const = 0;
 
     ChannelMeterValues meterValues() const;
     LayoutSize size() const { return {static_cast<double>(getWidth()), static_cast<double>(getHeight())}; }
@@ -53,6 +56,7 @@ protected:
     // Showing or hiding the channel fades in 0.12 s; turning idle or active changes at once.
     void showOpacity(float opacity);
     void countPaint() { ++paintCount_; }
+    void rebuildAtNextFrame();
 
     Services services_;
 
@@ -64,6 +68,8 @@ private:
     Subscription bendSubscription_;
     Subscription pressureSubscription_;
     Subscription tickSubscription_;
+    juce::VBlankAttachment frame_;
+    bool rebuildPending_ = false;
     EditableChannelLabel label_;
     std::optional<float> shownOpacity_;
     bool shownVisible_ = true;

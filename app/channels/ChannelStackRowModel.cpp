@@ -227,7 +227,7 @@ ChannelStackRowModel model(const ChannelViewInputs& in, const ChannelMeterValues
     row.bounds = Rect(0.0f, 0.0f, f(std::max(0.0, size.width)), f(std::max(0.0, size.height)));
     row.gradientStart = inactive ? MIDIPalette::dark067() : MIDIPalette::dark095();
     row.gradientEnd = inactive ? MIDIPalette::dark043() : MIDIPalette::dark056();
-    row.glow = row.recent ? withOpacity(activity.accent, channel.activityIntensity * 0.025 + 0.035)
+    row.glow = row.recent ? withOpacity(activity.accent, ChannelActivity::glowOpacity(channel.activityIntensity))
                           : activity.accent.withAlpha(0.0f);
     row.outlineWidth = row.recent ? 1.25f : 1.0f;
     row.outline = !activity.holdsNotes && !row.recent ? juce::Colours::white.withAlpha(inactive ? 0.10f : 0.16f)

@@ -1,5 +1,7 @@
 #include "app/channels/ChannelStackRowPainting.h"
 
+#include "app/channels/PanelSurface.h"
+
 namespace torvane {
 namespace {
 
@@ -31,13 +33,10 @@ void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, bo
     const bool layer = appliesOpacity && row.opacity < 1.0f;
     if (layer) g.beginTransparencyLayer(row.opacity);
 
-    const auto shape = row.bounds.reduced(row.outlineWidth / 2.0f);
     // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
-    g.setGradientFill(juce::ColourGradient(row.gradientStart.overlaidWith(row.glow), row.bounds.getX(), 0.0f,
-                                           row.gradientEnd.overlaidWith(row.glow), row.bounds.getRight(), 0.0f, false));
-    g.fillRoundedRectangle(shape, 8.0f);
-    g.setColour(row.outline);
-    g.drawRoundedRectangle(shape, 8.0f, row.outlineWidth);
+    paintPanelSurface(g, {row.bounds, row.gradientStart.overlaidWith(row.glow), {row.bounds.getX(), 0.0f},
+                          row.gradientEnd.overlaidWith(row.glow), {row.bounds.getRight(), 0.0f}, row.outline,
+                          row.outlineWidth, 8.0f});
 
     {
         juce::Graphics::ScopedSaveState column(g);

@@ -19,6 +19,7 @@ public:
 
 private:
     void rebuild() override;
+    bool followsTime() const override { return !hasModel_ || model_.recent || !model_.isIdle; }
     void repaintChanges(const ChannelStackRowModel& before);
 
     ChannelStackRowModel model_;

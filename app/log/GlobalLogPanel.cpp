@@ -546,18 +546,34 @@ void GlobalLogPanel::resized() {
 
 void GlobalLogPanel::paint(juce::Graphics& g) {
     const auto bounds = getLocalBounds().toFloat();
-    juce::ColourGradient background(GlobalLogPalette::backgroundEdge(), bounds.getTopLeft(), GlobalLogPalette::backgroundEdge(),
-                                    bounds.getBottomRight(), false);
-    background.addColour(0.5, GlobalLogPalette::backgroundCentre());
-    g.setGradientFill(background);
-    g.fillRect(bounds);
+    const auto paintBackground = [&bounds](juce::Graphics& target) {
+        juce::ColourGradient background(GlobalLogPalette::backgroundEdge(), bounds.getTopLeft(),
+                                        GlobalLogPalette::backgroundEdge(), bounds.getBottomRight(), false);
+        background.addColour(0.5, GlobalLogPalette::backgroundCentre());
+        target.setGradientFill(background);
+        target.fillRect(bounds);
+    };
+    // The rows repaint with every new event over this gradient: where points are pixels, it is drawn
+    // once per size and blitted.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f && !getLocalBounds().isEmpty()) {
+        if (backdrop_.getBounds() != getLocalBounds()) {
+            backdrop_ = juce::Image(juce::Image::RGB, getWidth(), getHeight(), false);
+            juce::Graphics painter(backdrop_);
+            paintBackground(painter);
+        }
+        g.setOpacity(1.0f);
+        g.drawImageAt(backdrop_, 0, 0);
+    } else {
+        paintBackground(g);
+    }
 
     const auto titleFont = AppTypography::font(f(metrics_.mediumScaled(13)), FontWeight::bold);
     auto header = bounds.reduced(padding).withHeight(titleFont.height());
     const juce::String title = "Global MIDI Stream";
     const float titleWidth = titleFont.stringWidth(title);
     const auto titleArea = header.removeFromLeft(titleWidth);
-    {
+    // The glow is a blur made anew for each paint: only where the paint reaches the title.
+    if (g.clipRegionIntersects(titleArea.expanded(6.0f).getSmallestIntegerContainer())) {
         juce::GlyphArrangement glyphs;
         titleFont.addLine(glyphs, title, titleArea.getX(), titleArea.getY() + titleFont.font().getAscent());
         juce::Path path;

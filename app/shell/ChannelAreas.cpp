@@ -40,11 +40,11 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     const ChannelSelectorHeaderMetrics metrics{layout, inputs.metrics, gridWidth,
                                                actions_.state().isChannelSelectorHeaderExpanded};
     const double headerHeight = metrics.height();
-    header_.setBounds(juce::Rectangle<double>(0, 0, gridWidth, headerHeight).toNearestInt());
-    header_.setState(metrics, ChannelSelectorVisibility{asInts(actions_.visibleChannelNumbers())}, 0);
+    header_.setState(metrics, ChannelSelectorVisibility{asInts(actions_.visibleChannelNumbers())}, 0,
+                     juce::Rectangle<double>(0, 0, gridWidth, headerHeight).toNearestInt());
     const double gridTop = headerHeight + metrics.spacingBelow();
-    grid_.setBounds(juce::Rectangle<double>(0, gridTop, gridWidth, std::max(height - gridTop, 1.0)).toNearestInt());
-    grid_.setState(actions_.channelGridState(plan, inputs.metrics, inputs.usesInactivePanelState));
+    grid_.setState(actions_.channelGridState(plan, inputs.metrics, inputs.usesInactivePanelState),
+                   juce::Rectangle<double>(0, gridTop, gridWidth, std::max(height - gridTop, 1.0)).toNearestInt());
 
     const bool logShown = plan.snapshot.showGlobalLog &&
                           (layout == ChannelGridLayout::twoByEight ||
@@ -53,6 +53,10 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     logArea_ = logShown ? juce::Rectangle<double>(gridWidth, 0, plan.globalLogWidth(), height).toNearestInt()
                         : juce::Rectangle<int>();
     juce::ignoreUnused(width);
+}
+
+void MultiChannelArea::showChannels(const ChannelAreaInputs& inputs) {
+    grid_.setState(actions_.channelGridState(inputs.plan, inputs.metrics, inputs.usesInactivePanelState));
 }
 
 SingleChannelInspectorArea::SingleChannelInspectorArea(ContentActions& actions, ChannelPanelComponent::Services services)
@@ -89,11 +93,25 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
                                                   column, m}
                             .height();
     }
-    header_.setBounds(juce::Rectangle<double>(leading, padding, column, headerHeight).toNearestInt());
-    header_.setState(metrics, ChannelSelectorInspection{static_cast<int>(channel.id)}, column);
+    header_.setState(metrics, ChannelSelectorInspection{static_cast<int>(channel.id)}, column,
+                     juce::Rectangle<double>(leading, padding, column, headerHeight).toNearestInt());
     const double boxTop = padding + headerHeight + m.mediumScaled(8);
     box_.setBounds(juce::Rectangle<double>(leading, boxTop, column, std::max(1.0, height - boxTop - padding)).toNearestInt());
 
+    showChannel(inputs);
+
+    const bool logShown = plan.snapshot.showGlobalLog &&
+                          plan.contentSize().width >= spec.splitSpacing + spec.minimumFocusedGridWidthWithGlobalLog +
+                                                          spec.globalLogCompactWidth;
+    logArea_ = logShown ? juce::Rectangle<double>(leading + column + spec.splitSpacing, 0, plan.globalLogWidth(), height)
+                              .toNearestInt()
+                        : juce::Rectangle<int>();
+}
+
+void SingleChannelInspectorArea::showChannel(const ChannelAreaInputs& inputs) {
+    const auto visible = actions_.orderedVisibleChannels();
+    if (visible.empty()) return;
+    const ChannelState& channel = visible.front();
     if (boxChannel_ != channel.id) {
         boxChannel_ = channel.id;
         const auto index = static_cast<std::size_t>(channel.id - 1);
@@ -118,15 +136,9 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
     box.showChannelEventLists = true;
     box.labelIsGuitar = actions_.isGuitarStringLabel(channel.id);
     box.usesInactivePanelState = inputs.usesInactivePanelState;
-    box.responsiveMetrics = m;
+    box.responsiveMetrics = inputs.metrics;
+    if (box == box_.inputs()) return;
     box_.setInputs(std::move(box));
-
-    const bool logShown = plan.snapshot.showGlobalLog &&
-                          plan.contentSize().width >= spec.splitSpacing + spec.minimumFocusedGridWidthWithGlobalLog +
-                                                          spec.globalLogCompactWidth;
-    logArea_ = logShown ? juce::Rectangle<double>(leading + column + spec.splitSpacing, 0, plan.globalLogWidth(), height)
-                              .toNearestInt()
-                        : juce::Rectangle<int>();
 }
 
 } // namespace torvane

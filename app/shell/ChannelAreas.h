@@ -25,6 +25,8 @@ public:
     MultiChannelArea(ContentActions& actions, ChannelPanelComponent::Services services);
 
     void update(const ChannelAreaInputs& inputs);
+    // The channels' new values, without a layout where the grid's stays as it is.
+    void showChannels(const ChannelAreaInputs& inputs);
     // Where the stream log goes; empty when it is not shown.
     juce::Rectangle<int> logArea() const { return logArea_; }
     ChannelSelectorHeader& header() { return header_; }
@@ -44,6 +46,8 @@ public:
     SingleChannelInspectorArea(ContentActions& actions, ChannelPanelComponent::Services services);
 
     void update(const ChannelAreaInputs& inputs);
+    // The channel's new values, in the box as it is laid out.
+    void showChannel(const ChannelAreaInputs& inputs);
     juce::Rectangle<int> logArea() const { return logArea_; }
     ChannelSelectorHeader& header() { return header_; }
     ChannelBoxView& box() { return box_; }

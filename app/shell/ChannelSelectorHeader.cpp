@@ -29,7 +29,11 @@ ChannelSelectorHeader::ChannelSelectorHeader(Use use) : use_(use) {
 }
 
 void ChannelSelectorHeader::setState(const ChannelSelectorHeaderMetrics& metrics, ChannelSelectorStripModel::Mode mode,
-                                     double width) {
+                                     double width, juce::Rectangle<int> bounds) {
+    // What the header paints itself: its title in its look (a new size repaints it anyway).
+    const bool looksDifferent = !painted_ || metrics.title() != metrics_.title() ||
+                                !(metrics.drawingMetrics() == metrics_.drawingMetrics());
+    painted_ = true;
     metrics_ = metrics;
     const bool multi = use_ == Use::multiChannel;
     const auto drawing = metrics.drawingMetrics();
@@ -52,8 +56,12 @@ void ChannelSelectorHeader::setState(const ChannelSelectorHeaderMetrics& metrics
                                                         : ChannelSelectorStripModel::Layout::twoRows,
                                                   multi ? metrics.stripWidth() : width, drawing});
     }
+    {
+        const juce::ScopedValueSetter<bool> hold(holdsLayout_, true);
+        setBounds(bounds);
+    }
     layOut();
-    repaint();
+    if (looksDifferent) repaint();
 }
 
 void ChannelSelectorHeader::layOut() {

@@ -24,14 +24,17 @@ public:
     std::function<void(const std::set<std::int64_t>& channels)> onPage;
 
     // `width` is the strip's width in the inspector (the column's); the multi-channel area's comes
-    // from the metrics.
-    void setState(const ChannelSelectorHeaderMetrics& metrics, ChannelSelectorStripModel::Mode mode, double width);
+    // from the metrics. Lays the header out once in its new bounds; repaints only what changed.
+    void setState(const ChannelSelectorHeaderMetrics& metrics, ChannelSelectorStripModel::Mode mode, double width,
+                  juce::Rectangle<int> bounds);
     const ChannelSelectorHeaderMetrics& metrics() const { return metrics_; }
     SelectorToggleButton& toggle() { return toggle_; }
     ChannelSelectorStrip& strip() { return strip_; }
 
     void paint(juce::Graphics& g) override;
-    void resized() override { layOut(); }
+    void resized() override {
+        if (!holdsLayout_) layOut();
+    }
 
 private:
     void layOut();
@@ -44,6 +47,8 @@ private:
     QuickActionButton lastEight_{juce::CharPointer_UTF8("Show 9\xe2\x80\x93" "16"), "Show channels 9 through 16"};
     ChannelSelectorStrip strip_;
     juce::Rectangle<float> titleArea_;
+    bool holdsLayout_ = false;
+    bool painted_ = false;
 };
 
 } // namespace torvane

@@ -158,10 +158,11 @@ void ContentView::evaluate() {
     updateToolbar(plan);
     popovers_.sync();
 
-    // The areas are rebuilt only when something they show changed.
+    // The areas are laid out again only when sizes, the layout or what they show changed; the
+    // channels' values alone reach the boxes and rows without a layout.
     std::uint64_t key = 0;
     for (const std::uint64_t count :
-         {engine_.channels.changeCount(), engine_.channelFilters.changeCount(), engine_.layoutMode.changeCount(),
+         {engine_.channelFilters.changeCount(), engine_.layoutMode.changeCount(),
           engine_.channelOrder.changeCount(), engine_.displayMode.changeCount(), engine_.sourcePitchBendRange.changeCount(),
           engine_.advancedPitchBendMeterScalingEnabled.changeCount(), engine_.pitchBendMeterDisplayRange.changeCount(),
           engine_.watchedCCNumbers.changeCount(), engine_.watchedCCLabelStyle.changeCount(),
@@ -175,9 +176,27 @@ void ContentView::evaluate() {
     combine(key, facts.usesInactivePanelState() ? 5u : 6u);
     const bool promptWanted = facts.isNoInputSelected();
     combine(key, promptWanted ? 7u : 8u);
-    if (key == lastShownKey_) return;
+    const auto channels = engine_.channels.changeCount();
+    if (key == lastShownKey_ && laidOutPlan_ == plan) {
+        if (channels != lastShownChannels_) {
+            lastShownChannels_ = channels;
+            showChannels(plan, metrics_, facts.usesInactivePanelState());
+        }
+        return;
+    }
     lastShownKey_ = key;
+    lastShownChannels_ = channels;
+    laidOutPlan_ = plan;
     layOut(plan, metrics_);
+}
+
+void ContentView::showChannels(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics, bool inactivePanels) {
+    const ChannelAreaInputs inputs{plan, metrics, inactivePanels};
+    if (inspector_.isVisible()) {
+        inspector_.showChannel(inputs);
+    } else {
+        multi_.showChannels(inputs);
+    }
 }
 
 void ContentView::updateToolbar(const MainWindowLayoutPlan& plan) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/log/GlobalLogPanel.h"
 #include "app/settings/StartupActions.h"
@@ -67,6 +68,8 @@ private:
 
     double headerHeight(const MainWindowLayoutPlan& plan) const;
     void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
+    // The channels' new values, in the areas as they are laid out.
+    void showChannels(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics, bool inactivePanels);
     void updateToolbar(const MainWindowLayoutPlan& plan);
     void togglePinWindow();
     PopoverHost::Provider popoverProvider();
@@ -84,6 +87,8 @@ private:
     double header_ = 0;
     ResponsiveMetrics metrics_;
     std::uint64_t lastShownKey_ = 0;
+    std::uint64_t lastShownChannels_ = 0;
+    std::optional<MainWindowLayoutPlan> laidOutPlan_;
     MultiChannelArea multi_;
     SingleChannelInspectorArea inspector_;
     ToolbarView toolbar_;

@@ -14,6 +14,7 @@ QuickActionButton::QuickActionButton(const juce::String& text, const juce::Strin
 }
 
 void QuickActionButton::setMetrics(const ResponsiveMetrics& metrics) {
+    if (metrics == metrics_) return;
     metrics_ = metrics;
     repaint();
 }
@@ -41,6 +42,7 @@ SelectorToggleButton::SelectorToggleButton() : juce::Button("Channel selector") 
 
 void SelectorToggleButton::setLook(bool expanded, const ResponsiveMetrics& metrics, const juce::String& help,
                                    const juce::String& title) {
+    if (expanded == expanded_ && metrics == metrics_ && help == getTooltip()) return;
     expanded_ = expanded;
     metrics_ = metrics;
     setTooltip(help);

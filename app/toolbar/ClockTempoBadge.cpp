@@ -63,7 +63,11 @@ void ClockTempoBadge::setState(const MIDIClockTempoState& state, std::uint64_t b
     } else if (pulsed || !state.isActive) {
         pulseAt_.reset();
     }
-    if (changed || pulsed) repaint();
+    if (changed) {
+        repaint();
+    } else if (pulsed) {
+        repaintLED();
+    }
 }
 
 double ClockTempoBadge::preferredWidth() const { return metrics_.mediumScaled(compact_ ? 74 : 78); }
@@ -73,19 +77,34 @@ double ClockTempoBadge::ledLevel() const {
     return beatLEDLevel(scheduler_.now() - *pulseAt_);
 }
 
-// Repaints the LED about sixty times a second until it is dark again.
+bool ClockTempoBadge::isFollowingLED() const { return ledTimer_.isActive(); }
+
+juce::Rectangle<float> ClockTempoBadge::cardArea() const {
+    return getLocalBounds().toFloat().withSizeKeepingCentre(f(preferredWidth()), f(metrics_.mediumScaled(28))).reduced(0.5f);
+}
+
+juce::Rectangle<float> ClockTempoBadge::ringArea() const {
+    const float side = f(metrics_.mediumScaled(9));
+    return cardArea().reduced(8.0f, 0.0f).withWidth(side).withSizeKeepingCentre(side, side);
+}
+
+// The glow's shadow reaches 8 points past the core, which is at most 1.22 times its ring.
+void ClockTempoBadge::repaintLED() { repaint(ringArea().expanded(10.0f).getSmallestIntegerContainer()); }
+
+// Repaints the LED, and only it, about sixty times a second until it is dark again; a clock that
+// stops mid-pulse darkens it at once and ends the repaints.
 void ClockTempoBadge::followLED() {
     if (ledTimer_.isActive()) return;
     ledTimer_ = scheduler_.repeatEvery(std::chrono::milliseconds(16), [this] {
-        repaint();
-        if (ledLevel() <= 0.0 && pulseAt_ && scheduler_.now() - *pulseAt_ > std::chrono::milliseconds(310)) ledTimer_.cancel();
+        repaintLED();
+        if (!pulseAt_ || scheduler_.now() - *pulseAt_ > std::chrono::milliseconds(310)) ledTimer_.cancel();
     });
 }
 
 void ClockTempoBadge::paint(juce::Graphics& g) {
     const bool active = state_.isActive;
     const auto& m = metrics_;
-    const auto card = getLocalBounds().toFloat().withSizeKeepingCentre(f(preferredWidth()), f(m.mediumScaled(28))).reduced(0.5f);
+    const auto card = cardArea();
     if (active) {
         juce::Path shape;
         shape.addRoundedRectangle(card, 7.0f);
@@ -97,8 +116,8 @@ void ClockTempoBadge::paint(juce::Graphics& g) {
     g.drawRoundedRectangle(card, 7.0f, 1.0f);
 
     auto row = card.reduced(8.0f, 0.0f);
-    const float ringSide = f(m.mediumScaled(9));
-    const auto ring = row.removeFromLeft(ringSide).withSizeKeepingCentre(ringSide, ringSide);
+    const auto ring = ringArea();
+    row.removeFromLeft(ring.getWidth());
     const double k = ledLevel();
     g.setColour(juce::Colours::white.withAlpha(active ? 0.56f : 0.24f));
     g.drawEllipse(ring.reduced(0.5f), 1.0f);

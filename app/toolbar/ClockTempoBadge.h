@@ -37,12 +37,17 @@ public:
                   bool compact);
     double preferredWidth() const;
     double ledLevel() const;
+    // Whether the LED is being repainted after a pulse.
+    bool isFollowingLED() const;
 
     void paint(juce::Graphics& g) override;
     void mouseUp(const juce::MouseEvent& event) override;
 
 private:
     void followLED();
+    void repaintLED();
+    juce::Rectangle<float> cardArea() const;
+    juce::Rectangle<float> ringArea() const;
 
     Scheduler& scheduler_;
     MIDIClockTempoState state_ = MIDIClockTempoState::inactive;

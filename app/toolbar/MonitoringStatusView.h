@@ -48,6 +48,8 @@ struct MonitoringStatusView {
     double height() const { return responsiveMetrics.mediumScaled(28); }
     // Paints the pill centred in the area.
     void paint(juce::Graphics& g, juce::Rectangle<float> area) const;
+
+    friend bool operator==(const MonitoringStatusView&, const MonitoringStatusView&) = default;
 };
 
 } // namespace torvane

@@ -17,15 +17,24 @@ class ToolbarView::PillButton final : public juce::Button {
 public:
     PillButton() : juce::Button("MIDI input source") { neverTakeFocus(*this); }
     void setPill(const MonitoringStatusView& pill, const std::string& help, const std::string& value) {
+        if (help != help_ || value != value_) {
+            help_ = help;
+            value_ = value;
+            setTooltip(toJuce(help));
+            setHelpText(toJuce(value));  // the accessibility value
+        }
+        if (hasPill_ && pill == pill_) return;
         pill_ = pill;
-        setTooltip(toJuce(help));
-        setHelpText(toJuce(value));  // the accessibility value
+        hasPill_ = true;
         repaint();
     }
     void paintButton(juce::Graphics& g, bool, bool) override { pill_.paint(g, getLocalBounds().toFloat()); }
 
 private:
     MonitoringStatusView pill_;
+    bool hasPill_ = false;
+    std::string help_;
+    std::string value_;
 };
 
 class ToolbarView::IconButton final : public juce::Button {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/channels/ChannelBoxModel.h"
+#include "app/channels/ChannelBoxPainting.h"
+#include "app/channels/ChannelLooks.h"
 #include "model/MIDIEventText.h"
 #include "tools/view_gallery/ChannelFixtures.h"
 #include "ui/MIDIPalette.h"
@@ -190,6 +192,45 @@ TEST(ChannelBoxModel, LooksByActivityVisibilityAndLabel) {
     EXPECT_EQ(box.header.label.colour, MIDIPalette::green086().withMultipliedAlpha(0.92f));
     ASSERT_TRUE(box.header.channelNumber);
     EXPECT_EQ(box.header.channelNumber->text, "Ch. 3");
+}
+
+// The glow takes eight steps of the intensity and the panel's surface is blitted from an image:
+// painted so, a box stays within 2/255 in every channel of every pixel of the box painted with the
+// exact glow and the surface drawn, for intensities across their range, with and without a held note.
+TEST(ChannelBoxPainting, SteppedGlowAndBlittedSurfaceStayWithinTwoLevelsOfTheExactRender) {
+    const LayoutSize size{150, 420};
+    const auto render = [&](const ChannelBoxModel& box, bool cached) {
+        juce::Image image(juce::Image::RGB, static_cast<int>(size.width), static_cast<int>(size.height), false);
+        juce::Graphics g(image);
+        g.fillAll(MIDIPalette::dark035());
+        paintChannelBox(g, box, {.cachesSurface = cached});
+        return image;
+    };
+    int worst = 0;
+    for (const bool held : {false, true}) {
+        for (int percent = 0; percent <= 100; percent += 3) {
+            auto channel = held ? fixtures::held(2) : fixtures::idle(2);
+            channel.activityTimestamp = now;
+            channel.activityIntensity = percent / 100.0;
+            const auto inputs = inputsFor(channel);
+            const auto stepped = boxOf(inputs, size);
+            ASSERT_TRUE(stepped.recent);
+            auto exact = stepped;
+            const auto accent = ChannelActivity::of(channel, false, now).accent;
+            exact.surface.glow = withOpacity(accent, channel.activityIntensity * 0.025 + 0.035);
+            const auto a = render(stepped, true);
+            const auto b = render(exact, false);
+            for (int y = 0; y < a.getHeight(); ++y) {
+                for (int x = 0; x < a.getWidth(); ++x) {
+                    const auto p = a.getPixelAt(x, y);
+                    const auto q = b.getPixelAt(x, y);
+                    worst = std::max({worst, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                      std::abs(p.getBlue() - q.getBlue())});
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, 2);
 }
 
 TEST(ChannelBoxModel, EventLinesUseTheCompactNoteTextInNarrowBoxes) {

@@ -4,6 +4,7 @@
 #include "app/toolbar/MonitoringStatusView.h"
 #include "app/toolbar/ToolbarDropdownRow.h"
 #include "app/toolbar/ToolbarModel.h"
+#include "platform/time/ManualScheduler.h"
 #include "tests/engine/EngineFixture.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
@@ -243,6 +244,39 @@ TEST(ClockTempoBadge, TextsAndTheBeatLED) {
     EXPECT_EQ(beatLEDLevel(89ms), 1.0);
     EXPECT_GT(beatLEDLevel(150ms), beatLEDLevel(250ms));
     EXPECT_EQ(beatLEDLevel(310ms), 0.0);
+}
+
+// The LED follows each pulse for 310 ms and then stops repainting, also when the clock stops
+// before the LED is dark.
+TEST(ClockTempoBadge, TheLEDStopsRepaintingOnceDark) {
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ManualScheduler scheduler;
+    ClockTempoBadge badge(scheduler);
+    const ResponsiveMetrics metrics{{1200, 780}, 1.0};
+    MIDIClockTempoState running;
+    running.displayBPM = 120.0;
+    running.isActive = true;
+    badge.setState(running, 1, metrics, false);
+    badge.setState(running, 2, metrics, false);
+    EXPECT_TRUE(badge.isFollowingLED());
+    scheduler.advance(100ms);
+    EXPECT_GT(badge.ledLevel(), 0.0);
+    scheduler.advance(250ms);
+    EXPECT_FALSE(badge.isFollowingLED());
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+
+    for (const auto stopsAfter : {0ms, 20ms, 100ms, 300ms}) {
+        SCOPED_TRACE(stopsAfter.count());
+        badge.setState(running, 3 + static_cast<std::uint64_t>(stopsAfter.count()), metrics, false);
+        scheduler.advance(stopsAfter);
+        MIDIClockTempoState stopped = running;
+        stopped.isActive = false;
+        badge.setState(stopped, 3 + static_cast<std::uint64_t>(stopsAfter.count()), metrics, false);
+        EXPECT_EQ(badge.ledLevel(), 0.0);
+        scheduler.advance(1s);
+        EXPECT_FALSE(badge.isFollowingLED());
+        EXPECT_EQ(scheduler.pendingCount(), 0u);
+    }
 }
 
 TEST(ToolbarLeafViews, WatchedControllerRowsAndDropdownRows) {

@@ -1,6 +1,7 @@
-// A JACK client that sends MIDI at a steady rate over all sixteen channels (notes on and off and
-// controllers, in turn) from its port "flood:out" to the given input ports, until stopped.
-//   midi_flood <messages per second> [input port...]
+// A JACK client that sends MIDI at a steady rate over all sixteen channels, or with --channel
+// over that one alone (notes on and off and controllers, in turn), from its port "flood:out" to
+// the given input ports, until stopped.
+//   midi_flood <messages per second> [--channel 1...16] [input port...]
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -18,6 +19,7 @@ jack_port_t* out = nullptr;
 double messagesPerFrame = 0;
 double owed = 0;
 std::uint32_t counter = 0;
+int onlyChannel = -1;  // 0...15, or every channel
 std::atomic<bool> running{true};
 
 int process(jack_nframes_t frames, void*) {
@@ -28,7 +30,7 @@ int process(jack_nframes_t frames, void*) {
     owed -= due;
     for (std::uint32_t i = 0; i < due; ++i) {
         const std::uint32_t n = counter++;
-        const auto channel = static_cast<unsigned char>(n % 16);
+        const auto channel = static_cast<unsigned char>(onlyChannel >= 0 ? onlyChannel : n % 16);
         unsigned char message[3];
         switch ((n / 16) % 3) {
         case 0: message[0] = 0x90 | channel, message[1] = 60 + (n / 48) % 24, message[2] = 100; break;
@@ -44,7 +46,7 @@ int process(jack_nframes_t frames, void*) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: midi_flood <messages per second> [input port...]\n");
+        std::fprintf(stderr, "usage: midi_flood <messages per second> [--channel 1...16] [input port...]\n");
         return 2;
     }
     jack_client_t* client = jack_client_open("flood", JackNoStartServer, nullptr);
@@ -57,8 +59,17 @@ int main(int argc, char** argv) {
     jack_set_process_callback(client, process, nullptr);
     std::signal(SIGINT, [](int) { running = false; });
     std::signal(SIGTERM, [](int) { running = false; });
+    int firstPort = 2;
+    if (argc > 3 && std::string(argv[2]) == "--channel") {
+        onlyChannel = std::atoi(argv[3]) - 1;
+        if (onlyChannel < 0 || onlyChannel > 15) {
+            std::fprintf(stderr, "midi_flood: the channel is 1 to 16\n");
+            return 2;
+        }
+        firstPort = 4;
+    }
     jack_activate(client);
-    for (int i = 2; i < argc; ++i) jack_connect(client, jack_port_name(out), argv[i]);
+    for (int i = firstPort; i < argc; ++i) jack_connect(client, jack_port_name(out), argv[i]);
     while (running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     jack_deactivate(client);
     jack_client_close(client);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace torvane {
+
+// A channel panel's surface: a rounded rectangle filled with a linear gradient (the glow already
+// laid over its end colours) and outlined.
+struct PanelSurface {
+    juce::Rectangle<float> bounds;
+    juce::Colour gradientStart;
+    juce::Point<float> gradientFrom;
+    juce::Colour gradientEnd;
+    juce::Point<float> gradientTo;
+    juce::Colour outline;
+    float outlineWidth = 1.0f;
+    float cornerRadius = 8.0f;
+    friend bool operator==(const PanelSurface&, const PanelSurface&) = default;
+};
+
+// Paints the surface. Where the context maps points to pixels one to one, each surface is drawn
+// once into an image, kept while it is among the most recently painted looks and sizes, and blitted
+// (the gradient costs far more than the copy); elsewhere, and with `cached` false, it is drawn.
+// Message thread only.
+void paintPanelSurface(juce::Graphics& g, const PanelSurface& surface, bool cached = true);
+
+} // namespace torvane

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/MainWindow.h"
+#include "platform/defaults/InMemoryUserDefaults.h"
+#include "platform/midi/memory/MemoryMidiService.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/support/JuceGuiTest.h"
+#include "tests/support/PaintSpy.h"
+
+namespace torvane {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += "\n  " + line;
+    return text;
+}
+
+// The application's window on the in-memory MIDI service, monitoring one keyboard, with the stream
+// log hidden (it shows every message by design), and every paint of its components counted.
+class WindowPaintTest : public testing::JuceGuiTest {
+protected:
+    void SetUp() override {
+        keys = midi->addSource({testing::EngineRig::endpointProperties({.displayName = "Keys", .uniqueID = 11}),
+                                MidiPropertyMap{{MidiProperty::name, std::string("Port 1")}},
+                                MidiPropertyMap{{MidiProperty::name, std::string("Device")}}});
+        window = std::make_unique<MainWindow>(RootServices{defaults, midi, MidiBackend::none});
+        auto& engine = window->root().engine();
+        engine.setInputSelection(11);
+        engine.applyInputSelection();
+        if (content().actions().isGlobalLogVisible()) content().actions().toggleGlobalLog();
+        runMessageLoop(300);
+        ASSERT_NE(box(3), nullptr);
+        spy = std::make_unique<testing::PaintSpy>(*window);
+        settle();
+    }
+    void TearDown() override {
+        spy.reset();
+        window.reset();
+    }
+
+    ContentView& content() { return window->root().content(); }
+    juce::Component* pill() { return content().toolbar().control(ToolbarCommand::openInputPopover); }
+    ChannelBoxView* box(std::int64_t channel) { return content().multiChannelArea().grid().boxFor(channel); }
+    void play(std::vector<std::uint8_t> bytes) { midi->deliver(keys, MIDIPacketList::fromBytes(bytes)); }
+
+    // Until the window has painted and, for 300 ms, nothing but the pill has (the first expose can
+    // come late on a loaded machine); at most 10 s.
+    void settle() {
+        for (int i = 0; i < 50; ++i) {
+            spy->reset();
+            runMessageLoop(300);
+            if (spy->paintedBesides({pill()}).empty() && i > 0) return;
+        }
+    }
+    // Runs messages for `milliseconds` after a reset of the counts and returns what painted besides
+    // `allowed`. A late expose of the whole window now and then paints everything, so each check
+    // takes up to three tries.
+    template <typename Act>
+    std::vector<std::string> paintedBesides(const std::vector<juce::Component*>& allowed, int milliseconds, Act act) {
+        std::vector<std::string> others;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            spy->reset();
+            act(attempt);
+            runMessageLoop(milliseconds);
+            others = spy->paintedBesides(allowed);
+            if (others.empty()) break;
+        }
+        return others;
+    }
+
+    std::shared_ptr<MemoryMidiService> midi = std::make_shared<MemoryMidiService>();
+    std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
+    MidiObjectRef keys = noMidiObject;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<testing::PaintSpy> spy;
+};
+
+TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
+    const auto others = paintedBesides({pill()}, 1000, [](int) {});
+    EXPECT_TRUE(others.empty()) << "painted in a quiet second:" << joined(others);
+    EXPECT_GT(spy->counts().count(pill()), 0u) << "the pill did not breathe";
+}
+
+TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {
+    auto& engine = window->root().engine();
+    const auto others = paintedBesides({pill()}, 400, [&](int) {
+        engine.channels.set(*engine.channels);
+        for (auto& display : engine.watchedCCDisplay().displays) display.values.set(display.values.get());
+        for (auto& display : engine.expressionDisplay().displays) {
+            display.pitchBend.set(display.pitchBend.get());
+            display.pressure.set(display.pressure.get());
+        }
+    });
+    EXPECT_TRUE(others.empty()) << "painted for publications that change nothing:" << joined(others);
+}
+
+TEST_F(WindowPaintTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
+    // The first controller on the channel adds its meter's value; the glow ends after 0.45 s.
+    play({0xB2, 7, 10});
+    runMessageLoop(1200);
+    settle();
+    const auto before = spy->counts();
+    const auto others = paintedBesides({box(3), pill()}, 400, [&](int attempt) {
+        play({0xB2, 7, static_cast<std::uint8_t>(100 + attempt)});  // channel 3
+    });
+    EXPECT_TRUE(others.empty()) << "painted for a controller on channel 3:" << joined(others);
+    EXPECT_GT(spy->counts().count(box(3)), 0u);
+    const auto& rows = box(3)->model().noteSection.rows;
+    const auto volume = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
+    ASSERT_NE(volume, rows.end());
+    EXPECT_NE(std::get<DashboardValueBarRow::Model>(volume->row).valueText, "10");
+}
+
+} // namespace
+} // namespace torvane
