@@ -2,18 +2,18 @@
 
 namespace torvane {
 
-ChannelPanelComponent::ChannelPanelComponent(Services services) : services_(services), label_(services.scheduler) {
+ChannelPanelComponent::ChannelPanelComponent(Services services)
+    : services_(services), label_(services.scheduler), fade_(services.scheduler, [this](float alpha) { setAlpha(alpha); }) {
     setOpaque(false);
     addAndMakeVisible(label_);
     tickSubscription_ = services_.halfSecondTicker.subscribe([this] { rebuild(); });
 }
 
-ChannelPanelComponent::~ChannelPanelComponent() {
-    juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
-}
+ChannelPanelComponent::~ChannelPanelComponent() = default;
 
 void ChannelPanelComponent::setInputs(ChannelViewInputs inputs) {
     inputs_ = std::move(inputs);
+    hasInputs_ = true;
     rebuild();
 }
 
@@ -39,7 +39,7 @@ ChannelMeterValues ChannelPanelComponent::meterValues() const {
 
 void ChannelPanelComponent::placeLabel(juce::Rectangle<float> area, const std::string& text,
                                        const std::string& placeholder, bool isEditable, const PaintedText& look) {
-    label_.setBounds(area.getSmallestIntegerContainer());
+    label_.place(area.getSmallestIntegerContainer());
     label_.setInputs(text, placeholder, isEditable,
                      [this](const std::string& committed) {
                          if (onLabelChange) onLabelChange(committed);
@@ -48,18 +48,16 @@ void ChannelPanelComponent::placeLabel(juce::Rectangle<float> area, const std::s
 }
 
 void ChannelPanelComponent::showOpacity(float opacity) {
-    const bool animated = shownOpacity_ && inputs_.isVisible != shownVisible_;
-    shownVisible_ = inputs_.isVisible;
-    if (shownOpacity_ == opacity) return;
-    shownOpacity_ = opacity;
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    if (!animated) {
-        animator.cancelAnimation(this, false);
-        setAlpha(opacity);
-        return;
+    // Only the opacity fades: the bounds stay wherever the layout puts them meanwhile.
+    const bool animated = hasInputs_ && shownVisible_ && *shownVisible_ != inputs_.isVisible;
+    if (hasInputs_) shownVisible_ = inputs_.isVisible;
+    if (targetOpacity_ == opacity) return;
+    targetOpacity_ = opacity;
+    if (animated) {
+        fade_.fadeTo(opacity, std::chrono::milliseconds(120));
+    } else {
+        fade_.jumpTo(opacity);
     }
-    // Ease-out: starts at full speed and slows to rest.
-    animator.animateComponent(this, getBounds(), opacity, 120, false, 2.0, 0.0);
 }
 
 } // namespace torvane

@@ -7,6 +7,7 @@
 
 #include "app/channels/ChannelViewInputs.h"
 #include "app/channels/EditableChannelLabel.h"
+#include "app/channels/OpacityFade.h"
 #include "app/engine/ExpressionDisplayStore.h"
 #include "app/engine/WatchedCCDisplayStore.h"
 #include "platform/reactive/SharedTicker.h"
@@ -50,7 +51,7 @@ protected:
     WallTime now() const { return services_.clock.now(); }
     void placeLabel(juce::Rectangle<float> area, const std::string& text, const std::string& placeholder,
                     bool isEditable, const PaintedText& look);
-    // Showing or hiding the channel fades in 0.12 s; turning idle or active changes at once.
+    // Showing or hiding the channel fades in 0.12 s; appearing, turning idle or active changes at once.
     void showOpacity(float opacity);
     void countPaint() { ++paintCount_; }
 
@@ -65,8 +66,10 @@ private:
     Subscription pressureSubscription_;
     Subscription tickSubscription_;
     EditableChannelLabel label_;
-    std::optional<float> shownOpacity_;
-    bool shownVisible_ = true;
+    OpacityFade fade_;
+    bool hasInputs_ = false;
+    std::optional<float> targetOpacity_;
+    std::optional<bool> shownVisible_;
     int paintCount_ = 0;
 };
 
