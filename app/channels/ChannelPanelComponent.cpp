@@ -6,7 +6,8 @@ ChannelPanelComponent::ChannelPanelComponent(Services services)
     : services_(services), label_(services.scheduler), fade_(services.scheduler, [this](float alpha) { setAlpha(alpha); }) {
     setOpaque(false);
     addAndMakeVisible(label_);
-    tickSubscription_ = services_.halfSecondTicker.subscribe([this] { rebuild(); });
+    label_.onEditingChanged = [this] { refresh(); };
+    tickSubscription_ = services_.halfSecondTicker.subscribe([this] { refresh(); });
 }
 
 ChannelPanelComponent::~ChannelPanelComponent() = default;
@@ -14,17 +15,30 @@ ChannelPanelComponent::~ChannelPanelComponent() = default;
 void ChannelPanelComponent::setInputs(ChannelViewInputs inputs) {
     inputs_ = std::move(inputs);
     hasInputs_ = true;
-    rebuild();
+    refresh();
 }
 
 void ChannelPanelComponent::setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression) {
     controllerDisplay_ = controllers;
     expressionDisplay_ = expression;
-    controllerSubscription_ = controllers ? controllers->values.subscribe([this](const ControllerValues&) { rebuild(); })
+    controllerSubscription_ = controllers ? controllers->values.subscribe([this](const ControllerValues&) { refresh(); })
                                           : Subscription();
-    bendSubscription_ = expression ? expression->pitchBend.subscribe([this](const auto&) { rebuild(); }) : Subscription();
-    pressureSubscription_ = expression ? expression->pressure.subscribe([this](const auto&) { rebuild(); }) : Subscription();
-    rebuild();
+    bendSubscription_ = expression ? expression->pitchBend.subscribe([this](const auto&) { refresh(); }) : Subscription();
+    pressureSubscription_ = expression ? expression->pressure.subscribe([this](const auto&) { refresh(); }) : Subscription();
+    refresh();
+}
+
+void ChannelPanelComponent::refresh() {
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        rebuild();
+    } while (refreshAgain_);
+    refreshing_ = false;
 }
 
 ChannelMeterValues ChannelPanelComponent::meterValues() const {

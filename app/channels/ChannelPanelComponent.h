@@ -40,11 +40,14 @@ public:
     EditableChannelLabel& label() { return label_; }
     int paintCount() const { return paintCount_; }
 
-    void resized() override { rebuild(); }
+    void resized() override { refresh(); }
 
 protected:
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
     virtual void rebuild() = 0;
+    // Rebuilds, and once more if something asked for it while the rebuild ran (a rename field that
+    // closes as the label takes new inputs): never one rebuild inside another.
+    void refresh();
 
     ChannelMeterValues meterValues() const;
     LayoutSize size() const { return {static_cast<double>(getWidth()), static_cast<double>(getHeight())}; }
@@ -70,6 +73,8 @@ private:
     bool hasInputs_ = false;
     std::optional<float> targetOpacity_;
     std::optional<bool> shownVisible_;
+    bool refreshing_ = false;
+    bool refreshAgain_ = false;
     int paintCount_ = 0;
 };
 

@@ -214,7 +214,7 @@ std::vector<StackMonitorCellData> cells(const ChannelViewInputs& in, const Chann
 }
 
 ChannelStackRowModel model(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size,
-                           WallTime now) {
+                           WallTime now, bool nameIsEditing) {
     ChannelStackRowModel row;
     row.metrics = ChannelStackRowMetrics{size, in.responsiveMetrics};
     const auto& metrics = row.metrics;
@@ -270,7 +270,8 @@ ChannelStackRowModel model(const ChannelViewInputs& in, const ChannelMeterValues
         // The name gives way; the separator and the channel keep their widths.
         const float headerSpacing = f(metrics.headerSpacing());
         const float fixed = separator.naturalWidth() + title.naturalWidth() + 2.0f * headerSpacing;
-        const float labelWidth = std::clamp(row.label.naturalWidth(), 0.0f, std::max(0.0f, leftWidth - fixed));
+        const float room = std::max(0.0f, leftWidth - fixed);
+        const float labelWidth = nameIsEditing ? room : std::clamp(row.label.naturalWidth(), 0.0f, room);
         row.labelArea = headerLine.withWidth(labelWidth);
         row.label.area = row.labelArea;
         const float baseline = headerLine.getY() + ascentOf(row.label);

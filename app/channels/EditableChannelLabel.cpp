@@ -48,6 +48,7 @@ EditableChannelLabel::EditableChannelLabel(Scheduler& scheduler) : state_(schedu
 EditableChannelLabel::~EditableChannelLabel() {
     editor_.onFocusLost = nullptr;
     state_.onFocusRequested = nullptr;
+    onEditingChanged = nullptr;
 }
 
 void EditableChannelLabel::setInputs(std::string text, std::string placeholder, bool isEditable,
@@ -116,6 +117,7 @@ void EditableChannelLabel::beginEditing() {
     editor_.selectAll();
     editor_.setVisible(true);
     repaint();
+    if (onEditingChanged) onEditingChanged();
 }
 
 void EditableChannelLabel::applyFieldLook() {
@@ -132,6 +134,7 @@ void EditableChannelLabel::endEditing() {
     editor_.setVisible(false);
     place(area_);
     repaint();
+    if (onEditingChanged) onEditingChanged();
 }
 
 } // namespace torvane

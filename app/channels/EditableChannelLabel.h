@@ -29,6 +29,9 @@ public:
     // owner about to delete the label.
     void commitEditing();
 
+    // Called when the rename field opens or closes (its owner may lay the header out anew).
+    std::function<void()> onEditingChanged;
+
     const EditableChannelLabelState& state() const { return state_; }
     juce::TextEditor& editor() { return editor_; }
 
