@@ -123,6 +123,7 @@ TEST_F(ChannelGridViewTest, ChannelsShownAgainAtTheSameSizeClearTheEmptyState) {
     ASSERT_TRUE(grid->showsEmptyState());
     auto* recorder = new RepaintRecorder(*grid);
     grid->setCachedComponentImage(recorder);
+    recorder->invalidated.clear();  // setting the image repaints the grid once
     show(ChannelGridLayout::twoByEight, 600, 300, {1, 2});
     ASSERT_FALSE(grid->showsEmptyState());
     // Every pixel the empty state painted is painted again, the gaps between the strips too.
