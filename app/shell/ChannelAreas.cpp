@@ -95,6 +95,8 @@ void SingleChannelInspectorArea::update(const ChannelAreaInputs& inputs) {
     box_.setBounds(juce::Rectangle<double>(leading, boxTop, column, std::max(1.0, height - boxTop - padding)).toNearestInt());
 
     if (boxChannel_ != channel.id) {
+        // A name being typed belongs to the channel it was typed for, not to the next one shown.
+        box_.label().commitEditing();
         boxChannel_ = channel.id;
         const auto index = static_cast<std::size_t>(channel.id - 1);
         box_.setDisplays(&actions_.engine().watchedCCDisplay().displays[index],
