@@ -84,7 +84,8 @@ ChannelLabelsSpecimen::ChannelLabelsSpecimen() : clock_(fixtures::now) {
             auto& label = view->label();
             label.mouseDoubleClick(doubleClickOn(label));
             if (panel.form == Form::editingEmpty) label.editor().setText({});
-            label.editor().setHighlightedRegion({});
+            // The first field as a double-click leaves it, its name selected; the others with the caret at the end.
+            if (panel.channel != 2) label.editor().setHighlightedRegion({});
         }
         extent = extent.getUnion(panel.bounds);
         panels_.push_back(std::move(view));
