@@ -27,6 +27,7 @@ ChannelBoxModel::Header makeHeader(const ChannelViewInputs& in, const ChannelBox
     if (in.showsVisibilityToggle) {
         const float side = f(panel.eyeButtonSize);
         header.eyeButton = Rect(trailing - side, bounds.getY(), side, side);
+        header.eyeSymbolSize = std::min(side, f(scales.utilityScaled(panel.eyeIconSize)));
         header.eyeSymbol = in.isVisible ? "eye" : "eye.slash";
         header.eyeColour = in.isVisible ? MIDIPalette::white58() : withOpacity(MIDIPalette::crimson(), 0.72);
         header.eyeTooltip = in.isVisible ? "Hide this channel" : "Show this channel";
@@ -53,8 +54,9 @@ ChannelBoxModel::Header makeHeader(const ChannelViewInputs& in, const ChannelBox
     }
     const auto labelFont = AppTypography::font(f(metrics.labelFontSize()), FontWeight::bold);
     header.labelArea = Rect(bounds.getX(), bounds.getY(), labelWidth, labelFont.height());
+    // A long name shrinks to 0.72 of its size before it is cut.
     header.label = textLine(named ? *in.label : header.placeholder, metrics.labelFontSize(), FontWeight::bold,
-                        header.labelArea, labelColour);
+                            header.labelArea, labelColour, 0.72f);
     if (named && in.showChannelNumber) {
         const double size = scales.mediumScaled(tiny ? 8.0 : 10.0);
         const auto numberFont = AppTypography::font(f(size), FontWeight::semibold);

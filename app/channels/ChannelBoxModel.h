@@ -39,6 +39,7 @@ struct ChannelBoxModel {
         std::optional<juce::Rectangle<float>> dot;
         juce::Colour dotColour;
         std::optional<juce::Rectangle<float>> eyeButton;
+        float eyeSymbolSize = 0.0f;  // the symbol's square, centred in the button
         std::string eyeSymbol;  // "eye" or "eye.slash"
         juce::Colour eyeColour;
         std::string eyeTooltip;

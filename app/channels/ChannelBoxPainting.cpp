@@ -26,7 +26,11 @@ void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const
         g.setColour(header.dotColour);
         g.fillEllipse(*header.dot);
     }
-    if (header.eyeButton && options.paintsEye) SymbolIcons::draw(g, header.eyeSymbol, *header.eyeButton, header.eyeColour);
+    if (header.eyeButton && options.paintsEye) {
+        SymbolIcons::draw(g, header.eyeSymbol,
+                          header.eyeButton->withSizeKeepingCentre(header.eyeSymbolSize, header.eyeSymbolSize),
+                          header.eyeColour);
+    }
 }
 
 void paintProgramRow(juce::Graphics& g, const ChannelBoxModel::ProgramRow& row) {

@@ -12,9 +12,10 @@ public:
         setWantsKeyboardFocus(false);
         setMouseClickGrabsKeyboardFocus(false);
     }
-    void setLook(const std::string& symbol, juce::Colour colour, const std::string& tooltip) {
-        if (symbol == symbol_ && colour == colour_) return;
+    void setLook(const std::string& symbol, float symbolSize, juce::Colour colour, const std::string& tooltip) {
+        if (symbol == symbol_ && symbolSize == symbolSize_ && colour == colour_) return;
         symbol_ = symbol;
+        symbolSize_ = symbolSize;
         colour_ = colour;
         setTooltip(tooltip);
         setTitle(tooltip);
@@ -22,11 +23,12 @@ public:
     }
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override {
         const auto colour = down ? colour_.brighter(0.3f) : highlighted ? colour_.brighter(0.15f) : colour_;
-        SymbolIcons::draw(g, symbol_, getLocalBounds().toFloat().reduced(1.0f), colour);
+        SymbolIcons::draw(g, symbol_, getLocalBounds().toFloat().withSizeKeepingCentre(symbolSize_, symbolSize_), colour);
     }
 
 private:
     std::string symbol_;
+    float symbolSize_ = 0.0f;
     juce::Colour colour_;
 };
 
@@ -52,7 +54,7 @@ void ChannelBoxView::rebuild() {
             addAndMakeVisible(*eye_);
         }
         eye_->setBounds(header.eyeButton->getSmallestIntegerContainer());
-        eye_->setLook(header.eyeSymbol, header.eyeColour, header.eyeTooltip);
+        eye_->setLook(header.eyeSymbol, header.eyeSymbolSize, header.eyeColour, header.eyeTooltip);
     } else if (eye_) {
         removeChildComponent(eye_.get());
         eye_.reset();
@@ -94,6 +96,14 @@ void ChannelBoxView::paint(juce::Graphics& g) {
     countPaint();
     if (!hasModel_) return;
     paintChannelBox(g, model_, {.paintsLabel = false, .paintsEye = false, .appliesOpacity = false});
+}
+
+juce::String ChannelBoxView::tooltipAt(juce::Point<float> position) const {
+    if (!hasModel_) return {};
+    for (const auto& row : model_.noteSection.rows) {
+        if (row.area.contains(position)) return juce::String::fromUTF8(row.tooltip.c_str());
+    }
+    return {};
 }
 
 juce::Button* ChannelBoxView::eyeButton() { return eye_.get(); }

@@ -9,8 +9,9 @@
 namespace torvane {
 
 // One channel as a panel: the model of ChannelBox painted, with the editable name and the eye
-// button as the only children. It repaints only the parts of the panel whose model changed.
-class ChannelBoxView final : public ChannelPanelComponent {
+// button as the only children, each controller row's help as the tooltip where the mouse rests.
+// It repaints only the parts of the panel whose model changed.
+class ChannelBoxView final : public ChannelPanelComponent, public juce::TooltipClient {
 public:
     explicit ChannelBoxView(Services services);
     ~ChannelBoxView() override;
@@ -21,6 +22,9 @@ public:
     juce::Button* eyeButton();
 
     void paint(juce::Graphics& g) override;
+    juce::String getTooltip() override { return tooltipAt(getMouseXYRelative().toFloat()); }
+    // The help of the meter row at the position ("CC07 Volume"), empty elsewhere.
+    juce::String tooltipAt(juce::Point<float> position) const;
 
 private:
     class EyeButton;

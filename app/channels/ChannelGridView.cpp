@@ -28,6 +28,8 @@ ChannelGridView::ChannelGridView(ChannelPanelComponent::Services services, Watch
     content_ = std::make_unique<juce::Component>();
     railView_ = std::make_unique<RailView>();
     content_->addChildComponent(*railView_);
+    railLabels_ = std::make_unique<DashboardRailAccessibleLabels>();
+    content_->addChildComponent(*railLabels_);
     viewport_.setViewedComponent(content_.get(), false);
     viewport_.setScrollBarsShown(false, false);
     for (auto* bar : {&viewport_.getHorizontalScrollBar(), &viewport_.getVerticalScrollBar()}) {
@@ -90,14 +92,14 @@ void ChannelGridView::layOut() {
                                   state_.responsiveMetrics, state_.layoutPlan};
     viewport_.setBounds(getLocalBounds());
     const bool stack = state_.layoutMode == ChannelGridLayout::channelStack;
-    // Views of channels no longer shown, or of the other layout, go.
-    std::erase_if(boxes_, [&](const auto& entry) {
-        return stack || std::none_of(visible_.begin(), visible_.end(), [&](const auto& c) { return c.id == entry.first; });
-    });
-    std::erase_if(rows_, [&](const auto& entry) {
-        return !stack || std::none_of(visible_.begin(), visible_.end(), [&](const auto& c) { return c.id == entry.first; });
-    });
+    removeViewsNotShown(stack);
     railView_->setVisible(!stack && !visible_.empty());
+    railLabels_->setVisible(railView_->isVisible());
+    // The grid paints the empty state under its content: it goes, or comes, whole.
+    if (visible_.empty() != paintedEmptyState_) {
+        paintedEmptyState_ = visible_.empty();
+        repaint();
+    }
     if (visible_.empty()) {
         viewport_.setScrollBarsShown(false, false);
         content_->setSize(getWidth(), getHeight());
@@ -109,6 +111,28 @@ void ChannelGridView::layOut() {
     } else {
         layOutStrips(*content_);
     }
+}
+
+void ChannelGridView::removeViewsNotShown(bool stack) {
+    const auto shown = [&](std::int64_t channel) {
+        return std::any_of(visible_.begin(), visible_.end(), [&](const auto& c) { return c.id == channel; });
+    };
+    std::vector<std::unique_ptr<ChannelPanelComponent>> leaving;
+    const auto take = [&](auto& views, bool layoutShown) {
+        for (auto entry = views.begin(); entry != views.end();) {
+            if (layoutShown && shown(entry->first)) {
+                ++entry;
+                continue;
+            }
+            leaving.push_back(std::move(entry->second));
+            entry = views.erase(entry);
+        }
+    };
+    take(boxes_, !stack);
+    take(rows_, stack);
+    // A name being typed in a view that goes is kept, as a click elsewhere would keep it (a
+    // selector click that hides the channel takes no focus from the field).
+    for (auto& view : leaving) view->label().commitEditing();
 }
 
 void ChannelGridView::layOutStrips(juce::Component& content) {
@@ -130,6 +154,7 @@ void ChannelGridView::layOutStrips(juce::Component& content) {
         component.setBounds(juce::Rectangle<double>(x, y, w, h).toNearestInt());
     };
     place(*railView_, inset, top, metrics.railWidth(), rowHeight);
+    place(*railLabels_, inset, top, metrics.railWidth(), rowHeight);
 
     double x = inset + metrics.railWidth() + gap;
     for (const ChannelState& channel : visible_) {
@@ -175,7 +200,9 @@ void ChannelGridView::showStripValues() {
     rail_ = HorizontalDashboardLabelRail{
         HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
         boxMetrics, data.hasProgramData, data.hasNoteData};
-    railView_->setModel(rail_.model(metrics.railWidth()));
+    auto railModel = rail_.model(metrics.railWidth());
+    railLabels_->setLabels(railModel.labels);
+    railView_->setModel(std::move(railModel));
     for (const ChannelState& channel : visible_) {
         if (auto* box = boxFor(channel.id)) showInputs(*box, ChannelGrid::channelInputs(state_, channel, data.meters));
     }

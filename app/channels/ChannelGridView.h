@@ -12,6 +12,7 @@
 #include "app/channels/ChannelGridModel.h"
 #include "app/channels/ChannelStackRowView.h"
 #include "app/channels/DashboardLabelRail.h"
+#include "app/channels/DashboardRailAccessibleLabels.h"
 #include "app/engine/ExpressionDisplayStore.h"
 #include "app/engine/WatchedCCDisplayStore.h"
 
@@ -66,6 +67,7 @@ private:
     void showValues();
     void showStripValues();
     static void showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs);
+    void removeViewsNotShown(bool stack);
     void layOutStrips(juce::Component& content);
     void layOutStack(juce::Component& content);
     ChannelMeterValues meterValuesOf(std::int64_t channel) const;
@@ -83,6 +85,8 @@ private:
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;
     std::unique_ptr<RailView> railView_;
+    std::unique_ptr<DashboardRailAccessibleLabels> railLabels_;
+    bool paintedEmptyState_ = true;
     std::map<std::int64_t, std::unique_ptr<ChannelBoxView>> boxes_;
     std::map<std::int64_t, std::unique_ptr<ChannelStackRowView>> rows_;
 };

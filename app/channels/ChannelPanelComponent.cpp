@@ -2,21 +2,22 @@
 
 namespace torvane {
 
-ChannelPanelComponent::ChannelPanelComponent(Services services) : services_(services), label_(services.scheduler) {
+ChannelPanelComponent::ChannelPanelComponent(Services services)
+    : services_(services), label_(services.scheduler), fade_(services.scheduler, [this](float alpha) { setAlpha(alpha); }) {
     setOpaque(false);
     addAndMakeVisible(label_);
+    label_.onEditingChanged = [this] { refresh(); };
     tickSubscription_ = services_.halfSecondTicker.subscribe([this] {
-        if (followsTime()) rebuild();
+        if (followsTime()) refresh();
     });
 }
 
-ChannelPanelComponent::~ChannelPanelComponent() {
-    juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
-}
+ChannelPanelComponent::~ChannelPanelComponent() = default;
 
 void ChannelPanelComponent::setInputs(ChannelViewInputs inputs) {
     inputs_ = std::move(inputs);
-    rebuild();
+    hasInputs_ = true;
+    refresh();
 }
 
 void ChannelPanelComponent::setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression) {
@@ -28,7 +29,20 @@ void ChannelPanelComponent::setDisplays(WatchedCCChannelDisplay* controllers, Ex
         expression ? expression->pitchBend.subscribe([this](const auto&) { rebuildAtNextFrame(); }) : Subscription();
     pressureSubscription_ =
         expression ? expression->pressure.subscribe([this](const auto&) { rebuildAtNextFrame(); }) : Subscription();
-    rebuild();
+    refresh();
+}
+
+void ChannelPanelComponent::refresh() {
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        rebuild();
+    } while (refreshAgain_);
+    refreshing_ = false;
 }
 
 // The meters publish one after another (controllers, bend, pressure): on screen, what they change
@@ -60,7 +74,7 @@ ChannelMeterValues ChannelPanelComponent::meterValues() const {
 
 void ChannelPanelComponent::placeLabel(juce::Rectangle<float> area, const std::string& text,
                                        const std::string& placeholder, bool isEditable, const PaintedText& look) {
-    label_.setBounds(area.getSmallestIntegerContainer());
+    label_.place(area.getSmallestIntegerContainer());
     label_.setInputs(text, placeholder, isEditable,
                      [this](const std::string& committed) {
                          if (onLabelChange) onLabelChange(committed);
@@ -69,18 +83,16 @@ void ChannelPanelComponent::placeLabel(juce::Rectangle<float> area, const std::s
 }
 
 void ChannelPanelComponent::showOpacity(float opacity) {
-    const bool animated = shownOpacity_ && inputs_.isVisible != shownVisible_;
-    shownVisible_ = inputs_.isVisible;
-    if (shownOpacity_ == opacity) return;
-    shownOpacity_ = opacity;
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    if (!animated) {
-        animator.cancelAnimation(this, false);
-        setAlpha(opacity);
-        return;
+    // Only the opacity fades: the bounds stay wherever the layout puts them meanwhile.
+    const bool animated = hasInputs_ && shownVisible_ && *shownVisible_ != inputs_.isVisible;
+    if (hasInputs_) shownVisible_ = inputs_.isVisible;
+    if (targetOpacity_ == opacity) return;
+    targetOpacity_ = opacity;
+    if (animated) {
+        fade_.fadeTo(opacity, std::chrono::milliseconds(120));
+    } else {
+        fade_.jumpTo(opacity);
     }
-    // Ease-out: starts at full speed and slows to rest.
-    animator.animateComponent(this, getBounds(), opacity, 120, false, 2.0, 0.0);
 }
 
 } // namespace torvane

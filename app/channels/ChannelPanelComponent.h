@@ -7,6 +7,7 @@
 
 #include "app/channels/ChannelViewInputs.h"
 #include "app/channels/EditableChannelLabel.h"
+#include "app/channels/OpacityFade.h"
 #include "app/engine/ExpressionDisplayStore.h"
 #include "app/engine/WatchedCCDisplayStore.h"
 #include "platform/reactive/SharedTicker.h"
@@ -39,7 +40,7 @@ public:
     EditableChannelLabel& label() { return label_; }
     int paintCount() const { return paintCount_; }
 
-    void resized() override { rebuild(); }
+    void resized() override { refresh(); }
 
 protected:
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
@@ -47,13 +48,16 @@ protected:
     // Whether the passing of time can still change the model (a glow to end, a channel to turn
     // idle); the half-second ticker rebuilds only then.
     virtual bool followsTime() const = 0;
+    // Rebuilds, and once more if something asked for it while the rebuild ran (a rename field that
+    // closes as the label takes new inputs): never one rebuild inside another.
+    void refresh();
 
     ChannelMeterValues meterValues() const;
     LayoutSize size() const { return {static_cast<double>(getWidth()), static_cast<double>(getHeight())}; }
     WallTime now() const { return services_.clock.now(); }
     void placeLabel(juce::Rectangle<float> area, const std::string& text, const std::string& placeholder,
                     bool isEditable, const PaintedText& look);
-    // Showing or hiding the channel fades in 0.12 s; turning idle or active changes at once.
+    // Showing or hiding the channel fades in 0.12 s; appearing, turning idle or active changes at once.
     void showOpacity(float opacity);
     void countPaint() { ++paintCount_; }
     void rebuildAtNextFrame();
@@ -71,8 +75,12 @@ private:
     juce::VBlankAttachment frame_;
     bool rebuildPending_ = false;
     EditableChannelLabel label_;
-    std::optional<float> shownOpacity_;
-    bool shownVisible_ = true;
+    OpacityFade fade_;
+    bool hasInputs_ = false;
+    std::optional<float> targetOpacity_;
+    std::optional<bool> shownVisible_;
+    bool refreshing_ = false;
+    bool refreshAgain_ = false;
     int paintCount_ = 0;
 };
 

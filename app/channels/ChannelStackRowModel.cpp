@@ -15,6 +15,8 @@ using Kind = StackMonitorCellStyle::Kind;
 
 constexpr std::size_t cellsPerRow = 6;
 constexpr std::size_t controllersPerRow = 5;
+// A long channel name shrinks this far before it is cut.
+constexpr float nameMinimumScale = 0.72f;
 
 float f(double value) { return static_cast<float>(value); }
 
@@ -212,7 +214,7 @@ std::vector<StackMonitorCellData> cells(const ChannelViewInputs& in, const Chann
 }
 
 ChannelStackRowModel model(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size,
-                           WallTime now) {
+                           WallTime now, bool nameIsEditing) {
     ChannelStackRowModel row;
     row.metrics = ChannelStackRowMetrics{size, in.responsiveMetrics};
     const auto& metrics = row.metrics;
@@ -257,18 +259,19 @@ ChannelStackRowModel model(const ChannelViewInputs& in, const ChannelMeterValues
     if (!named) {
         row.labelArea = headerLine;
         row.label = textLine(row.placeholder, metrics.nameFontSize(), FontWeight::bold, headerLine,
-                             withOpacity(MIDIPalette::white92(), inactive ? 0.66 : 1.0));
+                             withOpacity(MIDIPalette::white92(), inactive ? 0.66 : 1.0), nameMinimumScale);
     } else {
         const auto labelColour = in.labelIsGuitar ? withOpacity(MIDIPalette::green086(), inactive ? 0.68 : 0.94)
                                                   : withOpacity(MIDIPalette::white92(), inactive ? 0.62 : 0.86);
-        row.label = textLine(*in.label, metrics.nameFontSize(), FontWeight::bold, headerLine, labelColour);
+        row.label = textLine(*in.label, metrics.nameFontSize(), FontWeight::bold, headerLine, labelColour, nameMinimumScale);
         const auto smallColour = inactive ? MIDIPalette::white30() : MIDIPalette::white58();
         auto separator = textLine("\u00b7", metrics.separatorFontSize(), FontWeight::semibold, headerLine, smallColour);
         auto title = textLine(row.placeholder, metrics.separatorFontSize(), FontWeight::semibold, headerLine, smallColour);
         // The name gives way; the separator and the channel keep their widths.
         const float headerSpacing = f(metrics.headerSpacing());
         const float fixed = separator.naturalWidth() + title.naturalWidth() + 2.0f * headerSpacing;
-        const float labelWidth = std::clamp(row.label.naturalWidth(), 0.0f, std::max(0.0f, leftWidth - fixed));
+        const float room = std::max(0.0f, leftWidth - fixed);
+        const float labelWidth = nameIsEditing ? room : std::clamp(row.label.naturalWidth(), 0.0f, room);
         row.labelArea = headerLine.withWidth(labelWidth);
         row.label.area = row.labelArea;
         const float baseline = headerLine.getY() + ascentOf(row.label);

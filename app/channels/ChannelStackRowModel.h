@@ -137,8 +137,10 @@ std::vector<StackMonitorCellData> cells(const ChannelViewInputs& inputs, const C
 std::string watchedCCValueText(std::int64_t number, std::optional<std::int64_t> value);
 // The attack velocity: the newest held note's, else the last played, else the channel's velocity.
 std::optional<std::int64_t> attackVelocity(const ChannelState& channel);
+// The row for its size at `now`. While the name is being edited its field takes all the room the
+// name may have, and the separator and channel title stand at the header's end.
 ChannelStackRowModel model(const ChannelViewInputs& inputs, const ChannelMeterValues& meters, LayoutSize size,
-                           WallTime now);
+                           WallTime now, bool nameIsEditing = false);
 } // namespace ChannelStackRow
 
 } // namespace torvane

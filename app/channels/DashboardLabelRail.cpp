@@ -80,21 +80,31 @@ HorizontalDashboardLabelRail::Model HorizontalDashboardLabelRail::model(double r
         made.texts.push_back(textLine(text, fontSize, FontWeight::bold, area, withOpacity(colour, 0.92), 1.0f,
                                       juce::Justification::centredRight));
     };
+    const auto read = [&](std::string text, Rect area) {
+        if (area.getWidth() >= 1.0f) made.labels.push_back({std::move(text), area});
+    };
     for (const auto& label : layout.labels) {
         const Rect area(0.0f, f(label.y), std::max(0.0f, right), f(label.height));
         if (label.id == "programs") {
             add("PCs", fixedSize, hasProgramData ? MIDIPalette::amber() : MIDIPalette::white30(), area);
+            read("PCs", area);
         } else if (label.id == "notes") {
             add("Notes", scales.scaledClamped(layout.notesFontBase, 13.5),
                 hasNoteData ? MIDIPalette::green100() : MIDIPalette::white30(), area);
+            read("Notes", area);
         } else if (label.id == "events") {
-            if (label.y + label.height <= h + 0.5) add("Events", fixedSize, MIDIPalette::white58(), area);
+            if (label.y + label.height <= h + 0.5) {
+                add("Events", fixedSize, MIDIPalette::white58(), area);
+                read("Events", area);
+            }
         } else if (label.y + label.height <= panelBottom) {
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id == label.id; });
             if (!row->trailingTitle) {
                 add(row->title, size, row->accent, area);
+                read(row->title, area);
                 continue;
             }
+            read(row->title + " " + *row->trailingTitle, area);
             // The code keeps its width; the name gives way.
             add(*row->trailingTitle, size, row->accent, area);
             auto& code = made.texts.back();

@@ -48,9 +48,16 @@ struct HorizontalDashboardLabelRail {
                                                             const std::vector<MIDIControllerDefinition>& watched,
                                                             WatchedCCLabelStyle style, const ChannelBoxMetrics& metrics);
 
+    // A label as assistive technology reads it ("PCs", "Vol CC07"), over the texts that show it.
+    struct Label {
+        std::string text;
+        juce::Rectangle<float> area;
+        friend bool operator==(const Label&, const Label&) = default;
+    };
     struct Model {
         juce::Rectangle<float> bounds;
         std::vector<PaintedText> texts;
+        std::vector<Label> labels;
         friend bool operator==(const Model&, const Model&) = default;
     };
     // The labels laid out in a rail of this width (its height is the strip's).

@@ -13,7 +13,8 @@ namespace torvane {
 // A channel's name that the user renames in place: painted as text, edited in a text editor child
 // that is shown only while editing (and never deleted while one of its own callbacks runs). Double-
 // click or the "Rename Channel" menu item starts editing where renaming is allowed; Return or a
-// click elsewhere commits, Escape discards.
+// click elsewhere commits, Escape discards. The rename field is a borderless field in the name's
+// font and colour, prompting with the placeholder, on a faint rounded ground with a green rim.
 class EditableChannelLabel final : public juce::Component {
 public:
     explicit EditableChannelLabel(Scheduler& scheduler);
@@ -22,6 +23,14 @@ public:
     // The builder's inputs and the look of the display form (its area is replaced by the bounds).
     void setInputs(std::string text, std::string placeholder, bool isEditable, EditableChannelLabelState::Commit onCommit,
                    const PaintedText& look);
+    // Places the name in its parent; the rename field stands a point taller above and below.
+    void place(juce::Rectangle<int> area);
+    // Ends a rename in progress as a click elsewhere would: what was typed is committed. For an
+    // owner about to delete the label.
+    void commitEditing();
+
+    // Called when the rename field opens or closes (its owner may lay the header out anew).
+    std::function<void()> onEditingChanged;
 
     const EditableChannelLabelState& state() const { return state_; }
     juce::TextEditor& editor() { return editor_; }
@@ -34,9 +43,11 @@ public:
 private:
     void beginEditing();
     void endEditing();
+    void applyFieldLook();
 
     EditableChannelLabelState state_;
     PaintedText look_;
+    juce::Rectangle<int> area_;
     juce::TextEditor editor_;
 };
 

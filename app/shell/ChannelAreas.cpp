@@ -113,6 +113,8 @@ void SingleChannelInspectorArea::showChannel(const ChannelAreaInputs& inputs) {
     if (visible.empty()) return;
     const ChannelState& channel = visible.front();
     if (boxChannel_ != channel.id) {
+        // A name being typed belongs to the channel it was typed for, not to the next one shown.
+        box_.label().commitEditing();
         boxChannel_ = channel.id;
         const auto index = static_cast<std::size_t>(channel.id - 1);
         box_.setDisplays(&actions_.engine().watchedCCDisplay().displays[index],

@@ -187,5 +187,48 @@ TEST_F(ChannelBoxViewTest, TheEyeButtonTogglesOnce) {
     EXPECT_EQ(toggles, 1);
 }
 
+TEST_F(ChannelBoxViewTest, TheVisibilityFadeChangesTheOpacityAloneAndStops) {
+    auto& box = *boxes[0];
+    const float shown = box.getAlpha();
+    auto inputs = box.inputs();
+    inputs.isVisible = false;
+    box.setInputs(inputs);
+    // The strips are laid out anew while the box fades: the new place holds.
+    const juce::Rectangle<int> moved(20, 6, 150, 300);
+    box.setBounds(moved);
+    advance(50ms);
+    EXPECT_LT(box.getAlpha(), shown);
+    EXPECT_GT(box.getAlpha(), 0.32f);
+    advance(200ms);
+    // However the fade is driven, it has had its time.
+    for (int i = 0; i < 100 && juce::Desktop::getInstance().getAnimator().isAnimating(&box); ++i) runMessageLoop(10);
+    EXPECT_EQ(box.getBounds(), moved);
+    EXPECT_NEAR(box.getAlpha(), 0.32f, 1.0f / 255.0f);  // JUCE keeps alpha in 255 steps
+    // Turning idle or active, or a new size, changes the opacity at once.
+    inputs.isVisible = true;
+    inputs.usesInactivePanelState = false;
+    box.setInputs(inputs);
+    advance(200ms);
+    EXPECT_NEAR(box.getAlpha(), 1.0f, 1.0f / 255.0f);
+    const auto timers = scheduler.pendingCount();
+    advance(100ms);
+    EXPECT_EQ(scheduler.pendingCount(), timers);  // no fade timer left running
+}
+
+TEST_F(ChannelBoxViewTest, AControllerRowsTooltipNamesItsController) {
+    auto& box = *boxes[0];
+    ASSERT_NE(dynamic_cast<juce::TooltipClient*>(&box), nullptr);
+    const auto& rows = box.model().noteSection.rows;
+    const auto row = [&](const std::string& id) {
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id == id; });
+        EXPECT_NE(found, rows.end()) << id;
+        return found == rows.end() ? juce::Point<float>() : found->area.getCentre();
+    };
+    EXPECT_EQ(box.tooltipAt(row("cc-7")), "CC07 Volume");
+    EXPECT_EQ(box.tooltipAt(row("cc-1")), "CC01 Modulation");
+    EXPECT_EQ(box.tooltipAt(row("velocity")), "");
+    EXPECT_EQ(box.tooltipAt(box.model().noteSection.note.area.getCentre()), "");
+}
+
 } // namespace
 } // namespace torvane

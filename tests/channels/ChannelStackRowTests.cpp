@@ -190,5 +190,18 @@ TEST(ChannelStackRowModel, TextsAndLooks) {
     EXPECT_EQ(row.outlineWidth, 1.25f);
 }
 
+TEST(ChannelStackRowModel, WhileANameIsEditedItsFieldTakesAllTheRoomTheNameMayHave) {
+    auto inputs = inputsWith(0);
+    inputs.label = "Bass";
+    const LayoutSize size{1000, 112};
+    const auto shown = ChannelStackRow::model(inputs, {}, size, now);
+    const auto editing = ChannelStackRow::model(inputs, {}, size, now, true);
+    ASSERT_TRUE(editing.separator && editing.channelTitle);
+    EXPECT_GT(editing.labelArea.getWidth(), shown.labelArea.getWidth());
+    EXPECT_LE(editing.labelArea.getRight(), editing.separator->area.getX());
+    EXPECT_LE(editing.separator->area.getRight(), editing.channelTitle->area.getX());
+    EXPECT_NEAR(editing.channelTitle->area.getX() + editing.channelTitle->naturalWidth(), editing.leftColumn.getRight(), 0.5);
+}
+
 } // namespace
 } // namespace torvane

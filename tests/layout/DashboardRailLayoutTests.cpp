@@ -22,7 +22,7 @@ TEST(DashboardRailLayout, TopSpacerMatchesTheLiteralOffsetsOfEverySizeClass) {
     }
 }
 
-TEST(DashboardRailLayout, TheStripsOfThePart) {
+TEST(DashboardRailLayout, SpacersLabelHeightsAndPaddingFollowTheStripSizeClass) {
     const std::vector<std::string> rows{"velocity", "pitchBend"};
     {  // 130 x 300, large and above 290
         const auto metrics = strip(130, 300);

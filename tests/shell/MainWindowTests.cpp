@@ -128,6 +128,22 @@ juce::MouseEvent doubleClickOn(juce::Component& component) { return testing::mou
 
 juce::KeyPress letter(char c) { return juce::KeyPress(c, juce::ModifierKeys(), c); }
 
+TEST_F(MainWindowTest, ANameBeingTypedInTheInspectorStaysWithItsChannel) {
+    auto window = open();
+    auto& root = window->root();
+    auto& box = root.content().inspectorArea().box();
+    root.content().actions().inspectChannel(3);
+    ASSERT_TRUE(runUntil([&] { return root.content().inspectorArea().isVisible() && box.inputs().channel.id == 3; }, 2000));
+    box.label().mouseDoubleClick(doubleClickOn(box.label()));
+    ASSERT_TRUE(box.label().state().isEditing());
+    box.label().editor().insertTextAtCaret("Bass");
+    // Another channel chosen in the selector strip, which takes no focus from the field.
+    root.content().actions().inspectChannel(5);
+    ASSERT_TRUE(runUntil([&] { return box.inputs().channel.id == 5; }, 2000));
+    EXPECT_EQ(root.engine().channelLabel(3), "Bass");
+    EXPECT_EQ(root.engine().channelLabel(5), std::nullopt);
+}
+
 TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited) {
     auto window = open();
     auto* peer = window->getPeer();

@@ -2,6 +2,7 @@
 
 #include "tools/view_gallery/ChannelBoxesSpecimen.h"
 #include "tools/view_gallery/ChannelGridSpecimen.h"
+#include "tools/view_gallery/ChannelLabelsSpecimen.h"
 #include "tools/view_gallery/ChannelSelectorStripSpecimen.h"
 #include "tools/view_gallery/ChannelStackRowsSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
@@ -25,6 +26,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"channel-selector-strips", [] { return std::make_unique<ChannelSelectorStripSpecimen>(); }},
         {"symbols", [] { return std::make_unique<SymbolsSpecimen>(); }},
         {"channel-boxes", [] { return std::make_unique<ChannelBoxesSpecimen>(); }},
+        {"channel-labels", [] { return std::make_unique<ChannelLabelsSpecimen>(); }},
         {"channel-stack-rows", [] { return std::make_unique<ChannelStackRowsSpecimen>(); }},
         {"channel-grid-strips", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::strips, 2204, 560, 16); }},
         {"channel-grid-strips-scrolling", [] { return std::make_unique<ChannelGridSpecimen>(ChannelGridSpecimen::Kind::strips, 1200, 300, 16); }},
