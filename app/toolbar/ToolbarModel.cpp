@@ -1,5 +1,7 @@
 #include "app/toolbar/ToolbarModel.h"
 
+#include <algorithm>
+
 #include "app/content/ChannelSelectorHeaderMetrics.h"
 #include "ui/MIDIPalette.h"
 
@@ -80,6 +82,32 @@ std::string inputButtonTitle(const MIDIManager& engine, const MonitoringFacts& f
 
 } // namespace ToolbarTexts
 
+double ToolbarModel::leadingWidth() const {
+    const bool oneRow = variant == Variant::oneRow;
+    return pillWidth + leadingSpacing + (oneRow ? badgeWidth + leadingSpacing : 0.0) + 3.0 * buttonWidth + 2.0 * leadingSpacing;
+}
+
+double ToolbarModel::trailingWidth() const {
+    const bool oneRow = variant == Variant::oneRow;
+    double width = mode.label.width();
+    int count = 1;
+    for (const auto& selector : {layout, order}) {
+        if (!selector) continue;
+        width += selector->label.width();
+        ++count;
+    }
+    const int buttons = fit ? 4 : 3;
+    width += buttons * buttonWidth;
+    count += buttons;
+    width += (count - 1) * trailingSpacing + 2.0 * trailingPadding;
+    return oneRow ? width : badgeWidth + 4.0 + width;
+}
+
+double ToolbarModel::requiredWidth() const {
+    if (variant == Variant::oneRow) return leadingWidth() + endSpacing + trailingWidth();
+    return std::max(leadingWidth(), trailingWidth());
+}
+
 ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan,
                               const ResponsiveMetrics& metrics, double pulsePhase) {
     const MIDIManager& engine = actions.engine();
@@ -103,6 +131,8 @@ ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLay
     model.buttonHeight = metrics.mediumScaled(28);
     model.trailingSpacing = oneRow ? (model.compact ? 8 : 10) : 6;
     model.trailingPadding = oneRow ? (model.compact ? 4 : 6) : 0;
+    model.badgeWidth = metrics.mediumScaled(model.compact ? 74 : 78);
+    model.columnWidth = oneRow ? 0.0 : plan.inspectorColumnWidth();
 
     // The leading group.
     auto& pill = model.pill;
