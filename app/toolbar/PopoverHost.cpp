@@ -6,7 +6,7 @@
 namespace torvane {
 namespace {
 
-constexpr float arrowSize = 10.0f;
+constexpr float calloutArrowSize = 10.0f;
 
 // The call-out's own drawing: the popover colour and a faint edge.
 class PopoverLookAndFeel final : public juce::LookAndFeel_V4 {
@@ -54,7 +54,7 @@ public:
           anchor_(&anchor),
           anchorArea_(anchor.getScreenBounds()) {
         setLookAndFeel(&popoverLook());
-        setArrowSize(arrowSize);
+        setArrowSize(calloutArrowSize);
         place();
     }
     ~AnchoredCallOutBox() override { setLookAndFeel(nullptr); }
@@ -84,7 +84,7 @@ private:
         const int border = getBorderSize();
         const juce::Point<int> size(content_.getWidth() + 2 * border, content_.getHeight() + 2 * border);
         // JUCE draws the arrow's tip this far inside the call-out's edge.
-        const int overlap = border - static_cast<int>(arrowSize);
+        const int overlap = border - static_cast<int>(calloutArrowSize);
         const auto side = popoverSide(anchorArea_, screen, size, overlap);
         updatePosition(anchorArea_, popoverArea(side, anchorArea_, screen, overlap));
     }

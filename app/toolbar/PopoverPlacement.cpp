@@ -6,10 +6,15 @@
 namespace torvane {
 
 PopoverSide popoverSide(juce::Rectangle<int> anchor, juce::Rectangle<int> screen, juce::Point<int> size, int arrowOverlap) {
+    // The room the call-out would have to spare on each side, from where its edge starts.
     const auto roomOn = [&](PopoverSide side) {
-        const auto area = popoverArea(side, anchor, screen, arrowOverlap);
-        const bool vertical = side == PopoverSide::below || side == PopoverSide::above;
-        return vertical ? area.getHeight() - size.y : area.getWidth() - size.x;
+        switch (side) {
+        case PopoverSide::below: return screen.getBottom() - (anchor.getBottom() - arrowOverlap) - size.y;
+        case PopoverSide::above: return anchor.getY() + arrowOverlap - screen.getY() - size.y;
+        case PopoverSide::right: return screen.getRight() - (anchor.getRight() - arrowOverlap) - size.x;
+        case PopoverSide::left: return anchor.getX() + arrowOverlap - screen.getX() - size.x;
+        }
+        return 0;
     };
     if (roomOn(PopoverSide::below) >= 0) return PopoverSide::below;
     PopoverSide best = PopoverSide::below;

@@ -108,8 +108,10 @@ double ToolbarModel::requiredWidth() const {
     return std::max(leadingWidth(), trailingWidth());
 }
 
-ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan,
-                              const ResponsiveMetrics& metrics, double pulsePhase) {
+namespace {
+
+ToolbarModel buildToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics,
+                               double pulsePhase, bool compact) {
     const MIDIManager& engine = actions.engine();
     const ContentState& state = actions.state();
     const auto facts = actions.monitoringFacts();
@@ -121,7 +123,7 @@ ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLay
     model.metrics = metrics;
     model.variant = visible == 1 ? ToolbarModel::Variant::twoRow : ToolbarModel::Variant::oneRow;
     const bool oneRow = model.variant == ToolbarModel::Variant::oneRow;
-    model.compact = oneRow && usesCompactToolbar(*engine.layoutMode, visible, width);
+    model.compact = oneRow && compact;
     model.pillWidth = metrics.mediumScaled(model.compact ? 208 : width < 1180 ? 224 : 242);
     model.leadingSpacing = model.compact ? 8 : 10;
     model.endSpacing = model.compact ? 8 : width < 1180 ? 10 : width < 1450 ? 16 : 24;
@@ -206,6 +208,23 @@ ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLay
                       settingsShown ? "Close Settings" : "Open Settings", true};
     model.pin = {onOff("pin.fill", "pin.slash", state.pinWindow, MIDIPalette::white58()), state.pinWindow ? "Unpin (P)" : "Pin (P)",
                  state.pinWindow ? "Unpin Window" : "Pin Window", true};
+    return model;
+}
+
+} // namespace
+
+ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan,
+                              const ResponsiveMetrics& metrics, double pulsePhase) {
+    const auto& engine = actions.engine();
+    const double width = metrics.containerSize.width;
+    auto model = buildToolbarModel(actions, plan, metrics, pulsePhase,
+                                   usesCompactToolbar(*engine.layoutMode, engine.visibleChannelCount(), width));
+    // The full one-row form where it fits; the compact one where it would not (a narrow window with
+    // no channel shown), rather than controls over each other.
+    const double room = width - 2.0 * plan.spec.toolbarHorizontalPadding;
+    if (model.variant == ToolbarModel::Variant::oneRow && !model.compact && model.requiredWidth() > room) {
+        model = buildToolbarModel(actions, plan, metrics, pulsePhase, true);
+    }
     return model;
 }
 

@@ -614,14 +614,20 @@ TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
 }
 
 TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges) {
+    // The pointer away in a corner, so that nothing hovers over the popovers.
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 2550, 1430);
+        XCloseDisplay(display);
+    }
     auto window = open();
     auto& content = window->root().content();
     auto& popovers = content.popovers();
+    // A new call-out paints once more as JUCE brings it to the front; then it is quiet.
     const auto settledPaints = [&] {
         int painted = -1;
         while (painted != popovers.paintCount()) {
             painted = popovers.paintCount();
-            runMessageLoop(300);
+            runMessageLoop(500);
         }
         return painted;
     };

@@ -18,12 +18,13 @@ TEST(PopoverPlacement, BelowItsAnchorWhereverThereIsRoomElseOnTheRoomiestSide) {
     const auto below = popoverArea(PopoverSide::below, gear, screen, 2);
     EXPECT_EQ(below.getY(), gear.getBottom() - 3);
     EXPECT_EQ(below.getBottom(), screen.getBottom());
-    // Exactly room below, and one point short of it.
+    // Exactly room below; one point short of it, the side with the most room to spare (the right).
     const juce::Rectangle<int> fits(600, 1080 - 700 - 1, 34, 3);
     EXPECT_EQ(popoverSide(fits, screen, size, 2), PopoverSide::below);
-    EXPECT_EQ(popoverSide(fits.translated(0, 1), screen, size, 2), PopoverSide::left);
-    // Low on the screen: above; low and at the left edge of a short screen: the right.
-    EXPECT_EQ(popoverSide({900, 900, 34, 28}, screen, size, 2), PopoverSide::above);
+    EXPECT_EQ(popoverSide(fits.translated(0, 1), screen, size, 2), PopoverSide::right);
+    // A wide popover low on the screen: above; near the right edge: the left.
+    EXPECT_EQ(popoverSide({900, 900, 34, 28}, screen, {1000, 300}, 2), PopoverSide::above);
+    EXPECT_EQ(popoverSide({1800, 900, 34, 28}, screen, {400, 600}, 2), PopoverSide::left);
     EXPECT_EQ(popoverSide({10, 300, 34, 28}, {0, 0, 1920, 600}, size, 2), PopoverSide::right);
 }
 
