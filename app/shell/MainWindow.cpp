@@ -96,11 +96,13 @@ MainWindow::MainWindow(RootServices services)
         if (!isShowing() || !isKeyboardFocusUnowned()) return;
         if (auto* peer = getPeer()) peer->grabFocus();
     };
+    root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
     setVisible(true);
 }
 
 MainWindow::~MainWindow() {
     root_->content().popovers().onClosed = nullptr;
+    root_->content().popovers().isKeyboardFocusUnowned = nullptr;
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
     clearContentComponent();

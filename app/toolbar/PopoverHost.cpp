@@ -96,11 +96,12 @@ private:
 };
 
 // Launches the call-out modally, owned by JUCE's modal manager from then on, and closes it once the
-// process has left the foreground (checked every 200 ms), as JUCE's own launcher does.
+// process has left the foreground (checked every 200 ms), as JUCE's own launcher does; where the
+// keyboard fell to no window at all, it takes it back instead.
 class DesktopCallOut final : public juce::ModalComponentManager::Callback, private juce::Timer {
 public:
-    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor)
-        : content_(std::move(content)), callout_(*content_, anchor) {
+    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor, std::function<bool()> focusUnowned)
+        : content_(std::move(content)), callout_(*content_, anchor), focusUnowned_(std::move(focusUnowned)) {
         callout_.setVisible(true);
         callout_.enterModalState(true, this);
         startTimer(200);
@@ -110,12 +111,18 @@ public:
 
 private:
     void timerCallback() override {
-        if (!juce::Process::isForegroundProcess()) callout_.dismiss();
+        if (juce::Process::isForegroundProcess()) return;
+        if (focusUnowned_ && focusUnowned_()) {
+            if (auto* peer = callout_.getPeer()) peer->grabFocus();
+            return;
+        }
+        callout_.dismiss();
     }
 
     // The call-out goes first, then its content.
     std::unique_ptr<juce::Component> content_;
     AnchoredCallOutBox callout_;
+    std::function<bool()> focusUnowned_;
 };
 
 } // namespace
@@ -179,7 +186,7 @@ void PopoverHost::open(PopoverKind kind) {
         keys_ = keyListeners(focusOf(kind));
         raw->addKeyListener(keys_.get());
     }
-    callout_ = &(new DesktopCallOut(std::move(holder), *anchor))->callout();
+    callout_ = &(new DesktopCallOut(std::move(holder), *anchor, isKeyboardFocusUnowned))->callout();
     raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();
 }

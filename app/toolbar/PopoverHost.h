@@ -39,6 +39,10 @@ public:
     // Called once a call-out has gone, however it closed, while no other one is shown: the window
     // that opened it may take the keyboard back.
     std::function<void()> onClosed;
+    // Whether no window holds the keyboard (no window manager handed it on after a dialog over the
+    // popover closed): the popover then takes it back instead of closing as if the user had gone
+    // to another application.
+    std::function<bool()> isKeyboardFocusUnowned;
 
     // Opens, closes or refreshes the call-out for the main view's state.
     void sync();
