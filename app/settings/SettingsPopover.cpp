@@ -5,8 +5,8 @@
 #include "app/settings/SettingsTexts.h"
 #include "app/settings/StartupActions.h"
 #include "app/settings/UserSetupDialogs.h"
+#include "app/toolbar/ActionButtonStyles.h"
 #include "ui/AppTypography.h"
-#include "ui/FittedLine.h"
 #include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
@@ -19,36 +19,22 @@ float f(double value) { return static_cast<float>(value); }
 constexpr float cardSpacing = 10.0f;
 constexpr float rowSpacing = 9.0f;
 
-// A text button of the cards: the faint card at rest, the accent while pressed.
+// A text button of the cards in the settings action style, with the accent its card gives it.
 class SettingsActionButton final : public juce::Button {
 public:
     SettingsActionButton(const std::string& title, juce::Colour accent, const ResponsiveMetrics& metrics)
-        : juce::Button(toJuce(title)), accent_(accent.withMultipliedAlpha(0.72f)), metrics_(metrics) {
+        : juce::Button(toJuce(title)), style_{metrics, accent} {
         setWantsKeyboardFocus(false);
         setMouseClickGrabsKeyboardFocus(false);
         setTitle(toJuce(title));
     }
-    int idealWidth() const {
-        return static_cast<int>(std::ceil(font().stringWidth(getButtonText()) + 18.0f));
-    }
+    int idealWidth() const { return static_cast<int>(style_.idealWidth(getButtonText())); }
     void paintButton(juce::Graphics& g, bool, bool down) override {
-        const auto card = getLocalBounds().toFloat().reduced(0.5f);
-        const bool dimmed = !isEnabled();
-        if (dimmed) g.beginTransparencyLayer(0.45f);
-        g.setColour(down ? accent_.withMultipliedAlpha(0.2f) : juce::Colours::white.withAlpha(0.052f));
-        g.fillRoundedRectangle(card, 7.0f);
-        g.setColour(down ? accent_.withMultipliedAlpha(0.48f) : juce::Colours::white.withAlpha(0.105f));
-        g.drawRoundedRectangle(card, 7.0f, 0.8f);
-        g.setColour(down ? MIDIPalette::white92() : MIDIPalette::white92().withMultipliedAlpha(0.88f));
-        // One line: a narrowed button shrinks its title a little before it cuts it.
-        FittedLine::fit(font(), getButtonText(), card.getWidth() - 12.0f, 0.8f).draw(g, card, juce::Justification::centred);
-        if (dimmed) g.endTransparencyLayer();
+        style_.paint(g, getLocalBounds().toFloat(), getButtonText(), down, isEnabled());
     }
 
 private:
-    TabularFont font() const { return AppTypography::font(f(metrics_.utilityScaled(10.5)), FontWeight::medium); }
-    juce::Colour accent_;
-    ResponsiveMetrics metrics_;
+    SettingsActionButtonStyle style_;
 };
 
 } // namespace
@@ -257,7 +243,7 @@ juce::Component* SettingsPopoverContent::control(const std::string& label) {
 
 void SettingsPopoverContent::build() {
     const auto cyan = MIDIPalette::cyan().withMultipliedAlpha(0.72f);
-    const auto blue = MIDIPalette::blue();
+    const auto blue = MIDIPalette::blue().withMultipliedAlpha(0.72f);  // the buttons' usual accent
     const auto toggle = [](Card& card, const std::string& label, const std::string& help) -> juce::ToggleButton& {
         auto& button = card.add(std::make_unique<juce::ToggleButton>(toJuce(label)));
         button.setTitle(toJuce(label));
@@ -291,11 +277,11 @@ void SettingsPopoverContent::build() {
             if (services_.applyUserSetup) services_.applyUserSetup(setup);
         };
         presets.lines.push_back({.parts = {&list}, .blockHeight = [&list](float) { return list.preferredHeight(); }, .spacingAfter = 10.0f});
-        const auto green = MIDIPalette::green086();
+        const auto green = MIDIPalette::green086().withMultipliedAlpha(0.72f);
         auto& save = presets.add(std::make_unique<SettingsActionButton>("Save", green, metrics_));
         auto& saveAs = presets.add(std::make_unique<SettingsActionButton>("Save As\u2026", green, metrics_));
         auto& rename = presets.add(std::make_unique<SettingsActionButton>("Rename", green, metrics_));
-        auto& remove = presets.add(std::make_unique<SettingsActionButton>("Delete", MIDIPalette::crimson(), metrics_));
+        auto& remove = presets.add(std::make_unique<SettingsActionButton>("Delete", MIDIPalette::crimson().withMultipliedAlpha(0.72f), metrics_));
         presets.lines.push_back({.parts = {&save, &saveAs, &rename, &remove}});
         auto* dialogs = services_.dialogs;
         save.onClick = [this] { services_.engine.saveActiveUserSetupPreset(); };
@@ -504,7 +490,8 @@ void SettingsPopoverContent::build() {
         auto& save = startup.add(std::make_unique<SettingsActionButton>("Save Startup State", blue, metrics_));
         auto& load = startup.add(std::make_unique<SettingsActionButton>("Load Startup State", blue, metrics_));
         auto& reset = startup.add(std::make_unique<SettingsActionButton>("Reset Display", blue, metrics_));
-        auto& resetAll = startup.add(std::make_unique<SettingsActionButton>("Reset All Settings", MIDIPalette::crimson(), metrics_));
+        auto& resetAll = startup.add(std::make_unique<SettingsActionButton>("Reset All Settings", MIDIPalette::crimson().withMultipliedAlpha(0.78f),
+                                                                                   metrics_));
         startup.lines.push_back({{&save, &load, &reset}, false});
         startup.lines.push_back({{&resetAll}, false});
         auto* actions = services_.startup;
@@ -523,7 +510,8 @@ void SettingsPopoverContent::build() {
         links.parts.push_back(&mail);
     }
     if (!services_.webSite.empty()) {
-        auto& site = support.add(std::make_unique<SettingsActionButton>("Visit " + services_.webSite, MIDIPalette::green086(), metrics_));
+        auto& site = support.add(std::make_unique<SettingsActionButton>("Visit " + services_.webSite,
+                                                                           MIDIPalette::green086().withMultipliedAlpha(0.72f), metrics_));
         site.onClick = [address = services_.webSite] { juce::URL("https://" + toJuce(address)).launchInDefaultBrowser(); };
         links.parts.push_back(&site);
     }
@@ -532,7 +520,27 @@ void SettingsPopoverContent::build() {
     for (auto& card : cards_) stack_.addAndMakeVisible(*card);
 }
 
+std::uint64_t SettingsPopoverContent::shownStateKey(const ResponsiveMetrics& metrics) const {
+    // Every value the cards show, by its change counter, and the size they are laid out for.
+    const auto& e = services_.engine;
+    std::uint64_t key = 0;
+    for (const std::uint64_t count :
+         {e.showChannelNumbers.changeCount(), e.sourcePitchBendRange.changeCount(),
+          e.advancedPitchBendMeterScalingEnabled.changeCount(), e.pitchBendMeterDisplayRange.changeCount(),
+          e.displayMode.changeCount(), e.globalFilters.changeCount(), e.watchedCCLabelStyle.changeCount(),
+          e.watchedCCNumbers.changeCount(), e.guitarMode.changeCount(), e.userMonitorSetups.changeCount(),
+          e.activeMonitorSetupID.changeCount(), static_cast<std::uint64_t>(metrics.containerSize.width * 64.0),
+          static_cast<std::uint64_t>(metrics.containerSize.height * 64.0)}) {
+        key = key * 1'000'003u ^ (count + 0x9e3779b97f4a7c15u);
+    }
+    return key;
+}
+
 void SettingsPopoverContent::refresh(const ResponsiveMetrics& metrics) {
+    const auto key = shownStateKey(metrics);
+    if (refreshes_ > 0 && key == shownKey_) return;
+    shownKey_ = key;
+    ++refreshes_;
     metrics_ = metrics;
     look_->setMetrics(metrics);
     for (auto& card : cards_) {

@@ -40,8 +40,11 @@ public:
     SettingsPopoverContent(Services services, const ResponsiveMetrics& metrics);
     ~SettingsPopoverContent() override;
 
-    // Shows the engine's values again (after a change from anywhere) and lays the cards out.
+    // Shows the engine's values again and lays the cards out, when any of them or the window's size
+    // changed since they were last shown (from here or from anywhere else).
     void refresh(const ResponsiveMetrics& metrics);
+    // How often the cards were shown anew.
+    int refreshCount() const { return refreshes_; }
 
     juce::Viewport& viewport() { return viewport_; }
     // The titles of the cards shown, top to bottom, as shown.
@@ -57,6 +60,7 @@ private:
 
     void build();
     void layOut();
+    std::uint64_t shownStateKey(const ResponsiveMetrics& metrics) const;
 
     Services services_;
     ResponsiveMetrics metrics_;
@@ -64,6 +68,8 @@ private:
     juce::Viewport viewport_;
     juce::Component stack_;
     std::vector<std::unique_ptr<Card>> cards_;
+    std::uint64_t shownKey_ = 0;
+    int refreshes_ = 0;
 };
 
 } // namespace torvane

@@ -102,7 +102,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
       toolbar_(services.scheduler),
       log_(engine.globalLog()),
       selectors_(actions_),
-      popovers_(services.scheduler, popoverProvider()),
+      popovers_(popoverProvider()),
       prompt_(std::make_unique<EmptyInputPrompt>()) {
     setOpaque(true);
     state_.pinWindow = SettingsStore(defaults).loadPinWindow();
@@ -201,14 +201,18 @@ void ContentView::showChannels(const MainWindowLayoutPlan& plan, const Responsiv
 
 void ContentView::updateToolbar(const MainWindowLayoutPlan& plan) {
     const auto& spec = plan.spec;
-    const double width = plan.snapshot.visibleChannelCount == 1 ? plan.inspectorColumnWidth()
-                                                                : getWidth() - 2.0 * spec.toolbarHorizontalPadding;
+    auto model = makeToolbarModel(actions_, plan, metrics_, pulse_);
+    // The two-row toolbar stands over the inspector column, and reaches past it where its rows need
+    // more room than the column has.
+    const double room = getWidth() - 2.0 * spec.toolbarHorizontalPadding;
+    const double width = plan.snapshot.visibleChannelCount == 1
+                             ? std::min(std::max(plan.inspectorColumnWidth(), model.requiredWidth()), room)
+                             : room;
     const double height = headerHeight(plan) - 2.0 * spec.toolbarVerticalPadding;
     toolbar_.setBounds(juce::Rectangle<double>(spec.toolbarHorizontalPadding, spec.toolbarVerticalPadding,
                                                std::max(1.0, width), std::max(1.0, height))
                            .toNearestInt());
-    toolbar_.setModel(makeToolbarModel(actions_, plan, metrics_, pulse_), *engine_.midiClockTempoState,
-                      *engine_.clockBeatPulseID);
+    toolbar_.setModel(std::move(model), *engine_.midiClockTempoState, *engine_.clockBeatPulseID);
 }
 
 void ContentView::togglePinWindow() {

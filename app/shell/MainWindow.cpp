@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/settings/SettingsPopover.h"
-#include "app/shell/WindowPinning.h"
+#include "app/shell/KeyboardFocus.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -90,10 +90,19 @@ MainWindow::MainWindow(RootServices services)
             },
             [this](const KeyDecision& decision) { root_->content().perform(decision); });
     };
+    // Where no window manager hands the keyboard back once a popover has gone (the focus fell to the
+    // root window), the window takes it, so that its keys work again without a click.
+    root_->content().popovers().onClosed = [this] {
+        if (!isShowing() || !isKeyboardFocusUnowned()) return;
+        if (auto* peer = getPeer()) peer->grabFocus();
+    };
+    root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
     setVisible(true);
 }
 
 MainWindow::~MainWindow() {
+    root_->content().popovers().onClosed = nullptr;
+    root_->content().popovers().isKeyboardFocusUnowned = nullptr;
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
     clearContentComponent();
@@ -143,11 +152,9 @@ void MainWindow::setFrame(WindowRect frame) {
 }
 
 void MainWindow::setFloating(bool floating) {
-    if (floating_ == floating) return;
     auto* peer = getPeer();
     if (peer == nullptr) return;
-    const auto window = reinterpret_cast<unsigned long>(peer->getNativeHandle());
-    if (setWindowKeptAbove(window, floating, isShowing())) floating_ = floating;
+    pinning_.update(reinterpret_cast<unsigned long>(peer->getNativeHandle()), floating, isShowing());
 }
 
 } // namespace torvane

@@ -11,13 +11,14 @@
 #include "app/settings/UserSetupDialogs.h"
 #include "app/shell/MainWindowKeys.h"
 #include "app/content/WindowAccessor.h"
+#include "app/shell/WindowPinning.h"
 
 namespace torvane {
 
 // The one window, "Torvane": the native title bar with minimise and close, resizable, never
 // maximised; it takes the size that shows its layout, keeps to the layout's minimum size and refits
 // when asked to, when the single-channel inspector comes or goes, or when it became too small.
-// Closing it quits.
+// It takes the keyboard back when a popover it opened closes. Closing it quits.
 class MainWindow final : public juce::DocumentWindow, private WindowHost {
 public:
     explicit MainWindow(RootServices services);
@@ -28,7 +29,7 @@ public:
 
     WindowAccessorCoordinator& accessor() { return accessor_; }
     MainWindowKeys& keys() { return *keys_; }
-    bool isFloating() const { return floating_.value_or(false); }
+    bool isFloating() const { return pinning_.isAbove(); }
 
     void resized() override;
 
@@ -47,7 +48,7 @@ private:
     std::unique_ptr<JuceSaveFileChooser> chooser_;
     std::unique_ptr<AlertSetupDialogPresenter> alerts_;
     std::unique_ptr<UserSetupDialogs> setupDialogs_;
-    std::optional<bool> floating_;
+    WindowPinning pinning_;
     juce::TooltipWindow tooltips_{nullptr, 600};
 };
 

@@ -1,6 +1,5 @@
 #include "app/shell/ShellButtons.h"
 
-#include "ui/AppTypography.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
@@ -14,25 +13,15 @@ QuickActionButton::QuickActionButton(const juce::String& text, const juce::Strin
 }
 
 void QuickActionButton::setMetrics(const ResponsiveMetrics& metrics) {
-    if (metrics == metrics_) return;
-    metrics_ = metrics;
+    if (metrics == style_.responsiveMetrics) return;
+    style_.responsiveMetrics = metrics;
     repaint();
 }
 
-int QuickActionButton::idealWidth() const {
-    const auto font = AppTypography::font(static_cast<float>(metrics_.utilityScaled(10.5)), FontWeight::medium);
-    return static_cast<int>(std::ceil(font.stringWidth(getButtonText()) + 20.0f));
-}
+int QuickActionButton::idealWidth() const { return static_cast<int>(style_.idealWidth(getButtonText())); }
 
 void QuickActionButton::paintButton(juce::Graphics& g, bool highlighted, bool down) {
-    const auto area = getLocalBounds().toFloat().reduced(0.4f);
-    g.setColour(juce::Colours::white.withAlpha(down ? 0.15f : highlighted ? 0.11f : 0.085f));
-    g.fillRoundedRectangle(area, 7.0f);
-    g.setColour(juce::Colours::white.withAlpha(down ? 0.26f : 0.18f));
-    g.drawRoundedRectangle(area, 7.0f, 0.8f);
-    const auto font = AppTypography::font(static_cast<float>(metrics_.utilityScaled(10.5)), FontWeight::medium);
-    g.setColour(down ? MIDIPalette::white92() : juce::Colours::white.withAlpha(0.84f));
-    font.drawText(g, getButtonText(), area.reduced(10.0f, 0.0f), juce::Justification::centred);
+    style_.paint(g, getLocalBounds().toFloat(), getButtonText(), down, highlighted);
 }
 
 SelectorToggleButton::SelectorToggleButton() : juce::Button("Channel selector") {

@@ -2,12 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/toolbar/ActionButtonStyles.h"
 #include "ui/layout/ResponsiveMetrics.h"
 
 namespace torvane {
 
-// The quick buttons of the channel area ("Show All", "Show 1–8", "Show 9–16"): a text on a faint
-// rounded card that brightens while pressed. Never takes the keyboard focus.
+// A quick button of the channel area ("Show All", "Show 1–8", "Show 9–16") in the channel
+// selector's quick-action style. Never takes the keyboard focus.
 class QuickActionButton final : public juce::Button {
 public:
     QuickActionButton(const juce::String& text, const juce::String& help);
@@ -17,7 +18,7 @@ public:
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
-    ResponsiveMetrics metrics_;
+    ChannelSelectorQuickActionButtonStyle style_;
 };
 
 // The chevron that shows or hides the channel selector.

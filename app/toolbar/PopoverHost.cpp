@@ -1,9 +1,12 @@
 #include "app/toolbar/PopoverHost.h"
 
+#include "app/toolbar/PopoverPlacement.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
+
+constexpr float calloutArrowSize = 10.0f;
 
 // The call-out's own drawing: the popover colour and a faint edge.
 class PopoverLookAndFeel final : public juce::LookAndFeel_V4 {
@@ -34,49 +37,92 @@ KeyContext::Focus focusOf(PopoverKind kind) {
     return KeyContext::Focus::elsewhere;
 }
 
-// A call-out on the desktop, pointing at its anchor.
+// A call-out on the desktop, below its anchor wherever the screen has room there (JUCE's own
+// placement picks the side nearest the anchor's centre, which put a tall popover beside a toolbar
+// button, over the toolbar).
 // JUCE closes a call-out on any attempt to reach the windows it blocks: a click outside, and any
 // configure event of the main window (meant for a drag of its title bar). X11 configure events can
 // reach JUCE late, though: Xlib may already hold them in its queue when JUCE waits on the socket, so a
 // configure from an earlier resize is handled when the next event arrives, and closed a popover the
 // user had just opened. So it closes on a mouse button held down (a click outside) or once its anchor
-// has moved on the screen, and not on a configure that changed nothing.
+// has moved on the screen, and not on a configure that changed nothing. Escape closes it.
 class AnchoredCallOutBox final : public juce::CallOutBox {
 public:
     AnchoredCallOutBox(juce::Component& content, juce::Component& anchor)
-        : juce::CallOutBox(content, anchor.getScreenBounds(), nullptr), anchor_(&anchor), anchorArea_(anchor.getScreenBounds()) {}
+        : juce::CallOutBox(content, anchor.getScreenBounds(), nullptr),
+          content_(content),
+          anchor_(&anchor),
+          anchorArea_(anchor.getScreenBounds()) {
+        setLookAndFeel(&popoverLook());
+        setArrowSize(calloutArrowSize);
+        place();
+    }
+    ~AnchoredCallOutBox() override { setLookAndFeel(nullptr); }
+
+    int paints() const { return paints_; }
 
     void inputAttemptWhenModal() override {
         const bool clicked = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
         const bool anchorMoved = anchor_ == nullptr || anchor_->getScreenBounds() != anchorArea_;
         if (clicked || anchorMoved) juce::CallOutBox::inputAttemptWhenModal();
     }
+    bool keyPressed(const juce::KeyPress& key) override {
+        if (!key.isKeyCode(juce::KeyPress::escapeKey)) return false;
+        dismiss();
+        return true;
+    }
+    void childBoundsChanged(juce::Component*) override { place(); }
+    void paint(juce::Graphics& g) override {
+        ++paints_;
+        juce::CallOutBox::paint(g);
+    }
 
 private:
+    void place() {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(anchorArea_);
+        const auto screen = display != nullptr ? display->userArea : anchorArea_;
+        const int border = getBorderSize();
+        const juce::Point<int> size(content_.getWidth() + 2 * border, content_.getHeight() + 2 * border);
+        // JUCE draws the arrow's tip this far inside the call-out's edge.
+        const int overlap = border - static_cast<int>(calloutArrowSize);
+        const auto side = popoverSide(anchorArea_, screen, size, overlap);
+        updatePosition(anchorArea_, popoverArea(side, anchorArea_, screen, overlap));
+    }
+
+    juce::Component& content_;
     juce::Component::SafePointer<juce::Component> anchor_;
     juce::Rectangle<int> anchorArea_;
+    int paints_ = 0;
 };
 
 // Launches the call-out modally, owned by JUCE's modal manager from then on, and closes it once the
-// process has left the foreground (checked every 200 ms), as JUCE's own launcher does.
+// process has left the foreground (checked every 200 ms), as JUCE's own launcher does; where the
+// keyboard fell to no window at all, it takes it back instead.
 class DesktopCallOut final : public juce::ModalComponentManager::Callback, private juce::Timer {
 public:
-    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor)
-        : content_(std::move(content)), callout_(*content_, anchor) {
+    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor, std::function<bool()> focusUnowned)
+        : content_(std::move(content)), callout_(*content_, anchor), focusUnowned_(std::move(focusUnowned)) {
         callout_.setVisible(true);
         callout_.enterModalState(true, this);
         startTimer(200);
     }
-    juce::CallOutBox& callout() { return callout_; }
+    AnchoredCallOutBox& callout() { return callout_; }
     void modalStateFinished(int) override {}
 
 private:
     void timerCallback() override {
-        if (!juce::Process::isForegroundProcess()) callout_.dismiss();
+        if (juce::Process::isForegroundProcess()) return;
+        if (focusUnowned_ && focusUnowned_()) {
+            if (auto* peer = callout_.getPeer()) peer->grabFocus();
+            return;
+        }
+        callout_.dismiss();
     }
 
+    // The call-out goes first, then its content.
     std::unique_ptr<juce::Component> content_;
     AnchoredCallOutBox callout_;
+    std::function<bool()> focusUnowned_;
 };
 
 } // namespace
@@ -101,7 +147,7 @@ private:
     std::unique_ptr<juce::Component> content_;
 };
 
-PopoverHost::PopoverHost(Scheduler& scheduler, Provider provider) : scheduler_(scheduler), provider_(std::move(provider)) {}
+PopoverHost::PopoverHost(Provider provider) : provider_(std::move(provider)) {}
 
 PopoverHost::~PopoverHost() {
     alive_.reset();
@@ -111,6 +157,11 @@ PopoverHost::~PopoverHost() {
 std::optional<PopoverKind> PopoverHost::shownKind() const { return callout_ != nullptr ? kind_ : std::nullopt; }
 
 juce::Component* PopoverHost::content() const { return callout_ != nullptr && holder_ != nullptr ? &holder_->content() : nullptr; }
+
+int PopoverHost::paintCount() const {
+    const auto* box = dynamic_cast<const AnchoredCallOutBox*>(callout_.getComponent());
+    return box != nullptr ? box->paints() : 0;
+}
 
 void PopoverHost::sync() {
     const auto wanted = provider_.wanted();
@@ -135,10 +186,7 @@ void PopoverHost::open(PopoverKind kind) {
         keys_ = keyListeners(focusOf(kind));
         raw->addKeyListener(keys_.get());
     }
-    auto& box = (new DesktopCallOut(std::move(holder), *anchor))->callout();
-    box.setLookAndFeel(&popoverLook());
-    box.setArrowSize(10.0f);
-    callout_ = &box;
+    callout_ = &(new DesktopCallOut(std::move(holder), *anchor, isKeyboardFocusUnowned))->callout();
     raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();
 }
@@ -155,17 +203,16 @@ void PopoverHost::close() {
 }
 
 void PopoverHost::holderGone(Holder* holder) {
-    if (holder != holder_) return;  // closed by us
-    holder_ = nullptr;
-    keys_.reset();
-    const auto kind = kind_;
-    kind_.reset();
-    callout_ = nullptr;
-    if (!kind) return;
-    // The user dismissed it: its flag is cleared once the call-out has gone.
-    scheduler_.post([alive = std::weak_ptr<PopoverHost*>(alive_), kind = *kind] {
-        if (auto host = alive.lock()) (*host)->provider_.dismissedByUser(kind);
-    });
+    if (holder == holder_) {
+        // The user dismissed it: its flag is cleared now, so that nothing opens it again meanwhile.
+        holder_ = nullptr;
+        keys_.reset();
+        const auto kind = kind_;
+        kind_.reset();
+        callout_ = nullptr;
+        if (kind) provider_.dismissedByUser(*kind);
+    }
+    if (callout_ == nullptr && onClosed) onClosed();
 }
 
 } // namespace torvane

@@ -7,18 +7,18 @@
 #include <optional>
 
 #include "app/content/KeyRouter.h"
-#include "platform/time/Scheduler.h"
 
 namespace torvane {
 
 // The popovers of the main window: the three selectors and the settings.
 enum class PopoverKind { input, clockSource, panicDestination, settings };
 
-// Shows the popover whose flag is on as a call-out on the desktop, pointing at its anchor, and
-// keeps its content in step. A call-out that the user dismisses (a click outside, Escape, the
-// process losing the foreground) is reported, so that its flag is cleared. A call-out takes every
-// key while it is open: its content carries the window's key listener with the popover as the
-// focus, so one table decides the keys there too.
+// Shows the popover whose flag is on as a call-out on the desktop, below its anchor with the arrow
+// pointing up at it (on another side only where the screen has no room below), and keeps its
+// content in step. A call-out that the user dismisses (a click outside, Escape, the process losing
+// the foreground) is reported at once, so that its flag is cleared before anything can open it
+// again. A call-out takes every key while it is open: its content carries the window's key listener
+// with the popover as the focus, so one table decides the keys there too.
 class PopoverHost {
 public:
     struct Provider {
@@ -30,12 +30,19 @@ public:
     };
     using KeyListenerFactory = std::function<std::unique_ptr<juce::KeyListener>(KeyContext::Focus)>;
 
-    PopoverHost(Scheduler& scheduler, Provider provider);
+    explicit PopoverHost(Provider provider);
     ~PopoverHost();
     PopoverHost(const PopoverHost&) = delete;
     PopoverHost& operator=(const PopoverHost&) = delete;
 
     KeyListenerFactory keyListeners;
+    // Called once a call-out has gone, however it closed, while no other one is shown: the window
+    // that opened it may take the keyboard back.
+    std::function<void()> onClosed;
+    // Whether no window holds the keyboard (no window manager handed it on after a dialog over the
+    // popover closed): the popover then takes it back instead of closing as if the user had gone
+    // to another application.
+    std::function<bool()> isKeyboardFocusUnowned;
 
     // Opens, closes or refreshes the call-out for the main view's state.
     void sync();
@@ -43,6 +50,8 @@ public:
     std::optional<PopoverKind> shownKind() const;
     juce::Component* content() const;
     juce::CallOutBox* callout() const { return callout_.getComponent(); }
+    // How often the shown call-out has painted (any part of it) since it opened.
+    int paintCount() const;
 
 private:
     class Holder;
@@ -51,7 +60,6 @@ private:
     void close();
     void holderGone(Holder* holder);
 
-    Scheduler& scheduler_;
     Provider provider_;
     std::optional<PopoverKind> kind_;
     juce::Component::SafePointer<juce::CallOutBox> callout_;

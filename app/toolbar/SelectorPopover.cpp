@@ -85,7 +85,8 @@ SelectorPopoverModel SelectorPopoverModel::make(SelectorPopoverKind kind, const 
             model.listItems.push_back(header("MIDI Devices"));
             for (const auto& option : sources) add(option);
         }
-        model.centredRowID = highlight ? highlight : selectedInputRowID(engine);
+        model.openingRowID = highlight ? highlight : selectedInputRowID(engine);
+        model.highlightedRowID = highlight;
         break;
     }
     case SelectorPopoverKind::clockSource: {
@@ -98,7 +99,8 @@ SelectorPopoverModel SelectorPopoverModel::make(SelectorPopoverKind kind, const 
             model.listItems.push_back(row(option.id, option.title, selected, highlight == option.id,
                                           !option.id.starts_with("unavailable-clock-"), metrics));
         }
-        model.centredRowID = highlight ? highlight : selectedClockSourceOptionID(engine);
+        model.openingRowID = highlight ? highlight : selectedClockSourceOptionID(engine);
+        model.highlightedRowID = highlight;
         break;
     }
     case SelectorPopoverKind::panicDestination: {
@@ -118,15 +120,13 @@ SelectorPopoverModel SelectorPopoverModel::make(SelectorPopoverKind kind, const 
             model.listItems.push_back(
                 row(option.id, option.title, option.destinationID == target, highlight == option.id, true, metrics));
         }
-        // The fixed rows never scroll; a destination row is centred when chosen or highlighted.
-        const auto isListed = [&](const std::optional<std::string>& id) {
-            return id && std::any_of(destinations.begin(), destinations.end(), [&](const auto& o) { return o.id == *id; });
-        };
-        if (isListed(highlight)) {
-            model.centredRowID = highlight;
-        } else if (const auto selectedID = selectedPanicDestinationOptionID(engine); isListed(selectedID)) {
-            model.centredRowID = selectedID;
+        // It opens on the chosen destination; a highlight on a fixed row scrolls nothing (that row
+        // is not in the scrolling list).
+        const auto selectedID = selectedPanicDestinationOptionID(engine);
+        if (selectedID && std::any_of(destinations.begin(), destinations.end(), [&](const auto& o) { return o.id == *selectedID; })) {
+            model.openingRowID = selectedID;
         }
+        model.highlightedRowID = highlight;
         break;
     }
     }
@@ -138,6 +138,7 @@ class SelectorPopoverContent::List final : public juce::Component {
 public:
     explicit List(SelectorPopoverContent& owner) : owner_(owner) {}
     void paint(juce::Graphics& g) override {
+        ++owner_.paints_;
         paintItems(g, owner_.model_.listItems, static_cast<float>(getWidth()), 0.0f,
                    [this](const Item& item) { return owner_.itemHeight(item); }, owner_.model_.metrics);
     }
@@ -181,8 +182,9 @@ float SelectorPopoverContent::itemsHeight(const std::vector<Item>& items) const 
 }
 
 void SelectorPopoverContent::setModel(SelectorPopoverModel model) {
-    const auto previousCentre = hasModel_ ? model_.centredRowID : std::optional<std::string>();
+    if (hasModel_ && model == model_) return;
     const bool first = !hasModel_;
+    const auto previousHighlight = model_.highlightedRowID;
     model_ = std::move(model);
     hasModel_ = true;
     const float heading = AppTypography::font(f(model_.metrics.utilityScaled(9)), FontWeight::bold).height();
@@ -193,10 +195,12 @@ void SelectorPopoverContent::setModel(SelectorPopoverModel model) {
     resized();
     repaint();
     list_->repaint();
-    // Centre the chosen or highlighted row once the list is laid out: on opening, and when the
-    // highlight moves.
-    if (model_.centredRowID && (first || model_.centredRowID != previousCentre)) {
-        scheduler_.post([alive = std::weak_ptr<SelectorPopoverContent*>(alive_), id = *model_.centredRowID] {
+    // Centre a row once the list is laid out: the opening row on opening, then the highlight
+    // whenever it moves (a row outside the scrolling list scrolls nothing).
+    const auto centred = first ? model_.openingRowID
+                               : model_.highlightedRowID != previousHighlight ? model_.highlightedRowID : std::nullopt;
+    if (centred) {
+        scheduler_.post([alive = std::weak_ptr<SelectorPopoverContent*>(alive_), id = *centred] {
             if (auto content = alive.lock()) (*content)->centreOn(id);
         });
     }
@@ -228,6 +232,7 @@ void SelectorPopoverContent::resized() {
 }
 
 void SelectorPopoverContent::paint(juce::Graphics& g) {
+    ++paints_;
     g.fillAll(MIDIPalette::dark075());
     if (!hasModel_) return;
     const auto font = AppTypography::font(f(model_.metrics.utilityScaled(9)), FontWeight::bold);

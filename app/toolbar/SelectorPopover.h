@@ -17,23 +17,28 @@ enum class SelectorPopoverKind { input, clockSource, panicDestination };
 
 // What a selector popover shows, worked out from the engine and the main view's state: its heading,
 // the section headers, dividers and rows of its list (the panic popover's two fixed rows above the
-// scrolling part, or its "No MIDI outputs" card), and the row to centre when it opens.
+// scrolling part, or its "No MIDI outputs" card), the row to centre when it opens and the keyboard
+// highlight, centred whenever it moves onto a row of the scrolling list.
 struct SelectorPopoverModel {
     struct Item {
         enum class Kind { sectionHeader, divider, row, placeholder };
         Kind kind = Kind::row;
         std::string text;  // header or placeholder text; the row's id for a row
         ToolbarDropdownRow row;
+        friend bool operator==(const Item&, const Item&) = default;
     };
 
     SelectorPopoverKind kind = SelectorPopoverKind::input;
     std::string heading;
     std::vector<Item> fixedItems;   // above the scrolling list
     std::vector<Item> listItems;
-    std::optional<std::string> centredRowID;
+    std::optional<std::string> openingRowID;
+    std::optional<std::string> highlightedRowID;
     double width = 0;
     double maxListHeight = 520;
     ResponsiveMetrics metrics;
+
+    friend bool operator==(const SelectorPopoverModel&, const SelectorPopoverModel&) = default;
 
     static SelectorPopoverModel make(SelectorPopoverKind kind, const ContentActions& actions, const ResponsiveMetrics& metrics,
                                      std::optional<double> visibleScreenHeight);
@@ -48,8 +53,11 @@ public:
 
     std::function<void(const std::string& rowID)> onChoose;
 
-    // A new model: sizes the content (its callout follows) and, when the highlight moved, centres it.
+    // A new model: sizes and repaints the content (its call-out follows) when it differs from the
+    // one shown; centres the opening row the first time and the highlight when it moved.
     void setModel(SelectorPopoverModel model);
+    // How often the content and its list have painted.
+    int paintCount() const { return paints_; }
     const SelectorPopoverModel& model() const { return model_; }
     juce::Viewport& viewport() { return viewport_; }
 
@@ -69,6 +77,7 @@ private:
     bool hasModel_ = false;
     juce::Viewport viewport_;
     std::unique_ptr<List> list_;
+    int paints_ = 0;
     std::shared_ptr<SelectorPopoverContent*> alive_ = std::make_shared<SelectorPopoverContent*>(this);
 };
 

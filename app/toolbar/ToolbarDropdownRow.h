@@ -27,6 +27,7 @@ struct ToolbarDropdownRow {
     // Where the title starts, from the row's leading edge.
     float titleOffset() const;
     void paint(juce::Graphics& g, juce::Rectangle<float> frame) const;
+    friend bool operator==(const ToolbarDropdownRow&, const ToolbarDropdownRow&) = default;
 };
 
 } // namespace torvane

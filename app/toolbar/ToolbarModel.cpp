@@ -1,5 +1,7 @@
 #include "app/toolbar/ToolbarModel.h"
 
+#include <algorithm>
+
 #include "app/content/ChannelSelectorHeaderMetrics.h"
 #include "ui/MIDIPalette.h"
 
@@ -80,8 +82,36 @@ std::string inputButtonTitle(const MIDIManager& engine, const MonitoringFacts& f
 
 } // namespace ToolbarTexts
 
-ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan,
-                              const ResponsiveMetrics& metrics, double pulsePhase) {
+double ToolbarModel::leadingWidth() const {
+    const bool oneRow = variant == Variant::oneRow;
+    return pillWidth + leadingSpacing + (oneRow ? badgeWidth + leadingSpacing : 0.0) + 3.0 * buttonWidth + 2.0 * leadingSpacing;
+}
+
+double ToolbarModel::trailingWidth() const {
+    const bool oneRow = variant == Variant::oneRow;
+    double width = mode.label.width();
+    int count = 1;
+    for (const auto& selector : {layout, order}) {
+        if (!selector) continue;
+        width += selector->label.width();
+        ++count;
+    }
+    const int buttons = fit ? 4 : 3;
+    width += buttons * buttonWidth;
+    count += buttons;
+    width += (count - 1) * trailingSpacing + 2.0 * trailingPadding;
+    return oneRow ? width : badgeWidth + 4.0 + width;
+}
+
+double ToolbarModel::requiredWidth() const {
+    if (variant == Variant::oneRow) return leadingWidth() + endSpacing + trailingWidth();
+    return std::max(leadingWidth(), trailingWidth());
+}
+
+namespace {
+
+ToolbarModel buildToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics,
+                               double pulsePhase, bool compact) {
     const MIDIManager& engine = actions.engine();
     const ContentState& state = actions.state();
     const auto facts = actions.monitoringFacts();
@@ -93,7 +123,7 @@ ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLay
     model.metrics = metrics;
     model.variant = visible == 1 ? ToolbarModel::Variant::twoRow : ToolbarModel::Variant::oneRow;
     const bool oneRow = model.variant == ToolbarModel::Variant::oneRow;
-    model.compact = oneRow && usesCompactToolbar(*engine.layoutMode, visible, width);
+    model.compact = oneRow && compact;
     model.pillWidth = metrics.mediumScaled(model.compact ? 208 : width < 1180 ? 224 : 242);
     model.leadingSpacing = model.compact ? 8 : 10;
     model.endSpacing = model.compact ? 8 : width < 1180 ? 10 : width < 1450 ? 16 : 24;
@@ -103,6 +133,8 @@ ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLay
     model.buttonHeight = metrics.mediumScaled(28);
     model.trailingSpacing = oneRow ? (model.compact ? 8 : 10) : 6;
     model.trailingPadding = oneRow ? (model.compact ? 4 : 6) : 0;
+    model.badgeWidth = metrics.mediumScaled(model.compact ? 74 : 78);
+    model.columnWidth = oneRow ? 0.0 : plan.inspectorColumnWidth();
 
     // The leading group.
     auto& pill = model.pill;
@@ -176,6 +208,23 @@ ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLay
                       settingsShown ? "Close Settings" : "Open Settings", true};
     model.pin = {onOff("pin.fill", "pin.slash", state.pinWindow, MIDIPalette::white58()), state.pinWindow ? "Unpin (P)" : "Pin (P)",
                  state.pinWindow ? "Unpin Window" : "Pin Window", true};
+    return model;
+}
+
+} // namespace
+
+ToolbarModel makeToolbarModel(const ContentActions& actions, const MainWindowLayoutPlan& plan,
+                              const ResponsiveMetrics& metrics, double pulsePhase) {
+    const auto& engine = actions.engine();
+    const double width = metrics.containerSize.width;
+    auto model = buildToolbarModel(actions, plan, metrics, pulsePhase,
+                                   usesCompactToolbar(*engine.layoutMode, engine.visibleChannelCount(), width));
+    // The full one-row form where it fits; the compact one where it would not (a narrow window with
+    // no channel shown), rather than controls over each other.
+    const double room = width - 2.0 * plan.spec.toolbarHorizontalPadding;
+    if (model.variant == ToolbarModel::Variant::oneRow && !model.compact && model.requiredWidth() > room) {
+        model = buildToolbarModel(actions, plan, metrics, pulsePhase, true);
+    }
     return model;
 }
 

@@ -43,6 +43,8 @@ struct ToolbarModel {
     double buttonHeight = 0;    // m(28)
     double trailingSpacing = 10;
     double trailingPadding = 6;
+    double badgeWidth = 0;      // m(78), compact m(74)
+    double columnWidth = 0;     // the two-row form: the inspector column, to which row 2 is framed
 
     MonitoringStatusView pill;
     std::string inputHelp;
@@ -58,6 +60,13 @@ struct ToolbarModel {
     std::optional<ToolbarButtonModel> fit;       // likewise
     ToolbarButtonModel settings;
     ToolbarButtonModel pin;
+
+    // The room the controls take: the leading group (row 1 of the two-row form); the trailing
+    // section with its padding (one-row) or row 2, the badge, the spacer's least length and the
+    // trailing group (two-row); and the least width of the whole toolbar.
+    double leadingWidth() const;
+    double trailingWidth() const;
+    double requiredWidth() const;
 };
 
 namespace ToolbarTexts {

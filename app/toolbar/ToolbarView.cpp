@@ -12,29 +12,54 @@ void neverTakeFocus(juce::Component& component) {
 
 } // namespace
 
-// The MIDI input button: the status pill.
+// The MIDI input button: the status pill. Its accessibility title is "MIDI input source", its value
+// the input's name, its help the tooltip.
 class ToolbarView::PillButton final : public juce::Button {
 public:
-    PillButton() : juce::Button("MIDI input source") { neverTakeFocus(*this); }
+    PillButton() : juce::Button("MIDI input source") {
+        neverTakeFocus(*this);
+        setTitle("MIDI input source");
+    }
     void setPill(const MonitoringStatusView& pill, const std::string& help, const std::string& value) {
-        if (help != help_ || value != value_) {
+        if (help != help_) {
             help_ = help;
-            value_ = value;
             setTooltip(toJuce(help));
-            setHelpText(toJuce(value));  // the accessibility value
+            setHelpText(toJuce(help));
+        }
+        if (const auto text = toJuce(value); text != value_) {
+            value_ = text;
+            if (auto* handler = getAccessibilityHandler()) handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
         }
         if (hasPill_ && pill == pill_) return;
         pill_ = pill;
         hasPill_ = true;
         repaint();
     }
+    const juce::String& accessibilityValue() const { return value_; }
     void paintButton(juce::Graphics& g, bool, bool) override { pill_.paint(g, getLocalBounds().toFloat()); }
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
+        class Value final : public juce::AccessibilityTextValueInterface {
+        public:
+            explicit Value(const PillButton& button) : button_(button) {}
+            bool isReadOnly() const override { return true; }
+            juce::String getCurrentValueAsString() const override { return button_.accessibilityValue(); }
+            void setValueAsString(const juce::String&) override {}
+
+        private:
+            const PillButton& button_;
+        };
+        return std::make_unique<juce::AccessibilityHandler>(
+            *this, juce::AccessibilityRole::button,
+            juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, [this] { triggerClick(); }),
+            juce::AccessibilityHandler::Interfaces{std::make_unique<Value>(*this)});
+    }
 
 private:
     MonitoringStatusView pill_;
     bool hasPill_ = false;
     std::string help_;
-    std::string value_;
+    juce::String value_;
 };
 
 class ToolbarView::IconButton final : public juce::Button {
@@ -182,7 +207,7 @@ void ToolbarView::setModel(ToolbarModel model, const MIDIClockTempoState& clock,
                           model.metrics.containerSize != model_.metrics.containerSize ||
                           model.mode.label.title != model_.mode.label.title ||
                           (model.layout ? model.layout->label.title : "") != (model_.layout ? model_.layout->label.title : "") ||
-                          model.fit.has_value() != model_.fit.has_value();
+                          model.fit.has_value() != model_.fit.has_value() || model.columnWidth != model_.columnWidth;
     model_ = std::move(model);
     hasModel_ = true;
     const auto& m = model_.metrics;
@@ -245,7 +270,9 @@ void ToolbarView::layOut() {
     double right = getWidth() - model.trailingPadding;
     double trailingCentre = centre;
     if (!oneRow) {
-        // Row 2: the badge first, the compact trailing group at the column's right edge.
+        // Row 2: the badge first, the compact trailing group at the column's right edge, or further
+        // right where the column is too narrow for the row.
+        right = std::min<double>(getWidth(), std::max(model.columnWidth, model.trailingWidth()));
         trailingCentre = model.rowHeight + 3.0 + model.rowHeight / 2.0;
         place(badge_, 0, trailingCentre, badge_.preferredWidth(), buttonH);
     }

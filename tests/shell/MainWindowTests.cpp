@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/settings/SettingsCardViews.h"
@@ -43,6 +47,15 @@ protected:
         return done && done();
     }
     static void runMessageLoop(int milliseconds) { runUntil(nullptr, milliseconds); }
+    // The same without anyone handing the focus back: what a bare display does.
+    static bool runBareUntil(const std::function<bool()>& done, int milliseconds) {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+        while (juce::Time::getMillisecondCounter() < end) {
+            if (done()) return true;
+            if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+        }
+        return done();
+    }
     static void giveFocusBack() {
         juce::Component* target = juce::Component::getCurrentlyModalComponent();
         for (int i = 0; target == nullptr && i < juce::Desktop::getInstance().getNumComponents(); ++i) {
@@ -63,6 +76,26 @@ protected:
         return dynamic_cast<SettingsPopoverContent*>(popovers.content());
     }
 };
+
+// Waits (up to 2 s) for a popover to show after a key on the focused main window.
+bool pressForPopover(MainWindow& window, const juce::KeyPress& key) {
+    auto* peer = window.getPeer();
+    peer->grabFocus();
+    auto& popovers = window.root().content().popovers();
+    const auto focused = [peer] { return peer->isFocused(); };
+    const auto end = juce::Time::getMillisecondCounter() + 2000;
+    while (!focused() && juce::Time::getMillisecondCounter() < end) {
+        if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+    }
+    peer->handleKeyPress(key);
+    while (popovers.content() == nullptr && juce::Time::getMillisecondCounter() < end + 2000) {
+        if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+        if (!juce::Process::isForegroundProcess() && popovers.callout() != nullptr) {
+            if (auto* callout = popovers.callout()->getPeer()) callout->grabFocus();
+        }
+    }
+    return popovers.content() != nullptr;
+}
 
 TEST_F(MainWindowTest, LayoutChangesKeepTheOneEngineAndClosingDisposesItsMIDIObjects) {
     auto window = open();
@@ -447,6 +480,269 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     runMessageLoop(300);
     EXPECT_EQ(*engine.activeMonitorSetupID, alpha.id);
     EXPECT_FALSE(content.state().showSettingsPopover);
+}
+
+} // namespace
+} // namespace torvane
+
+namespace torvane {
+namespace {
+
+TEST_F(MainWindowTest, EscapeClosesTheSettingsPopover) {
+    auto window = open();
+    auto& content = window->root().content();
+    ASSERT_NE(openSettings(*window), nullptr);
+    content.popovers().callout()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(runUntil([&] { return content.popovers().callout() == nullptr; }, 2000));
+    runMessageLoop(100);
+    EXPECT_FALSE(content.state().showSettingsPopover);
+    EXPECT_EQ(content.popovers().callout(), nullptr);
+}
+
+// Without a window manager nobody hands the keyboard back when a popover closes: the window takes it.
+TEST_F(MainWindowTest, TheWindowTakesTheKeysBackWhenAPopoverCloses) {
+    midi->addSource({{{MidiProperty::displayName, std::string("Keys")}, {MidiProperty::uniqueId, std::int32_t{11}}}, {}, {}});
+    auto window = open();
+    auto& content = window->root().content();
+    auto& state = content.state();
+    auto* peer = window->getPeer();
+    const auto closedAndFocused = [&] { return content.popovers().callout() == nullptr && peer->isFocused(); };
+
+    // A row chosen with Return.
+    ASSERT_TRUE(pressForPopover(*window, juce::KeyPress('i', {}, 'i')));
+    content.popovers().callout()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(runBareUntil(closedAndFocused, 2000));
+    EXPECT_FALSE(state.showInputSourcePopover);
+
+    // Escape; then the window's own keys work at once.
+    ASSERT_TRUE(pressForPopover(*window, juce::KeyPress('b', {}, 'b')));
+    content.popovers().callout()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(runBareUntil(closedAndFocused, 2000));
+    peer->handleKeyPress(juce::KeyPress('k', {}, 'k'));
+    EXPECT_TRUE(runBareUntil([&] { return content.popovers().callout() != nullptr; }, 2000));
+    EXPECT_TRUE(state.showPanicDestinationPopover);
+
+    // A click outside, in the toolbar's empty middle, as the X server delivers it.
+    auto& toolbar = content.toolbar();
+    const auto panic = toolbar.control(ToolbarCommand::sendPanic)->getScreenBounds();
+    const auto mode = toolbar.control(ToolbarCommand::toggleSingleChannelInspection)->getScreenBounds();
+    ASSERT_LT(panic.getRight() + 20, mode.getX());
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XTestFakeMotionEvent(display, -1, (panic.getRight() + mode.getX()) / 2, panic.getCentreY(), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    EXPECT_TRUE(runBareUntil(closedAndFocused, 2000));
+    EXPECT_FALSE(state.showPanicDestinationPopover);
+    XCloseDisplay(display);
+}
+
+// Each popover opens below its button, its arrow at the top pointing up at it, in a wide window too.
+TEST_F(MainWindowTest, EveryPopoverOpensBelowItsButton) {
+    auto window = open();
+    window->setBounds(0, 0, 1920, 1080);
+    runMessageLoop(300);
+    auto& content = window->root().content();
+    auto& toolbar = content.toolbar();
+    const struct {
+        juce::KeyPress key;
+        ToolbarCommand button;
+    } popovers[] = {
+        {juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0), ToolbarCommand::toggleSettings},
+        {juce::KeyPress('i', {}, 'i'), ToolbarCommand::openInputPopover},
+        {juce::KeyPress('b', {}, 'b'), ToolbarCommand::openClockSourcePopover},
+        {juce::KeyPress('k', {}, 'k'), ToolbarCommand::sendPanic},
+    };
+    for (const auto& popover : popovers) {
+        ASSERT_TRUE(pressForPopover(*window, popover.key));
+        runMessageLoop(100);
+        const auto* callout = content.popovers().callout();
+        ASSERT_NE(callout, nullptr);
+        const auto button = toolbar.control(popover.button)->getScreenBounds();
+        const auto box = callout->getScreenBounds();
+        EXPECT_EQ(box.getY(), button.getBottom() - 2) << button.toString() << " " << box.toString();
+        EXPECT_GE(box.getY(), window->getScreenY());
+        EXPECT_TRUE(box.getX() < button.getCentreX() && button.getCentreX() < box.getRight());
+        window->getPeer()->grabFocus();
+        content.state().showSettingsPopover = false;
+        content.state().showInputSourcePopover = false;
+        content.state().showClockSourcePopover = false;
+        content.state().showPanicDestinationPopover = false;
+        runUntil([&] { return content.popovers().callout() == nullptr; }, 2000);
+    }
+}
+
+// Every control of either toolbar stands inside the window and clear of the others, at every size
+// from the layout's minimum to the whole screen.
+TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
+    auto window = open();
+    auto& content = window->root().content();
+    auto& actions = content.actions();
+    auto& engine = window->root().engine();
+    auto& toolbar = content.toolbar();
+    const struct {
+        const char* form;
+        std::set<std::int64_t> channels;
+        ChannelGridLayout layout;
+        bool log;
+    } forms[] = {
+        {"grid of 16 with the log", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, ChannelGridLayout::twoByEight, true},
+        {"grid of 2", {1, 2}, ChannelGridLayout::twoByEight, false},
+        {"stack of 16", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, ChannelGridLayout::channelStack, true},
+        {"no channel", {}, ChannelGridLayout::twoByEight, true},
+        {"one channel with the log", {3}, ChannelGridLayout::twoByEight, true},
+        {"one channel", {3}, ChannelGridLayout::twoByEight, false},
+    };
+    for (const auto& form : forms) {
+        engine.layoutMode = form.layout;
+        engine.showGlobalLog = form.log;
+        actions.applyVisibleChannels(form.channels, false);
+        runMessageLoop(200);
+        const auto minimum = actions.windowLayoutRequest().minimumWindowSize();
+        const int minWidth = static_cast<int>(std::ceil(minimum.width));
+        const int minHeight = static_cast<int>(std::ceil(minimum.height));
+        for (const int width : {minWidth, minWidth + 37, 931, 1179, 1180, 1449, 1450, 1920, 2560}) {
+            for (const int height : {minHeight, 780, 1100, 1440}) {
+                if (width < minWidth || height < minHeight) continue;
+                window->setSize(width, height);
+                content.evaluate();
+                const auto where = std::string(form.form) + " at " + std::to_string(width) + " x " + std::to_string(height);
+                ASSERT_EQ(content.getWidth(), width) << where;
+                std::vector<juce::Rectangle<int>> placed;
+                for (int command = 0; command <= static_cast<int>(ToolbarCommand::togglePinWindow); ++command) {
+                    if (static_cast<ToolbarCommand>(command) == ToolbarCommand::openPanicDestinationPopover) continue;
+                    const auto* control = toolbar.control(static_cast<ToolbarCommand>(command));
+                    if (control == nullptr || !control->isVisible()) continue;
+                    const auto bounds = content.getLocalArea(control, control->getLocalBounds());
+                    EXPECT_TRUE(content.getLocalBounds().contains(bounds)) << where << ": control " << command << " at "
+                                                                           << bounds.toString();
+                    EXPECT_TRUE(toolbar.getBounds().contains(control->getBounds() + toolbar.getPosition()))
+                        << where << ": control " << command << " cut off by the toolbar " << toolbar.getBounds().toString();
+                    for (const auto& other : placed) {
+                        EXPECT_FALSE(bounds.intersects(other)) << where << ": control " << command << " over " << other.toString();
+                    }
+                    placed.push_back(bounds);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges) {
+    // The pointer away in a corner, so that nothing hovers over the popovers.
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 2550, 1430);
+        XCloseDisplay(display);
+    }
+    auto window = open();
+    auto& content = window->root().content();
+    auto& popovers = content.popovers();
+    // A new call-out paints once more as JUCE brings it to the front; then it is quiet.
+    const auto settledPaints = [&] {
+        int painted = -1;
+        while (painted != popovers.paintCount()) {
+            painted = popovers.paintCount();
+            runMessageLoop(500);
+        }
+        return painted;
+    };
+
+    // The input popover, through a dozen ticks of the timeline.
+    ASSERT_TRUE(pressForPopover(*window, juce::KeyPress('i', {}, 'i')));
+    const int opened = settledPaints();
+    EXPECT_GT(opened, 0);
+    runMessageLoop(1000);
+    EXPECT_EQ(popovers.paintCount(), opened);
+    content.selectors().moveSelectorHighlight(false);
+    content.evaluate();
+    EXPECT_GT(settledPaints(), opened);
+    content.state().showInputSourcePopover = false;
+    runUntil([&] { return popovers.callout() == nullptr; }, 2000);
+
+    // The settings: shown anew only when one of their values changes.
+    auto* settings = openSettings(*window);
+    ASSERT_NE(settings, nullptr);
+    const int painted = settledPaints();
+    const int refreshed = settings->refreshCount();
+    runMessageLoop(1000);
+    EXPECT_EQ(settings->refreshCount(), refreshed);
+    EXPECT_EQ(popovers.paintCount(), painted);
+    window->root().engine().showChannelNumbers = !*window->root().engine().showChannelNumbers;
+    runMessageLoop(300);
+    EXPECT_EQ(settings->refreshCount(), refreshed + 1);
+}
+
+// The MIDI input button, as an accessibility client finds it: a button titled "MIDI input source"
+// whose value is the input, and whose press opens the input popover.
+const juce::AccessibilityHandler* findTitled(const juce::AccessibilityHandler& handler, const juce::String& title) {
+    if (handler.getTitle() == title) return &handler;
+    for (const auto* child : handler.getChildren()) {
+        if (const auto* found = findTitled(*child, title)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, TheInputButtonTellsAccessibilityItsInput) {
+    auto window = open();
+    auto& engine = window->root().engine();
+    auto* root = window->getAccessibilityHandler();
+    ASSERT_NE(root, nullptr);
+    const auto* input = findTitled(*root, "MIDI input source");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->getRole(), juce::AccessibilityRole::button);
+    ASSERT_NE(input->getValueInterface(), nullptr);
+    EXPECT_TRUE(input->getValueInterface()->isReadOnly());
+    EXPECT_EQ(input->getValueInterface()->getCurrentValueAsString(), "No Input");
+    EXPECT_EQ(input->getHelp(), "No Input. Select MIDI Input (I)");
+
+    engine.setInputSelection(InputSelection::allID);
+    engine.applyInputSelection();
+    runMessageLoop(200);
+    EXPECT_EQ(input->getValueInterface()->getCurrentValueAsString(), "All Inputs");
+    ASSERT_TRUE(input->getActions().contains(juce::AccessibilityActionType::press));
+    input->getActions().invoke(juce::AccessibilityActionType::press);
+    runMessageLoop(100);
+    EXPECT_TRUE(window->root().content().state().showInputSourcePopover);
+}
+
+// A window manager or the user may drop "keep above"; while pinned, the window asks for it again,
+// and asks nothing while its state is as wanted.
+TEST_F(MainWindowTest, APinnedWindowAsksToBeKeptAboveAgainWhenTheStateIsDropped) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XFlush(display);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+    auto window = open();
+    const auto handle = static_cast<Window>(reinterpret_cast<std::uintptr_t>(window->getPeer()->getNativeHandle()));
+    // Plays the window manager: counts the requests to add the state and carries them out.
+    int asked = 0;
+    const auto serve = [&] {
+        XSync(display, False);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == state && event.xclient.window == handle &&
+                event.xclient.data.l[0] == 1 && static_cast<Atom>(event.xclient.data.l[1]) == above) {
+                ++asked;
+                XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&above), 1);
+                XFlush(display);
+            }
+        }
+    };
+    window->root().content().state().pinWindow = true;
+    EXPECT_TRUE(runUntil([&] { serve(); return asked == 1; }, 2000));
+    runUntil([&] { serve(); return false; }, 500);  // a few updates with the state in place
+    EXPECT_EQ(asked, 1);
+
+    XDeleteProperty(display, handle, state);  // dropped
+    XFlush(display);
+    EXPECT_TRUE(runUntil([&] { serve(); return asked == 2; }, 2000));
+    runUntil([&] { serve(); return false; }, 500);
+    EXPECT_EQ(asked, 2);
+    XCloseDisplay(display);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace torvane {
 
-MainViewSpecimen::MainViewSpecimen(Kind kind) {
+MainViewSpecimen::MainViewSpecimen(Kind kind, std::optional<juce::Point<int>> size) {
     auto midi = std::make_shared<MemoryMidiService>();
     midi->addSource({{{MidiProperty::displayName, std::string("Keys")}, {MidiProperty::name, std::string("Keys")},
                       {MidiProperty::uniqueId, std::int32_t{11}}},
@@ -66,9 +66,13 @@ MainViewSpecimen::MainViewSpecimen(Kind kind) {
     if (kind == Kind::stack) engine.layoutMode = ChannelGridLayout::channelStack;
     if (kind == Kind::inspector) actions.inspectChannel(1);
     if (kind == Kind::grid) actions.applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8}, false);
-    const auto size = actions.windowLayoutRequest().fittedWindowSize();
+    const auto fitted = actions.windowLayoutRequest().fittedWindowSize();
     addAndMakeVisible(*root_);
-    setSize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(std::min(size.height, 900.0))));
+    if (size) {
+        setSize(size->x, size->y);
+    } else {
+        setSize(static_cast<int>(std::ceil(fitted.width)), static_cast<int>(std::ceil(std::min(fitted.height, 900.0))));
+    }
 }
 
 MainViewSpecimen::~MainViewSpecimen() { root_.reset(); }

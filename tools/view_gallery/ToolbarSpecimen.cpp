@@ -1,5 +1,6 @@
 #include "tools/view_gallery/ToolbarSpecimen.h"
 
+#include "app/toolbar/ActionButtonStyles.h"
 #include "app/toolbar/ClockTempoBadge.h"
 #include "app/toolbar/MonitoringStatusView.h"
 #include "app/toolbar/ToolbarLeafViews.h"
@@ -13,7 +14,7 @@ using Kind = MonitoringStatus::Kind;
 
 } // namespace
 
-ToolbarSpecimen::ToolbarSpecimen() { setSize(820, 220); }
+ToolbarSpecimen::ToolbarSpecimen() { setSize(820, 300); }
 
 void ToolbarSpecimen::paint(juce::Graphics& g) {
     g.fillAll(MIDIPalette::dark075());
@@ -90,6 +91,41 @@ void ToolbarSpecimen::paint(juce::Graphics& g) {
         const float width = label.width();
         label.paint(g, {x, y, width, static_cast<float>(metrics.mediumScaled(28))}, false);
         x += width + 10.0f;
+    }
+
+    // The two button styles at rest and pressed: the settings buttons with their cards' accents
+    // (the same at rest), the channel selector's quick buttons.
+    y += 48.0f;
+    x = 16.0f;
+    const struct {
+        const char* text;
+        juce::Colour accent;
+    } actions[] = {
+        {"Reset Display", MIDIPalette::blue().withMultipliedAlpha(0.72f)},
+        {"Save", MIDIPalette::green086().withMultipliedAlpha(0.72f)},
+        {"Delete", MIDIPalette::crimson().withMultipliedAlpha(0.72f)},
+        {"Reset All Settings", MIDIPalette::crimson().withMultipliedAlpha(0.78f)},
+    };
+    for (const bool pressed : {false, true}) {
+        for (const auto& action : actions) {
+            const SettingsActionButtonStyle style{metrics, action.accent};
+            const float width = style.idealWidth(action.text);
+            style.paint(g, {x, y, width, 24.0f}, action.text, pressed);
+            x += width + 8.0f;
+        }
+        x += 16.0f;
+    }
+    y += 36.0f;
+    x = 16.0f;
+    const ChannelSelectorQuickActionButtonStyle quick{metrics};
+    for (const bool pressed : {false, true}) {
+        for (const char* utf8 : {"Show All", "Show 1\u20138", "Show 9\u201316"}) {
+            const auto text = juce::String::fromUTF8(utf8);
+            const float width = quick.idealWidth(text);
+            quick.paint(g, {x, y, width, 24.0f}, text, pressed);
+            x += width + 8.0f;
+        }
+        x += 16.0f;
     }
 }
 

@@ -39,6 +39,11 @@ std::vector<GalleryEntry> galleryEntries() {
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
         {"main-view-inspector", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector); }},
+        // The two-row toolbar where its rows need more than the inspector column: a large window
+        // (every scale up) and the layout's minimum with the log.
+        {"main-view-inspector-large", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector, juce::Point<int>(1900, 1250)); }},
+        {"main-view-inspector-minimum", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector, juce::Point<int>(636, 665)); }},
+        {"main-view-grid-minimum", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid, juce::Point<int>(1040, 560)); }},
         // The matrix builds' panel: x8 (900 wide) and x16 (2192 wide, 16 columns of 120) at their editors' sizes.
         {"plugin-matrix-x8", [] { return std::make_unique<MultiChannelPanelSpecimen>(8, MultiChannelMonitorLayout::horizontal, 900, 640, false); }},
         {"plugin-matrix-x16", [] { return std::make_unique<MultiChannelPanelSpecimen>(16, MultiChannelMonitorLayout::horizontal, 2192, 640, true); }},
