@@ -2,6 +2,7 @@
 // the application.  Usage: view_gallery [output folder] [--scale N]
 #include <iostream>
 
+#include "tools/view_gallery/BareDisplay.h"
 #include "tools/view_gallery/ViewGallery.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    torvane::internWindowManagerAtoms();
     const juce::ScopedJuceInitialiser_GUI gui;
     const auto expected = torvane::galleryEntries().size();
     const auto written = torvane::writeGallery(folder, scale);
