@@ -1,11 +1,13 @@
 #include "app/engine/MIDIEventLog.h"
 
+#include <atomic>
+
 namespace torvane {
 
 MIDIEvent& MIDIEventLogBuffer::nextSlot() {
     const std::size_t end = first_ + size_;
     if (end == chunks_.size() * chunkCapacity) {
-        chunks_.push_back(spare_ ? std::move(spare_) : std::make_shared<Chunk>());
+        chunks_.push_back(freeChunk());
     }
     MIDIEvent& slot = (*chunks_[end / chunkCapacity])[end % chunkCapacity];
     if (++size_ > capacity_) dropOldest();
@@ -23,8 +25,21 @@ void MIDIEventLogBuffer::dropOldest() {
 }
 
 void MIDIEventLogBuffer::retire(std::shared_ptr<Chunk>&& chunk) {
+    if (retired_.size() == retiredLimit) retired_.erase(retired_.begin());
+    retired_.push_back(std::move(chunk));
+}
+
+std::shared_ptr<MIDIEventLogBuffer::Chunk> MIDIEventLogBuffer::freeChunk() {
     // A chunk that a snapshot still holds must not be written again.
-    if (!spare_ && chunk.use_count() == 1) spare_ = std::move(chunk);
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        if (it->use_count() != 1) continue;
+        // Whatever the last holder did with the chunk happened before it let go of it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::shared_ptr<Chunk> chunk = std::move(*it);
+        retired_.erase(it);
+        return chunk;
+    }
+    return std::make_shared<Chunk>();
 }
 
 void MIDIEventLogBuffer::clear() {
