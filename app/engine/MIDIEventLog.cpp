@@ -1,7 +1,5 @@
 #include "app/engine/MIDIEventLog.h"
 
-#include <atomic>
-
 namespace torvane {
 
 MIDIEvent& MIDIEventLogBuffer::nextSlot() {
@@ -30,11 +28,10 @@ void MIDIEventLogBuffer::retire(std::shared_ptr<Chunk>&& chunk) {
 }
 
 std::shared_ptr<MIDIEventLogBuffer::Chunk> MIDIEventLogBuffer::freeChunk() {
-    // A chunk that a snapshot still holds must not be written again.
+    // A chunk that a snapshot still holds must not be written again. (Snapshots are taken and
+    // dropped on the buffer's own thread.)
     for (auto it = retired_.begin(); it != retired_.end(); ++it) {
         if (it->use_count() != 1) continue;
-        // Whatever the last holder did with the chunk happened before it let go of it.
-        std::atomic_thread_fence(std::memory_order_acquire);
         std::shared_ptr<Chunk> chunk = std::move(*it);
         retired_.erase(it);
         return chunk;

@@ -57,7 +57,7 @@ inline std::vector<MIDIEvent> MIDIEventLog::toVector() const { return {begin(), 
 // warmed up no allocation. A snapshot shares the chunks; the buffer only ever writes behind every
 // snapshot's end. A chunk that falls out waits among the retired ones until no snapshot holds it
 // any more and is then written again, so a steady stream with a published snapshot or two alive
-// reuses the same few chunks.
+// reuses the same few chunks. One thread, the one its snapshots are taken and dropped on.
 class MIDIEventLogBuffer {
 public:
     // Keeps at most `capacity` (at least 1) events.
