@@ -61,7 +61,9 @@ runner_report() {
   local before
   before=$(lines_of "$work/runner.log")
   kill -USR1 "$runner_pid"
-  wait_for test "$(lines_of "$work/runner.log")" -gt "$before" || { echo "the runner did not report" >&2; return 1; }
+  # The runner first waits for the engine to work off what the flood sent.
+  for _ in $(seq 300); do [ "$(lines_of "$work/runner.log")" -gt "$before" ] && break; sleep 0.1; done
+  [ "$(lines_of "$work/runner.log")" -gt "$before" ] || { echo "the runner did not report" >&2; return 1; }
   tail -1 "$work/runner.log"
 }
 
@@ -101,7 +103,6 @@ for rate in 1000 10000 100000; do
 
   kill -INT $flood_pid
   wait $flood_pid 2>/dev/null || true
-  sleep 0.5
   report=$(runner_report)
   sent=$(awk '/messages sent/ { print $1 }' "$work/flood.log")
   expected=$( [ "${sent:-0}" -gt 0 ] && flood_message $(( sent - 1 )) || echo none)

@@ -5,8 +5,9 @@
 //
 //   engine_runner
 //
-// Prints "monitoring" once the engine runs. SIGUSR1: checks the stores at rest (no flood running),
-// prints one line about them and what JACK lost, then clears them for the next flood.
+// Prints "monitoring" once the engine runs. SIGUSR1 (with no flood running): waits until nothing new
+// reaches the stream log for a while, checks the stores, prints one line about them and what JACK
+// lost, then clears them for the next flood.
 // SIGINT or SIGTERM: the same line, then it stops.
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <type_traits>
 #include <pthread.h>
 #include <string>
+#include <thread>
 
 #include "app/engine/MIDIManager.h"
 #include "app/persistence/AppSettings.h"
@@ -89,6 +91,17 @@ int main() {
     for (;;) {
         int signal = 0;
         if (sigwait(&signals, &signal) != 0) continue;
+        // On a busy machine the engine may still be working off what the flood sent.
+        Uuid newest;
+        for (int polls = 0, quiet = 0; quiet < 3 && polls < 100; ++polls) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Uuid now = onMain(scheduler, [&] {
+                const MIDIEventLog log = engine->globalLog().storage();
+                return log.empty() ? Uuid{} : log.back().id;
+            });
+            quiet = now == newest ? quiet + 1 : 0;
+            newest = now;
+        }
         const std::string report = onMain(scheduler, [&] {
             check.checkAtRest(engine->globalLog().events.get(), engine->channels.get());
             engine->clearAllMIDIData();
