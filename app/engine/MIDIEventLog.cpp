@@ -5,7 +5,7 @@ namespace torvane {
 MIDIEvent& MIDIEventLogBuffer::nextSlot() {
     const std::size_t end = first_ + size_;
     if (end == chunks_.size() * chunkCapacity) {
-        chunks_.push_back(spare_ ? std::move(spare_) : std::make_shared<Chunk>());
+        chunks_.push_back(freeChunk());
     }
     MIDIEvent& slot = (*chunks_[end / chunkCapacity])[end % chunkCapacity];
     if (++size_ > capacity_) dropOldest();
@@ -23,8 +23,20 @@ void MIDIEventLogBuffer::dropOldest() {
 }
 
 void MIDIEventLogBuffer::retire(std::shared_ptr<Chunk>&& chunk) {
-    // A chunk that a snapshot still holds must not be written again.
-    if (!spare_ && chunk.use_count() == 1) spare_ = std::move(chunk);
+    if (retired_.size() == retiredLimit) retired_.erase(retired_.begin());
+    retired_.push_back(std::move(chunk));
+}
+
+std::shared_ptr<MIDIEventLogBuffer::Chunk> MIDIEventLogBuffer::freeChunk() {
+    // A chunk that a snapshot still holds must not be written again. (Snapshots are taken and
+    // dropped on the buffer's own thread.)
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        if (it->use_count() != 1) continue;
+        std::shared_ptr<Chunk> chunk = std::move(*it);
+        retired_.erase(it);
+        return chunk;
+    }
+    return std::make_shared<Chunk>();
 }
 
 void MIDIEventLogBuffer::clear() {

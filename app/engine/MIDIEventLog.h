@@ -54,8 +54,10 @@ inline MIDIEventLog::const_iterator MIDIEventLog::end() const { return {this, si
 inline std::vector<MIDIEvent> MIDIEventLog::toVector() const { return {begin(), end()}; }
 
 // The newest events up to a capacity, appended at full message rate: O(1) per event, and once
-// warmed up no allocation besides a chunk now and then while a snapshot still holds the one that
-// fell out. A snapshot shares the chunks; the buffer only ever writes behind every snapshot's end.
+// warmed up no allocation. A snapshot shares the chunks; the buffer only ever writes behind every
+// snapshot's end. A chunk that falls out waits among the retired ones until no snapshot holds it
+// any more and is then written again, so a steady stream with a published snapshot or two alive
+// reuses the same few chunks. One thread, the one its snapshots are taken and dropped on.
 class MIDIEventLogBuffer {
 public:
     // Keeps at most `capacity` (at least 1) events.
@@ -73,16 +75,21 @@ private:
     using Chunk = MIDIEventLog::Chunk;
     static constexpr std::size_t chunkCapacity = MIDIEventLog::chunkCapacity;
 
+    // At most this many retired chunks are kept: enough for every chunk of two snapshots.
+    static constexpr std::size_t retiredLimit = 40;
+
     // The slot for a new newest event, after making room for it.
     MIDIEvent& nextSlot();
     void dropOldest();
     void retire(std::shared_ptr<Chunk>&& chunk);
+    // A retired chunk that no snapshot holds any more, else a new one.
+    std::shared_ptr<Chunk> freeChunk();
 
     std::vector<std::shared_ptr<Chunk>> chunks_;
     std::size_t first_ = 0;
     std::size_t size_ = 0;
     std::size_t capacity_;
-    std::shared_ptr<Chunk> spare_;  // a retired chunk no snapshot holds, reused before allocating
+    std::vector<std::shared_ptr<Chunk>> retired_;  // oldest first; snapshots may still hold them
 };
 
 } // namespace torvane

@@ -109,9 +109,13 @@ BENCHMARK(BM_EngineRouterMixedStream);
 // The whole road of channel messages: packet lists of 1,024 three-byte packets from a source with a
 // 30-character name go through the service's read callback, the dispatch executor's parsers and the
 // main thread's router into the stores. Counts heap allocations per event: a list costs a few
-// (its buffers and tasks), an event none.
+// (its buffers and tasks), an event none. The channel states and the activity time have a listener
+// each, as the views keep them, and hear of every note.
 void BM_EngineFromReadCallbackToStores(benchmark::State& state) {
     EngineBench bench;
+    std::size_t heard = 0;
+    const Subscription channelsWatch = bench.engine->channels.subscribe([&](const auto&) { ++heard; });
+    const Subscription activityWatch = bench.engine->lastMIDIActivityAt.subscribe([&](const auto&) { ++heard; });
     const MidiObjectRef source = bench.midi.addSource(
         {.properties = {{MidiProperty::displayName, std::string("Keystation 88 MK3 MIDI Port One")},  // 30 characters
                         {MidiProperty::uniqueId, std::int32_t{12}}}});
@@ -141,6 +145,7 @@ void BM_EngineFromReadCallbackToStores(benchmark::State& state) {
     const auto events = static_cast<double>(state.iterations()) * 1024;
     state.SetItemsProcessed(static_cast<std::int64_t>(events));
     state.counters["allocs/event"] = static_cast<double>(bench::allocationCount() - allocationsBefore) / events;
+    state.counters["notifications/event"] = static_cast<double>(heard) / events;
     if (bench.engine->globalLog().storage().empty()) state.SkipWithError("nothing reached the stores");
 }
 BENCHMARK(BM_EngineFromReadCallbackToStores);

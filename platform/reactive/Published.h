@@ -60,16 +60,23 @@ public:
     // Assignments since construction.
     std::uint64_t changeCount() const { return changeCount_; }
     // Listeners subscribed now.
-    std::size_t listenerCount() const { return slots_->size(); }
+    std::size_t listenerCount() const {
+        return static_cast<std::size_t>(
+            std::count_if(slots_->list.begin(), slots_->list.end(), [](const auto& slot) { return slot->active; }));
+    }
 
     [[nodiscard]] Subscription subscribe(Listener listener) {
         auto slot = std::make_shared<Slot>(Slot{std::move(listener), true});
-        slots_->push_back(slot);
+        slots_->list.push_back(slot);
         std::weak_ptr<Slots> weakSlots = slots_;
         return Subscription([weakSlots, slot] {
             slot->active = false;
             if (auto slots = weakSlots.lock()) {
-                std::erase(*slots, slot);
+                if (slots->notifying > 0) {
+                    slots->hasInactive = true;  // removed once the notifications end
+                } else {
+                    std::erase(slots->list, slot);
+                }
             }
         });
     }
@@ -79,12 +86,34 @@ private:
         Listener listener;
         bool active;
     };
-    using Slots = std::vector<std::shared_ptr<Slot>>;
+    // While a notification runs, no slot leaves the list (unsubscribing only deactivates it), so
+    // it walks the list by position without copying it; listeners added meanwhile wait for the
+    // next notification.
+    struct Slots {
+        std::vector<std::shared_ptr<Slot>> list;
+        int notifying = 0;  // notifications running, nested ones included
+        bool hasInactive = false;
+    };
 
     void notify() {
         ++changeCount_;
-        const Slots snapshot = *slots_;
-        for (const auto& slot : snapshot) {
+        // Held in case a listener destroys this value: the running notification still ends cleanly.
+        const std::shared_ptr<Slots> held = slots_;
+        Slots& slots = *held;
+        const std::size_t count = slots.list.size();
+        struct Running {
+            Slots& slots;
+            explicit Running(Slots& s) : slots(s) { ++slots.notifying; }
+            ~Running() {
+                if (--slots.notifying == 0 && slots.hasInactive) {
+                    std::erase_if(slots.list, [](const auto& slot) { return !slot->active; });
+                    slots.hasInactive = false;
+                }
+            }
+        } running(slots);
+        for (std::size_t i = 0; i < count; ++i) {
+            // Stays alive: nothing leaves the list before the notifications end.
+            Slot* slot = slots.list[i].get();
             if (slot->active) {
                 slot->listener(value_);
             }

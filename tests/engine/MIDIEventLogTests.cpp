@@ -70,6 +70,27 @@ TEST(MIDIEventLogBuffer, ASnapshotNeverChangesWhileTheBufferGoesOn) {
     EXPECT_EQ(times(buffer.snapshot()), range(5201, 5300));
 }
 
+TEST(MIDIEventLogBuffer, ChunksAreWrittenAgainOnlyOnceNoSnapshotHoldsThem) {
+    // Snapshots taken and dropped as publications and exports do, a few alive at any time.
+    MIDIEventLogBuffer buffer(1000);
+    struct Held {
+        MIDIEventLog log;
+        int last;
+    };
+    std::vector<Held> held;
+    for (int n = 1; n <= 20000; ++n) {
+        buffer.append(numbered(n));
+        if (n % 150 != 0) continue;
+        held.push_back({buffer.snapshot(), n});
+        if (held.size() > 3) {
+            const Held& oldest = held.front();
+            EXPECT_EQ(times(oldest.log), range(std::max(1, oldest.last - 999), oldest.last)) << "taken at " << oldest.last;
+            held.erase(held.begin());
+        }
+    }
+    EXPECT_EQ(times(buffer.snapshot()), range(19001, 20000));
+}
+
 TEST(MIDIEventLogBuffer, SnapshotsShareSystemExclusiveBytes) {
     std::vector<std::uint8_t> bytes(2048, 0x11);
     bytes.front() = 0xF0;

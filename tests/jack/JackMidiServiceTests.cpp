@@ -190,6 +190,28 @@ TEST_F(JackService, ConnectedSourcesDeliverTheirNotesInOrderWithTheirConnectionR
     ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(33).size() == 1; }));
 }
 
+TEST_F(JackService, AStreamIsHandedOnInFewerListsThanCyclesWithNothingLostOrReordered) {
+    JackTestPeer peer("Steady Stream", {{"out"}, {}});
+    const MidiObjectRef source = waitForSource(peer.outputName(0));
+    ASSERT_TRUE(service->connectSource(inputPort, source, 11).ok());
+    peer.setMessagesPerCycle(1);
+
+    std::vector<Bytes> sent;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) {
+        sent.push_back({static_cast<std::uint8_t>(0xB0 | (i % 16)), 1, static_cast<std::uint8_t>(i % 128)});
+        ASSERT_TRUE(peer.send(0, sent.back()));
+    }
+    ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(11).size() == sent.size(); }, 10s));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(recorder.packetsFrom(11), sent);
+
+    // One message a cycle (2.7 ms at 48 kHz / 128 frames), handed on at most once per 8 ms.
+    std::size_t lists = 0;
+    for (const auto& delivery : recorder.deliveries()) lists += delivery.connection == 11 ? 1 : 0;
+    EXPECT_LE(lists, static_cast<std::size_t>(elapsed / 8ms) + 2) << "over " << elapsed / 1ms << " ms";
+}
+
 TEST_F(JackService, LongSystemExclusiveArrivesWholeAsConsecutivePacketsOfAtMost256Bytes) {
     JackTestPeer peer("Librarian", {{"out"}, {}});
     ASSERT_TRUE(service->connectSource(inputPort, waitForSource(peer.outputName(0)), 5).ok());

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/midi/OwnObjects.h"
+#include "platform/midi/RecycledPacketList.h"
 #include "platform/midi/ServicePackets.h"
 #include "platform/midi/StableUniqueId.h"
 
@@ -53,6 +54,26 @@ TEST(ServicePackets, LongBytesBecomeConsecutivePacketsOfAtMost256) {
         joined.insert(joined.end(), list.packets[i].bytes.begin(), list.packets[i].bytes.end());
     }
     EXPECT_EQ(joined, bytes);
+}
+
+TEST(RecycledPacketList, ListsFilledAgainAfterRecyclingHoldOnlyTheirOwnPackets) {
+    std::vector<std::uint8_t> longMessage(300, 0x22);
+    RecycledPacketList recycled;
+    recycled.add(longMessage, 1);
+    recycled.add(std::vector<std::uint8_t>{0x90, 60, 100}, 2);
+    recycled.recycle();
+    EXPECT_TRUE(recycled.empty());
+
+    // Buffers of other lengths come back for these; each packet holds exactly its own bytes.
+    MIDIPacketList expected;
+    addPacketsAtMost256(expected, std::vector<std::uint8_t>{0xF8}, 3);
+    addPacketsAtMost256(expected, longMessage, 4);
+    addPacketsAtMost256(expected, {}, 5);
+    recycled.add(std::vector<std::uint8_t>{0xF8}, 3);
+    recycled.add(longMessage, 4);
+    recycled.add({}, 5);
+    EXPECT_EQ(recycled.list(), expected);
+    EXPECT_EQ(recycled.size(), 3u);
 }
 
 TEST(ServicePackets, TimestampsAreNanosecondsOfWallTime) {

@@ -55,6 +55,31 @@ TEST(Published, UnsubscribedListenersAreNotCalledEvenMidNotification) {
     EXPECT_EQ(text.changeCount(), 2u);
 }
 
+TEST(Published, ListenersJoiningOrLeavingMidNotificationChangeOnlyLaterOnes) {
+    Published<int> value;
+    std::vector<std::string> heard;
+    std::vector<Subscription> subscriptions;
+    std::optional<Subscription> late;
+    std::optional<Subscription> self;
+    subscriptions.push_back(value.subscribe([&](const int& v) {
+        heard.push_back("first " + std::to_string(v));
+        if (!late) late = value.subscribe([&](const int& w) { heard.push_back("late " + std::to_string(w)); });
+    }));
+    self = value.subscribe([&](const int& v) {
+        heard.push_back("self " + std::to_string(v));
+        self.reset();  // leaves while being called
+    });
+    subscriptions.push_back(value.subscribe([&](const int& v) { heard.push_back("third " + std::to_string(v)); }));
+    EXPECT_EQ(value.listenerCount(), 3u);
+
+    value = 1;
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "self 1", "third 1"})) << "the late one waits for the next";
+    EXPECT_EQ(value.listenerCount(), 3u);
+    heard.clear();
+    value = 2;
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 2", "third 2", "late 2"}));
+}
+
 TEST(Published, ListenersMayAssignAgainAndSubscriptionsMayOutliveTheValue) {
     Subscription keep;
     {

@@ -22,6 +22,10 @@ constexpr std::size_t inputRingBytes = 1 << 20;
 constexpr std::size_t outputRingBytes = 1 << 18;
 // A service thread that wakes at least this often notices stop requests and a lost server.
 constexpr auto serviceTick = 20ms;
+// While input keeps coming, the service thread hands it on at most this often: the service thread,
+// the engine's parser and its main thread then wake once an interval, not once a JACK cycle. Input
+// after a quieter spell goes on at once.
+constexpr auto deliveryInterval = 8ms;
 // Packets handed to one read callback at most.
 constexpr std::size_t packetsPerList = 1024;
 // How long a send waits for room in the output ring, and a new output connection to take effect.
@@ -132,9 +136,15 @@ void JackMidiService::post(ServerEvent event) {
 void JackMidiService::serviceLoop() {
     bool lostReported = false;
     auto nextRejoin = std::chrono::steady_clock::now();
+    auto nextDelivery = std::chrono::steady_clock::now();
     while (!stopping_) {
         (void)bridge_.waitForInput(serviceTick);
-        deliverInput();
+        if (bridge_.hasInput() && std::chrono::steady_clock::now() < nextDelivery) {
+            std::this_thread::sleep_until(nextDelivery);
+            // The cycles that posted meanwhile are all delivered below.
+            bridge_.clearPosts();
+        }
+        if (deliverInput()) nextDelivery = std::chrono::steady_clock::now() + deliveryInterval;
         handleServerEvents();
         if (lost_ && !lostReported) {
             lostReported = true;
@@ -228,15 +238,15 @@ void JackMidiService::reregisterPorts() {
     }
 }
 
-void JackMidiService::deliverInput() {
+bool JackMidiService::deliverInput() {
     const auto jackNow = static_cast<std::int64_t>(jack_get_time());
     const WallTime wallNow = SystemWallClock::shared().now();
-    MIDIPacketList list;
+    RecycledPacketList& list = deliveryList_;
     std::uint32_t listSlot = 0;
     std::uint32_t listGeneration = 0;
 
     const auto flush = [&] {
-        if (list.packets.empty()) return;
+        if (list.empty()) return;
         MidiObjectRef target = noMidiObject;
         MidiConnectionRef connection;
         {
@@ -247,21 +257,24 @@ void JackMidiService::deliverInput() {
                 connection = slot.connection;
             }
         }
-        if (target != noMidiObject) objects_.deliver(target, list, connection);
-        list.packets.clear();
+        if (target != noMidiObject) objects_.deliver(target, list.list(), connection);
+        list.recycle();
     };
 
+    bool delivered = false;
     bridge_.drainInput([&](const jack::InputRecord& record, std::span<const std::uint8_t> bytes) {
-        if (!list.packets.empty() &&
-            (record.slot != listSlot || record.generation != listGeneration || list.packets.size() >= packetsPerList)) {
+        delivered = true;
+        if (!list.empty() &&
+            (record.slot != listSlot || record.generation != listGeneration || list.size() >= packetsPerList)) {
             flush();
         }
         listSlot = record.slot;
         listGeneration = record.generation;
         const double age = static_cast<double>(jackNow - static_cast<std::int64_t>(record.frameMicros)) / 1e6;
-        addPacketsAtMost256(list, bytes, packetTimestamp(wallNow - age));
+        list.add(bytes, packetTimestamp(wallNow - age));
     });
     flush();
+    return delivered;
 }
 
 void JackMidiService::handleServerEvents() {

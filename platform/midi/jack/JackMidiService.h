@@ -15,6 +15,7 @@
 
 #include "platform/midi/MidiService.h"
 #include "platform/midi/OwnObjects.h"
+#include "platform/midi/RecycledPacketList.h"
 #include "platform/midi/jack/JackPortRegistry.h"
 #include "platform/midi/jack/JackProcessBridge.h"
 
@@ -114,7 +115,8 @@ private:
 
     void serviceLoop();
     void handleServerEvents();
-    void deliverInput();
+    // Hands what the process callback wrote on to the read callbacks; false when there was nothing.
+    bool deliverInput();
     void releaseSlotsOfGoneDestinations();
 
     std::vector<jack::SeenPort> scanPorts() const;
@@ -141,6 +143,7 @@ private:
     OwnObjects objects_{refs_};
     mutable jack::PortRegistry registry_{refs_}; // listing hands out references
     jack::ProcessBridge bridge_;
+    RecycledPacketList deliveryList_; // service thread only
 
     mutable std::mutex portsMutex_; // slots, our JACK ports and their connections
     std::array<InputSlot, jack::ProcessBridge::inputSlotCapacity> inputSlots_;

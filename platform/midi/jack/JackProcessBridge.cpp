@@ -177,4 +177,9 @@ bool ProcessBridge::waitForInput(std::chrono::milliseconds timeout) {
 
 void ProcessBridge::wake() { sem_post(&inputPosted_); }
 
+void ProcessBridge::clearPosts() {
+    while (sem_trywait(&inputPosted_) == 0) {
+    }
+}
+
 } // namespace torvane::jack

@@ -76,6 +76,10 @@ public:
     // Waits for the callback to post input (or for wake()); false on timeout.
     bool waitForInput(std::chrono::milliseconds timeout);
     void wake();
+    // Forgets the posts made so far, so that the next wait waits for a new one.
+    void clearPosts();
+    // Input is waiting in the ring.
+    bool hasInput() const { return jack_ringbuffer_read_space(input_) > 0; }
 
     std::uint64_t droppedInputEvents() const { return droppedInput_.load(std::memory_order_relaxed); }
     std::uint64_t droppedOutputEvents() const { return droppedOutput_.load(std::memory_order_relaxed); }

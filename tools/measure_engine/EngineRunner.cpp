@@ -1,0 +1,120 @@
+// The application's engine without a window: MIDIManager with its stores on the running JACK server
+// (JACK_DEFAULT_SERVER), its scheduler on a thread of its own, monitoring "All Inputs" so that it
+// connects every source that appears. It checks every publication of the stream log against
+// midi_flood's sequence. For tools/measure-engine.sh.
+//
+//   engine_runner
+//
+// Prints "monitoring" once the engine runs. SIGUSR1 (with no flood running): waits until nothing new
+// reaches the stream log for a while, checks the stores, prints one line about them and what JACK
+// lost, then clears them for the next flood.
+// SIGINT or SIGTERM: the same line, then it stops.
+#include <csignal>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <type_traits>
+#include <pthread.h>
+#include <string>
+#include <thread>
+
+#include "app/engine/MIDIManager.h"
+#include "app/persistence/AppSettings.h"
+#include "app/persistence/SettingsStore.h"
+#include "platform/defaults/InMemoryUserDefaults.h"
+#include "platform/midi/jack/JackMidiService.h"
+#include "platform/reactive/Subscription.h"
+#include "platform/time/ThreadScheduler.h"
+#include "platform/time/ThreadSerialExecutor.h"
+#include "platform/time/WallClock.h"
+#include "tools/measure_engine/StoreCheck.h"
+
+namespace {
+
+using namespace torvane;
+
+sigset_t handledSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+// Runs `work` on the scheduler's thread, where the engine lives, and returns its result.
+template <typename Work>
+auto onMain(Scheduler& scheduler, Work work) {
+    std::packaged_task<std::invoke_result_t<Work&>()> task(std::move(work));
+    auto result = task.get_future();
+    scheduler.post([&task] { task(); });
+    return result.get();
+}
+
+} // namespace
+
+int main() {
+    // Blocked before any thread starts, so that every thread inherits it and sigwait takes them.
+    const sigset_t signals = handledSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    InMemoryUserDefaults defaults;
+    AppSettings settings = AppSettings::factoryDefault();
+    settings.selectedInputID = InputSelection::allID;
+    (void)SettingsStore(defaults).saveDefaultSettings(settings);
+
+    // Declared so that the engine goes first, then the executor (its last tasks post to the
+    // scheduler), then the scheduler.
+    ThreadScheduler scheduler;
+    ThreadSerialExecutor dispatch{"Torvane MIDI Dispatch"};
+    std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client");
+    if (!service) {
+        std::fprintf(stderr, "no JACK server\n");
+        return 1;
+    }
+    std::unique_ptr<MIDIManager> engine;
+    measure::StoreCheck check;
+    Subscription logWatch;
+    const bool monitoring = onMain(scheduler, [&] {
+        engine = std::make_unique<MIDIManager>(
+            MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
+        logWatch = engine->globalLog().events.subscribe([&check](const MIDIEventLog& log) { check.checkLog(log); });
+        return engine->isMonitoring.get() && engine->inputSelection->isAll();
+    });
+    if (!monitoring) {
+        std::fprintf(stderr, "the engine does not monitor all inputs\n");
+        return 1;
+    }
+    std::printf("monitoring\n");
+    std::fflush(stdout);
+
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&signals, &signal) != 0) continue;
+        // On a busy machine the engine may still be working off what the flood sent.
+        Uuid newest;
+        for (int polls = 0, quiet = 0; quiet < 3 && polls < 100; ++polls) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Uuid now = onMain(scheduler, [&] {
+                const MIDIEventLog log = engine->globalLog().storage();
+                return log.empty() ? Uuid{} : log.back().id;
+            });
+            quiet = now == newest ? quiet + 1 : 0;
+            newest = now;
+        }
+        const std::string report = onMain(scheduler, [&] {
+            check.checkAtRest(engine->globalLog().events.get(), engine->channels.get());
+            engine->clearAllMIDIData();
+            return check.report();
+        });
+        std::printf("stores: %s; JACK input lost: %llu\n", report.c_str(),
+                    static_cast<unsigned long long>(service->droppedInputEvents()));
+        std::fflush(stdout);
+        if (signal != SIGUSR1) break;
+    }
+    onMain(scheduler, [&] {
+        logWatch = {};
+        engine.reset();
+    });
+    return 0;
+}
