@@ -48,6 +48,8 @@ done < build/benchmarks.txt
 
 echo "== plugin CPU beside a MIDI pass-through (brief; not judged here)"
 tools/measure-plugin.sh 1 build || echo "the plugin measurement did not complete (not judged)"
+echo "== plugin editors open beside no editor (brief; not judged here)"
+tools/measure-editor.sh 1 build || echo "the editor measurement did not complete (not judged)"
 echo "== application measurement (brief, not judged)"
 tools/measure-app.sh 6 build || echo "the application measurement did not complete (not judged)"
 
