@@ -33,6 +33,7 @@ public:
     static constexpr int glowMargin = 10;
 
 private:
+    class BodyCache;
     class Card;
     class Rail;
     class SnappingViewport;
@@ -42,6 +43,7 @@ private:
 
     MultiChannelMonitorInputs inputs_;
     MultiChannelMonitorModel model_;
+    std::unique_ptr<BodyCache> bodies_;
     std::unique_ptr<SnappingViewport> viewport_;
     juce::Component content_;
     std::unique_ptr<Rail> rail_;

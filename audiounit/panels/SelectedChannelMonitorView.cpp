@@ -1,5 +1,7 @@
 #include "audiounit/panels/SelectedChannelMonitorView.h"
 
+#include "audiounit/panels/PanelChanges.h"
+
 namespace torvane {
 
 SelectedChannelMonitorView::SelectedChannelMonitorView() { setOpaque(false); }
@@ -12,8 +14,15 @@ void SelectedChannelMonitorView::setSnapshot(SelectedChannelMonitorSnapshot snap
     layout_ = rollingEventLayout;
     fills_ = fillsAvailableHeight;
     if (same) return;
+    const auto before = model_;
     rebuild();
-    repaint();
+    // Only the parts whose pixels changed.
+    const auto changes = PanelChanges::between(before, model_);
+    if (changes.whole) {
+        repaint();
+        return;
+    }
+    for (const auto& area : changes.areas) repaint(area.getSmallestIntegerContainer());
 }
 
 void SelectedChannelMonitorView::resized() { rebuild(); }
@@ -23,7 +32,24 @@ void SelectedChannelMonitorView::rebuild() {
     setTitle(juce::String::fromUTF8(model_.identityAccessibilityText.c_str()));
 }
 
-void SelectedChannelMonitorView::paint(juce::Graphics& g) { model_.paint(g); }
+void SelectedChannelMonitorView::paint(juce::Graphics& g) {
+    paintBackdrop(g);
+    model_.paintContent(g);
+}
+
+void SelectedChannelMonitorView::paintBackdrop(juce::Graphics& g) {
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const BackdropKey key{model_.panel, model_.cornerRadius, model_.glowRadius, scale, model_.glow, model_.tint};
+    if (backdropKey_ != key) {
+        backdrop_ = juce::Image(juce::Image::ARGB, std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale)),
+                                std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale)), true);
+        juce::Graphics image(backdrop_);
+        image.addTransform(juce::AffineTransform::scale(scale));
+        model_.paintBackdrop(image);
+        backdropKey_ = key;
+    }
+    g.drawImageTransformed(backdrop_, juce::AffineTransform::scale(1.0f / scale));
+}
 
 juce::String SelectedChannelMonitorView::getTooltip() {
     if (!model_.nameTooltip) return {};

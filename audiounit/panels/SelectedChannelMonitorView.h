@@ -24,12 +24,22 @@ public:
 
 private:
     void rebuild();
+    void paintBackdrop(juce::Graphics& g);
 
     SelectedChannelMonitorSnapshot snapshot_;
     float cornerRadius_ = 8.0f;
     std::optional<MonitorRollingEventLayout> layout_;
     bool fills_ = true;
     SelectedChannelMonitorModel model_;
+    // The backdrop layer, drawn once per look and size.
+    juce::Image backdrop_;
+    struct BackdropKey {
+        juce::Rectangle<float> panel;
+        float cornerRadius = 0.0f, glowRadius = 0.0f, scale = 0.0f;
+        juce::Colour glow, tint;
+        friend bool operator==(const BackdropKey&, const BackdropKey&) = default;
+    };
+    std::optional<BackdropKey> backdropKey_;
 };
 
 } // namespace torvane
