@@ -40,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 
 display=$(( 500 + $$ % 200 ))
-Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=":$display"
 export JACK_DEFAULT_SERVER="torvane-measure-editor-$$"
