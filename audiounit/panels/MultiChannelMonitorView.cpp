@@ -1,5 +1,6 @@
 #include "audiounit/panels/MultiChannelMonitorView.h"
 
+#include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/MultiChannelPainting.h"
 #include "audiounit/panels/PanelChanges.h"
 #include "ui/MIDIPalette.h"
@@ -100,8 +101,7 @@ private:
     void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
         paintColumnCardGlow(g, card);
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        g.setOpacity(1.0f);  // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed(bodies_.body(card, scale), juce::AffineTransform::scale(1.0f / scale));
+        drawImageWithinClip(g, bodies_.body(card, scale), scale);
         paintColumnCardBorder(g, card);
     }
 
@@ -280,23 +280,18 @@ void MultiChannelMonitorView::layOutChildren() {
 }
 
 void MultiChannelMonitorView::paint(juce::Graphics& g) {
-    // The gradient costs more than everything else together at twenty repaints a second: it is drawn
-    // once per size as an opaque image and copied, within the rounded outline.
+    // The gradient within the rounded outline costs more than everything else together: it is drawn
+    // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto size = juce::Point<int>(juce::roundToInt(getWidth() * scale), juce::roundToInt(getHeight() * scale));
     if (background_.getWidth() != size.x || background_.getHeight() != size.y) {
-        background_ = juce::Image(juce::Image::RGB, std::max(size.x, 1), std::max(size.y, 1), false);
+        background_ = juce::Image(juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
         juce::Graphics image(background_);
-        image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(size.x), f(size.y), false));
-        image.fillAll();
+        image.addTransform(juce::AffineTransform::scale(scale));
+        image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(getWidth()), f(getHeight()), false));
+        image.fillRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
     }
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        juce::Path outline;
-        outline.addRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
-        g.reduceClipRegion(outline);
-        g.drawImageTransformed(background_, juce::AffineTransform::scale(1.0f / scale));
-    }
+    drawImageWithinClip(g, background_, scale);
     model_.title.paint(g);
 }
 

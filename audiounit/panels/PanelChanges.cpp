@@ -6,6 +6,7 @@ namespace torvane {
 namespace {
 
 using juce::Rectangle;
+float f(double value) { return static_cast<float>(value); }
 
 // Antialiased edges reach a little past the rectangles the models give.
 constexpr float bleed = 2.0f;
@@ -61,15 +62,41 @@ PanelChanges everything() {
     return changes;
 }
 
+// A card's glow and border changed, its fill did not: the ring from the glow's reach outside to just
+// inside the border, corners whole.
+void addFrame(Collector& c, Rectangle<float> card, float cornerRadius, float glowReach, float borderWidth) {
+    const auto outer = card.expanded(glowReach + 1.0f);
+    const float inset = borderWidth + 1.0f;
+    const float side = glowReach + 1.0f + std::max(inset, cornerRadius);
+    c.add(outer.withHeight(glowReach + 1.0f + inset));
+    c.add(outer.withTop(card.getBottom() - inset));
+    c.add(outer.withWidth(glowReach + 1.0f + inset));
+    c.add(outer.withLeft(card.getRight() - inset));
+    for (const auto corner : {outer.getTopLeft(), outer.getTopRight() - juce::Point<float>(side, 0.0f), outer.getBottomLeft() - juce::Point<float>(0.0f, side),
+                              outer.getBottomRight() - juce::Point<float>(side, side)}) {
+        c.add({corner.x, corner.y, side, side});
+    }
+}
+
+// Whether two card looks differ in their glow and border only.
+bool onlyFrameDiffers(const MonitorCardStyle& a, const MonitorCardStyle& b) {
+    return a.background == b.background && a.opacity == b.opacity;
+}
+
 } // namespace
 
 PanelChanges PanelChanges::between(const ColumnCardModel& a, const ColumnCardModel& b) {
-    if (a.channel != b.channel || a.card != b.card || !(a.style == b.style) || a.programBox != b.programBox || a.programBorder != b.programBorder ||
-        a.noteBox != b.noteBox || a.eventBox != b.eventBox || a.eventBorder != b.eventBorder || a.presentation != b.presentation) {
+    if (a.channel != b.channel || a.card != b.card || !onlyFrameDiffers(a.style, b.style) || a.programBox != b.programBox ||
+        a.programBorder != b.programBorder || a.noteBox != b.noteBox || a.eventBox != b.eventBox || a.eventBorder != b.eventBorder ||
+        a.presentation != b.presentation) {
         return everything();
     }
     PanelChanges changes;
     Collector c(changes);
+    if (!(a.style == b.style)) {
+        addFrame(c, a.card, f(MultiChannelMonitorModel::cardCorner), std::max(a.style.glowRadius, b.style.glowRadius),
+                 std::max(a.style.borderWidth, b.style.borderWidth));
+    }
     c.text(a.title, b.title);
     c.dot(a.dot, b.dot);
     c.text(a.name, b.name);
@@ -81,12 +108,16 @@ PanelChanges PanelChanges::between(const ColumnCardModel& a, const ColumnCardMod
 }
 
 PanelChanges PanelChanges::between(const RowCardModel& a, const RowCardModel& b) {
-    if (a.channel != b.channel || a.card != b.card || !(a.style == b.style) || a.identity != b.identity || a.gridClip != b.gridClip ||
+    if (a.channel != b.channel || a.card != b.card || !onlyFrameDiffers(a.style, b.style) || a.identity != b.identity || a.gridClip != b.gridClip ||
         a.presentation != b.presentation) {
         return everything();
     }
     PanelChanges changes;
     Collector c(changes);
+    if (!(a.style == b.style)) {
+        addFrame(c, a.card, f(MultiChannelMonitorModel::cardCorner), std::max(a.style.glowRadius, b.style.glowRadius),
+                 std::max(a.style.borderWidth, b.style.borderWidth));
+    }
     if (!(a.title == b.title) || a.name != b.name || !(a.dot == b.dot) || !(a.note == b.note) || !(a.program == b.program) ||
         !(a.velocityText == b.velocityText) || a.velocityBar != b.velocityBar || a.velocityFraction != b.velocityFraction) {
         c.add(a.identity);

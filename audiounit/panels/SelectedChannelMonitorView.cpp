@@ -1,5 +1,6 @@
 #include "audiounit/panels/SelectedChannelMonitorView.h"
 
+#include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/PanelChanges.h"
 
 namespace torvane {
@@ -48,7 +49,7 @@ void SelectedChannelMonitorView::paintBackdrop(juce::Graphics& g) {
         model_.paintBackdrop(image);
         backdropKey_ = key;
     }
-    g.drawImageTransformed(backdrop_, juce::AffineTransform::scale(1.0f / scale));
+    drawImageWithinClip(g, backdrop_, scale);
 }
 
 juce::String SelectedChannelMonitorView::getTooltip() {

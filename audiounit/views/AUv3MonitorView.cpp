@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "audiounit/engine/MonitorSelectionRules.h"
+#include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/layout/MonitorChannelRules.h"
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
 #include "audiounit/views/layout/VisibleChannelSelection.h"
@@ -66,7 +67,7 @@ public:
                                                        0.0f, area.getHeight(), false));
             image.fillRoundedRectangle(area, cornerRadius_);
         }
-        g.drawImageTransformed(face_, juce::AffineTransform::scale(1.0f / scale));
+        drawImageWithinClip(g, face_, scale);
     }
     void paintOverChildren(juce::Graphics& g) override {
         g.setColour(MIDIPalette::white13());
