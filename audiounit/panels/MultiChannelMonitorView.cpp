@@ -202,6 +202,14 @@ void MultiChannelMonitorView::setInputs(MultiChannelMonitorInputs inputs) {
     rebuild();
 }
 
+void MultiChannelMonitorView::setSurroundingColour(juce::Colour colour) {
+    if (surrounding_ == colour) return;
+    surrounding_ = colour;
+    background_ = {};
+    setOpaque(true);
+    repaint();
+}
+
 void MultiChannelMonitorView::resized() {
     if (hasInputs_) rebuild();
 }
@@ -285,8 +293,9 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto size = juce::Point<int>(juce::roundToInt(getWidth() * scale), juce::roundToInt(getHeight() * scale));
     if (background_.getWidth() != size.x || background_.getHeight() != size.y) {
-        background_ = juce::Image(juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
+        background_ = juce::Image(surrounding_ ? juce::Image::RGB : juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
         juce::Graphics image(background_);
+        if (surrounding_) image.fillAll(*surrounding_);
         image.addTransform(juce::AffineTransform::scale(scale));
         image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(getWidth()), f(getHeight()), false));
         image.fillRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));

@@ -98,6 +98,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     const bool inspector = variant_ == AUv3ProductVariant::inspector;
     column_.addChildComponent(inspector_);
     column_.addChildComponent(matrix_);
+    matrix_.setSurroundingColour(MIDIPalette::dark035());
     (inspector ? static_cast<juce::Component&>(inspector_) : matrix_).setVisible(true);
     for (auto* control : std::initializer_list<juce::Component*>{&pill_, &pause_, &clear_, &panic_, &settings_, &channels_}) {
         header_->addAndMakeVisible(*control);
