@@ -50,6 +50,8 @@ echo "== plugin CPU beside a MIDI pass-through (brief; not judged here)"
 tools/measure-plugin.sh 1 build || echo "the plugin measurement did not complete (not judged)"
 echo "== engine measurement without a window (brief, not judged)"
 tools/measure-engine.sh 2 build || echo "the engine measurement did not complete (not judged)"
+echo "== plugin editors open beside no editor (brief; not judged here)"
+tools/measure-editor.sh 1 build || echo "the editor measurement did not complete (not judged)"
 echo "== application measurement (brief, not judged)"
 tools/measure-app.sh 6 build || echo "the application measurement did not complete (not judged)"
 

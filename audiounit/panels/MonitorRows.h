@@ -22,6 +22,7 @@ struct MonitorValueBarRow {
 
     static constexpr float height = 14.0f;
     void paint(juce::Graphics& g, juce::Rectangle<float> area) const;
+    friend bool operator==(const MonitorValueBarRow&, const MonitorValueBarRow&) = default;
 };
 
 // The on/off row of a switch controller (sustain).
@@ -43,6 +44,7 @@ struct WatchedControllerRow {
     float height() const;
     void paint(juce::Graphics& g, juce::Rectangle<float> area) const;
     MonitorValueBarRow barRow() const;
+    friend bool operator==(const WatchedControllerRow&, const WatchedControllerRow&) = default;
 };
 
 // One line of a rolling event list: the accent mark, "Sys" for messages of no channel, the text.
@@ -53,6 +55,7 @@ struct MonitorEventRow {
     static constexpr float height = 17.0f;
     static juce::Colour accentColor(const MIDIEvent& event);
     void paint(juce::Graphics& g, juce::Rectangle<float> area) const;
+    friend bool operator==(const MonitorEventRow&, const MonitorEventRow&) = default;
 };
 
 } // namespace torvane

@@ -1,6 +1,8 @@
 #include "audiounit/panels/MultiChannelMonitorView.h"
 
+#include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/MultiChannelPainting.h"
+#include "audiounit/panels/PanelChanges.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -10,28 +12,52 @@ float f(double value) { return static_cast<float>(value); }
 
 } // namespace
 
+// The column cards' bodies by look and size, drawn once and copied: a handful of looks serve every
+// channel, however often their values change.
+class MultiChannelMonitorView::BodyCache {
+public:
+    juce::Image body(const ColumnCardModel& card, float scale) {
+        const auto key = ColumnBodyKey::of(card, scale);
+        for (const auto& [known, image] : entries_) {
+            if (known == key) return image;
+        }
+        if (entries_.size() >= capacity) entries_.erase(entries_.begin());
+        juce::Image image(juce::Image::ARGB, std::max(1, static_cast<int>(std::ceil(card.card.getRight() * scale))),
+                          std::max(1, static_cast<int>(std::ceil(card.card.getBottom() * scale))), true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        paintColumnCardBody(g, card);
+        entries_.emplace_back(key, image);
+        return image;
+    }
+
+private:
+    static constexpr std::size_t capacity = 12;
+    std::vector<std::pair<ColumnBodyKey, juce::Image>> entries_;
+};
+
 // One channel's card, with room around it for its glow.
 class MultiChannelMonitorView::Card final : public juce::Component, public juce::TooltipClient {
 public:
-    explicit Card(int& paints) : paints_(paints) {
+    Card(int& paints, BodyCache& bodies) : paints_(paints), bodies_(bodies) {
         setInterceptsMouseClicks(true, false);
         setOpaque(false);
     }
     void setColumn(ColumnCardModel model) {
-        if (column_ && *column_ == model && !row_) return;
-        const bool sameFrame = column_ && column_->style == model.style && column_->card == model.card;
+        if (column_ && !row_ && *column_ == model) return;
+        const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
         row_.reset();
         column_ = std::move(model);
-        setTitle(juce::String::fromUTF8(column_->accessibilityText.c_str()));
-        repaintCard(sameFrame);
+        setAccessibleText(column_->accessibilityText);
+        repaintChanges(changes);
     }
     void setRow(RowCardModel model) {
-        if (row_ && *row_ == model && !column_) return;
-        const bool sameFrame = row_ && row_->style == model.style && row_->card == model.card;
+        if (row_ && !column_ && *row_ == model) return;
+        const auto changes = row_ ? std::optional(PanelChanges::between(*row_, model)) : std::nullopt;
         column_.reset();
         row_ = std::move(model);
-        setTitle(juce::String::fromUTF8(row_->accessibilityText.c_str()));
-        repaintCard(sameFrame);
+        setAccessibleText(row_->accessibilityText);
+        repaintChanges(changes);
     }
     std::int64_t channel() const { return column_ ? column_->channel : row_ ? row_->channel : 0; }
     void paint(juce::Graphics& g) override {
@@ -58,36 +84,29 @@ public:
     }
 
 private:
-    // Only the card itself when its frame and glow stay as they were.
-    void repaintCard(bool sameFrame) {
-        if (sameFrame) {
-            repaint(getLocalBounds().reduced(glowMargin));
-        } else {
+    void setAccessibleText(const std::string& text) {
+        const auto title = juce::String::fromUTF8(text.c_str());
+        if (title != getTitle()) setTitle(title);
+    }
+    // Only the parts that changed, or the whole card with its glow when its frame did.
+    void repaintChanges(const std::optional<PanelChanges>& changes) {
+        if (!changes || changes->whole) {
             repaint();
+            return;
         }
+        for (const auto& area : changes->areas) repaint(area.translated(f(glowMargin), f(glowMargin)).getSmallestIntegerContainer());
     }
 
-    // The backdrop changes with the channel's activity, not with each message: kept as an image.
+    // The glow and border follow each message's intensity and are stroked; the body is copied.
     void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
+        paintColumnCardGlow(g, card);
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto key = ColumnBackdropKey::of(card, scale);
-        if (!backdropKey_ || !(*backdropKey_ == key)) {
-            const int m = glowMargin;
-            backdrop_ = juce::Image(juce::Image::ARGB, juce::roundToInt((card.card.getWidth() + 2 * m) * scale),
-                                    juce::roundToInt((card.card.getHeight() + 2 * m) * scale), true);
-            juce::Graphics image(backdrop_);
-            image.addTransform(juce::AffineTransform::scale(scale).translated(f(m) * scale, f(m) * scale));
-            paintColumnCardBackdrop(image, card);
-            backdropKey_ = key;
-        }
-        juce::Graphics::ScopedSaveState state(g);
-        g.addTransform(juce::AffineTransform::translation(-f(glowMargin), -f(glowMargin)));
-        g.drawImageTransformed(backdrop_, juce::AffineTransform::scale(1.0f / scale));
+        drawImageWithinClip(g, bodies_.body(card, scale), scale);
+        paintColumnCardBorder(g, card);
     }
 
     int& paints_;
-    juce::Image backdrop_;
-    std::optional<ColumnBackdropKey> backdropKey_;
+    BodyCache& bodies_;
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;
 };
@@ -99,14 +118,26 @@ public:
     void setLabels(std::vector<PaintedText> labels) {
         if (labels == labels_) return;
         labels_ = std::move(labels);
+        image_ = {};
         repaint();
     }
+    // The labels are drawn once per size and copied when a neighbouring card's glow repaints.
     void paint(juce::Graphics& g) override {
-        for (const auto& label : labels_) label.paint(g);
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int w = std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale));
+        const int h = std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale));
+        if (!image_.isValid() || image_.getWidth() != w || image_.getHeight() != h) {
+            image_ = juce::Image(juce::Image::ARGB, w, h, true);
+            juce::Graphics image(image_);
+            image.addTransform(juce::AffineTransform::scale(scale));
+            for (const auto& label : labels_) label.paint(image);
+        }
+        g.drawImageTransformed(image_, juce::AffineTransform::scale(1.0f / scale));
     }
 
 private:
     std::vector<PaintedText> labels_;
+    juce::Image image_;
 };
 
 // A viewport that, in the fixed-rail form, settles on the nearest column boundary once a scroll
@@ -140,7 +171,7 @@ private:
 };
 
 MultiChannelMonitorView::MultiChannelMonitorView()
-    : viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
+    : bodies_(std::make_unique<BodyCache>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
     setOpaque(false);
     viewport_->setViewedComponent(&content_, false);
     viewport_->setScrollBarThickness(7);
@@ -171,6 +202,14 @@ void MultiChannelMonitorView::setInputs(MultiChannelMonitorInputs inputs) {
     rebuild();
 }
 
+void MultiChannelMonitorView::setSurroundingColour(juce::Colour colour) {
+    if (surrounding_ == colour) return;
+    surrounding_ = colour;
+    background_ = {};
+    setOpaque(true);
+    repaint();
+}
+
 void MultiChannelMonitorView::resized() {
     if (hasInputs_) rebuild();
 }
@@ -191,7 +230,7 @@ void MultiChannelMonitorView::rebuild() {
     const bool horizontal = model_.layout == MultiChannelMonitorLayout::horizontal;
     const std::size_t count = horizontal ? model_.columns.size() : model_.rows.size();
     while (cards_.size() < count) {
-        cards_.push_back(std::make_unique<Card>(cardPaints_));
+        cards_.push_back(std::make_unique<Card>(cardPaints_, *bodies_));
         content_.addAndMakeVisible(*cards_.back());
     }
     for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -249,23 +288,19 @@ void MultiChannelMonitorView::layOutChildren() {
 }
 
 void MultiChannelMonitorView::paint(juce::Graphics& g) {
-    // The gradient costs more than everything else together at twenty repaints a second: it is drawn
-    // once per size as an opaque image and copied, within the rounded outline.
+    // The gradient within the rounded outline costs more than everything else together: it is drawn
+    // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto size = juce::Point<int>(juce::roundToInt(getWidth() * scale), juce::roundToInt(getHeight() * scale));
     if (background_.getWidth() != size.x || background_.getHeight() != size.y) {
-        background_ = juce::Image(juce::Image::RGB, std::max(size.x, 1), std::max(size.y, 1), false);
+        background_ = juce::Image(surrounding_ ? juce::Image::RGB : juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
         juce::Graphics image(background_);
-        image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(size.x), f(size.y), false));
-        image.fillAll();
+        if (surrounding_) image.fillAll(*surrounding_);
+        image.addTransform(juce::AffineTransform::scale(scale));
+        image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(getWidth()), f(getHeight()), false));
+        image.fillRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
     }
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        juce::Path outline;
-        outline.addRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
-        g.reduceClipRegion(outline);
-        g.drawImageTransformed(background_, juce::AffineTransform::scale(1.0f / scale));
-    }
+    drawImageWithinClip(g, background_, scale);
     model_.title.paint(g);
 }
 

@@ -23,6 +23,9 @@ public:
     juce::Viewport& viewport();
     // The card component of a channel, if shown.
     juce::Component* card(std::int64_t channel) const;
+    // The colour the panel stands on: with one, the panel paints it around its rounded outline and is
+    // opaque, so a card's repaint starts at the panel.
+    void setSurroundingColour(juce::Colour colour);
     // How many times cards were painted (tests count repaints).
     int cardPaintCount() const { return cardPaints_; }
 
@@ -33,6 +36,7 @@ public:
     static constexpr int glowMargin = 10;
 
 private:
+    class BodyCache;
     class Card;
     class Rail;
     class SnappingViewport;
@@ -42,12 +46,14 @@ private:
 
     MultiChannelMonitorInputs inputs_;
     MultiChannelMonitorModel model_;
+    std::unique_ptr<BodyCache> bodies_;
     std::unique_ptr<SnappingViewport> viewport_;
     juce::Component content_;
     std::unique_ptr<Rail> rail_;
     std::vector<std::unique_ptr<Card>> cards_;
     int cardPaints_ = 0;
     juce::Image background_;
+    std::optional<juce::Colour> surrounding_;
     bool hasInputs_ = false;
 };
 

@@ -130,8 +130,13 @@ void paintMeterTile(juce::Graphics& g, Rectangle<float> area, const MeterSpec& m
     }
 }
 
-void paintColumnCardBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
-    paintCardFrame(g, card.card, card.style, 9.0f);
+void paintColumnCardGlow(juce::Graphics& g, const ColumnCardModel& card) {
+    paintCardGlow(g, card.card, 9.0f, card.style.glow.withMultipliedAlpha(card.style.opacity), card.style.glowRadius);
+}
+
+void paintColumnCardBody(juce::Graphics& g, const ColumnCardModel& card) {
+    g.setColour(card.style.background.withMultipliedAlpha(card.style.opacity));
+    g.fillRoundedRectangle(card.card, 9.0f);
     juce::Graphics::ScopedSaveState state(g);
     if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
     g.setColour(juce::Colours::black.withAlpha(0.2f));
@@ -147,6 +152,13 @@ void paintColumnCardBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
     if (card.style.opacity < 1.0f) g.endTransparencyLayer();
 }
 
+// The border crosses none of the boxes: painting it after them changes no pixel.
+void paintColumnCardBorder(juce::Graphics& g, const ColumnCardModel& card) {
+    const auto& style = card.style;
+    g.setColour(style.border.withMultipliedAlpha(style.opacity));
+    g.drawRoundedRectangle(card.card.reduced(style.borderWidth / 2.0f), 9.0f, style.borderWidth);
+}
+
 void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
     juce::Graphics::ScopedSaveState state(g);
     if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
@@ -157,8 +169,12 @@ void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
     card.noteDot.paint(g);
     card.badge.paint(g);
     card.note.paint(g);
-    for (const auto& meter : card.meters) paintMeterRow(g, meter.area, meter.meter, card.presentation);
-    {
+    // A repaint of one part leaves the others out.
+    const auto visible = g.getClipBounds().toFloat();
+    for (const auto& meter : card.meters) {
+        if (meter.area.intersects(visible)) paintMeterRow(g, meter.area, meter.meter, card.presentation);
+    }
+    if (card.eventBox.intersects(visible)) {
         juce::Graphics::ScopedSaveState clip(g);
         g.reduceClipRegion(card.eventBox.toNearestInt());
         for (const auto& line : card.events) {
@@ -171,14 +187,15 @@ void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
     if (card.style.opacity < 1.0f) g.endTransparencyLayer();
 }
 
-bool ColumnBackdropKey::operator==(const ColumnBackdropKey& other) const = default;
-
-ColumnBackdropKey ColumnBackdropKey::of(const ColumnCardModel& card, float scale) {
-    return {card.card, card.style, card.programBox, card.programBorder, card.noteBox, card.eventBox, card.eventBorder, scale};
+ColumnBodyKey ColumnBodyKey::of(const ColumnCardModel& card, float scale) {
+    return {card.card, card.style.background, card.style.opacity, card.programBox, card.programBorder, card.noteBox, card.eventBox, card.eventBorder,
+            scale};
 }
 
 void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card) {
-    paintColumnCardBackdrop(g, card);
+    paintColumnCardGlow(g, card);
+    paintColumnCardBody(g, card);
+    paintColumnCardBorder(g, card);
     paintColumnCardContent(g, card);
 }
 

@@ -9,14 +9,18 @@ namespace torvane {
 // The pieces of the multi-channel panel, painted from their models. Cards paint in their own
 // coordinates; their glow reaches outside the card by its radius.
 void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card);
-// The two layers of a column card: what stays while the channel plays (frame, glow, box
-// backgrounds), which a component may keep as an image, and the content drawn over it.
-void paintColumnCardBackdrop(juce::Graphics& g, const ColumnCardModel& card);
+// The layers of a column card, painted in this order: its glow and its body (fill and box
+// backgrounds: what stays while the channel plays, which a component may keep as an image),
+// then its border and the content over them.
+void paintColumnCardGlow(juce::Graphics& g, const ColumnCardModel& card);
+void paintColumnCardBody(juce::Graphics& g, const ColumnCardModel& card);
+void paintColumnCardBorder(juce::Graphics& g, const ColumnCardModel& card);
 void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card);
-// What the backdrop depends on.
-struct ColumnBackdropKey {
+// What the body depends on.
+struct ColumnBodyKey {
     juce::Rectangle<float> card;
-    MonitorCardStyle style;
+    juce::Colour background;
+    float opacity = 1.0f;
     juce::Rectangle<float> programBox;
     juce::Colour programBorder;
     juce::Rectangle<float> noteBox;
@@ -24,8 +28,8 @@ struct ColumnBackdropKey {
     juce::Colour eventBorder;
     float scale = 1.0f;
 
-    bool operator==(const ColumnBackdropKey& other) const;
-    static ColumnBackdropKey of(const ColumnCardModel& card, float scale);
+    friend bool operator==(const ColumnBodyKey&, const ColumnBodyKey&) = default;
+    static ColumnBodyKey of(const ColumnCardModel& card, float scale);
 };
 void paintRowCard(juce::Graphics& g, const RowCardModel& row);
 // A meter as a column's row: bend from the centre, a switch with its pill, or a plain bar.

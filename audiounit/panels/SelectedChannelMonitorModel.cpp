@@ -178,11 +178,19 @@ float SelectedChannelMonitorModel::naturalHeight(const SelectedChannelMonitorSna
 }
 
 void SelectedChannelMonitorModel::paint(juce::Graphics& g) const {
+    paintBackdrop(g);
+    paintContent(g);
+}
+
+void SelectedChannelMonitorModel::paintBackdrop(juce::Graphics& g) const {
     paintCardGlow(g, panel, cornerRadius, glow, glowRadius);
     g.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), panel.getTopLeft(), MIDIPalette::dark056(), panel.getBottomRight(), false));
     g.fillRoundedRectangle(panel, cornerRadius);
     g.setColour(tint);
     g.fillRoundedRectangle(panel, cornerRadius);
+}
+
+void SelectedChannelMonitorModel::paintContent(juce::Graphics& g) const {
     {
         juce::Graphics::ScopedSaveState state(g);
         juce::Path clip;

@@ -57,6 +57,10 @@ struct SelectedChannelMonitorModel {
     // The panel's height without a layout and without filling: its content, the list at least 208.
     static float naturalHeight(const SelectedChannelMonitorSnapshot& snapshot, float width);
     void paint(juce::Graphics& g) const;
+    // The two layers of paint(): the glow, gradient and tint, which stay while values change, and
+    // everything over them.
+    void paintBackdrop(juce::Graphics& g) const;
+    void paintContent(juce::Graphics& g) const;
 };
 
 } // namespace torvane

@@ -1,5 +1,7 @@
 #include "audiounit/panels/SelectedChannelMonitorView.h"
 
+#include "audiounit/panels/BandedImage.h"
+#include "audiounit/panels/PanelChanges.h"
 #include "ui/JuceText.h"
 
 namespace torvane {
@@ -18,8 +20,15 @@ void SelectedChannelMonitorView::setSnapshot(SelectedChannelMonitorSnapshot snap
     layout_ = rollingEventLayout;
     fills_ = fillsAvailableHeight;
     if (same) return;
+    const auto before = model_;
     rebuild();
-    repaint();
+    // Only the parts whose pixels changed.
+    const auto changes = PanelChanges::between(before, model_);
+    if (changes.whole) {
+        repaint();
+        return;
+    }
+    for (const auto& area : changes.areas) repaint(area.getSmallestIntegerContainer());
 }
 
 void SelectedChannelMonitorView::resized() { rebuild(); }
@@ -42,7 +51,24 @@ void SelectedChannelMonitorView::rebuild() {
     dot_.setVisible(dot);
 }
 
-void SelectedChannelMonitorView::paint(juce::Graphics& g) { model_.paint(g); }
+void SelectedChannelMonitorView::paint(juce::Graphics& g) {
+    paintBackdrop(g);
+    model_.paintContent(g);
+}
+
+void SelectedChannelMonitorView::paintBackdrop(juce::Graphics& g) {
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const BackdropKey key{model_.panel, model_.cornerRadius, model_.glowRadius, scale, model_.glow, model_.tint};
+    if (backdropKey_ != key) {
+        backdrop_ = juce::Image(juce::Image::ARGB, std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale)),
+                                std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale)), true);
+        juce::Graphics image(backdrop_);
+        image.addTransform(juce::AffineTransform::scale(scale));
+        model_.paintBackdrop(image);
+        backdropKey_ = key;
+    }
+    drawImageWithinClip(g, backdrop_, scale);
+}
 
 juce::String SelectedChannelMonitorView::getTooltip() {
     if (!model_.nameTooltip) return {};

@@ -28,6 +28,7 @@ public:
 
 private:
     void rebuild();
+    void paintBackdrop(juce::Graphics& g);
 
     SelectedChannelMonitorSnapshot snapshot_;
     float cornerRadius_ = 8.0f;
@@ -36,6 +37,15 @@ private:
     SelectedChannelMonitorModel model_;
     AccessiblePiece identity_{juce::AccessibilityRole::staticText};
     AccessiblePiece dot_{juce::AccessibilityRole::image};
+    // The backdrop layer, drawn once per look and size.
+    juce::Image backdrop_;
+    struct BackdropKey {
+        juce::Rectangle<float> panel;
+        float cornerRadius = 0.0f, glowRadius = 0.0f, scale = 0.0f;
+        juce::Colour glow, tint;
+        friend bool operator==(const BackdropKey&, const BackdropKey&) = default;
+    };
+    std::optional<BackdropKey> backdropKey_;
 };
 
 } // namespace torvane

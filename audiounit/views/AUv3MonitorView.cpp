@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "audiounit/engine/MonitorSelectionRules.h"
+#include "audiounit/panels/BandedImage.h"
+#include "audiounit/panels/layout/MonitorChannelRules.h"
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
 #include "audiounit/views/layout/VisibleChannelSelection.h"
 #include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
@@ -26,7 +28,9 @@ PluginButtonColours accentSet(juce::Colour colour, double fill, double outline, 
 class DroppedLine final : public juce::Component {
 public:
     void setCount(std::uint64_t count) {
-        text_ = monitor_view::droppedEventsText(count);
+        auto text = monitor_view::droppedEventsText(count);
+        if (text == text_) return;
+        text_ = std::move(text);
         setTitle(toJuce(text_));
         repaint();
     }
@@ -49,11 +53,21 @@ private:
 class AUv3MonitorView::Card final : public juce::Component {
 public:
     explicit Card(float cornerRadius) : cornerRadius_(cornerRadius) {}
+    // The gradient is drawn once per size and scale, then copied: the pill's breathing repaints
+    // the card behind it a dozen times a second.
     void paint(juce::Graphics& g) override {
-        const auto area = getLocalBounds().toFloat();
-        g.setGradientFill(juce::ColourGradient(juce::Colour::fromFloatRGBA(0.1f, 0.108f, 0.124f, 1.0f), 0.0f, 0.0f, MIDIPalette::dark075(), 0.0f,
-                                               area.getHeight(), false));
-        g.fillRoundedRectangle(area, cornerRadius_);
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int w = juce::roundToInt(static_cast<float>(getWidth()) * scale), h = juce::roundToInt(static_cast<float>(getHeight()) * scale);
+        if (face_.getWidth() != w || face_.getHeight() != h) {
+            face_ = juce::Image(juce::Image::ARGB, std::max(w, 1), std::max(h, 1), true);
+            juce::Graphics image(face_);
+            image.addTransform(juce::AffineTransform::scale(scale));
+            const auto area = getLocalBounds().toFloat();
+            image.setGradientFill(juce::ColourGradient(juce::Colour::fromFloatRGBA(0.1f, 0.108f, 0.124f, 1.0f), 0.0f, 0.0f, MIDIPalette::dark075(),
+                                                       0.0f, area.getHeight(), false));
+            image.fillRoundedRectangle(area, cornerRadius_);
+        }
+        drawImageWithinClip(g, face_, scale);
     }
     void paintOverChildren(juce::Graphics& g) override {
         g.setColour(MIDIPalette::white13());
@@ -62,6 +76,7 @@ public:
 
 private:
     float cornerRadius_;
+    juce::Image face_;
 };
 
 int AUv3MonitorView::liveCount() { return liveViews.load(); }
@@ -83,6 +98,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     const bool inspector = variant_ == AUv3ProductVariant::inspector;
     column_.addChildComponent(inspector_);
     column_.addChildComponent(matrix_);
+    matrix_.setSurroundingColour(MIDIPalette::dark035());
     (inspector ? static_cast<juce::Component&>(inspector_) : matrix_).setVisible(true);
     for (auto* control : std::initializer_list<juce::Component*>{&pill_, &pause_, &clear_, &panic_, &settings_, &channels_}) {
         header_->addAndMakeVisible(*control);
@@ -145,11 +161,14 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     };
 
     storeChanges_ = store.subscribe([this](const AUv3MonitorStore::State&) { update(); });
-    pillTick_ = services_.scheduler.repeatEvery(80ms, [this] { updatePill(); });
-    update();
+    frame_ = juce::VBlankAttachment(this, [this] {
+        if (pending_) refresh();
+    });
+    refresh();
 }
 
 AUv3MonitorView::~AUv3MonitorView() {
+    frame_ = juce::VBlankAttachment();
     pillTick_.cancel();
     storeChanges_ = Subscription();
     if (sheet_) sheet_->close();
@@ -160,7 +179,7 @@ AUv3MonitorView::~AUv3MonitorView() {
 
 void AUv3MonitorView::setActiveSheet(std::optional<SheetDestination> sheet) {
     activeSheet_ = sheet;
-    update();
+    refresh();
 }
 
 void AUv3MonitorView::syncSheet() {
@@ -201,7 +220,7 @@ void AUv3MonitorView::syncSheet() {
 
 void AUv3MonitorView::act(std::function<void()> action) {
     action();
-    update();
+    refresh();
 }
 
 juce::Component* AUv3MonitorView::control(const juce::String& label) {
@@ -224,7 +243,29 @@ void AUv3MonitorView::updatePill() {
     pill_.setModel(StatusPillModel::make(pillConditions(), now, arrangement_.compactPill, services_.reduceMotion));
 }
 
+// The pill's tick runs while it breathes (waiting, with motion) and stops while it stands still.
+void AUv3MonitorView::syncPillTick() {
+    const bool breathing = pill_.model().waiting && !services_.reduceMotion;
+    if (breathing && !pillTick_.isActive()) {
+        pillTick_ = services_.scheduler.repeatEvery(80ms, [this] { updatePill(); });
+    } else if (!breathing && pillTick_.isActive()) {
+        pillTick_.cancel();
+    }
+}
+
 void AUv3MonitorView::update() {
+    pending_ = true;
+    // Off screen there are no frames: the parts follow at once. An open sheet's fields follow at
+    // once too: what it shows is committed from them.
+    if (getPeer() == nullptr) {
+        refresh();
+    } else if (sheet_) {
+        syncSheet();
+    }
+}
+
+void AUv3MonitorView::refresh() {
+    pending_ = false;
     auto& store = services_.store;
     const auto& state = store.state();
     const auto& settings = state.monitorSettings;
@@ -263,21 +304,54 @@ void AUv3MonitorView::update() {
     }
     droppedCount_ = state.observedDroppedHostMIDIEventCount;
     if (droppedCount_ > 0) static_cast<DroppedLine&>(*dropped_).setCount(droppedCount_);
-    layOut();
+    readPanel();
+    if (laidOut_ != layoutKey()) layOut();
+    refreshPanel();
     updatePill();
+    syncPillTick();
     syncSheet();
 }
 
 void AUv3MonitorView::resized() {
     if (sheet_) sheet_->setBounds(getLocalBounds());
-    layOut();
+    readPanel();
+    if (laidOut_ != layoutKey()) layOut();
+    refreshPanel();
     updatePill();  // its form follows the width
+    syncPillTick();
+}
+
+void AUv3MonitorView::readPanel() {
+    if (variant_ == AUv3ProductVariant::inspector) snapshot_ = services_.store.selectedChannelSnapshot();
+}
+
+AUv3MonitorView::LayoutKey AUv3MonitorView::layoutKey() {
+    const auto& store = services_.store;
+    const auto& state = store.state();
+    LayoutKey key;
+    key.width = getWidth();
+    key.height = getHeight();
+    key.dropped = state.observedDroppedHostMIDIEventCount > 0;
+    if (variant_ == AUv3ProductVariant::inspector) {
+        key.selectorShown = channelSelectorExpanded_;
+        key.fillsHeight = state.isAllChannelsModeEnabled;
+        // The panel's natural height follows its rows (watched controllers, listed events).
+        if (!key.fillsHeight) {
+            const float width = f(monitor_view::contentWidth(variant_, key.width));
+            if (!naturalHeight_ || naturalHeight_->width != width || !(naturalHeight_->snapshot == snapshot_)) {
+                naturalHeight_ = NaturalHeight{snapshot_, width, SelectedChannelMonitorModel::naturalHeight(snapshot_, width)};
+            }
+            key.inspectorHeight = naturalHeight_->height;
+        }
+    } else {
+        key.watchedControllers = state.monitorSettings.watchedCCNumbers.size();
+    }
+    return key;
 }
 
 void AUv3MonitorView::layOut() {
-    auto& store = services_.store;
-    const auto& state = store.state();
-    const auto& settings = state.monitorSettings;
+    const auto key = layoutKey();
+    laidOut_ = key;
     const bool inspector = variant_ == AUv3ProductVariant::inspector;
     const double width = getWidth();
     const double height = getHeight();
@@ -289,6 +363,9 @@ void AUv3MonitorView::layOut() {
     const float transportSpacing = inspector ? 2.0f : 6.0f;
     const float pillWidth = arrangement_.compactPill ? services_.metrics.compactStatusPillWidth : services_.metrics.fullStatusPillWidth;
     const int m = StatusPillView::glowMargin;
+    // Every card stands at the column's left edge, the column centred when narrower than the editor.
+    const int padding = variant_ == AUv3ProductVariant::matrix16 ? 6 : 10;
+    const float columnX = f(std::max(padding, static_cast<int>((width - contentWidth_) / 2.0)));
 
     // Header card: rows of controls inside 6 × 5 padding.
     const float inner = cw - 12.0f;
@@ -347,9 +424,9 @@ void AUv3MonitorView::layOut() {
 
     // The column.
     float columnY = 10.0f;
-    header_->setBounds(juce::Rectangle<float>(0, columnY, cw, headerHeight).toNearestInt());
+    header_->setBounds(juce::Rectangle<float>(columnX, columnY, cw, headerHeight).toNearestInt());
     columnY += headerHeight + 6.0f;
-    const bool selectorShown = inspector && channelSelectorExpanded_;
+    const bool selectorShown = key.selectorShown;
     selectorCard_->setVisible(selectorShown);
     if (selectorShown) {
         const float cell = (cw - 10.0f - 3 * 4.0f) / 4.0f;
@@ -358,77 +435,92 @@ void AUv3MonitorView::layOut() {
                   5.0f + static_cast<float>(i / 4) * 26.0f, cell, 22);
         }
         const float cardHeight = 5.0f + 4 * 22.0f + 3 * 4.0f + 5.0f;
-        selectorCard_->setBounds(juce::Rectangle<float>(0, columnY, cw, cardHeight).toNearestInt());
+        selectorCard_->setBounds(juce::Rectangle<float>(columnX, columnY, cw, cardHeight).toNearestInt());
         columnY += cardHeight + 6.0f;
     }
-    const bool dropped = droppedCount_ > 0;
+    const bool dropped = key.dropped;
     const float droppedHeight = dropped ? 28.0f + 6.0f : 0.0f;
     float panelHeight = 0.0f;
     if (inspector) {
-        const auto snapshot = store.selectedChannelSnapshot();
-        const bool fills = state.isAllChannelsModeEnabled;
         const float panelWidth = cw + 2.0f * SelectedChannelMonitorView::glowMargin;
-        if (fills) {
+        if (key.fillsHeight) {
             panelHeight = std::max(f(height - 20.0) - columnY + 10.0f - droppedHeight, SelectedChannelMonitorModel::minimumEventSectionHeight + 14.0f);
         } else {
-            panelHeight = SelectedChannelMonitorModel::naturalHeight(snapshot, cw);
+            panelHeight = key.inspectorHeight;
         }
-        inspector_.setBounds(juce::Rectangle<float>(-f(SelectedChannelMonitorView::glowMargin), columnY - f(SelectedChannelMonitorView::glowMargin), panelWidth,
-                                                    panelHeight + 2.0f * SelectedChannelMonitorView::glowMargin)
+        inspector_.setBounds(juce::Rectangle<float>(columnX - f(SelectedChannelMonitorView::glowMargin), columnY - f(SelectedChannelMonitorView::glowMargin),
+                                                    panelWidth, panelHeight + 2.0f * SelectedChannelMonitorView::glowMargin)
                                  .toNearestInt());
-        inspector_.setSnapshot(snapshot, services_.metrics.panelCornerRadius, std::nullopt, fills);
     } else {
         // The rest of the column, measured: the padding, the header, the spacings, the warning and the
         // panel's own title line and padding.
         const double frame = MultiChannelMonitorModel::panelHeightFor(0.0);
         const double rest = columnY + droppedHeight + 10.0 + frame;
-        const auto watched = store.watchedControllerDefinitions();
-        const double area = monitor_view::matrixPanelHeight(watched.size(), height, rest);
-        MultiChannelMonitorInputs in;
-        in.title = monitor_view::matrixTitle(settings.visibleChannels);
-        in.layout = settings.multiChannelLayout;
-        in.channelNumbers = monitor_view::multiChannelChannelNumbers(settings, variant_);
-        in.channelStates = &state.core.channelStates;
-        in.meters.watchedControllers = watched;
-        in.meters.showEmptyCCRows = true;
-        in.meters.sourcePitchBendRange = settings.sourcePitchBendRange;
-        in.meters.pitchBendMeterDisplayRange = settings.pitchBendMeterDisplayRange;
-        in.meters.usesAdvancedPitchBendMeterScaling = settings.advancedPitchBendMeterScalingEnabled;
-        in.meters.controllerLabel = [&store](const MIDIControllerDefinition& d) {
-            return shortControllerLabel(d.number, store.monitorSettings().watchedCCLabelStyle);
-        };
-        in.eventDisplayFilters = {settings.showNoteEvents,    settings.showControlChangeEvents, settings.showProgramChangeEvents,
-                                  settings.showPitchBendEvents, settings.showPressureEvents,     settings.showSystemEvents};
-        in.visualNow = store.clock().now();
-        in.panelHeight = area;
-        in.panelCornerRadius = services_.metrics.panelCornerRadius;
-        in.presentation = MultiChannelMonitorPresentation::matrixAU;
-        if (variant_ == AUv3ProductVariant::matrix16) in.horizontalMetrics = MultiChannelMonitorHorizontalMetrics{100, 120, 8, 132, true};
-        in.channelLabel = [&store](std::int64_t channel) { return lookupChannelLabel(channel, store.monitorSettings().channelLabels); };
-        in.eventDisplayText = [&store](const MIDIEvent& event) {
-            return AUv3MonitorStore::eventTypeLabel(event, store.monitorSettings().sourcePitchBendRange);
-        };
+        const double area = monitor_view::matrixPanelHeight(key.watchedControllers, height, rest);
+        matrixArea_ = f(area);
         panelHeight = f(MultiChannelMonitorModel::panelHeightFor(area));
-        matrix_.setBounds(juce::Rectangle<float>(0, columnY, cw, panelHeight).toNearestInt());
-        matrix_.setInputs(std::move(in));
+        matrix_.setBounds(juce::Rectangle<float>(columnX, columnY, cw, panelHeight).toNearestInt());
     }
     columnY += panelHeight;
     dropped_->setVisible(dropped);
     if (dropped) {
         columnY += 6.0f;
-        dropped_->setBounds(juce::Rectangle<float>(0, columnY, cw, 28).toNearestInt());
+        dropped_->setBounds(juce::Rectangle<float>(columnX, columnY, cw, 28).toNearestInt());
         columnY += 28.0f;
     }
     viewport_.setBounds(getLocalBounds());
-    const int padding = variant_ == AUv3ProductVariant::matrix16 ? 6 : 10;
-    const int columnX = std::max(padding, static_cast<int>((width - contentWidth_) / 2.0));
     column_.setBounds(0, 0, std::max(getWidth(), static_cast<int>(contentWidth_) + 2 * padding), static_cast<int>(std::ceil(columnY + 10.0f)));
-    // Every card stands at the column's left edge, the column centred when narrower than the editor.
-    header_->setTopLeftPosition(columnX, header_->getY());
-    selectorCard_->setTopLeftPosition(columnX, selectorCard_->getY());
-    inspector_.setTopLeftPosition(columnX - SelectedChannelMonitorView::glowMargin, inspector_.getY());
-    matrix_.setTopLeftPosition(columnX, matrix_.getY());
-    dropped_->setTopLeftPosition(columnX, dropped_->getY());
+}
+
+// The panel's values: the inspector's snapshot, or the matrix's inputs when anything its model reads
+// changed (the states, the settings, or a channel's activity passing from fresh to recent to idle).
+void AUv3MonitorView::refreshPanel() {
+    auto& store = services_.store;
+    const auto& state = store.state();
+    const auto& settings = state.monitorSettings;
+    if (variant_ == AUv3ProductVariant::inspector) {
+        inspector_.setSnapshot(snapshot_, services_.metrics.panelCornerRadius, std::nullopt, state.isAllChannelsModeEnabled);
+        return;
+    }
+    MultiChannelMonitorInputs in;
+    in.channelNumbers = monitor_view::multiChannelChannelNumbers(settings, variant_);
+    in.visualNow = store.clock().now();
+    std::vector<int> activities;
+    for (const auto channel : in.channelNumbers) {
+        const auto found = state.core.channelStates.find(channel);
+        const ChannelState* channelState = found == state.core.channelStates.end() ? nullptr : &found->second;
+        // A held channel is fresh or not as well.
+        activities.push_back(2 * static_cast<int>(monitor_channel::activity(channelState, in.visualNow)) +
+                             (monitor_channel::isFresh(channelState, in.visualNow) ? 1 : 0));
+    }
+    if (matrixShown_ && matrixShown_->area == matrixArea_ && matrixShown_->width == matrix_.getWidth() && matrixShown_->activities == activities &&
+        matrixShown_->settings == settings && matrixShown_->states == state.core.channelStates) {
+        return;
+    }
+    matrixShown_ = MatrixKey{matrixArea_, matrix_.getWidth(), settings, state.core.channelStates, std::move(activities)};
+    const auto watched = store.watchedControllerDefinitions();
+    in.title = monitor_view::matrixTitle(settings.visibleChannels);
+    in.layout = settings.multiChannelLayout;
+    in.channelStates = &state.core.channelStates;
+    in.meters.watchedControllers = watched;
+    in.meters.showEmptyCCRows = true;
+    in.meters.sourcePitchBendRange = settings.sourcePitchBendRange;
+    in.meters.pitchBendMeterDisplayRange = settings.pitchBendMeterDisplayRange;
+    in.meters.usesAdvancedPitchBendMeterScaling = settings.advancedPitchBendMeterScalingEnabled;
+    in.meters.controllerLabel = [&store](const MIDIControllerDefinition& d) {
+        return shortControllerLabel(d.number, store.monitorSettings().watchedCCLabelStyle);
+    };
+    in.eventDisplayFilters = {settings.showNoteEvents,    settings.showControlChangeEvents, settings.showProgramChangeEvents,
+                              settings.showPitchBendEvents, settings.showPressureEvents,     settings.showSystemEvents};
+    in.panelHeight = matrixArea_;
+    in.panelCornerRadius = services_.metrics.panelCornerRadius;
+    in.presentation = MultiChannelMonitorPresentation::matrixAU;
+    if (variant_ == AUv3ProductVariant::matrix16) in.horizontalMetrics = MultiChannelMonitorHorizontalMetrics{100, 120, 8, 132, true};
+    in.channelLabel = [&store](std::int64_t channel) { return lookupChannelLabel(channel, store.monitorSettings().channelLabels); };
+    in.eventDisplayText = [&store](const MIDIEvent& event) {
+        return AUv3MonitorStore::eventTypeLabel(event, store.monitorSettings().sourcePitchBendRange);
+    };
+    matrix_.setInputs(std::move(in));
 }
 
 void AUv3MonitorView::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::dark035()); }

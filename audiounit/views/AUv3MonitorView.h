@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -28,8 +29,9 @@ struct AUv3MonitorViewMetrics {
 
 // The plugin's whole face: one column with the header card (status pill and controls), the
 // inspector's channel selector when open, the monitor panel and, while host MIDI was dropped, a
-// warning line. It reads the store on the message thread through one subscription; the pill alone
-// repaints every 0.08 s.
+// warning line. It reads the store on the message thread through one subscription, at most once a
+// display frame: the column is laid out again only when its sizes or rows change, and each part
+// repaints only what changed in it. The pill alone ticks every 0.08 s, and only while it breathes.
 class AUv3MonitorView final : public juce::Component {
 public:
     enum class SheetDestination { settings, visibleChannels };
@@ -67,10 +69,37 @@ public:
 private:
     class Card;
 
+    // What the column's layout depends on: a layout runs when this changes, never for a value.
+    struct LayoutKey {
+        int width = 0, height = 0;
+        bool selectorShown = false;
+        bool dropped = false;
+        bool fillsHeight = false;
+        float inspectorHeight = 0.0f;
+        std::size_t watchedControllers = 0;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    // What the matrix panel's model depends on besides the layout.
+    struct MatrixKey {
+        float area = 0.0f;
+        int width = 0;
+        AUv3MonitorSettings settings;
+        std::map<std::int64_t, ChannelState> states;
+        std::vector<int> activities;  // each shown channel's activity and freshness
+    };
+
+    // A store publication: read at the next display frame (at once while not on screen).
     void update();
+    // Reads the store into every part now.
+    void refresh();
     void updatePill();
+    void syncPillTick();
     void syncSheet();
+    // The inspector's snapshot of the store, read once per refresh.
+    void readPanel();
+    LayoutKey layoutKey();
     void layOut();
+    void refreshPanel();
     void act(std::function<void()> action);
     StatusPillModel::Conditions pillConditions() const;
 
@@ -99,6 +128,18 @@ private:
     MultiChannelMonitorView matrix_;
     std::unique_ptr<juce::Component> dropped_;
     std::uint64_t droppedCount_ = 0;
+    std::optional<LayoutKey> laidOut_;
+    float matrixArea_ = 0.0f;  // the matrix panel's layout area
+    std::optional<MatrixKey> matrixShown_;
+    SelectedChannelMonitorSnapshot snapshot_;
+    struct NaturalHeight {
+        SelectedChannelMonitorSnapshot snapshot;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    std::optional<NaturalHeight> naturalHeight_;
+    bool pending_ = false;
+    juce::VBlankAttachment frame_;
 
     std::unique_ptr<SheetHost> sheet_;
     std::optional<SheetDestination> shownSheet_;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace torvane {
+
+// Draws an image kept at `scale` (physical pixels per unit) at `origin`, band by band, leaving out
+// the bands that lie outside the clip region: a repaint of one row of a tall card then copies that
+// row's band, not the whole image (JUCE's software renderer builds its clip over the whole image
+// otherwise). The image is drawn at full opacity.
+void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin = {});
+
+} // namespace torvane

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "audiounit/views/AUv3MonitorView.h"
+#include "tests/support/JuceGuiTest.h"
+#include "tools/view_gallery/InspectorStoreRig.h"
+
+namespace torvane {
+namespace {
+
+// The editor's whole view on screen inside a frame that notes every area the window repaints:
+// whatever part of the view repaints, the frame's paintOverChildren sees its clip.
+class RepaintProbe final : public juce::Component {
+public:
+    RepaintProbe(InspectorStoreRig& rig, int width, int height)
+        : view(AUv3MonitorView::Services{rig.store(), rig.scheduler(), {}}) {
+        setOpaque(true);
+        view.setBounds(0, 0, width, height);
+        addAndMakeVisible(view);
+        setBounds(0, 0, width, height);
+        addToDesktop(0);
+        setVisible(true);
+    }
+    ~RepaintProbe() override { removeFromDesktop(); }
+
+    void paint(juce::Graphics&) override {}
+    void paintOverChildren(juce::Graphics& g) override { repainted.push_back(g.getClipBounds()); }
+
+    // Until the first paints are over (a busy machine delivers exposes late).
+    void settle() {
+        testing::runMessageLoop(200);
+        for (int i = 0; i < 30 && !repainted.empty(); ++i) {
+            repainted.clear();
+            testing::runMessageLoop(150);
+        }
+        repainted.clear();
+    }
+    // The areas repainted after `change`, in the view's coordinates.
+    std::vector<juce::Rectangle<int>> repaintsOf(const std::function<void()>& change) {
+        repainted.clear();
+        change();
+        testing::runMessageLoop(250);
+        return repainted;
+    }
+
+    AUv3MonitorView view;
+    std::vector<juce::Rectangle<int>> repainted;
+};
+
+juce::Rectangle<int> boundsInView(juce::Component& part, AUv3MonitorView& view) {
+    return view.getLocalArea(&part, part.getLocalBounds());
+}
+
+std::string describe(const std::vector<juce::Rectangle<int>>& areas) {
+    std::string text;
+    for (const auto& area : areas) text += area.toString().toStdString() + "; ";
+    return text.empty() ? "nothing" : text;
+}
+
+bool allInside(const std::vector<juce::Rectangle<int>>& areas, juce::Rectangle<int> bounds) {
+    return std::all_of(areas.begin(), areas.end(), [&](const auto& area) { return bounds.contains(area); });
+}
+
+class MonitorViewRepaintTest : public testing::JuceGuiTest {};
+
+// A late expose from the X server repaints everything now and then; a view that repaints more than
+// it should does so every time, so three tries tell the two apart.
+template <typename Check>
+bool withinThreeTries(Check check) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (check(attempt)) return true;
+    }
+    return false;
+}
+
+TEST_F(MonitorViewRepaintTest, AControllerChangeOnOneChannelRepaintsOnlyThatChannelsCard) {
+    InspectorStoreRig rig(AUv3ProductVariant::matrix16);
+    for (std::uint8_t channel = 0; channel < 16; ++channel) rig.play({static_cast<std::uint8_t>(0xB0 | channel), 7, 40});
+    rig.wait(6.0);  // every channel idle: none changes its look while the test plays
+    rig.play({0xB2, 7, 50});
+    RepaintProbe probe(rig, 2204, 760);
+    probe.settle();
+    auto* card = probe.view.matrixPanel().card(3);
+    ASSERT_NE(card, nullptr);
+    const auto cardBounds = boundsInView(*card, probe.view);
+    std::vector<juce::Rectangle<int>> areas;
+    EXPECT_TRUE(withinThreeTries([&](int attempt) {
+        areas = probe.repaintsOf([&] { rig.play({0xB2, 7, static_cast<std::uint8_t>(90 + attempt)}); });
+        return !areas.empty() && allInside(areas, cardBounds);
+    })) << "channel 3's card is " << cardBounds.toString() << ", repainted: " << describe(areas);
+}
+
+TEST_F(MonitorViewRepaintTest, AControllerChangeInTheInspectorRepaintsOnlyThePanel) {
+    InspectorStoreRig rig(AUv3ProductVariant::inspector);
+    rig.play({0xB0, 7, 40});
+    RepaintProbe probe(rig, 400, 900);
+    probe.settle();
+    const auto panel = boundsInView(probe.view.inspectorPanel(), probe.view);
+    std::vector<juce::Rectangle<int>> areas;
+    EXPECT_TRUE(withinThreeTries([&](int attempt) {
+        areas = probe.repaintsOf([&] { rig.play({0xB0, 7, static_cast<std::uint8_t>(90 + attempt)}); });
+        return !areas.empty() && allInside(areas, panel);
+    })) << "the panel is " << panel.toString() << ", repainted: " << describe(areas);
+}
+
+TEST_F(MonitorViewRepaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
+    for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::inspector}) {
+        InspectorStoreRig rig(variant);
+        RepaintProbe probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 2204, 760);
+        probe.settle();
+        ASSERT_TRUE(probe.view.statusPill().model().waiting);
+        const auto pill = boundsInView(probe.view.statusPill(), probe.view);
+        std::vector<juce::Rectangle<int>> areas;
+        EXPECT_TRUE(withinThreeTries([&](int) {
+            areas = probe.repaintsOf([&] {
+                // A second of drains and pill ticks, in frames.
+                for (int tick = 0; tick < 20; ++tick) {
+                    rig.wait(0.05);
+                    testing::runMessageLoop(20);
+                }
+            });
+            return !areas.empty() && allInside(areas, pill);
+        })) << "the pill is " << pill.toString() << ", repainted: " << describe(areas);
+    }
+}
+
+TEST_F(MonitorViewRepaintTest, APublicationThatChangesNothingRepaintsNothing) {
+    for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
+        InspectorStoreRig rig(variant);
+        rig.play({0x90, 60, 100});
+        rig.play({0xB1, 1, 64});
+        rig.store().setPaused(true);  // the pill stands still
+        RepaintProbe probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 1400, 760);
+        probe.settle();
+        const auto before = rig.store().changeCount();
+        std::vector<juce::Rectangle<int>> areas;
+        EXPECT_TRUE(withinThreeTries([&](int) {
+            areas = probe.repaintsOf([&] { rig.store().setPaused(true); });
+            return areas.empty();
+        })) << "repainted: " << describe(areas);
+        EXPECT_GT(rig.store().changeCount(), before) << "the store did not publish";
+    }
+}
+
+} // namespace
+} // namespace torvane

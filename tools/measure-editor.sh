@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Measures what an open plugin editor costs: each LV2 build of the plugin in jalv.gtk3 with its
+# editor shown on a private Xvfb display, beside the same build in the console jalv without an
+# editor, on a private JACK server (dummy driver, 48 kHz / 128 frames): idle, and under a flood of
+# 1,000 and 10,000 three-byte channel messages a second over all sixteen channels (midi_flood).
+# Prints the host's CPU in percent of one core for each case, and the editor's extra cost.
+#
+#   tools/measure-editor.sh [seconds per measurement, default 15] [build folder, default build]
+#
+# Needs the plugins and tools/measure_app/midi_flood built; installs what is missing (jalv, jackd2,
+# Xvfb). Judges nothing: the numbers are read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-15}
+build=${2:-build}
+flood="$build/tools/measure_app/midi_flood"
+
+# shellcheck source=tools/install-deps.sh
+source tools/install-deps.sh
+torvane_install_deps
+
+[ -x "$flood" ] || { echo "missing $flood: build first" >&2; exit 1; }
+lv2_path=""
+for build_name in x1 x8 x16; do
+  bundle=$(find "$build/audiounit/plugins/Torvane_${build_name}_artefacts" -type d -name "Torvane ${build_name}.lv2" | head -1)
+  [ -n "$bundle" ] || { echo "no LV2 bundle of Torvane ${build_name} under $build: build first" >&2; exit 1; }
+  lv2_path="$lv2_path:$(cd "$(dirname "$bundle")" && pwd)"
+done
+export LV2_PATH="${lv2_path#:}"
+uri_base=$(grep -h -o 'https\?://[^>]*/x16' "$build"/audiounit/plugins/Torvane_x16_artefacts/*/LV2/*.lv2/manifest.ttl | head -1)
+uri_base=${uri_base%/x16}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=$(( 500 + $$ % 200 ))
+Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$display"
+export JACK_DEFAULT_SERVER="torvane-measure-editor-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The console jalv runs while its standard input stays open: a FIFO this script holds open.
+mkfifo "$work/stdin"
+exec {hold}<>"$work/stdin"
+
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"; }
+
+# The first MIDI input port of a JACK client.
+midi_input() {
+  jack_lsp -t -p "$1" | awk '
+    /^[^ \t]/ { name = $0; next }
+    /properties:/ { input = ($0 ~ /input/); next }
+    /midi/ { if (input) { print name; exit } }'
+}
+
+# One measurement: a plugin in `host` (jalv or jalv.gtk3), fed `rate` messages a second (0: none).
+# Prints the CPU, or "-" when the host or its editor did not come up.
+measure() { # host name uri rate
+  local host=$1 name=$2 uri=$3 rate=$4 host_pid port="" shown=1
+  if [ "$host" = jalv ]; then
+    jalv -n "$name" "$uri" <"$work/stdin" >"$work/$name.log" 2>&1 &
+  else
+    jalv.gtk3 -n "$name" "$uri" >"$work/$name.log" 2>&1 &
+  fi
+  host_pid=$!
+  for _ in $(seq 150); do port=$(midi_input "$name"); [ -n "$port" ] && break; sleep 0.1; done
+  if [ "$host" = jalv.gtk3 ]; then
+    # The editor is open once a mapped window of the host has grown to the editor's size.
+    shown=0
+    for _ in $(seq 150); do
+      local window
+      for window in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null); do
+        [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, s, "x"); print (s[1] >= 300 && s[2] >= 300) }')" = 1 ] && shown=1
+      done
+      [ $shown = 1 ] && break
+      sleep 0.1
+    done
+  fi
+  local flood_pid=""
+  if [ -n "$port" ] && [ "$rate" -gt 0 ]; then
+    "$flood" "$rate" "$port" >/dev/null 2>&1 &
+    flood_pid=$!
+  fi
+  sleep 3
+  local before after
+  before=$(cpu_seconds "$host_pid")
+  sleep "$seconds"
+  after=$(cpu_seconds "$host_pid")
+  if [ -n "$flood_pid" ]; then kill -INT "$flood_pid" 2>/dev/null || true; wait "$flood_pid" 2>/dev/null || true; fi
+  kill "$host_pid" 2>/dev/null || true
+  wait "$host_pid" 2>/dev/null || true
+  if [ -z "$port" ] || [ $shown = 0 ]; then
+    echo "-"
+  else
+    awk -v a="$after" -v b="$before" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (a - b) / s }'
+  fi
+}
+
+printf "%-30s %9s %9s %9s   (%% of one core, %ss each; - = did not come up)\n" "plugin, host" "idle" "1k/s" "10k/s" "$seconds"
+for build_name in x16 x8 x1; do
+  uri="$uri_base/$build_name"
+  declare -A figures=()
+  for host in jalv jalv.gtk3; do
+    label="Torvane $build_name, $([ $host = jalv ] && echo "jalv, no editor" || echo "jalv.gtk3, editor")"
+    printf "%-30s" "$label"
+    for rate in 0 1000 10000; do
+      figures[$host.$rate]=$(measure "$host" "torvane_editor_$build_name" "$uri" "$rate")
+      printf " %9s" "${figures[$host.$rate]}"
+    done
+    echo
+  done
+  printf "%-30s" "  the editor's own share"
+  for rate in 0 1000 10000; do
+    awk -v e="${figures[jalv.gtk3.$rate]}" -v n="${figures[jalv.$rate]}" \
+      'BEGIN { if (e == "-" || n == "-") printf " %9s", "-"; else printf " %9.1f", e - n }'
+  done
+  echo
+  unset figures
+done
