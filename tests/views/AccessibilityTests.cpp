@@ -27,9 +27,15 @@ protected:
         return view;
     }
 
-    // The one element with the title, with its role; the test fails when there is none or more.
+    // The one element with the title, with its role; the test fails when there is none or more
+    // once the view has had up to two seconds to take in a store publication (it does so at the
+    // display's next frame).
     static juce::AccessibilityHandler& element(juce::Component& window, const juce::String& title, AccessibilityRole role) {
         auto* found = accessible(window, title);
+        for (int waited = 0; found == nullptr && waited < 2000; waited += 10) {
+            runMessageLoop(10);
+            found = accessible(window, title);
+        }
         if (found == nullptr) throw std::runtime_error("no single element \"" + title.toStdString() + "\"");
         EXPECT_EQ(found->getRole(), role) << title;
         return *found;
