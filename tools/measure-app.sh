@@ -21,24 +21,11 @@ for binary in "$app" "$build/tools/measure_app/midi_flood" "$build/tools/measure
   [ -x "$binary" ] || { echo "missing $binary: build first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=$(( 700 + $$ % 200 ))
-Xvfb ":$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-export JACK_DEFAULT_SERVER="torvane-measure-app-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=tools/measure-common.sh
+source tools/measure-common.sh
+measure_begin
+start_private_display 700 1920x1200
+start_private_jack torvane-measure-app
 
 export XDG_CONFIG_HOME="$work/config"
 "$build/tools/measure_app/write_startup_state" "$XDG_CONFIG_HOME/Torvane/defaults.json"
@@ -73,12 +60,7 @@ stop_peer() {
   for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -qE "^(MIDI monitor|gmidimonitor):" || break; sleep 0.1; done
 }
 
-cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat" 2>/dev/null || echo gone; }
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-percent() {
-  if [ "$1" = gone ] || [ "$2" = gone ]; then echo "gone"; return; fi
-  awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", (b - a) * 100 / s }'
-}
 
 # measure <label>: both programs' CPU over the phase's seconds.
 results=()

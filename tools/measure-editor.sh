@@ -20,40 +20,16 @@ source tools/install-deps.sh
 torvane_install_deps
 
 [ -x "$flood" ] || { echo "missing $flood: build first" >&2; exit 1; }
-lv2_path=""
-for build_name in x1 x8 x16; do
-  bundle=$(find "$build/audiounit/plugins/Torvane_${build_name}_artefacts" -type d -name "Torvane ${build_name}.lv2" | head -1)
-  [ -n "$bundle" ] || { echo "no LV2 bundle of Torvane ${build_name} under $build: build first" >&2; exit 1; }
-  lv2_path="$lv2_path:$(cd "$(dirname "$bundle")" && pwd)"
-done
-export LV2_PATH="${lv2_path#:}"
-uri_base=$(grep -h -o 'https\?://[^>]*/x16' "$build"/audiounit/plugins/Torvane_x16_artefacts/*/LV2/*.lv2/manifest.ttl | head -1)
-uri_base=${uri_base%/x16}
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=$(( 500 + $$ % 200 ))
-Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-export JACK_DEFAULT_SERVER="torvane-measure-editor-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=tools/measure-common.sh
+source tools/measure-common.sh
+use_built_plugins "$build"
+measure_begin
+start_private_display 500 2560x1440
+start_private_jack torvane-measure-editor
 
 # The console jalv runs while its standard input stays open: a FIFO this script holds open.
 mkfifo "$work/stdin"
 exec {hold}<>"$work/stdin"
-
-cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"; }
 
 # The first MIDI input port of a JACK client.
 midi_input() {

@@ -21,23 +21,11 @@ for binary in "$runner" "$flood"; do
 done
 command -v jack_midi_dump >/dev/null || { echo "missing jack_midi_dump (jackd2 example clients)" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tools/measure-common.sh
+source tools/measure-common.sh
+measure_begin
+start_private_jack torvane-measure-engine
 
-export JACK_DEFAULT_SERVER="torvane-measure-engine-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-
-cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"; }
-percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", (b - a) * 100 / s }'; }
 wait_for() { # condition command...
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
   return 1

@@ -17,33 +17,12 @@ build=${2:-build}
 source tools/install-deps.sh
 torvane_install_deps
 
-lv2_path=""
-for build_name in x1 x8 x16; do
-  bundle=$(find "$build/audiounit/plugins/Torvane_${build_name}_artefacts" -type d -name "Torvane ${build_name}.lv2" | head -1)
-  [ -n "$bundle" ] || { echo "no LV2 bundle of Torvane ${build_name} under $build: build first" >&2; exit 1; }
-  lv2_path="$lv2_path:$(cd "$(dirname "$bundle")" && pwd)"
-done
-export LV2_PATH="${lv2_path#:}:/usr/lib/lv2"
-uri_base=$(grep -h -o 'https\?://[^>]*/x16' "$build"/audiounit/plugins/Torvane_x16_artefacts/*/LV2/*.lv2/manifest.ttl | head -1)
-uri_base=${uri_base%/x16}
-
-export JACK_DEFAULT_SERVER="torvane-measure-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-
-# CPU seconds (user + system) a process has used so far.
-cpu_seconds() {
-  awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"
-}
+# shellcheck source=tools/measure-common.sh
+source tools/measure-common.sh
+use_built_plugins "$build"
+export LV2_PATH="$LV2_PATH:/usr/lib/lv2"
+measure_begin
+start_private_jack torvane-measure
 
 # A MIDI port of a JACK client: its first input (in) or output (out) port of MIDI type.
 midi_port() { # client direction

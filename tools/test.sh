@@ -15,6 +15,8 @@ torvane_install_deps
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/torvane-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Object files do not depend on the folder the build runs in, so a clone elsewhere (CI's) reuses them.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 configure() { # dir, extra cmake args...

@@ -18,6 +18,7 @@
 #include "app/engine/MIDIManager.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
+#include "tools/measure_app/FloodSequence.h"
 #include "platform/time/ThreadScheduler.h"
 #include "platform/time/ThreadSerialExecutor.h"
 #include "platform/time/WallClock.h"
@@ -47,14 +48,8 @@ double processCpuSeconds() {
 }
 
 std::vector<std::uint8_t> message(int n) {
-    const auto channel = static_cast<std::uint8_t>(n % 16);
-    switch ((n / 16) % 3) {
-    case 0: return {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(60 + (n / 48) % 24), 100};
-    case 1: return {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(60 + (n / 48) % 24), 0};
-    default:
-        return {static_cast<std::uint8_t>(0xB0 | channel), static_cast<std::uint8_t>(1 + (n / 48) % 10),
-                static_cast<std::uint8_t>(n % 128)};
-    }
+    const auto bytes = measure::FloodSequence::message(static_cast<std::uint32_t>(n));
+    return {bytes.begin(), bytes.end()};
 }
 
 void BM_JackToStoresCpuPerMessage(benchmark::State& state) {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/measure_app/FloodSequence.h"
+
 namespace {
 
 jack_port_t* out = nullptr;
@@ -30,14 +32,9 @@ int process(jack_nframes_t frames, void*) {
     owed -= due;
     for (std::uint32_t i = 0; i < due; ++i) {
         const std::uint32_t n = counter++;
-        const auto channel = static_cast<unsigned char>(onlyChannel >= 0 ? onlyChannel : n % 16);
-        unsigned char message[3];
-        switch ((n / 16) % 3) {
-        case 0: message[0] = 0x90 | channel, message[1] = 60 + (n / 48) % 24, message[2] = 100; break;
-        case 1: message[0] = 0x80 | channel, message[1] = 60 + (n / 48) % 24, message[2] = 0; break;
-        default: message[0] = 0xB0 | channel, message[1] = 1 + (n / 48) % 10, message[2] = n % 128; break;
-        }
-        jack_midi_event_write(buffer, static_cast<jack_nframes_t>(i * frames / due), message, 3);
+        auto message = torvane::measure::FloodSequence::message(n);
+        if (onlyChannel >= 0) message[0] = static_cast<std::uint8_t>((message[0] & 0xF0) | onlyChannel);
+        jack_midi_event_write(buffer, static_cast<jack_nframes_t>(i * frames / due), message.data(), 3);
     }
     return 0;
 }

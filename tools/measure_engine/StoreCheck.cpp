@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "tools/measure_engine/FloodSequence.h"
+#include "tools/measure_app/FloodSequence.h"
 
 namespace torvane::measure {
 namespace {

@@ -5,7 +5,7 @@
 
 namespace torvane::measure {
 
-// Message n of tools/measure_app/midi_flood: over all sixteen channels in turn, sixteen note-ons,
+// Message n of midi_flood: over all sixteen channels in turn, sixteen note-ons,
 // sixteen note-offs, sixteen controllers, and again. The sequence repeats every `period` messages.
 struct FloodSequence {
     static constexpr std::uint32_t period = 5760;  // lcm of 48 x 24 notes, 48 x 10 controllers, 128 values

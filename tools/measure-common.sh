@@ -1,0 +1,58 @@
+# Sourced by the measurement scripts (measure-app.sh, measure-engine.sh, measure-editor.sh,
+# measure-plugin.sh): a scratch folder and every process they start ended on exit, a private JACK
+# server and X display, CPU readings from /proc, and the LV2 path of the built plugins.
+
+# measure_begin: a scratch folder ($work) and the list of started processes ($pids), both gone on exit.
+measure_begin() {
+  work=$(mktemp -d)
+  pids=()
+  trap measure_end EXIT
+}
+measure_end() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# start_private_jack <name>: a JACK server of this script's own (dummy driver, 48 kHz / 128 frames,
+# synchronous), the default server of every client started after it.
+start_private_jack() {
+  export JACK_DEFAULT_SERVER="$1-$$"
+  export JACK_NO_AUDIO_RESERVATION=1
+  jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && return 0; sleep 0.1; done
+}
+
+# start_private_display <first display number> <width>x<height>: an Xvfb display of this script's
+# own, the display of every program started after it.
+start_private_display() {
+  local display=$(( $1 + $$ % 200 ))
+  Xvfb ":$display" -screen 0 "$2x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+}
+
+# CPU seconds (user + system) a process has used so far, or "gone".
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat" 2>/dev/null || echo gone; }
+# percent <cpu seconds before> <after> <seconds>: percent of one core.
+percent() {
+  if [ "$1" = gone ] || [ "$2" = gone ]; then echo "gone"; return; fi
+  awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", (b - a) * 100 / s }'
+}
+
+# use_built_plugins <build folder>: LV2_PATH names the built LV2 bundles of x1, x8 and x16, and
+# $uri_base is their URIs' common part ("$uri_base/x16").
+use_built_plugins() {
+  local build=$1 build_name bundle lv2_path=""
+  for build_name in x1 x8 x16; do
+    bundle=$(find "$build/audiounit/plugins/Torvane_${build_name}_artefacts" -type d -name "Torvane ${build_name}.lv2" | head -1)
+    [ -n "$bundle" ] || { echo "no LV2 bundle of Torvane ${build_name} under $build: build first" >&2; exit 1; }
+    lv2_path="$lv2_path:$(cd "$(dirname "$bundle")" && pwd)"
+  done
+  export LV2_PATH="${lv2_path#:}"
+  uri_base=$(grep -h -o 'https\?://[^>]*/x16' "$build"/audiounit/plugins/Torvane_x16_artefacts/*/LV2/*.lv2/manifest.ttl | head -1)
+  uri_base=${uri_base%/x16}
+}
