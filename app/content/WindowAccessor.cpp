@@ -103,7 +103,7 @@ void WindowAccessorCoordinator::scheduleInitialLayoutRefresh(const TorvaneWindow
     if (didScheduleInitialLayoutRefresh_) return;
     didScheduleInitialLayoutRefresh_ = true;
     // Not cancellable by a newer request; the weak token stops it once the window is not ours.
-    scheduler_.postAfter(checkDelay, [this, alive = std::weak_ptr<WindowHost*>(adopted_), captured = request] {
+    initialLayoutRefresh_ = scheduler_.postAfter(checkDelay, [this, alive = std::weak_ptr<WindowHost*>(adopted_), captured = request] {
         if (!alive.lock()) return;
         applyLayout(currentLayoutRequest_ ? *currentLayoutRequest_ : captured, true);
     });

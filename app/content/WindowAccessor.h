@@ -64,6 +64,10 @@ public:
     static void setWindowFrame(WindowHost& window, LayoutSize size);
 
     const std::optional<TorvaneWindowLayoutRequest>& lastLayoutRequest() const { return lastLayoutRequest_; }
+    // Whether a deferred refit or check may still resize or move the window.
+    bool hasPendingLayout() const {
+        return initialLayoutRefresh_.isActive() || pendingLayoutVerification_.isActive() || pendingPreferredLayoutRefit_.isActive();
+    }
 
 private:
     void adopt(WindowHost* window, const TorvaneWindowLayoutRequest& request);
@@ -79,6 +83,7 @@ private:
     std::optional<TorvaneWindowLayoutRequest> lastLayoutRequest_;
     std::optional<TorvaneWindowLayoutRequest> currentLayoutRequest_;
     bool didScheduleInitialLayoutRefresh_ = false;
+    TaskHandle initialLayoutRefresh_;
     ScopedTask pendingLayoutVerification_;
     ScopedTask pendingPreferredLayoutRefit_;
     std::uint64_t lastAppliedPreferredLayoutRefitRevision_ = 0;

@@ -65,8 +65,16 @@ protected:
             if (auto* peer = target->getPeer()) peer->grabFocus();
         }
     }
-    // Ctrl+, from the focused window; waits (up to 2 s each) for the focus and for the popover.
+    // Waits until no deferred refit can resize or move the window any more: a popover closes once
+    // its anchor moves, so one opened while the window still settles can close at any moment.
+    static bool settleLayout(MainWindow& window) {
+        window.root().content().evaluate();
+        return runUntil([&window] { return !window.accessor().hasPendingLayout(); }, 5000);
+    }
+    // Ctrl+, from the focused window once its layout has settled; waits (up to 2 s each) for the
+    // focus and for the popover.
     SettingsPopoverContent* openSettings(MainWindow& window) {
+        if (!settleLayout(window)) return nullptr;
         auto* peer = window.getPeer();
         peer->grabFocus();
         runUntil([peer] { return peer->isFocused(); }, 2000);
@@ -182,7 +190,7 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     auto* peer = window->getPeer();
     ASSERT_NE(peer, nullptr);
     peer->grabFocus();
-    runMessageLoop(100);
+    ASSERT_TRUE(runUntil([peer] { return peer->isFocused(); }, 5000));
     auto& content = window->root().content();
     auto& state = content.state();
 
@@ -190,16 +198,14 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     ASSERT_FALSE(state.isChannelSelectorHeaderExpanded);
     EXPECT_TRUE(peer->handleKeyPress(letter('c')));
     EXPECT_FALSE(state.isChannelSelectorHeaderExpanded);
-    runMessageLoop(50);
-    EXPECT_TRUE(state.isChannelSelectorHeaderExpanded);
+    EXPECT_TRUE(runUntil([&state] { return state.isChannelSelectorHeaderExpanded; }, 5000));
 
     // While a channel's name is edited the shortcuts are text.
     auto* box = content.multiChannelArea().grid().boxFor(1);
     ASSERT_NE(box, nullptr);
     box->label().mouseDoubleClick(doubleClickOn(box->label()));
-    runMessageLoop(100);
     auto& editor = box->label().editor();
-    ASSERT_TRUE(editor.hasKeyboardFocus(true));
+    ASSERT_TRUE(runUntil([&editor] { return editor.hasKeyboardFocus(true); }, 5000));
     const auto before = state;
     const auto panics = state.panicFlashGeneration;
     for (const char c : std::string("fikbcpg")) peer->handleKeyPress(letter(c));
@@ -218,14 +224,11 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
 
     // Return commits the name; then the keys act again.
     peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
-    runMessageLoop(100);
-    EXPECT_EQ(window->root().engine().channelLabel(1), "fikbcpg");
+    EXPECT_TRUE(runUntil([&] { return window->root().engine().channelLabel(1) == "fikbcpg"; }, 5000));
     peer->handleKeyPress(juce::KeyPress('.', juce::ModifierKeys::commandModifier, 0));
-    runMessageLoop(50);
-    EXPECT_EQ(state.panicFlashGeneration, panics + 1);
+    EXPECT_TRUE(runUntil([&] { return state.panicFlashGeneration == panics + 1; }, 5000));
     peer->handleKeyPress(letter('k'));
-    runMessageLoop(50);
-    EXPECT_TRUE(state.showPanicDestinationPopover);
+    EXPECT_TRUE(runUntil([&state] { return state.showPanicDestinationPopover; }, 5000));
 }
 
 juce::MouseEvent clickOn(juce::Component& component, int clicks) { return testing::mouseEventOn(component, clicks); }
@@ -409,8 +412,9 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     engine.saveUserSetupPresetAs("Beta");
     engine.loadUserSetupPreset(alpha);
     auto& content = window->root().content();
-    auto* settings = openSettings(*window);
-    ASSERT_NE(settings, nullptr);
+    // The popover can close under the test (that is a failure, not a crash): its content is watched.
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    ASSERT_NE(settings.getComponent(), nullptr);
     EXPECT_EQ(settings->shownCardTitles().front(), "USER SETUP PRESETS");
     EXPECT_EQ(settings->shownCardTitles()[4], "WATCHED CONTROLLERS");
 
@@ -421,7 +425,8 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
         }
         return alert;
     };
-    const auto rename = [&] {
+    const auto rename = [&]() -> juce::AlertWindow* {
+        if (settings == nullptr) return nullptr;
         dynamic_cast<juce::Button*>(settings->control("Rename"))->triggerClick();
         runMessageLoop(200);
         return shownAlert();
@@ -467,6 +472,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     EXPECT_NE(content.popovers().callout(), nullptr);
 
     // A click on a controller row watches it.
+    ASSERT_NE(settings.getComponent(), nullptr);
     auto* frame = dynamic_cast<WatchedControllerListFrame*>(settings->control("Watched Controllers"));
     ASSERT_NE(frame, nullptr);
     auto& list = frame->list();
@@ -476,6 +482,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     auto* presets = dynamic_cast<UserSetupPresetList*>(settings->control("User Setup Presets"));
     ASSERT_NE(presets, nullptr);
     runMessageLoop(200);
+    ASSERT_NE(settings.getComponent(), nullptr);
     presets->mouseUp(testing::mouseEventAt(*presets, {20.0f, 3.0f}, 1));  // the first row: Alpha
     runMessageLoop(300);
     EXPECT_EQ(*engine.activeMonitorSetupID, alpha.id);
