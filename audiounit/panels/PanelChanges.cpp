@@ -83,6 +83,13 @@ bool onlyFrameDiffers(const MonitorCardStyle& a, const MonitorCardStyle& b) {
     return a.background == b.background && a.opacity == b.opacity;
 }
 
+// A card whose glow or border changed: its frame ring, as wide as the wider of the two looks.
+void addCardFrameIfRestyled(Collector& c, juce::Rectangle<float> card, const MonitorCardStyle& a, const MonitorCardStyle& b) {
+    if (a == b) return;
+    addFrame(c, card, f(MultiChannelMonitorModel::cardCorner), std::max(a.glowRadius, b.glowRadius),
+             std::max(a.borderWidth, b.borderWidth));
+}
+
 } // namespace
 
 PanelChanges PanelChanges::between(const ColumnCardModel& a, const ColumnCardModel& b) {
@@ -93,10 +100,7 @@ PanelChanges PanelChanges::between(const ColumnCardModel& a, const ColumnCardMod
     }
     PanelChanges changes;
     Collector c(changes);
-    if (!(a.style == b.style)) {
-        addFrame(c, a.card, f(MultiChannelMonitorModel::cardCorner), std::max(a.style.glowRadius, b.style.glowRadius),
-                 std::max(a.style.borderWidth, b.style.borderWidth));
-    }
+    addCardFrameIfRestyled(c, a.card, a.style, b.style);
     c.text(a.title, b.title);
     c.dot(a.dot, b.dot);
     c.text(a.name, b.name);
@@ -114,10 +118,7 @@ PanelChanges PanelChanges::between(const RowCardModel& a, const RowCardModel& b)
     }
     PanelChanges changes;
     Collector c(changes);
-    if (!(a.style == b.style)) {
-        addFrame(c, a.card, f(MultiChannelMonitorModel::cardCorner), std::max(a.style.glowRadius, b.style.glowRadius),
-                 std::max(a.style.borderWidth, b.style.borderWidth));
-    }
+    addCardFrameIfRestyled(c, a.card, a.style, b.style);
     if (!(a.title == b.title) || a.name != b.name || !(a.dot == b.dot) || !(a.note == b.note) || !(a.program == b.program) ||
         !(a.velocityText == b.velocityText) || a.velocityBar != b.velocityBar || a.velocityFraction != b.velocityFraction) {
         c.add(a.identity);
