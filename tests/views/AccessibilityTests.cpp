@@ -6,6 +6,7 @@
 #include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
 #include "tests/support/AccessibilityTree.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tests/views/EditorOnDesktop.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
 namespace torvane {
@@ -18,13 +19,8 @@ using testing::accessibleValue;
 // The editor on the desktop over a real store, walked as assistive technology walks it.
 class AccessibilityTest : public testing::JuceGuiTest {
 protected:
-    std::unique_ptr<AUv3MonitorView> open(InspectorStoreRig& rig, int width, int height) {
-        auto view = std::make_unique<AUv3MonitorView>(AUv3MonitorView::Services{rig.store(), rig.scheduler(), {}});
-        view->setBounds(0, 0, width, height);
-        view->addToDesktop(0);
-        view->setVisible(true);
-        runMessageLoop(30);
-        return view;
+    static std::unique_ptr<AUv3MonitorView> open(InspectorStoreRig& rig, int width, int height) {
+        return testing::openEditorOnDesktop(rig, width, height);
     }
 
     // The one element with the title, with its role; the test fails when there is none or more

@@ -5,6 +5,7 @@
 #include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "audiounit/views/sheets/MonitorChannelSelectionView.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tests/views/EditorOnDesktop.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
 namespace torvane {
@@ -15,13 +16,8 @@ namespace sheet = settings_sheet;
 // The editor's root view on the desktop (text fields need a window for the focus), on a real store.
 class SheetViewTest : public testing::JuceGuiTest {
 protected:
-    std::unique_ptr<AUv3MonitorView> open(InspectorStoreRig& rig, int width, int height) {
-        auto view = std::make_unique<AUv3MonitorView>(AUv3MonitorView::Services{rig.store(), rig.scheduler(), {}});
-        view->setBounds(0, 0, width, height);
-        view->addToDesktop(0);
-        view->setVisible(true);
-        runMessageLoop(30);
-        return view;
+    static std::unique_ptr<AUv3MonitorView> open(InspectorStoreRig& rig, int width, int height) {
+        return testing::openEditorOnDesktop(rig, width, height);
     }
     static void click(AUv3MonitorView& view, const juce::String& label) {
         auto* button = dynamic_cast<juce::Button*>(view.control(label));
