@@ -22,8 +22,10 @@ float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 12.0f;
 constexpr float rowSpacing = 5.0f;
 // How far a row's drawing may reach beyond the areas it is laid out in (glyph ink, strokes): a
-// partial repaint covers it, and draws the rows whose margin it reaches.
+// partial repaint covers it, and draws the rows and the parts of a row whose margin it reaches.
+// Glyphs keep to their line's height; sideways, kerning and side bearings take a little more.
 constexpr float inkOverhang = 3.0f;
+constexpr float inkOverhangY = 1.0f;
 
 // What a painted source label is to accessibility: a static text "Source " and the name, the name
 // as its help (the label's tooltip). It paints nothing and takes no clicks.
@@ -416,7 +418,7 @@ private:
     // A repaint for a new model often reaches only the end of the time and the text: what lies
     // wholly outside the paint's clip is not drawn.
     static bool reaches(juce::Graphics& g, juce::Rectangle<float> area) {
-        return g.clipRegionIntersects(area.expanded(inkOverhang).getSmallestIntegerContainer());
+        return g.clipRegionIntersects(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer());
     }
 
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
@@ -537,7 +539,7 @@ private:
         return a->anchor.inBytes == b->anchor.inBytes && a->from() == b->from() && a->to() == b->to();
     }
 
-    void repaintArea(juce::Rectangle<float> area) { repaint(area.expanded(inkOverhang).getSmallestIntegerContainer()); }
+    void repaintArea(juce::Rectangle<float> area) { repaint(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer()); }
 
     // A row's whole area, with room for what its text draws beyond it.
     juce::Rectangle<float> rowArea(const Geometry& g) const { return {0.0f, g.top, f(getWidth()), g.height}; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/engine/GlobalMIDIStreamStore.h"
 #include "app/log/GlobalLogPanel.h"
 #include "app/log/LogTextLines.h"
@@ -175,6 +177,113 @@ TEST_F(GlobalLogPanelTest, ThePreviewTakesUpToTwoLines) {
     ShownPanel wide(*store, false, 700);
     ShownPanel narrow(*store, false, 340);
     EXPECT_NEAR(narrow.list().getHeight() - wide.list().getHeight(), font.height(), 1.0);
+}
+
+// Records the areas a component is asked to repaint (as JUCE hands them to a cached image, which
+// this stands in for and which paints the component as usual). The component owns it.
+class RepaintRecorder final : public juce::CachedComponentImage {
+public:
+    explicit RepaintRecorder(juce::Component& component) : component_(component) {
+        component.setCachedComponentImage(this);
+        areas.clear();  // taking the image's place repaints the component
+    }
+    void paint(juce::Graphics& g) override { component_.paintEntireComponent(g, false); }
+    bool invalidateAll() override {
+        areas.add(component_.getLocalBounds());
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override {
+        areas.add(area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+
+private:
+    juce::Component& component_;
+};
+
+TEST_F(GlobalLogPanelTest, APublicationRepaintsOnlyWhatItChanges) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    for (int i = 0; i < 300; ++i) store->append(note(0x90, static_cast<std::uint8_t>(40 + i % 40), "Keys"));
+    store->publish();
+    ShownPanel shown(*store, true);
+    auto& list = shown.list();
+    auto* recorder = new RepaintRecorder(list);
+    juce::RectangleList<int> labels;
+    for (auto* badge : list.getChildren()) labels.add(badge->getBounds());
+    ASSERT_EQ(labels.getNumRectangles(), 240);
+
+    store->publish();
+    EXPECT_TRUE(recorder->areas.isEmpty()) << "a publication that changes nothing repaints nothing";
+
+    // New events of the same source, shown in the places of others: the labels, dots and channels
+    // stay, the times and texts repaint, each from where it changes.
+    for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(90 + i), "Keys"));
+    store->publish();
+    EXPECT_FALSE(recorder->areas.isEmpty());
+    for (const auto& area : recorder->areas) {
+        EXPECT_FALSE(labels.intersects(area)) << area.toString() << " covers a source label";
+        EXPECT_GT(area.getX(), 10) << area.toString() << " reaches the dot";
+    }
+
+    // An event of another source repaints its row's label.
+    recorder->areas.clear();
+    store->append(note(0x90, 60, "Pads"));
+    store->publish();
+    EXPECT_TRUE(recorder->areas.intersects(list.getChildren()[0]->getBounds()));
+}
+
+// What a person sees after the panel repaints only what it was asked to, against the panel painted
+// whole: the same pixels, publication after publication.
+TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShows) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    for (int i = 0; i < 250; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 3), static_cast<std::uint8_t>(40 + i % 50), "Keys"));
+    store->publish();
+    ShownPanel shown(*store, true);
+    auto& panel = shown.panel;
+    const auto paintWhole = [&panel] {
+        juce::Image image(juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
+        juce::Graphics g(image);
+        panel.paintEntireComponent(g, false);
+        return image;
+    };
+    auto seen = paintWhole();
+    auto* recorder = new RepaintRecorder(panel);
+    const auto differingPixels = [&] {
+        {
+            juce::Graphics g(seen);
+            g.reduceClipRegion(recorder->areas);
+            panel.paintEntireComponent(g, false);
+        }
+        recorder->areas.clear();
+        const auto whole = paintWhole();
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y) {
+            for (int x = 0; x < whole.getWidth(); ++x) differing += whole.getPixelAt(x, y) != seen.getPixelAt(x, y) ? 1 : 0;
+        }
+        return differing;
+    };
+
+    const auto opened = sysex(40);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"notes of the same source", [&] { for (int i = 0; i < 7; ++i) store->append(note(0x80, static_cast<std::uint8_t>(60 + i), "Keys")); }},
+        {"one controller", [&] { store->append(*MIDIEvent::fromBytes(MIDIBytes{0xB5, 7, 3}, {})); }},
+        {"another source", [&] { store->append(note(0x9F, 61, "Pads and a longer name")); }},
+        {"a clock", [&] { store->append(MIDIEvent(Uuid::random(), MIDIEventType::realtime, MIDIBytes{0xF8}, {})); }},
+        {"system exclusive", [&] { store->append(opened); }},
+        {"notes after it", [&] { for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(20 + i), "Keys")); }},
+        {"its bytes opened", [&] { panel.toggleSysEx(opened.id); }},
+        {"a burst", [&] { for (int i = 0; i < 40; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i), "Keys")); }},
+    };
+    for (const auto& [what, act] : steps) {
+        act();
+        store->publish();
+        EXPECT_EQ(differingPixels(), 0) << "after " << what;
+    }
 }
 
 // Walks JUCE's accessibility tree below a handler.
