@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "app/log/GlobalLogPalette.h"
 #include "app/log/LogTextLines.h"
@@ -120,6 +121,8 @@ public:
         labelWidths_.clear();
         painted_.clear();
         paintedWidth_ = -1.0f;
+        timePrefixWidths_.clear();
+        textPrefixWidths_.clear();
     }
     std::size_t measuredSysExRows() const { return sysExLines_.size(); }
 
@@ -421,6 +424,23 @@ private:
         return g.clipRegionIntersects(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer());
     }
 
+    // One line of text, left-aligned in the area as TabularFont::drawText places it, without the
+    // glyphs wholly outside the paint's clip: a repaint for a new model reaches a few of them.
+    static void drawLineInClip(juce::Graphics& g, const TabularFont& lineFont, const juce::String& text,
+                               juce::Rectangle<float> area) {
+        const auto& font = lineFont.font();
+        const float baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) / 2.0f;
+        juce::GlyphArrangement glyphs;
+        lineFont.addLine(glyphs, text, area.getX(), baseline);
+        const float top = baseline - font.getAscent();
+        for (int i = glyphs.getNumGlyphs(); --i >= 0;) {
+            const auto& glyph = glyphs.getGlyph(i);
+            const juce::Rectangle<float> box(glyph.getLeft(), top, glyph.getRight() - glyph.getLeft(), font.getHeight());
+            if (!reaches(g, box)) glyphs.removeRangeOfGlyphs(i, 1);
+        }
+        glyphs.draw(g);
+    }
+
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
         const auto timeFont = font(m().utilityScaled(10), FontWeight::medium);
         const float line = lineHeight();
@@ -434,7 +454,7 @@ private:
         const auto timeArea = first.removeFromLeft(f(m().mediumScaled(82)));
         if (reaches(g, timeArea)) {
             g.setColour(Palette::timeText());
-            timeFont.drawText(g, toJuce(row.time), timeArea, juce::Justification::centredLeft);
+            drawLineInClip(g, timeFont, toJuce(row.time), timeArea);
         }
         const Geometry geometry{area.getY(), area.getHeight(), 0.0f};
         if (labels()) {
@@ -458,7 +478,7 @@ private:
             shown = FittedLine::fit(textFont(), toJuce(row.text), textArea.getWidth(), 1.0f).text;
         }
         g.setColour(Palette::eventText());
-        textFont().drawText(g, shown, textArea, juce::Justification::centredLeft);
+        drawLineInClip(g, textFont(), shown, textArea);
     }
 
     void paintSysEx(juce::Graphics& g, const Row& row, juce::Rectangle<float> area, const Geometry& geometry) const {
@@ -546,38 +566,58 @@ private:
 
     // A line of left-aligned text whose characters changed: from the first that differs, less
     // room for a glyph reaching left of its place (kerning, side bearings).
-    void repaintTextChange(const TabularFont& lineFont, const std::string& before, const std::string& after,
-                           juce::Rectangle<float> lineArea) {
+    void repaintTextChange(const TabularFont& lineFont, std::unordered_map<std::string, float>& prefixWidths,
+                           const std::string& before, const std::string& after, juce::Rectangle<float> lineArea) {
         if (before == after) return;
         const auto differ = static_cast<std::size_t>(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
         // Whole characters only: back to the start of a UTF-8 sequence.
         std::size_t same = differ;
         while (same > 0 && (static_cast<unsigned char>(after[same]) & 0xC0) == 0x80) --same;
-        const float from = same == 0 ? 0.0f : lineFont.stringWidth(toJuce(after.substr(0, same))) - 0.3f * lineFont.height();
+        // Under a flood the same beginnings come again and again (the hour and minute of the time).
+        float from = 0.0f;
+        if (same > 0) {
+            if (prefixWidths.size() > 4096) prefixWidths.clear();
+            auto prefix = after.substr(0, same);
+            auto found = prefixWidths.find(prefix);
+            if (found == prefixWidths.end()) {
+                const float width = lineFont.stringWidth(toJuce(prefix));
+                found = prefixWidths.emplace(std::move(prefix), width).first;
+            }
+            from = found->second - 0.3f * lineFont.height();
+        }
         repaintArea(lineArea.withLeft(lineArea.getX() + std::max(0.0f, from)));
     }
 
-    // The rows now shown against those last painted: a row that moved, grew, changed its kind, its
-    // open state or its selection repaints whole; a plain row in the place of another repaints the
-    // fields whose text changed (under a flood: the last digits of the time and the event text).
+    // The rows in view now against those painted there last (what is out of view is not compared:
+    // scrolling repaints the view whole): a row that moved, grew, changed its kind, its open state
+    // or its selection repaints whole; a plain row in the place of another repaints the fields
+    // whose text changed (under a flood: the last digits of the time and the event text).
     void repaintChanges(bool everything) {
+        const auto view = owner_.viewport_.getViewArea().toFloat().expanded(0.0f, inkOverhang);
+        const auto first = std::lower_bound(geometry_.begin(), geometry_.end(), view.getY(),
+                                            [](const Geometry& row, float y) { return row.top + row.height < y; });
+        const auto firstShown = static_cast<std::size_t>(first - geometry_.begin());
         std::vector<PaintedRow> now;
-        now.reserve(owner_.model_.rows.size());
-        for (std::size_t i = 0; i < owner_.model_.rows.size(); ++i) now.push_back(paintedRow(i));
+        for (auto i = firstShown; i < geometry_.size() && geometry_[i].top <= view.getBottom(); ++i) now.push_back(paintedRow(i));
         if (everything) {
             repaint();
         } else {
-            for (std::size_t i = 0; i < std::max(now.size(), painted_.size()); ++i) {
-                if (i >= now.size()) {
-                    repaintArea(rowArea(painted_[i].geometry));
-                } else if (i >= painted_.size()) {
-                    repaintArea(rowArea(now[i].geometry));
-                } else {
-                    repaintRowChange(painted_[i], now[i], owner_.model_.rows[i]);
+            const auto from = std::min(firstShown, paintedFirst_);
+            const auto to = std::max(firstShown + now.size(), paintedFirst_ + painted_.size());
+            for (auto i = from; i < to; ++i) {
+                const bool wasShown = i >= paintedFirst_ && i < paintedFirst_ + painted_.size();
+                const bool isShown = i >= firstShown && i < firstShown + now.size();
+                if (wasShown && isShown) {
+                    repaintRowChange(painted_[i - paintedFirst_], now[i - firstShown], owner_.model_.rows[i]);
+                } else if (isShown) {
+                    repaintArea(rowArea(now[i - firstShown].geometry));
+                } else if (wasShown) {
+                    repaintArea(rowArea(painted_[i - paintedFirst_].geometry));
                 }
             }
         }
         painted_ = std::move(now);
+        paintedFirst_ = firstShown;
     }
 
     void repaintRowChange(const PaintedRow& before, const PaintedRow& after, const Row& row) {
@@ -592,12 +632,12 @@ private:
         const float line = lineHeight();
         const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
         const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
-        repaintTextChange(font(m().utilityScaled(10), FontWeight::medium), before.time, after.time, timeArea);
+        repaintTextChange(font(m().utilityScaled(10), FontWeight::medium), timePrefixWidths_, before.time, after.time, timeArea);
         const auto textArea = plainTextArea(g);
         if (before.channel != after.channel) {
             repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
         }
-        repaintTextChange(textFont(), before.text, after.text, textArea);
+        repaintTextChange(textFont(), textPrefixWidths_, before.text, after.text, textArea);
         if (labels() && before.label != after.label) {
             Row previous = row;
             previous.sourceLabel = before.label;
@@ -606,8 +646,11 @@ private:
     }
 
     GlobalLogPanel& owner_;
-    std::vector<PaintedRow> painted_;
+    std::vector<PaintedRow> painted_;  // the rows in view when the model last changed, from paintedFirst_ on
+    std::size_t paintedFirst_ = 0;
     float paintedWidth_ = -1.0f;
+    std::unordered_map<std::string, float> timePrefixWidths_;
+    std::unordered_map<std::string, float> textPrefixWidths_;
     std::vector<Geometry> geometry_;
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
