@@ -243,46 +243,52 @@ TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShow
     auto store = GlobalMIDIStreamStore::create(scheduler);
     for (int i = 0; i < 250; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 3), static_cast<std::uint8_t>(40 + i % 50), "Keys"));
     store->publish();
-    ShownPanel shown(*store, true);
-    auto& panel = shown.panel;
-    const auto paintWhole = [&panel] {
-        juce::Image image(juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
-        juce::Graphics g(image);
-        panel.paintEntireComponent(g, false);
-        return image;
-    };
-    auto seen = paintWhole();
-    auto* recorder = new RepaintRecorder(panel);
-    const auto differingPixels = [&] {
-        {
-            juce::Graphics g(seen);
-            g.reduceClipRegion(recorder->areas);
+    for (const bool labels : {true, false}) {
+        ShownPanel shown(*store, labels);
+        auto& panel = shown.panel;
+        const auto paintWhole = [&panel] {
+            juce::Image image(juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
+            juce::Graphics g(image);
             panel.paintEntireComponent(g, false);
-        }
-        recorder->areas.clear();
-        const auto whole = paintWhole();
-        int differing = 0;
-        for (int y = 0; y < whole.getHeight(); ++y) {
-            for (int x = 0; x < whole.getWidth(); ++x) differing += whole.getPixelAt(x, y) != seen.getPixelAt(x, y) ? 1 : 0;
-        }
-        return differing;
-    };
+            return image;
+        };
+        auto seen = paintWhole();
+        auto* recorder = new RepaintRecorder(panel);
+        const auto differingPixels = [&] {
+            {
+                juce::Graphics g(seen);
+                g.reduceClipRegion(recorder->areas);
+                panel.paintEntireComponent(g, false);
+            }
+            recorder->areas.clear();
+            const auto whole = paintWhole();
+            int differing = 0;
+            for (int y = 0; y < whole.getHeight(); ++y) {
+                for (int x = 0; x < whole.getWidth(); ++x) differing += whole.getPixelAt(x, y) != seen.getPixelAt(x, y) ? 1 : 0;
+            }
+            return differing;
+        };
 
-    const auto opened = sysex(40);
-    const std::vector<std::pair<std::string, std::function<void()>>> steps{
-        {"notes of the same source", [&] { for (int i = 0; i < 7; ++i) store->append(note(0x80, static_cast<std::uint8_t>(60 + i), "Keys")); }},
-        {"one controller", [&] { store->append(*MIDIEvent::fromBytes(MIDIBytes{0xB5, 7, 3}, {})); }},
-        {"another source", [&] { store->append(note(0x9F, 61, "Pads and a longer name")); }},
-        {"a clock", [&] { store->append(MIDIEvent(Uuid::random(), MIDIEventType::realtime, MIDIBytes{0xF8}, {})); }},
-        {"system exclusive", [&] { store->append(opened); }},
-        {"notes after it", [&] { for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(20 + i), "Keys")); }},
-        {"its bytes opened", [&] { panel.toggleSysEx(opened.id); }},
-        {"a burst", [&] { for (int i = 0; i < 40; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i), "Keys")); }},
-    };
-    for (const auto& [what, act] : steps) {
-        act();
-        store->publish();
-        EXPECT_EQ(differingPixels(), 0) << "after " << what;
+        const auto opened = sysex(40);
+        const std::vector<std::pair<std::string, std::function<void()>>> steps{
+            {"notes of the same source", [&] { for (int i = 0; i < 7; ++i) store->append(note(0x80, static_cast<std::uint8_t>(60 + i), "Keys")); }},
+            {"one controller", [&] { store->append(*MIDIEvent::fromBytes(MIDIBytes{0xB5, 7, 3}, {})); }},
+            {"another source", [&] { store->append(note(0x9F, 61, "Pads and a longer name")); }},
+            {"a clock", [&] { store->append(MIDIEvent(Uuid::random(), MIDIEventType::realtime, MIDIBytes{0xF8}, {})); }},
+            {"system exclusive", [&] { store->append(opened); }},
+            {"notes after it", [&] { for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(20 + i), "Keys")); }},
+            {"its bytes opened", [&] { panel.toggleSysEx(opened.id); }},
+            {"a scroll and notes", [&] {
+                 panel.viewport().setViewPosition(0, 300);
+                 for (int i = 0; i < 5; ++i) store->append(note(0x90, static_cast<std::uint8_t>(30 + i), "Keys"));
+             }},
+            {"a burst", [&] { for (int i = 0; i < 40; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i), "Keys")); }},
+        };
+        for (const auto& [what, act] : steps) {
+            act();
+            store->publish();
+            EXPECT_EQ(differingPixels(), 0) << "after " << what << (labels ? " with" : " without") << " source labels";
+        }
     }
 }
 
