@@ -121,8 +121,8 @@ public:
         labelWidths_.clear();
         painted_.clear();
         paintedWidth_ = -1.0f;
-        timePrefixWidths_.clear();
-        textPrefixWidths_.clear();
+        timeWidths_.clear();
+        textWidths_.clear();
     }
     std::size_t measuredSysExRows() const { return sysExLines_.size(); }
 
@@ -380,15 +380,22 @@ private:
     void placeBadges() {
         const auto& rows = owner_.model_.rows;
         const std::size_t wanted = labels() ? rows.size() : 0;
-        std::map<std::string, float> widths;
         const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
-        for (std::size_t i = 0; i < wanted; ++i) {
-            const auto& name = rows[i].sourceLabel;
-            if (widths.contains(name)) continue;
-            const auto known = labelWidths_.find(name);
-            widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
+        const auto measureNew = [&](std::map<std::string, float>& widths) {
+            for (std::size_t i = 0; i < wanted; ++i) {
+                const auto& name = rows[i].sourceLabel;
+                if (widths.contains(name)) continue;
+                const auto known = labelWidths_.find(name);
+                widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
+            }
+        };
+        // The names of rows no longer shown are let go once they are many.
+        measureNew(labelWidths_);
+        if (labelWidths_.size() > 64) {
+            std::map<std::string, float> shown;
+            measureNew(shown);
+            labelWidths_ = std::move(shown);
         }
-        labelWidths_ = std::move(widths);
         if (badges_.size() > wanted) badges_.resize(wanted);
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
         for (std::size_t i = 0; i < wanted; ++i) {
@@ -566,26 +573,31 @@ private:
 
     // A line of left-aligned text whose characters changed: from the first that differs, less
     // room for a glyph reaching left of its place (kerning, side bearings).
-    void repaintTextChange(const TabularFont& lineFont, std::unordered_map<std::string, float>& prefixWidths,
+    // The drawn width of a text. Under a flood the same texts and beginnings of texts come again
+    // and again (the hour and minute of the time, the kinds of message), so widths are kept.
+    static float widthOf(const TabularFont& lineFont, std::unordered_map<std::string, float>& widths, std::string text) {
+        if (widths.size() > 4096) widths.clear();
+        auto found = widths.find(text);
+        if (found == widths.end()) {
+            const float width = lineFont.stringWidth(toJuce(text));
+            found = widths.emplace(std::move(text), width).first;
+        }
+        return found->second;
+    }
+
+    // A line of left-aligned text whose characters changed: from the first that differs (less
+    // room for a glyph reaching left of its place: kerning, side bearings) to the end of the
+    // longer text.
+    void repaintTextChange(const TabularFont& lineFont, std::unordered_map<std::string, float>& widths,
                            const std::string& before, const std::string& after, juce::Rectangle<float> lineArea) {
         if (before == after) return;
         const auto differ = static_cast<std::size_t>(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
         // Whole characters only: back to the start of a UTF-8 sequence.
         std::size_t same = differ;
         while (same > 0 && (static_cast<unsigned char>(after[same]) & 0xC0) == 0x80) --same;
-        // Under a flood the same beginnings come again and again (the hour and minute of the time).
-        float from = 0.0f;
-        if (same > 0) {
-            if (prefixWidths.size() > 4096) prefixWidths.clear();
-            auto prefix = after.substr(0, same);
-            auto found = prefixWidths.find(prefix);
-            if (found == prefixWidths.end()) {
-                const float width = lineFont.stringWidth(toJuce(prefix));
-                found = prefixWidths.emplace(std::move(prefix), width).first;
-            }
-            from = found->second - 0.3f * lineFont.height();
-        }
-        repaintArea(lineArea.withLeft(lineArea.getX() + std::max(0.0f, from)));
+        const float from = same == 0 ? 0.0f : widthOf(lineFont, widths, after.substr(0, same)) - 0.3f * lineFont.height();
+        const float to = std::max(widthOf(lineFont, widths, before), widthOf(lineFont, widths, after));
+        repaintArea(lineArea.withLeft(lineArea.getX() + std::max(0.0f, from)).withRight(lineArea.getX() + to));
     }
 
     // The rows in view now against those painted there last (what is out of view is not compared:
@@ -632,12 +644,12 @@ private:
         const float line = lineHeight();
         const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
         const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
-        repaintTextChange(font(m().utilityScaled(10), FontWeight::medium), timePrefixWidths_, before.time, after.time, timeArea);
+        repaintTextChange(font(m().utilityScaled(10), FontWeight::medium), timeWidths_, before.time, after.time, timeArea);
         const auto textArea = plainTextArea(g);
         if (before.channel != after.channel) {
             repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
         }
-        repaintTextChange(textFont(), textPrefixWidths_, before.text, after.text, textArea);
+        repaintTextChange(textFont(), textWidths_, before.text, after.text, textArea);
         if (labels() && before.label != after.label) {
             Row previous = row;
             previous.sourceLabel = before.label;
@@ -649,8 +661,8 @@ private:
     std::vector<PaintedRow> painted_;  // the rows in view when the model last changed, from paintedFirst_ on
     std::size_t paintedFirst_ = 0;
     float paintedWidth_ = -1.0f;
-    std::unordered_map<std::string, float> timePrefixWidths_;
-    std::unordered_map<std::string, float> textPrefixWidths_;
+    std::unordered_map<std::string, float> timeWidths_;
+    std::unordered_map<std::string, float> textWidths_;
     std::vector<Geometry> geometry_;
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
