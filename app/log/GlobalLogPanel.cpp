@@ -88,6 +88,7 @@ public:
     void layOut(float width) {
         geometry_.clear();
         std::map<Uuid, SysExLines> lines;
+        const float plain = plainHeight();
         float y = 0.0f;
         for (const auto& row : owner_.model_.rows) {
             Geometry g{y, 0.0f, 0.0f};
@@ -97,7 +98,7 @@ public:
                 g.height = g.summaryHeight + 6.0f;
                 if (made.bytes) g.height += 4.0f + static_cast<float>(made.bytes->size()) * bytesFont().height();
             } else {
-                g.height = plainHeight();
+                g.height = plain;
             }
             geometry_.push_back(g);
             y += g.height + rowSpacing;
