@@ -167,7 +167,7 @@ public:
             grabKeyboardFocus();
             beginDragAutoRepeat(40);
         }
-        if (hadSelection || position) repaint();
+        if (hadSelection || position) repaintSelection();
     }
 
     void mouseDrag(const juce::MouseEvent& event) override {
@@ -177,7 +177,7 @@ public:
         owner_.viewport_.autoScroll(inView.x, inView.y, 16, 8);
         if (const auto caret = positionIn(selection_->anchor, event.position); caret != selection_->caret) {
             selection_->caret = caret;
-            repaint();
+            repaintSelection();
         }
     }
 
@@ -192,7 +192,7 @@ public:
         while (from > 0 && text[from - 1] != ' ') --from;
         while (to < text.length() && text[to] != ' ') ++to;
         selection_ = Selection{{position->id, position->inBytes, from}, to};
-        repaint();
+        repaintSelection();
     }
 
     void mouseUp(const juce::MouseEvent& event) override {
@@ -555,8 +555,20 @@ private:
         const Row& row = owner_.model_.rows[index];
         PaintedRow painted{row.id, geometry_[index], row.isSysEx, row.isSysEx && owner_.expanded_.contains(row.id),
                            std::nullopt, row.time, row.channel, row.text, row.sourceLabel};
-        if (selection_ && selection_->anchor.id == row.id) painted.selection = selection_;
+        painted.selection = shownSelection(row.id);
         return painted;
+    }
+
+    // The selection where it paints: in this row and not empty.
+    std::optional<Selection> shownSelection(const Uuid& id) const {
+        if (!selection_ || selection_->anchor.id != id || selection_->from() == selection_->to()) return std::nullopt;
+        return selection_;
+    }
+
+    // The selection changed: the list repaints, and what it last painted now shows the new one.
+    void repaintSelection() {
+        for (auto& row : painted_) row.selection = shownSelection(row.id);
+        repaint();
     }
 
     static bool sameGeometry(const Geometry& a, const Geometry& b) {

@@ -278,6 +278,16 @@ TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShow
             {"system exclusive", [&] { store->append(opened); }},
             {"notes after it", [&] { for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(20 + i), "Keys")); }},
             {"its bytes opened", [&] { panel.toggleSysEx(opened.id); }},
+            {"a word selected", [&] {
+                 auto& list = *panel.viewport().getViewedComponent();
+                 for (float y = 0.0f; y < 40.0f && panel.selectedText().empty(); y += 2.0f) {
+                     for (float x = 0.0f; x < 300.0f && panel.selectedText().empty(); x += 2.0f) {
+                         list.mouseDoubleClick(testing::mouseEventAt(list, {x, y}, 2));
+                     }
+                 }
+                 ASSERT_FALSE(panel.selectedText().empty());
+             }},
+            {"notes under the selection", [&] { for (int i = 0; i < 2; ++i) store->append(note(0x90, static_cast<std::uint8_t>(70 + i), "Keys")); }},
             {"a scroll and notes", [&] {
                  panel.viewport().setViewPosition(0, 300);
                  for (int i = 0; i < 5; ++i) store->append(note(0x90, static_cast<std::uint8_t>(30 + i), "Keys"));
@@ -286,7 +296,7 @@ TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShow
         };
         for (const auto& [what, act] : steps) {
             act();
-            store->publish();
+            if (store->pendingPublish()) store->publish();
             EXPECT_EQ(differingPixels(), 0) << "after " << what << (labels ? " with" : " without") << " source labels";
         }
     }
