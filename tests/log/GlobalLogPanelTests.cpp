@@ -86,6 +86,48 @@ TEST_F(GlobalLogPanelModelTest, SysExPreviews) {
     EXPECT_TRUE(row.channel.empty());
 }
 
+TEST_F(GlobalLogPanelModelTest, AModelMadeFromThePreviousOneEqualsOneMadeAfresh) {
+    const auto same = [](const GlobalLogPanelModel& a, const GlobalLogPanelModel& b) {
+        if (a.count != b.count || a.rows.size() != b.rows.size()) return false;
+        for (std::size_t i = 0; i < a.rows.size(); ++i) {
+            const auto& x = a.rows[i];
+            const auto& y = b.rows[i];
+            if (x.id != y.id || x.time != y.time || x.channel != y.channel || x.text != y.text ||
+                x.fullBytes != y.fullBytes || x.sourceLabel != y.sourceLabel) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        MIDIDisplayMode mode;
+        bool labels;
+    };
+    const auto notes = [&](int n, const char* source) {
+        for (int i = 0; i < n; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i % 128), source));
+    };
+    const std::vector<Step> steps{
+        {"the first events", [&] { notes(5, "Keys"); }, MIDIDisplayMode::hybrid, true},
+        {"a few more", [&] { notes(3, "Pads"); }, MIDIDisplayMode::hybrid, true},
+        {"nothing new", [] {}, MIDIDisplayMode::hybrid, true},
+        {"more than the shown rows", [&] { notes(300, "Keys"); }, MIDIDisplayMode::hybrid, true},
+        {"system exclusive", [&] { store->append(sysex(40)); }, MIDIDisplayMode::hybrid, true},
+        {"another mode", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, true},
+        {"labels off", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, false},
+        {"cleared, then new events", [&] { store->clear(); notes(4, "Keys"); }, MIDIDisplayMode::rawHex, false},
+    };
+    GlobalLogPanelModel previous;
+    for (const auto& step : steps) {
+        step.act();
+        store->publish();
+        const auto fresh = GlobalLogPanelModel::make(*store->events, step.mode, PitchBendDisplayRange::semitones2, step.labels);
+        previous = GlobalLogPanelModel::make(*store->events, step.mode, PitchBendDisplayRange::semitones2, step.labels, std::move(previous));
+        EXPECT_TRUE(same(previous, fresh)) << "after " << step.what;
+    }
+}
+
 using GlobalLogPanelTest = testing::JuceGuiTest;
 
 TEST_F(GlobalLogPanelTest, OpeningOneSysExRowLeavesTheOthersAndOutlivesPublications) {
