@@ -116,5 +116,26 @@ TEST_F(WindowPaintTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
     EXPECT_NE(std::get<DashboardValueBarRow::Model>(volume->row).valueText, "10");
 }
 
+TEST_F(WindowPaintTest, WithTheLogShownANoteRepaintsItsBoxAndTheLogAlone) {
+    content().actions().toggleGlobalLog();
+    runMessageLoop(300);
+    ASSERT_TRUE(content().logPanel().isShowing());
+    spy->attach();
+    play({0x92, 60, 100});
+    runMessageLoop(1200);
+    settle();
+    auto& log = content().logPanel();
+    auto& store = window->root().engine().globalLog();
+
+    const auto unchanged = paintedBesides({pill()}, 400, [&](int) { store.events.set(*store.events); });
+    EXPECT_TRUE(unchanged.empty()) << "painted for a log publication that changes nothing:" << joined(unchanged);
+
+    const auto others = paintedBesides({box(3), &log, pill()}, 400, [&](int attempt) {
+        play({0x92, static_cast<std::uint8_t>(61 + attempt), 100});  // channel 3
+    });
+    EXPECT_TRUE(others.empty()) << "painted for a note on channel 3:" << joined(others);
+    EXPECT_GT(spy->counts().count(log.viewport().getViewedComponent()), 0u) << "the log's rows did not paint";
+}
+
 } // namespace
 } // namespace torvane

@@ -138,12 +138,15 @@ void JackMidiService::serviceLoop() {
     auto nextRejoin = std::chrono::steady_clock::now();
     auto nextDelivery = std::chrono::steady_clock::now();
     while (!stopping_) {
-        (void)bridge_.waitForInput(serviceTick);
-        if (bridge_.hasInput() && std::chrono::steady_clock::now() < nextDelivery) {
+        if (std::chrono::steady_clock::now() < nextDelivery) {
+            // Right after a delivery the stream is likely to go on: the interval is waited out in
+            // one sleep, not in a wake-up at the next cycle's post followed by a sleep.
             std::this_thread::sleep_until(nextDelivery);
-            // The cycles that posted meanwhile are all delivered below.
-            bridge_.clearPosts();
+        } else {
+            (void)bridge_.waitForInput(serviceTick);
         }
+        // The cycles that posted meanwhile are all delivered below.
+        bridge_.clearPosts();
         if (deliverInput()) nextDelivery = std::chrono::steady_clock::now() + deliveryInterval;
         handleServerEvents();
         if (lost_ && !lostReported) {
