@@ -29,7 +29,9 @@ start_private_jack torvane-measure-app
 
 export XDG_CONFIG_HOME="$work/config"
 "$build/tools/measure_app/write_startup_state" "$XDG_CONFIG_HOME/Torvane/defaults.json"
-"$app" >"$work/app.log" 2>&1 &
+# The application runs once per user: a user name of the run's own lets it start beside a Torvane
+# already open (and beside another measurement).
+USER="torvane-measure-$$" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 
