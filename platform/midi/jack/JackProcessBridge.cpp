@@ -175,6 +175,11 @@ bool ProcessBridge::waitForInput(std::chrono::milliseconds timeout) {
     return true;
 }
 
+void ProcessBridge::waitForInput() {
+    while (sem_wait(&inputPosted_) != 0 && errno == EINTR) {
+    }
+}
+
 void ProcessBridge::wake() { sem_post(&inputPosted_); }
 
 void ProcessBridge::clearPosts() {
