@@ -122,10 +122,50 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
     actions_.onFlashStep = [this] { evaluate(); };
     engine_.refreshInputSources();
     engine_.refreshOutputDestinations();
-    timeline_ = services_.scheduler.repeatEvery(80ms, [this] { evaluate(); });
+    // The toolbar paints nothing of its own: under the pill lies the main view's painting alone.
+    toolbar_.setPillBackdrop([this](juce::Graphics& g, const juce::Component& pill) {
+        g.setOrigin(-getLocalPoint(&pill, juce::Point<int>()));
+        paint(g);
+    });
+    frame_ = juce::VBlankAttachment(this, [this] { onFrame(); });
 }
 
-ContentView::~ContentView() { timeline_.cancel(); }
+ContentView::~ContentView() = default;
+
+std::uint64_t ContentView::engineRevision() const {
+    const auto& e = engine_;
+    std::uint64_t revision = 0;
+    for (const std::uint64_t count :
+         {e.inputSources.changeCount(), e.outputDestinations.changeCount(), e.inputSelection.changeCount(),
+          e.selectedPanicDestinationID.changeCount(), e.isMonitoring.changeCount(), e.isPaused.changeCount(),
+          e.channels.changeCount(), e.globalFilters.changeCount(), e.channelFilters.changeCount(),
+          e.guitarMode.changeCount(), e.displayMode.changeCount(), e.sourcePitchBendRange.changeCount(),
+          e.advancedPitchBendMeterScalingEnabled.changeCount(), e.pitchBendMeterDisplayRange.changeCount(),
+          e.layoutMode.changeCount(), e.channelOrder.changeCount(), e.showChannelNumbers.changeCount(),
+          e.showGlobalLog.changeCount(), e.showChannelEventLists.changeCount(), e.watchedCCNumbers.changeCount(),
+          e.watchedCCLabelStyle.changeCount(), e.userPresetLayoutRefitRevision.changeCount(),
+          e.userMonitorSetups.changeCount(), e.activeMonitorSetupID.changeCount(), e.lastMIDIActivityAt.changeCount(),
+          e.isWaitingForMIDIActivity.changeCount(), e.isVirtualDestinationMonitoring.changeCount(),
+          e.midiClockTempoState.changeCount(), e.clockBeatPulseID.changeCount(),
+          e.selectedClockSourcePreference.changeCount(), e.autoStartMonitoring.changeCount(),
+          e.channelLabels.changeCount()}) {
+        revision += count;
+    }
+    return revision;
+}
+
+void ContentView::onFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    if ((engineRevision() != evaluatedRevision_ || state_ != evaluatedState_) && now - evaluatedAt_ >= 80ms) {
+        evaluate();
+        return;
+    }
+    const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
+    const double pulse = sampledStatusPulsePhase(status_.kind, noInputSelected_, wallNow);
+    if (pulse == pulse_) return;
+    pulse_ = pulse;
+    toolbar_.showPulsePhase(pulse);
+}
 
 bool ContentView::showsEmptyInputPrompt() const { return prompt_->isVisible(); }
 
@@ -143,12 +183,17 @@ double ContentView::headerHeight(const MainWindowLayoutPlan& plan) const {
 
 void ContentView::evaluate() {
     if (getWidth() <= 0 || getHeight() <= 0) return;
+    // Changes made from here on, by this evaluation too, are looked at again at a later frame.
+    evaluatedRevision_ = engineRevision();
+    evaluatedState_ = state_;
+    evaluatedAt_ = std::chrono::steady_clock::now();
     const LayoutSize size{static_cast<double>(getWidth()), static_cast<double>(getHeight())};
     metrics_ = ResponsiveMetrics{size, 1.0};
     const auto facts = actions_.monitoringFacts();
     status_ = facts.status();
+    noInputSelected_ = facts.isNoInputSelected();
     const double now = SystemWallClock::shared().now().secondsSinceReferenceDate;
-    pulse_ = statusPulsePhase(status_.kind, facts.isNoInputSelected(), now);
+    pulse_ = sampledStatusPulsePhase(status_.kind, noInputSelected_, now);
 
     auto request = actions_.windowLayoutRequest();
     state_.initialGlobalLog.resolve(size.width, request, *engine_.showGlobalLog);

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +23,11 @@
 namespace torvane {
 
 // The main view: the toolbar's header, the banner when no MIDI source is listed, the channel area
-// (several channels, or the one inspected) and the prompt to pick an input. It re-evaluates every
-// 0.08 s (the status and its pulse follow the engine) and whenever its size changes; the channel
-// areas are updated only when something they show changed.
+// (several channels, or the one inspected) and the prompt to pick an input. It re-evaluates when its
+// size changes, after its own actions, and, looked at every display frame, once the engine has
+// published or its state changed, at most every 0.08 s; the channel areas are updated only when
+// something they show changed. Between evaluations a frame moves only the status pill's pulse, and
+// only when its sampled phase changes.
 class ContentView final : public juce::Component {
 public:
     ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPanelComponent::Services services);
@@ -72,6 +75,10 @@ private:
     void showChannels(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics, bool inactivePanels);
     void updateToolbar(const MainWindowLayoutPlan& plan);
     void togglePinWindow();
+    // Each display frame: an evaluation when something it reads changed, else the pill's pulse.
+    void onFrame();
+    // Changes with every publication of the engine's state.
+    std::uint64_t engineRevision() const;
     PopoverHost::Provider popoverProvider();
 
     MIDIManager& engine_;
@@ -96,7 +103,12 @@ private:
     SelectorActions selectors_;
     PopoverHost popovers_;
     std::unique_ptr<EmptyInputPrompt> prompt_;
-    ScopedTask timeline_;
+    // What the last evaluation started from.
+    std::uint64_t evaluatedRevision_ = 0;
+    ContentState evaluatedState_;
+    std::chrono::steady_clock::time_point evaluatedAt_;
+    bool noInputSelected_ = false;
+    juce::VBlankAttachment frame_;
 };
 
 } // namespace torvane

@@ -6,6 +6,7 @@
 
 #include "app/settings/SettingsPopover.h"
 #include "app/shell/KeyboardFocus.h"
+#include "ui/DisplayRefreshRate.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -115,6 +116,12 @@ void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->sy
 void MainWindow::resized() {
     juce::DocumentWindow::resized();
     accessor_.windowDidResize();
+}
+
+void MainWindow::parentSizeChanged() {
+    // Before the window next reads its display's rate, at its next move or resize.
+    assumeCommonRefreshRateWhereUnreported();
+    juce::DocumentWindow::parentSizeChanged();
 }
 
 WindowRect MainWindow::frame() const {

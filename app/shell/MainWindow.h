@@ -32,6 +32,8 @@ public:
     bool isFloating() const { return pinning_.isAbove(); }
 
     void resized() override;
+    // The screens or the scale changed: JUCE found the displays again.
+    void parentSizeChanged() override;
 
 private:
     // The window as the accessor drives it.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.h"
+#include "ui/DisplayRefreshRate.h"
 
 namespace torvane {
 namespace {
@@ -51,6 +52,7 @@ public:
         juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::TooltipWindow::backgroundColourId,
                                                              juce::Colour(0xff1d2024));
         signals_ = std::make_unique<QuitSignalWatcher>();
+        assumeCommonRefreshRateWhereUnreported();
         auto services = MIDIContentRootView::systemServices();
         window_ = std::make_unique<MainWindow>(std::move(services));
     }
