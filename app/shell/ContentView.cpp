@@ -451,6 +451,7 @@ void ContentView::paint(juce::Graphics& g) {
     g.fillRect(0.0f, header - 1.0f, width, 1.0f);
     if (!showsBanner_) return;
     const auto banner = juce::Rectangle<float>(0.0f, header, width, static_cast<float>(bannerHeight_));
+    if (!g.clipRegionIntersects(banner.getSmallestIntegerContainer())) return;
     g.setColour(juce::Colour::fromFloatRGBA(0.16f, 0.115f, 0.045f, 1.0f));
     g.fillRect(banner);
     auto row = banner.reduced(14.0f, 8.0f);

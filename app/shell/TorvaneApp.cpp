@@ -1,5 +1,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -9,6 +14,43 @@
 
 namespace torvane {
 namespace {
+
+#if JUCE_LINUX
+
+// Ctrl-C in the terminal or a service manager's stop quits as closing the window does: the handler
+// only writes a byte into a pipe that the message loop watches, so nothing polls for it.
+int quitPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int) {
+    const char byte = 'q';
+    [[maybe_unused]] const auto written = ::write(quitPipe[1], &byte, 1);
+}
+
+class QuitSignalWatcher final {
+public:
+    QuitSignalWatcher() {
+        if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        juce::LinuxEventLoop::registerFdCallback(quitPipe[0], [](int fd) {
+            char bytes[16];
+            while (::read(fd, bytes, sizeof bytes) > 0) {
+            }
+            juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        });
+        std::signal(SIGINT, onQuitSignal);
+        std::signal(SIGTERM, onQuitSignal);
+    }
+    ~QuitSignalWatcher() {
+        if (quitPipe[0] < 0) return;
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        juce::LinuxEventLoop::unregisterFdCallback(quitPipe[0]);
+        ::close(quitPipe[0]);
+        ::close(quitPipe[1]);
+        quitPipe[0] = quitPipe[1] = -1;
+    }
+};
+
+#else
 
 volatile std::sig_atomic_t quitSignalled = 0;
 
@@ -30,6 +72,8 @@ private:
         if (quitSignalled != 0) juce::JUCEApplication::getInstance()->systemRequestedQuit();
     }
 };
+
+#endif
 
 } // namespace
 
