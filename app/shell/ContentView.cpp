@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 constexpr double bannerText = 12.0;
 
-void combine(std::uint64_t& key, std::uint64_t value) { key = key * 1'000'003u ^ (value + 0x9e3779b97f4a7c15u); }
-
 } // namespace
 
 // The prompt over the channels while no input is selected: a card that opens the input selector.
@@ -205,22 +203,19 @@ void ContentView::evaluate() {
 
     // The areas are laid out again only when sizes, the layout or what they show changed; the
     // channels' values alone reach the boxes and rows without a layout.
-    std::uint64_t key = 0;
-    for (const std::uint64_t count :
-         {engine_.channelFilters.changeCount(), engine_.layoutMode.changeCount(),
-          engine_.channelOrder.changeCount(), engine_.displayMode.changeCount(), engine_.sourcePitchBendRange.changeCount(),
-          engine_.advancedPitchBendMeterScalingEnabled.changeCount(), engine_.pitchBendMeterDisplayRange.changeCount(),
-          engine_.watchedCCNumbers.changeCount(), engine_.watchedCCLabelStyle.changeCount(),
-          engine_.showChannelNumbers.changeCount(), engine_.guitarMode.changeCount(), engine_.channelLabels.changeCount(),
-          engine_.inputSources.changeCount(), engine_.showGlobalLog.changeCount(), engine_.inputSelection.changeCount()}) {
-        combine(key, count);
+    // By value: a publication of the same value (the source list every 5 s) lays nothing out.
+    LayoutInputs inputs{*engine_.channelFilters, *engine_.layoutMode, *engine_.channelOrder, *engine_.displayMode,
+                        *engine_.sourcePitchBendRange, *engine_.advancedPitchBendMeterScalingEnabled,
+                        *engine_.pitchBendMeterDisplayRange, *engine_.watchedCCNumbers, *engine_.watchedCCLabelStyle,
+                        *engine_.showChannelNumbers, *engine_.guitarMode, *engine_.channelLabels, *engine_.inputSources,
+                        *engine_.showGlobalLog, *engine_.inputSelection, getWidth(), getHeight(),
+                        state_.isChannelSelectorHeaderExpanded, state_.initialGlobalLog.suppressed,
+                        facts.usesInactivePanelState(), facts.isNoInputSelected()};
+    if (!(inputs == layoutInputs_)) {
+        layoutInputs_ = std::move(inputs);
+        ++layoutInputsRevision_;
     }
-    combine(key, static_cast<std::uint64_t>(getWidth()) << 32 | static_cast<std::uint64_t>(getHeight()));
-    combine(key, state_.isChannelSelectorHeaderExpanded ? 1u : 2u);
-    combine(key, state_.initialGlobalLog.suppressed ? 3u : 4u);
-    combine(key, facts.usesInactivePanelState() ? 5u : 6u);
-    const bool promptWanted = facts.isNoInputSelected();
-    combine(key, promptWanted ? 7u : 8u);
+    const std::uint64_t key = layoutInputsRevision_;
     const auto channels = engine_.channels.changeCount();
     if (key == lastShownKey_ && laidOutPlan_ == plan) {
         if (channels != lastShownChannels_) {

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/log/GlobalLogPanel.h"
 #include "app/settings/StartupActions.h"
@@ -93,6 +96,33 @@ private:
     double bannerHeight_ = 0;
     double header_ = 0;
     ResponsiveMetrics metrics_;
+    // What the areas are laid out for, beside the plan, and a count of its changes.
+    struct LayoutInputs {
+        std::map<std::int64_t, ChannelFilter> channelFilters;
+        ChannelGridLayout layoutMode{};
+        ChannelOrder channelOrder{};
+        MIDIDisplayMode displayMode{};
+        PitchBendDisplayRange sourcePitchBendRange{};
+        bool advancedPitchBendMeterScaling = false;
+        PitchBendDisplayRange pitchBendMeterDisplayRange{};
+        std::vector<std::int64_t> watchedCCNumbers;
+        WatchedCCLabelStyle watchedCCLabelStyle{};
+        bool showChannelNumbers = false;
+        GuitarModeSettings guitarMode;
+        std::map<std::int64_t, std::string> channelLabels;
+        std::vector<MIDIInputSource> inputSources;
+        bool showGlobalLog = false;
+        InputSelection inputSelection = InputSelection::none();
+        int width = 0;
+        int height = 0;
+        bool channelSelectorHeaderExpanded = false;
+        bool globalLogSuppressed = false;
+        bool inactivePanels = false;
+        bool promptWanted = false;
+        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+    };
+    LayoutInputs layoutInputs_;
+    std::uint64_t layoutInputsRevision_ = 0;
     std::uint64_t lastShownKey_ = 0;
     std::uint64_t lastShownChannels_ = 0;
     std::optional<MainWindowLayoutPlan> laidOutPlan_;

@@ -98,11 +98,14 @@ MainWindow::MainWindow(RootServices services)
         if (auto* peer = getPeer()) peer->grabFocus();
     };
     root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
+    root_->content().popovers().onOpened = [this](juce::Component& callout) { tooltips_.watch(callout); };
+    tooltips_.watch(*this);
     setVisible(true);
 }
 
 MainWindow::~MainWindow() {
     root_->content().popovers().onClosed = nullptr;
+    root_->content().popovers().onOpened = nullptr;
     root_->content().popovers().isKeyboardFocusUnowned = nullptr;
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
