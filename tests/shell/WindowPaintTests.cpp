@@ -80,15 +80,25 @@ protected:
     std::unique_ptr<testing::PaintSpy> spy;
 };
 
+// The pill breathes at its sampled phases, about 12.5 a second, and nothing else paints (the views it
+// stands in are visited to reach it, so they count too).
 TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
     const auto others = paintedBesides({pill()}, 1000, [](int) {});
     EXPECT_TRUE(others.empty()) << "painted in a quiet second:" << joined(others);
-    EXPECT_GT(spy->counts().count(pill()), 0u) << "the pill did not breathe";
+    const auto pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
+    EXPECT_GT(pillPaints, 0) << "the pill did not breathe";
+    EXPECT_LE(pillPaints, 20) << "the pill paints more often than its phase changes";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {
     auto& engine = window->root().engine();
     const auto others = paintedBesides({pill()}, 400, [&](int) {
+        // What the main view reads: each publication has it evaluate again.
+        engine.inputSources.set(*engine.inputSources);
+        engine.isWaitingForMIDIActivity.set(*engine.isWaitingForMIDIActivity);
+        engine.midiClockTempoState.set(*engine.midiClockTempoState);
+        engine.layoutMode.set(*engine.layoutMode);
+        engine.showChannelNumbers.set(*engine.showChannelNumbers);
         engine.channels.set(*engine.channels);
         for (auto& display : engine.watchedCCDisplay().displays) display.values.set(display.values.get());
         for (auto& display : engine.expressionDisplay().displays) {
