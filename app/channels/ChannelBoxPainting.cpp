@@ -7,14 +7,19 @@
 namespace torvane {
 namespace {
 
-void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface, bool cached) {
+void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface, bool cached,
+                  std::optional<juce::Colour> backdrop) {
     const auto bounds = surface.bounds;
     // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
-    paintPanelSurface(g,
-                      {bounds, surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
-                       surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(), surface.border,
-                       surface.borderWidth, 8.0f},
-                      cached);
+    const PanelSurface panel{bounds, surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
+                             surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(), surface.border,
+                             surface.borderWidth, 8.0f};
+    if (backdrop && cached) {
+        paintOpaquePanelSurface(g, panel, *backdrop);
+        return;
+    }
+    if (backdrop) g.fillAll(*backdrop);
+    paintPanelSurface(g, panel, cached);
 }
 
 void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const ChannelBoxPaintOptions& options) {
@@ -78,7 +83,7 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
     g.reduceClipRegion(box.surface.bounds.getSmallestIntegerContainer());
     const bool layer = options.appliesOpacity && box.opacity < 1.0f;
     if (layer) g.beginTransparencyLayer(box.opacity);
-    paintSurface(g, box.surface, options.cachesSurface);
+    paintSurface(g, box.surface, options.cachesSurface, layer ? std::nullopt : options.backdrop);
     const auto visible = [&](juce::Rectangle<float> area) { return g.clipRegionIntersects(area.getSmallestIntegerContainer()); };
     if (visible(box.header.bounds)) paintHeader(g, box.header, options);
     if (box.programRow && visible(box.programRow->bounds)) paintProgramRow(g, *box.programRow);

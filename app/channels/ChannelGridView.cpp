@@ -161,6 +161,7 @@ void ChannelGridView::layOutStrips(juce::Component& content) {
         auto& box = boxes_[channel.id];
         if (!box) {
             box = std::make_unique<ChannelBoxView>(services_);
+            box->setBackdrop(MIDIPalette::dark035());
             box->setDisplays(&controllers_.displays[static_cast<std::size_t>(channel.id - 1)],
                              &expression_.displays[static_cast<std::size_t>(channel.id - 1)]);
             const auto id = channel.id;
@@ -228,6 +229,7 @@ void ChannelGridView::layOutStack(juce::Component& content) {
         auto& row = rows_[channel.id];
         if (!row) {
             row = std::make_unique<ChannelStackRowView>(services_);
+            row->setBackdrop(MIDIPalette::dark035());
             row->setDisplays(&controllers_.displays[static_cast<std::size_t>(channel.id - 1)],
                              &expression_.displays[static_cast<std::size_t>(channel.id - 1)]);
             const auto id = channel.id;
@@ -242,6 +244,7 @@ void ChannelGridView::layOutStack(juce::Component& content) {
     }
 }
 
+// Its boxes and rows stand on this flat colour and paint opaque over it.
 void ChannelGridView::paint(juce::Graphics& g) {
     g.fillAll(MIDIPalette::dark035());
     if (visible_.empty()) {
