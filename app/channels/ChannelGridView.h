@@ -35,6 +35,11 @@ public:
     // layout or the visible channels changed; otherwise the boxes or rows take the new values.
     void setState(ChannelGridState state, std::optional<juce::Rectangle<int>> bounds = std::nullopt);
 
+    // The channels' new values, everything else as the last state gave it: only the channels that
+    // changed are copied and handed to their boxes or rows (and the others' row flags where those
+    // changed). Falls back to nothing new where the grid has no state yet.
+    void showChannels(const std::vector<ChannelState>& channels);
+
     const ChannelGridMetrics& metrics() const { return metrics_; }
     juce::Viewport& viewport() { return viewport_; }
     // The shown box or stack row of a channel, if any.
@@ -65,7 +70,8 @@ private:
     LayoutKey layoutKey() const;
     void layOut();
     void showValues();
-    void showStripValues();
+    // Every strip's inputs, or, given the channels that changed, theirs and those whose row flags changed.
+    void showStripValues(const std::vector<std::int64_t>* changed = nullptr);
     static void showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs);
     void removeViewsNotShown(bool stack);
     void layOutStrips(juce::Component& content);

@@ -57,8 +57,8 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     juce::ignoreUnused(width);
 }
 
-void MultiChannelArea::showChannels(const ChannelAreaInputs& inputs) {
-    grid_.setState(actions_.channelGridState(inputs.plan, inputs.metrics, inputs.usesInactivePanelState));
+void MultiChannelArea::showChannels(const ChannelAreaInputs&) {
+    grid_.showChannels(*actions_.engine().channels);
 }
 
 SingleChannelInspectorArea::SingleChannelInspectorArea(ContentActions& actions, ChannelPanelComponent::Services services)
