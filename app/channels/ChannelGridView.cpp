@@ -288,6 +288,7 @@ void ChannelGridView::layOutStack(juce::Component& content) {
 
 // Its boxes and rows stand on this flat colour and paint opaque over it.
 void ChannelGridView::paint(juce::Graphics& g) {
+    ++paintCount_;
     g.fillAll(MIDIPalette::dark035());
     if (visible_.empty()) {
         ChannelGrid::paintEmptyState(g, ChannelGrid::emptyState(getLocalBounds().toFloat(), state_.responsiveMetrics));

@@ -49,6 +49,8 @@ public:
     bool showsEmptyState() const { return visible_.empty(); }
 
     void paint(juce::Graphics& g) override;
+    // How often the grid itself has painted (its backdrop, under whatever of it is not covered).
+    int paintCount() const { return paintCount_; }
     void resized() override {
         if (!holdsLayout_) layOut();
     }
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<RailView> railView_;
     std::unique_ptr<DashboardRailAccessibleLabels> railLabels_;
     bool paintedEmptyState_ = true;
+    int paintCount_ = 0;
     std::map<std::int64_t, std::unique_ptr<ChannelBoxView>> boxes_;
     std::map<std::int64_t, std::unique_ptr<ChannelStackRowView>> rows_;
 };
