@@ -56,6 +56,8 @@ void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& sec
     if (section.heldSummary) section.heldSummary->paint(g);
     section.note.paint(g);
     for (const auto& item : section.rows) {
+        // A meter's new value repaints its row alone: the others are not laid out again to be clipped away.
+        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(2))) continue;
         std::visit([&](const auto& row) { paintDashboardRow(g, row, item.area); }, item.row);
     }
 }
