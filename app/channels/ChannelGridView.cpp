@@ -234,12 +234,17 @@ void ChannelGridView::showStripValues(const std::vector<std::int64_t>* changed) 
     std::vector<ChannelMeterValues> meters;
     for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
     const auto data = ChannelRowData::of(visible_, meters);
-    rail_ = HorizontalDashboardLabelRail{
-        HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
-        boxMetrics, data.hasProgramData, data.hasNoteData};
-    auto railModel = rail_.model(metrics.railWidth());
-    railLabels_->setLabels(railModel.labels);
-    railView_->setModel(std::move(railModel));
+    // New values that leave the row's data as it was leave the rail as it is.
+    const bool railShown = changed && railData_ == data;
+    railData_ = data;
+    if (!railShown) {
+        rail_ = HorizontalDashboardLabelRail{
+            HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
+            boxMetrics, data.hasProgramData, data.hasNoteData};
+        auto railModel = rail_.model(metrics.railWidth());
+        railLabels_->setLabels(railModel.labels);
+        railView_->setModel(std::move(railModel));
+    }
     for (const ChannelState& channel : visible_) {
         auto* box = boxFor(channel.id);
         if (!box) continue;

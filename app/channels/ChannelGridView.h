@@ -90,6 +90,7 @@ private:
     std::optional<LayoutKey> laidOut_;
     bool holdsLayout_ = false;
     HorizontalDashboardLabelRail rail_;
+    std::optional<ChannelRowData> railData_;  // what the rail was last made from
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;
     std::unique_ptr<RailView> railView_;
