@@ -4,6 +4,8 @@
 #include "app/channels/PanelSurface.h"
 #include "ui/SymbolIcons.h"
 
+#include <array>
+
 namespace torvane {
 namespace {
 
@@ -20,6 +22,35 @@ void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface, bo
     }
     if (backdrop) g.fillAll(*backdrop);
     paintPanelSurface(g, panel, cached);
+}
+
+// The outline of a rounded rectangle, as Graphics::drawRoundedRectangle strokes it: the stroke's
+// shape (many small boxes of one size share a few) is made once, not at every paint.
+void drawRoundedOutline(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, float thickness) {
+    struct Outline {
+        juce::Rectangle<float> area;
+        float cornerSize = 0.0f;
+        float thickness = 0.0f;
+        float scale = 0.0f;
+        juce::Path stroke;
+    };
+    static std::array<Outline, 8> outlines;
+    static std::size_t next = 0;
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    for (const auto& outline : outlines) {
+        if (outline.area == area && outline.cornerSize == cornerSize && outline.thickness == thickness &&
+            outline.scale == scale && !outline.stroke.isEmpty()) {
+            g.fillPath(outline.stroke);
+            return;
+        }
+    }
+    auto& outline = outlines[next];
+    next = (next + 1) % outlines.size();
+    juce::Path shape;
+    shape.addRoundedRectangle(area, cornerSize);
+    outline = {area, cornerSize, thickness, scale, {}};
+    juce::PathStrokeType(thickness).createStrokedPath(outline.stroke, shape, {}, scale);
+    g.fillPath(outline.stroke);
 }
 
 void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const ChannelBoxPaintOptions& options) {
@@ -42,7 +73,7 @@ void paintProgramRow(juce::Graphics& g, const ChannelBoxModel::ProgramRow& row) 
     g.setColour(row.chipFill);
     g.fillRoundedRectangle(row.chip, 4.0f);
     g.setColour(row.chipBorder);
-    g.drawRoundedRectangle(row.chip.reduced(0.4f), 4.0f, 0.8f);
+    drawRoundedOutline(g, row.chip.reduced(0.4f), 4.0f, 0.8f);
     for (const auto& text : row.texts) text.paint(g);
 }
 
@@ -68,7 +99,7 @@ void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list) {
     g.setColour(list.fill);
     g.fillRoundedRectangle(list.bounds, 6.0f);
     g.setColour(list.border);
-    g.drawRoundedRectangle(list.bounds.reduced(0.4f), 6.0f, 0.8f);
+    drawRoundedOutline(g, list.bounds.reduced(0.4f), 6.0f, 0.8f);
     g.reduceClipRegion(list.bounds.getSmallestIntegerContainer());
     if (list.placeholder) list.placeholder->paint(g);
     for (const auto& line : list.lines) {
