@@ -135,6 +135,27 @@ TEST_F(WindowPaintTest, AGlowEndingRepaintsThatBoxOverTheGridWithoutTheGridPaint
     EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque box";
 }
 
+TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaintingUnderIt) {
+    content().actions().setLayoutMode(ChannelGridLayout::channelStack);
+    content().evaluate();
+    auto& grid = content().multiChannelArea().grid();
+    ASSERT_NE(grid.rowFor(3), nullptr);
+    play({0xB2, 7, 10});  // channel 3
+    runMessageLoop(1200);
+    spy->attach();
+    settle();
+    const int gridPaints = grid.paintCount();
+    const int rowPaints = grid.rowFor(3)->paintCount();
+    play({0xB2, 7, 20});
+    for (int i = 0; i < 50 && !grid.rowFor(3)->model().recent; ++i) runMessageLoop(10);
+    ASSERT_TRUE(grid.rowFor(3)->model().recent);
+    for (int i = 0; i < 50 && grid.rowFor(3)->model().recent; ++i) runMessageLoop(100);
+    ASSERT_FALSE(grid.rowFor(3)->model().recent);
+    runMessageLoop(100);
+    EXPECT_GT(grid.rowFor(3)->paintCount(), rowPaints);
+    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque row";
+}
+
 TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyTheBoxes) {
     const auto others = paintedBesides({&content().multiChannelArea().grid(), pill()}, 400, [&](int attempt) {
         play({0xE2, 0, static_cast<std::uint8_t>(0x50 + attempt)});  // channel 3
