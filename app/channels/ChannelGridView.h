@@ -37,7 +37,8 @@ public:
 
     // The channels' new values, everything else as the last state gave it: only the channels that
     // changed are copied and handed to their boxes or rows (and the others' row flags where those
-    // changed). Falls back to nothing new where the grid has no state yet.
+    // changed). Where the grid has no layout yet or the channels are not those it holds, it takes
+    // them as a whole new state.
     void showChannels(const std::vector<ChannelState>& channels);
 
     const ChannelGridMetrics& metrics() const { return metrics_; }
