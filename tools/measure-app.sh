@@ -29,7 +29,9 @@ start_private_jack torvane-measure-app
 
 export XDG_CONFIG_HOME="$work/config"
 "$build/tools/measure_app/write_startup_state" "$XDG_CONFIG_HOME/Torvane/defaults.json"
-"$app" >"$work/app.log" 2>&1 &
+# The application runs once per user: a user name of the run's own lets it start beside a Torvane
+# already open (and beside another measurement).
+USER="torvane-measure-$$" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 
@@ -60,7 +62,7 @@ stop_peer() {
   for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -qE "^(MIDI monitor|gmidimonitor):" || break; sleep 0.1; done
 }
 
-rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo "gone"; }
 
 # measure <label>: both programs' CPU over the phase's seconds.
 results=()
@@ -85,7 +87,8 @@ flood() {
   sleep "$settle_seconds"
 }
 stop_flood() {
-  kill -INT "$flood_pid"
+  # The flood may already have ended (it stops when a port it sends to goes away).
+  kill -INT "$flood_pid" 2>/dev/null || true
   wait "$flood_pid" 2>/dev/null || true
   sleep 1
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/time/ScheduledTaskQueue.h"
 
@@ -23,20 +24,39 @@ void MessageThreadScheduler::post(Task task) {
 
 TaskHandle MessageThreadScheduler::postAfter(Duration delay, Task task) {
     TaskHandle handle = QueueScheduler::postAfter(delay, std::move(task));
-    wake();
+    scheduled(delay);
     return handle;
 }
 
 TaskHandle MessageThreadScheduler::repeatEvery(Duration interval, Task task) {
     TaskHandle handle = QueueScheduler::repeatEvery(interval, std::move(task));
-    wake();
+    scheduled(interval);
     return handle;
 }
 
+void MessageThreadScheduler::scheduled(Duration delay) {
+    if (delay > Duration::zero() && juce::MessageManager::existsAndIsCurrentThread()) {
+        armForNextDue();
+    } else {
+        wake();
+    }
+}
+
 void MessageThreadScheduler::wake() {
+    if (wakePending_.exchange(true)) return;
     juce::MessageManager::callAsync([alive = std::weak_ptr<MessageThreadScheduler*>(alive_)] {
-        if (const auto scheduler = alive.lock()) (*scheduler)->runDueTasks();
+        if (const auto scheduler = alive.lock()) {
+            // Cleared before the queue is read: a task posted from now on sends a message of its own.
+            (*scheduler)->wakePending_ = false;
+            (*scheduler)->runDueTasks();
+        }
     });
+}
+
+void MessageThreadScheduler::timerCallback() {
+    // JUCE's timer starts its next period as it fires.
+    armedFor_ = now() + std::chrono::milliseconds(getTimerInterval());
+    runDueTasks();
 }
 
 void MessageThreadScheduler::runDueTasks() {
@@ -44,13 +64,24 @@ void MessageThreadScheduler::runDueTasks() {
         taken->task();
         queue().finish(std::move(*taken), now());
     }
+    armForNextDue();
+}
+
+void MessageThreadScheduler::armForNextDue() {
     const auto next = queue().nextDue();
     if (!next) {
         stopTimer();
+        armedFor_.reset();
         return;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now()).count();
-    startTimer(static_cast<int>(std::clamp<decltype(wait)>(wait, 1, 1000 * 60 * 60)));
+    // A timer that fires when the task is due, or within its millisecond of rounding after, stays.
+    constexpr auto rounding = std::chrono::milliseconds(1);
+    if (isTimerRunning() && armedFor_ && *armedFor_ >= *next && *armedFor_ <= *next + rounding) return;
+    const auto current = now();
+    const auto wait = std::clamp<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(*next - current).count(), 1,
+                                               1000 * 60 * 60);
+    startTimer(static_cast<int>(wait));
+    armedFor_ = current + std::chrono::milliseconds(wait);
 }
 
 } // namespace torvane

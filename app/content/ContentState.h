@@ -30,6 +30,8 @@ struct ContentState {
     int panicFlashStep = 0;
     std::uint64_t panicFlashGeneration = 0;
     bool pinWindow = false;
+
+    friend bool operator==(const ContentState&, const ContentState&) = default;
 };
 
 } // namespace torvane

@@ -1,5 +1,6 @@
 #include "app/content/MonitoringStatus.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace torvane {
@@ -33,7 +34,14 @@ bool MonitoringFacts::usesInactivePanelState() const {
     return !(hasUsableInput() && (kind == MonitoringStatus::Kind::waiting || kind == MonitoringStatus::Kind::monitoring));
 }
 
-double statusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate) {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+// The pill's frame interval at every pace.
+constexpr double pulseFrameSeconds = 0.08;
+
+// In radians per second.
+double statusPulseFrequency(MonitoringStatus::Kind status, bool noInputSelected) {
     double frequency = 1.25;
     switch (status) {
     case MonitoringStatus::Kind::idle: frequency = 1.25; break;
@@ -41,8 +49,25 @@ double statusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, dou
     case MonitoringStatus::Kind::standby: frequency = 80.0 / 27.0; break;
     case MonitoringStatus::Kind::monitoring: frequency = 4.0; break;
     }
-    if (noInputSelected) frequency *= 2.0;
-    return (std::sin(secondsSinceReferenceDate * frequency) + 1.0) * 0.5;
+    return noInputSelected ? 2.0 * frequency : frequency;
+}
+
+} // namespace
+
+double statusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate) {
+    return (std::sin(secondsSinceReferenceDate * statusPulseFrequency(status, noInputSelected)) + 1.0) * 0.5;
+}
+
+double sampledStatusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate) {
+    const double frequency = statusPulseFrequency(status, noInputSelected);
+    const double cycleSeconds = 2.0 * pi / frequency;
+    const auto steps = std::max<long long>(4, 2 * std::llround(cycleSeconds / (2.0 * pulseFrameSeconds)));
+    const double turns = secondsSinceReferenceDate * frequency / (2.0 * pi);
+    const auto step = std::clamp(static_cast<long long>(std::floor((turns - std::floor(turns)) * static_cast<double>(steps))),
+                                 0LL, steps - 1);
+    const long long mirrored = ((steps / 2 - step) % steps + steps) % steps;
+    const long long shown = std::min(step, mirrored);
+    return (std::sin(2.0 * pi * static_cast<double>(shown) / static_cast<double>(steps)) + 1.0) * 0.5;
 }
 
 double emptyInputAttentionBoost(bool noInputSelected, int flashStep) {

@@ -39,6 +39,12 @@ struct MonitoringFacts {
 // The status pill's pulse, 0...1, at `secondsSinceReferenceDate`; twice as fast without an input.
 double statusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate);
 
+// The pulse as the pill shows it: the same wave sampled at fixed phases, an even number of them per
+// cycle, about 12.5 a second. The value holds from one phase to the next, so the pill changes only
+// there, and each cycle shows the very same values again (those of mirrored phases, sin(x) and
+// sin(pi - x), are the same double), so the look at each of them can be drawn once and kept.
+double sampledStatusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate);
+
 // The empty-input flash's boost of the pill: 0 unless no input is selected and the flash is on;
 // then 1 on odd steps, 0.35 on even ones.
 double emptyInputAttentionBoost(bool noInputSelected, int flashStep);

@@ -47,6 +47,8 @@ struct InitialGlobalLogPresentation {
         suppressed = false;
         resolved = true;
     }
+
+    friend bool operator==(const InitialGlobalLogPresentation&, const InitialGlobalLogPresentation&) = default;
 };
 
 } // namespace torvane

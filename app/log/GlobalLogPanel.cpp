@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "app/log/GlobalLogPalette.h"
 #include "app/log/LogTextLines.h"
@@ -15,11 +16,17 @@ namespace torvane {
 namespace {
 
 namespace Palette = GlobalLogPalette;
+const juce::String title = "Global MIDI Stream";
 using Row = GlobalLogPanelModel::Row;
 
 float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 12.0f;
 constexpr float rowSpacing = 5.0f;
+// How far a row's drawing may reach beyond the areas it is laid out in (glyph ink, strokes): a
+// partial repaint covers it, and draws the rows and the parts of a row whose margin it reaches.
+// Glyphs keep to their line's height; sideways, kerning and side bearings take a little more.
+constexpr float inkOverhang = 3.0f;
+constexpr float inkOverhangY = 1.0f;
 
 // What a painted source label is to accessibility: a static text "Source " and the name, the name
 // as its help (the label's tooltip). It paints nothing and takes no clicks.
@@ -27,6 +34,8 @@ class SourceBadge final : public juce::Component {
 public:
     SourceBadge() { setInterceptsMouseClicks(false, false); }
     void show(const std::string& name) {
+        if (name == name_ && getTitle().isNotEmpty()) return;
+        name_ = name;
         const auto text = toJuce(name);
         setTitle("Source " + text);
         setHelpText(text);
@@ -34,6 +43,9 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
         return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::staticText);
     }
+
+private:
+    std::string name_;
 };
 
 } // namespace
@@ -76,6 +88,7 @@ public:
     void layOut(float width) {
         geometry_.clear();
         std::map<Uuid, SysExLines> lines;
+        const float plain = plainHeight();
         float y = 0.0f;
         for (const auto& row : owner_.model_.rows) {
             Geometry g{y, 0.0f, 0.0f};
@@ -85,7 +98,7 @@ public:
                 g.height = g.summaryHeight + 6.0f;
                 if (made.bytes) g.height += 4.0f + static_cast<float>(made.bytes->size()) * bytesFont().height();
             } else {
-                g.height = plainHeight();
+                g.height = plain;
             }
             geometry_.push_back(g);
             y += g.height + rowSpacing;
@@ -96,15 +109,21 @@ public:
                            (selection_->anchor.inBytes && !sysExLines_[selection_->anchor.id].bytes))) {
             selection_.reset();
         }
+        const bool resized = width != paintedWidth_;
+        paintedWidth_ = width;
         setSize(static_cast<int>(width), static_cast<int>(std::ceil(std::max(0.0f, y - rowSpacing))));
         placeBadges();
-        repaint();
+        repaintChanges(resized);
     }
 
     // Fonts, sizes and the panel's options changed: nothing measured holds.
     void forgetMeasurements() {
         sysExLines_.clear();
         labelWidths_.clear();
+        painted_.clear();
+        paintedWidth_ = -1.0f;
+        timeWidths_.clear();
+        textWidths_.clear();
     }
     std::size_t measuredSysExRows() const { return sysExLines_.size(); }
 
@@ -121,8 +140,8 @@ public:
         const auto clip = g.getClipBounds().toFloat();
         const auto& rows = owner_.model_.rows;
         auto first = std::lower_bound(geometry_.begin(), geometry_.end(), clip.getY(),
-                                      [](const Geometry& row, float y) { return row.top + row.height < y; });
-        for (auto it = first; it != geometry_.end() && it->top <= clip.getBottom(); ++it) {
+                                      [](const Geometry& row, float y) { return row.top + row.height + inkOverhang < y; });
+        for (auto it = first; it != geometry_.end() && it->top - inkOverhang <= clip.getBottom(); ++it) {
             const auto index = static_cast<std::size_t>(it - geometry_.begin());
             const juce::Rectangle<float> area(0.0f, it->top, f(getWidth()), it->height);
             if (rows[index].isSysEx) {
@@ -148,7 +167,7 @@ public:
             grabKeyboardFocus();
             beginDragAutoRepeat(40);
         }
-        if (hadSelection || position) repaint();
+        if (hadSelection || position) repaintSelection();
     }
 
     void mouseDrag(const juce::MouseEvent& event) override {
@@ -158,7 +177,7 @@ public:
         owner_.viewport_.autoScroll(inView.x, inView.y, 16, 8);
         if (const auto caret = positionIn(selection_->anchor, event.position); caret != selection_->caret) {
             selection_->caret = caret;
-            repaint();
+            repaintSelection();
         }
     }
 
@@ -173,7 +192,7 @@ public:
         while (from > 0 && text[from - 1] != ' ') --from;
         while (to < text.length() && text[to] != ' ') ++to;
         selection_ = Selection{{position->id, position->inBytes, from}, to};
-        repaint();
+        repaintSelection();
     }
 
     void mouseUp(const juce::MouseEvent& event) override {
@@ -362,15 +381,22 @@ private:
     void placeBadges() {
         const auto& rows = owner_.model_.rows;
         const std::size_t wanted = labels() ? rows.size() : 0;
-        std::map<std::string, float> widths;
         const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
-        for (std::size_t i = 0; i < wanted; ++i) {
-            const auto& name = rows[i].sourceLabel;
-            if (widths.contains(name)) continue;
-            const auto known = labelWidths_.find(name);
-            widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
+        const auto measureNew = [&](std::map<std::string, float>& widths) {
+            for (std::size_t i = 0; i < wanted; ++i) {
+                const auto& name = rows[i].sourceLabel;
+                if (widths.contains(name)) continue;
+                const auto known = labelWidths_.find(name);
+                widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
+            }
+        };
+        // The names of rows no longer shown are let go once they are many.
+        measureNew(labelWidths_);
+        if (labelWidths_.size() > 64) {
+            std::map<std::string, float> shown;
+            measureNew(shown);
+            labelWidths_ = std::move(shown);
         }
-        labelWidths_ = std::move(widths);
         if (badges_.size() > wanted) badges_.resize(wanted);
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
         for (std::size_t i = 0; i < wanted; ++i) {
@@ -400,22 +426,56 @@ private:
             .draw(g, area.reduced(5.0f, 0.0f), juce::Justification::centredLeft);
     }
 
+    // A repaint for a new model often reaches only the end of the time and the text: what lies
+    // wholly outside the paint's clip is not drawn.
+    static bool reaches(juce::Graphics& g, juce::Rectangle<float> area) {
+        return g.clipRegionIntersects(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer());
+    }
+
+    // One line of text, left-aligned in the area as TabularFont::drawText places it, without the
+    // glyphs wholly outside the paint's clip: a repaint for a new model reaches a few of them.
+    static void drawLineInClip(juce::Graphics& g, const TabularFont& lineFont, const juce::String& text,
+                               juce::Rectangle<float> area) {
+        const auto& font = lineFont.font();
+        const float baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) / 2.0f;
+        juce::GlyphArrangement glyphs;
+        lineFont.addLine(glyphs, text, area.getX(), baseline);
+        const float top = baseline - font.getAscent();
+        for (int i = glyphs.getNumGlyphs(); --i >= 0;) {
+            const auto& glyph = glyphs.getGlyph(i);
+            const juce::Rectangle<float> box(glyph.getLeft(), top, glyph.getRight() - glyph.getLeft(), font.getHeight());
+            if (!reaches(g, box)) glyphs.removeRangeOfGlyphs(i, 1);
+        }
+        glyphs.draw(g);
+    }
+
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
         const auto timeFont = font(m().utilityScaled(10), FontWeight::medium);
         const float line = lineHeight();
         auto first = area.withHeight(labels() ? std::max(line, labelHeight()) : line);
-        g.setColour(Palette::dot());
-        g.fillEllipse(first.getX(), first.getCentreY() - 2.5f, 5.0f, 5.0f);
+        const juce::Rectangle<float> dot(first.getX(), first.getCentreY() - 2.5f, 5.0f, 5.0f);
+        if (reaches(g, dot)) {
+            g.setColour(Palette::dot());
+            g.fillEllipse(dot);
+        }
         first.removeFromLeft(5.0f + 8.0f);
         const auto timeArea = first.removeFromLeft(f(m().mediumScaled(82)));
-        g.setColour(Palette::timeText());
-        timeFont.drawText(g, toJuce(row.time), timeArea, juce::Justification::centredLeft);
+        if (reaches(g, timeArea)) {
+            g.setColour(Palette::timeText());
+            drawLineInClip(g, timeFont, toJuce(row.time), timeArea);
+        }
         const Geometry geometry{area.getY(), area.getHeight(), 0.0f};
-        if (labels()) paintSourceLabel(g, row, sourceLabelArea(geometry, row));
+        if (labels()) {
+            const auto labelArea = sourceLabelArea(geometry, row);
+            if (reaches(g, labelArea)) paintSourceLabel(g, row, labelArea);
+        }
         const auto textArea = plainTextArea(geometry);
         const auto channelArea = textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24)));
-        g.setColour(Palette::accent().withMultipliedAlpha(0.82f));
-        timeFont.drawText(g, toJuce(row.channel), channelArea, juce::Justification::centredRight);
+        if (reaches(g, channelArea)) {
+            g.setColour(Palette::accent().withMultipliedAlpha(0.82f));
+            timeFont.drawText(g, toJuce(row.channel), channelArea, juce::Justification::centredRight);
+        }
+        if (!reaches(g, textArea)) return;
         // Character positions are only needed under a selection.
         juce::String shown;
         if (isSelected(row, false)) {
@@ -426,7 +486,7 @@ private:
             shown = FittedLine::fit(textFont(), toJuce(row.text), textArea.getWidth(), 1.0f).text;
         }
         g.setColour(Palette::eventText());
-        textFont().drawText(g, shown, textArea, juce::Justification::centredLeft);
+        drawLineInClip(g, textFont(), shown, textArea);
     }
 
     void paintSysEx(juce::Graphics& g, const Row& row, juce::Rectangle<float> area, const Geometry& geometry) const {
@@ -477,7 +537,145 @@ private:
         }
     }
 
+    // What a row showed when the list last repainted for a new model: a new model repaints only
+    // where it differs.
+    struct PaintedRow {
+        Uuid id;
+        Geometry geometry;
+        bool isSysEx = false;
+        bool open = false;
+        std::optional<Selection> selection;  // the selection, when it is in this row
+        std::string time;
+        std::string channel;
+        std::string text;
+        std::string label;
+    };
+
+    PaintedRow paintedRow(std::size_t index) const {
+        const Row& row = owner_.model_.rows[index];
+        PaintedRow painted{row.id, geometry_[index], row.isSysEx, row.isSysEx && owner_.expanded_.contains(row.id),
+                           std::nullopt, row.time, row.channel, row.text, row.sourceLabel};
+        painted.selection = shownSelection(row.id);
+        return painted;
+    }
+
+    // The selection where it paints: in this row and not empty.
+    std::optional<Selection> shownSelection(const Uuid& id) const {
+        if (!selection_ || selection_->anchor.id != id || selection_->from() == selection_->to()) return std::nullopt;
+        return selection_;
+    }
+
+    // The selection changed: the list repaints, and what it last painted now shows the new one.
+    void repaintSelection() {
+        for (auto& row : painted_) row.selection = shownSelection(row.id);
+        repaint();
+    }
+
+    static bool sameGeometry(const Geometry& a, const Geometry& b) {
+        return a.top == b.top && a.height == b.height && a.summaryHeight == b.summaryHeight;
+    }
+    static bool sameSelection(const std::optional<Selection>& a, const std::optional<Selection>& b) {
+        if (!a || !b) return !a && !b;
+        return a->anchor.inBytes == b->anchor.inBytes && a->from() == b->from() && a->to() == b->to();
+    }
+
+    void repaintArea(juce::Rectangle<float> area) { repaint(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer()); }
+
+    // A row's whole area, with room for what its text draws beyond it.
+    juce::Rectangle<float> rowArea(const Geometry& g) const { return {0.0f, g.top, f(getWidth()), g.height}; }
+
+    // A line of left-aligned text whose characters changed: from the first that differs, less
+    // room for a glyph reaching left of its place (kerning, side bearings).
+    // The drawn width of a text. Under a flood the same texts and beginnings of texts come again
+    // and again (the hour and minute of the time, the kinds of message), so widths are kept.
+    static float widthOf(const TabularFont& lineFont, std::unordered_map<std::string, float>& widths, std::string text) {
+        if (widths.size() > 4096) widths.clear();
+        auto found = widths.find(text);
+        if (found == widths.end()) {
+            const float width = lineFont.stringWidth(toJuce(text));
+            found = widths.emplace(std::move(text), width).first;
+        }
+        return found->second;
+    }
+
+    // A line of left-aligned text whose characters changed: from the first that differs (less
+    // room for a glyph reaching left of its place: kerning, side bearings) to the end of the
+    // longer text.
+    void repaintTextChange(const TabularFont& lineFont, std::unordered_map<std::string, float>& widths,
+                           const std::string& before, const std::string& after, juce::Rectangle<float> lineArea) {
+        if (before == after) return;
+        const auto differ = static_cast<std::size_t>(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+        // Whole characters only: back to the start of a UTF-8 sequence.
+        std::size_t same = differ;
+        while (same > 0 && (static_cast<unsigned char>(after[same]) & 0xC0) == 0x80) --same;
+        const float from = same == 0 ? 0.0f : widthOf(lineFont, widths, after.substr(0, same)) - 0.3f * lineFont.height();
+        const float to = std::max(widthOf(lineFont, widths, before), widthOf(lineFont, widths, after));
+        repaintArea(lineArea.withLeft(lineArea.getX() + std::max(0.0f, from)).withRight(lineArea.getX() + to));
+    }
+
+    // The rows in view now against those painted there last (what is out of view is not compared:
+    // scrolling repaints the view whole): a row that moved, grew, changed its kind, its open state
+    // or its selection repaints whole; a plain row in the place of another repaints the fields
+    // whose text changed (under a flood: the last digits of the time and the event text).
+    void repaintChanges(bool everything) {
+        const auto view = owner_.viewport_.getViewArea().toFloat().expanded(0.0f, inkOverhang);
+        const auto first = std::lower_bound(geometry_.begin(), geometry_.end(), view.getY(),
+                                            [](const Geometry& row, float y) { return row.top + row.height < y; });
+        const auto firstShown = static_cast<std::size_t>(first - geometry_.begin());
+        std::vector<PaintedRow> now;
+        for (auto i = firstShown; i < geometry_.size() && geometry_[i].top <= view.getBottom(); ++i) now.push_back(paintedRow(i));
+        if (everything) {
+            repaint();
+        } else {
+            const auto from = std::min(firstShown, paintedFirst_);
+            const auto to = std::max(firstShown + now.size(), paintedFirst_ + painted_.size());
+            for (auto i = from; i < to; ++i) {
+                const bool wasShown = i >= paintedFirst_ && i < paintedFirst_ + painted_.size();
+                const bool isShown = i >= firstShown && i < firstShown + now.size();
+                if (wasShown && isShown) {
+                    repaintRowChange(painted_[i - paintedFirst_], now[i - firstShown], owner_.model_.rows[i]);
+                } else if (isShown) {
+                    repaintArea(rowArea(now[i - firstShown].geometry));
+                } else if (wasShown) {
+                    repaintArea(rowArea(painted_[i - paintedFirst_].geometry));
+                }
+            }
+        }
+        painted_ = std::move(now);
+        paintedFirst_ = firstShown;
+    }
+
+    void repaintRowChange(const PaintedRow& before, const PaintedRow& after, const Row& row) {
+        const bool sameFrame = sameGeometry(before.geometry, after.geometry) && before.isSysEx == after.isSysEx &&
+                               before.open == after.open && sameSelection(before.selection, after.selection);
+        if (sameFrame && before.id == after.id) return;
+        if (!sameFrame || after.isSysEx || after.selection || before.selection) {
+            repaintArea(rowArea(before.geometry).getUnion(rowArea(after.geometry)));
+            return;
+        }
+        const Geometry& g = after.geometry;
+        const float line = lineHeight();
+        const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
+        const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
+        repaintTextChange(font(m().utilityScaled(10), FontWeight::medium), timeWidths_, before.time, after.time, timeArea);
+        const auto textArea = plainTextArea(g);
+        if (before.channel != after.channel) {
+            repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
+        }
+        repaintTextChange(textFont(), textWidths_, before.text, after.text, textArea);
+        if (labels() && before.label != after.label) {
+            Row previous = row;
+            previous.sourceLabel = before.label;
+            repaintArea(sourceLabelArea(g, previous).getUnion(sourceLabelArea(g, row)));
+        }
+    }
+
     GlobalLogPanel& owner_;
+    std::vector<PaintedRow> painted_;  // the rows in view when the model last changed, from paintedFirst_ on
+    std::size_t paintedFirst_ = 0;
+    float paintedWidth_ = -1.0f;
+    std::unordered_map<std::string, float> timeWidths_;
+    std::unordered_map<std::string, float> textWidths_;
     std::vector<Geometry> geometry_;
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
@@ -524,11 +722,28 @@ std::size_t GlobalLogPanel::measuredSysExRows() const { return list_->measuredSy
 std::string GlobalLogPanel::selectedText() const { return list_->selectedText(); }
 
 void GlobalLogPanel::rebuild() {
-    const bool countChanged = model_.count != store_.events->size();
-    model_ = GlobalLogPanelModel::make(*store_.events, mode_, range_, showsSourceLabels_);
+    const auto countBefore = model_.count;
+    const bool wasEmpty = model_.rows.empty();
+    model_ = GlobalLogPanelModel::make(*store_.events, mode_, range_, showsSourceLabels_, std::move(model_));
     viewport_.setVisible(!model_.rows.empty());
     layOutList();
-    if (countChanged) repaint(0, 0, getWidth(), static_cast<int>(padding + 30.0f));
+    if (model_.count != countBefore) {
+        repaint(countCapsule(countBefore).getUnion(countCapsule(model_.count)).expanded(2.0f).getSmallestIntegerContainer());
+    }
+    if (wasEmpty != model_.rows.empty()) repaint(viewport_.getBounds());
+}
+
+juce::Rectangle<float> GlobalLogPanel::titleArea() const {
+    const auto titleFont = AppTypography::font(f(metrics_.mediumScaled(13)), FontWeight::bold);
+    return getLocalBounds().toFloat().reduced(padding).withHeight(titleFont.height()).withWidth(titleFont.stringWidth(title));
+}
+
+juce::Rectangle<float> GlobalLogPanel::countCapsule(std::size_t count) const {
+    const auto countFont = AppTypography::font(f(metrics_.utilityScaled(10)), FontWeight::bold);
+    const float width = countFont.stringWidth(juce::String(static_cast<int>(count))) + 14.0f;
+    const auto title = titleArea();
+    return juce::Rectangle<float>(title.getRight() + 8.0f, title.getY(), width, title.getHeight())
+        .withSizeKeepingCentre(width, countFont.height() + 6.0f);
 }
 
 // The rows always leave room for the scroll bar: a bar that comes or goes would otherwise change
@@ -567,33 +782,30 @@ void GlobalLogPanel::paint(juce::Graphics& g) {
         paintBackground(g);
     }
 
+    // Text is laid out before it is clipped: only what the paint reaches is drawn.
     const auto titleFont = AppTypography::font(f(metrics_.mediumScaled(13)), FontWeight::bold);
-    auto header = bounds.reduced(padding).withHeight(titleFont.height());
-    const juce::String title = "Global MIDI Stream";
-    const float titleWidth = titleFont.stringWidth(title);
-    const auto titleArea = header.removeFromLeft(titleWidth);
+    const auto titleBox = titleArea();
     // The glow is a blur made anew for each paint: only where the paint reaches the title.
-    if (g.clipRegionIntersects(titleArea.expanded(6.0f).getSmallestIntegerContainer())) {
+    if (g.clipRegionIntersects(titleBox.expanded(6.0f).getSmallestIntegerContainer())) {
         juce::GlyphArrangement glyphs;
-        titleFont.addLine(glyphs, title, titleArea.getX(), titleArea.getY() + titleFont.font().getAscent());
+        titleFont.addLine(glyphs, title, titleBox.getX(), titleBox.getY() + titleFont.font().getAscent());
         juce::Path path;
         glyphs.createPath(path);
         juce::DropShadow(GlobalLogPalette::titleGlow().withAlpha(0.28f), 4, {}).drawForPath(g, path);
+        g.setColour(GlobalLogPalette::title());
+        titleFont.drawText(g, title, titleBox, juce::Justification::centredLeft);
     }
-    g.setColour(GlobalLogPalette::title());
-    titleFont.drawText(g, title, titleArea, juce::Justification::centredLeft);
 
-    header.removeFromLeft(8.0f);
-    const auto countFont = AppTypography::font(f(metrics_.utilityScaled(10)), FontWeight::bold);
-    const auto count = juce::String(static_cast<int>(model_.count));
-    const auto capsule = header.withWidth(countFont.stringWidth(count) + 14.0f).withSizeKeepingCentre(
-        countFont.stringWidth(count) + 14.0f, countFont.height() + 6.0f);
-    g.setColour(GlobalLogPalette::countFill());
-    g.fillRoundedRectangle(capsule, capsule.getHeight() / 2.0f);
-    g.setColour(GlobalLogPalette::line().withAlpha(0.42f));
-    g.drawRoundedRectangle(capsule.reduced(0.4f), capsule.getHeight() / 2.0f, 0.8f);
-    g.setColour(GlobalLogPalette::accent());
-    countFont.drawText(g, count, capsule, juce::Justification::centred);
+    const auto capsule = countCapsule(model_.count);
+    if (g.clipRegionIntersects(capsule.expanded(2.0f).getSmallestIntegerContainer())) {
+        const auto countFont = AppTypography::font(f(metrics_.utilityScaled(10)), FontWeight::bold);
+        g.setColour(GlobalLogPalette::countFill());
+        g.fillRoundedRectangle(capsule, capsule.getHeight() / 2.0f);
+        g.setColour(GlobalLogPalette::line().withAlpha(0.42f));
+        g.drawRoundedRectangle(capsule.reduced(0.4f), capsule.getHeight() / 2.0f, 0.8f);
+        g.setColour(GlobalLogPalette::accent());
+        countFont.drawText(g, juce::String(static_cast<int>(model_.count)), capsule, juce::Justification::centred);
+    }
 
     if (model_.rows.empty()) {
         const auto emptyFont = AppTypography::font(f(metrics_.mediumScaled(11)), FontWeight::medium);

@@ -45,6 +45,9 @@ private:
 
     void rebuild();
     void layOutList();
+    juce::Rectangle<float> titleArea() const;
+    // The count's capsule beside the title.
+    juce::Rectangle<float> countCapsule(std::size_t count) const;
 
     GlobalMIDIStreamStore& store_;
     Subscription subscription_;

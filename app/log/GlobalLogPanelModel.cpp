@@ -46,30 +46,51 @@ std::string GlobalLogPanelModel::rowText(const MIDIEvent& event, MIDIDisplayMode
     return displayText(event, mode, range);
 }
 
+GlobalLogPanelModel::Row GlobalLogPanelModel::makeRow(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range,
+                                                      bool showsSourceLabels) {
+    Row row;
+    row.id = event.id;
+    row.isSysEx = event.type == MIDIEventType::sysex;
+    row.time = EventTimeFormatter::shared().format(event.timestamp);
+    if (row.isSysEx) {
+        row.text = sysExPreview(event);
+        row.fullBytes = rawHexText(event);
+    } else {
+        const auto channel = event.channel();
+        row.channel = channel ? std::to_string(*channel) : "--";
+        row.text = rowText(event, mode, range);
+    }
+    if (showsSourceLabels) row.sourceLabel = sourceLabelText(event);
+    return row;
+}
+
 GlobalLogPanelModel GlobalLogPanelModel::make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
                                               bool showsSourceLabels) {
+    return make(events, mode, range, showsSourceLabels, GlobalLogPanelModel{});
+}
+
+GlobalLogPanelModel GlobalLogPanelModel::make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
+                                              bool showsSourceLabels, GlobalLogPanelModel&& previous) {
     GlobalLogPanelModel model;
     model.count = events.size();
     model.showsSourceLabels = showsSourceLabels;
+    model.mode = mode;
+    model.range = range;
     const std::size_t shown = std::min(events.size(), shownRows);
     model.rows.reserve(shown);
-    const auto& formatter = EventTimeFormatter::shared();
+    const bool reusable = !previous.rows.empty() && previous.mode == mode && previous.range == range &&
+                          previous.showsSourceLabels == showsSourceLabels;
+    // The previous rows, newest first, continue the new ones from the previous newest event on.
+    bool reached = false;
+    std::size_t next = 0;  // the previous row that may come next
     for (std::size_t k = 0; k < shown; ++k) {
         const MIDIEvent& event = events[events.size() - 1 - k];
-        Row row;
-        row.id = event.id;
-        row.isSysEx = event.type == MIDIEventType::sysex;
-        row.time = formatter.format(event.timestamp);
-        if (row.isSysEx) {
-            row.text = sysExPreview(event);
-            row.fullBytes = rawHexText(event);
+        reached = reached || (reusable && event.id == previous.rows.front().id);
+        if (reached && next < previous.rows.size() && previous.rows[next].id == event.id) {
+            model.rows.push_back(std::move(previous.rows[next++]));
         } else {
-            const auto channel = event.channel();
-            row.channel = channel ? std::to_string(*channel) : "--";
-            row.text = rowText(event, mode, range);
+            model.rows.push_back(makeRow(event, mode, range, showsSourceLabels));
         }
-        if (showsSourceLabels) row.sourceLabel = sourceLabelText(event);
-        model.rows.push_back(std::move(row));
     }
     return model;
 }

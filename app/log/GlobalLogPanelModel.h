@@ -30,9 +30,16 @@ struct GlobalLogPanelModel {
     std::size_t count = 0;
     std::vector<Row> rows;
     bool showsSourceLabels = false;
+    MIDIDisplayMode mode = MIDIDisplayMode::humanReadable;
+    PitchBendDisplayRange range = PitchBendDisplayRange::semitones2;
 
     static GlobalLogPanelModel make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
                                     bool showsSourceLabels);
+    // The same model, taking over the rows of `previous` that are still shown when it was made with
+    // the same options: under a flood most rows of a publication were shown by the last one, and
+    // their texts need not be made again.
+    static GlobalLogPanelModel make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
+                                    bool showsSourceLabels, GlobalLogPanelModel&& previous);
 
     // The source name without Unicode white space and line breaks at its ends, "Unknown" when
     // nothing is left.
@@ -42,6 +49,9 @@ struct GlobalLogPanelModel {
     static std::string sysExPreview(const MIDIEvent& event);
     // The row text in a display mode (the text log's rule).
     static std::string rowText(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range);
+
+private:
+    static Row makeRow(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range, bool showsSourceLabels);
 };
 
 } // namespace torvane

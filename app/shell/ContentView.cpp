@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 constexpr double bannerText = 12.0;
 
-void combine(std::uint64_t& key, std::uint64_t value) { key = key * 1'000'003u ^ (value + 0x9e3779b97f4a7c15u); }
-
 } // namespace
 
 // The prompt over the channels while no input is selected: a card that opens the input selector.
@@ -122,10 +120,50 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
     actions_.onFlashStep = [this] { evaluate(); };
     engine_.refreshInputSources();
     engine_.refreshOutputDestinations();
-    timeline_ = services_.scheduler.repeatEvery(80ms, [this] { evaluate(); });
+    // The toolbar paints nothing of its own: under the pill lies the main view's painting alone.
+    toolbar_.setPillBackdrop([this](juce::Graphics& g, const juce::Component& pill) {
+        g.setOrigin(-getLocalPoint(&pill, juce::Point<int>()));
+        paint(g);
+    });
+    frame_ = juce::VBlankAttachment(this, [this] { onFrame(); });
 }
 
-ContentView::~ContentView() { timeline_.cancel(); }
+ContentView::~ContentView() = default;
+
+std::uint64_t ContentView::engineRevision() const {
+    const auto& e = engine_;
+    std::uint64_t revision = 0;
+    for (const std::uint64_t count :
+         {e.inputSources.changeCount(), e.outputDestinations.changeCount(), e.inputSelection.changeCount(),
+          e.selectedPanicDestinationID.changeCount(), e.isMonitoring.changeCount(), e.isPaused.changeCount(),
+          e.channels.changeCount(), e.globalFilters.changeCount(), e.channelFilters.changeCount(),
+          e.guitarMode.changeCount(), e.displayMode.changeCount(), e.sourcePitchBendRange.changeCount(),
+          e.advancedPitchBendMeterScalingEnabled.changeCount(), e.pitchBendMeterDisplayRange.changeCount(),
+          e.layoutMode.changeCount(), e.channelOrder.changeCount(), e.showChannelNumbers.changeCount(),
+          e.showGlobalLog.changeCount(), e.showChannelEventLists.changeCount(), e.watchedCCNumbers.changeCount(),
+          e.watchedCCLabelStyle.changeCount(), e.userPresetLayoutRefitRevision.changeCount(),
+          e.userMonitorSetups.changeCount(), e.activeMonitorSetupID.changeCount(), e.lastMIDIActivityAt.changeCount(),
+          e.isWaitingForMIDIActivity.changeCount(), e.isVirtualDestinationMonitoring.changeCount(),
+          e.midiClockTempoState.changeCount(), e.clockBeatPulseID.changeCount(),
+          e.selectedClockSourcePreference.changeCount(), e.autoStartMonitoring.changeCount(),
+          e.channelLabels.changeCount()}) {
+        revision += count;
+    }
+    return revision;
+}
+
+void ContentView::onFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    if ((engineRevision() != evaluatedRevision_ || state_ != evaluatedState_) && now - evaluatedAt_ >= 80ms) {
+        evaluate();
+        return;
+    }
+    const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
+    const double pulse = sampledStatusPulsePhase(status_.kind, noInputSelected_, wallNow);
+    if (pulse == pulse_) return;
+    pulse_ = pulse;
+    toolbar_.showPulsePhase(pulse);
+}
 
 bool ContentView::showsEmptyInputPrompt() const { return prompt_->isVisible(); }
 
@@ -143,12 +181,17 @@ double ContentView::headerHeight(const MainWindowLayoutPlan& plan) const {
 
 void ContentView::evaluate() {
     if (getWidth() <= 0 || getHeight() <= 0) return;
+    // Changes made from here on, by this evaluation too, are looked at again at a later frame.
+    evaluatedRevision_ = engineRevision();
+    evaluatedState_ = state_;
+    evaluatedAt_ = std::chrono::steady_clock::now();
     const LayoutSize size{static_cast<double>(getWidth()), static_cast<double>(getHeight())};
     metrics_ = ResponsiveMetrics{size, 1.0};
     const auto facts = actions_.monitoringFacts();
     status_ = facts.status();
+    noInputSelected_ = facts.isNoInputSelected();
     const double now = SystemWallClock::shared().now().secondsSinceReferenceDate;
-    pulse_ = statusPulsePhase(status_.kind, facts.isNoInputSelected(), now);
+    pulse_ = sampledStatusPulsePhase(status_.kind, noInputSelected_, now);
 
     auto request = actions_.windowLayoutRequest();
     state_.initialGlobalLog.resolve(size.width, request, *engine_.showGlobalLog);
@@ -160,22 +203,19 @@ void ContentView::evaluate() {
 
     // The areas are laid out again only when sizes, the layout or what they show changed; the
     // channels' values alone reach the boxes and rows without a layout.
-    std::uint64_t key = 0;
-    for (const std::uint64_t count :
-         {engine_.channelFilters.changeCount(), engine_.layoutMode.changeCount(),
-          engine_.channelOrder.changeCount(), engine_.displayMode.changeCount(), engine_.sourcePitchBendRange.changeCount(),
-          engine_.advancedPitchBendMeterScalingEnabled.changeCount(), engine_.pitchBendMeterDisplayRange.changeCount(),
-          engine_.watchedCCNumbers.changeCount(), engine_.watchedCCLabelStyle.changeCount(),
-          engine_.showChannelNumbers.changeCount(), engine_.guitarMode.changeCount(), engine_.channelLabels.changeCount(),
-          engine_.inputSources.changeCount(), engine_.showGlobalLog.changeCount(), engine_.inputSelection.changeCount()}) {
-        combine(key, count);
+    // By value: a publication of the same value (the source list every 5 s) lays nothing out.
+    LayoutInputs inputs{*engine_.channelFilters, *engine_.layoutMode, *engine_.channelOrder, *engine_.displayMode,
+                        *engine_.sourcePitchBendRange, *engine_.advancedPitchBendMeterScalingEnabled,
+                        *engine_.pitchBendMeterDisplayRange, *engine_.watchedCCNumbers, *engine_.watchedCCLabelStyle,
+                        *engine_.showChannelNumbers, *engine_.guitarMode, *engine_.channelLabels, *engine_.inputSources,
+                        *engine_.showGlobalLog, *engine_.inputSelection, getWidth(), getHeight(),
+                        state_.isChannelSelectorHeaderExpanded, state_.initialGlobalLog.suppressed,
+                        facts.usesInactivePanelState(), facts.isNoInputSelected()};
+    if (!(inputs == layoutInputs_)) {
+        layoutInputs_ = std::move(inputs);
+        ++layoutInputsRevision_;
     }
-    combine(key, static_cast<std::uint64_t>(getWidth()) << 32 | static_cast<std::uint64_t>(getHeight()));
-    combine(key, state_.isChannelSelectorHeaderExpanded ? 1u : 2u);
-    combine(key, state_.initialGlobalLog.suppressed ? 3u : 4u);
-    combine(key, facts.usesInactivePanelState() ? 5u : 6u);
-    const bool promptWanted = facts.isNoInputSelected();
-    combine(key, promptWanted ? 7u : 8u);
+    const std::uint64_t key = layoutInputsRevision_;
     const auto channels = engine_.channels.changeCount();
     if (key == lastShownKey_ && laidOutPlan_ == plan) {
         if (channels != lastShownChannels_) {
@@ -406,6 +446,7 @@ void ContentView::paint(juce::Graphics& g) {
     g.fillRect(0.0f, header - 1.0f, width, 1.0f);
     if (!showsBanner_) return;
     const auto banner = juce::Rectangle<float>(0.0f, header, width, static_cast<float>(bannerHeight_));
+    if (!g.clipRegionIntersects(banner.getSmallestIntegerContainer())) return;
     g.setColour(juce::Colour::fromFloatRGBA(0.16f, 0.115f, 0.045f, 1.0f));
     g.fillRect(banner);
     auto row = banner.reduced(14.0f, 8.0f);

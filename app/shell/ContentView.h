@@ -2,9 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/log/GlobalLogPanel.h"
 #include "app/settings/StartupActions.h"
@@ -22,9 +26,11 @@
 namespace torvane {
 
 // The main view: the toolbar's header, the banner when no MIDI source is listed, the channel area
-// (several channels, or the one inspected) and the prompt to pick an input. It re-evaluates every
-// 0.08 s (the status and its pulse follow the engine) and whenever its size changes; the channel
-// areas are updated only when something they show changed.
+// (several channels, or the one inspected) and the prompt to pick an input. It re-evaluates when its
+// size changes, after its own actions, and, looked at every display frame, once the engine has
+// published or its state changed, at most every 0.08 s; the channel areas are updated only when
+// something they show changed. Between evaluations a frame moves only the status pill's pulse, and
+// only when its sampled phase changes.
 class ContentView final : public juce::Component {
 public:
     ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPanelComponent::Services services);
@@ -72,6 +78,10 @@ private:
     void showChannels(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics, bool inactivePanels);
     void updateToolbar(const MainWindowLayoutPlan& plan);
     void togglePinWindow();
+    // Each display frame: an evaluation when something it reads changed, else the pill's pulse.
+    void onFrame();
+    // Changes with every publication of the engine's state.
+    std::uint64_t engineRevision() const;
     PopoverHost::Provider popoverProvider();
 
     MIDIManager& engine_;
@@ -86,6 +96,33 @@ private:
     double bannerHeight_ = 0;
     double header_ = 0;
     ResponsiveMetrics metrics_;
+    // What the areas are laid out for, beside the plan, and a count of its changes.
+    struct LayoutInputs {
+        std::map<std::int64_t, ChannelFilter> channelFilters;
+        ChannelGridLayout layoutMode{};
+        ChannelOrder channelOrder{};
+        MIDIDisplayMode displayMode{};
+        PitchBendDisplayRange sourcePitchBendRange{};
+        bool advancedPitchBendMeterScaling = false;
+        PitchBendDisplayRange pitchBendMeterDisplayRange{};
+        std::vector<std::int64_t> watchedCCNumbers;
+        WatchedCCLabelStyle watchedCCLabelStyle{};
+        bool showChannelNumbers = false;
+        GuitarModeSettings guitarMode;
+        std::map<std::int64_t, std::string> channelLabels;
+        std::vector<MIDIInputSource> inputSources;
+        bool showGlobalLog = false;
+        InputSelection inputSelection = InputSelection::none();
+        int width = 0;
+        int height = 0;
+        bool channelSelectorHeaderExpanded = false;
+        bool globalLogSuppressed = false;
+        bool inactivePanels = false;
+        bool promptWanted = false;
+        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+    };
+    LayoutInputs layoutInputs_;
+    std::uint64_t layoutInputsRevision_ = 0;
     std::uint64_t lastShownKey_ = 0;
     std::uint64_t lastShownChannels_ = 0;
     std::optional<MainWindowLayoutPlan> laidOutPlan_;
@@ -96,7 +133,12 @@ private:
     SelectorActions selectors_;
     PopoverHost popovers_;
     std::unique_ptr<EmptyInputPrompt> prompt_;
-    ScopedTask timeline_;
+    // What the last evaluation started from.
+    std::uint64_t evaluatedRevision_ = 0;
+    ContentState evaluatedState_;
+    std::chrono::steady_clock::time_point evaluatedAt_;
+    bool noInputSelected_ = false;
+    juce::VBlankAttachment frame_;
 };
 
 } // namespace torvane

@@ -6,6 +6,7 @@
 
 #include "app/settings/SettingsPopover.h"
 #include "app/shell/KeyboardFocus.h"
+#include "ui/DisplayRefreshRate.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -97,11 +98,14 @@ MainWindow::MainWindow(RootServices services)
         if (auto* peer = getPeer()) peer->grabFocus();
     };
     root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
+    root_->content().popovers().onOpened = [this](juce::Component& callout) { tooltips_.watch(callout); };
+    tooltips_.watch(*this);
     setVisible(true);
 }
 
 MainWindow::~MainWindow() {
     root_->content().popovers().onClosed = nullptr;
+    root_->content().popovers().onOpened = nullptr;
     root_->content().popovers().isKeyboardFocusUnowned = nullptr;
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
@@ -115,6 +119,12 @@ void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->sy
 void MainWindow::resized() {
     juce::DocumentWindow::resized();
     accessor_.windowDidResize();
+}
+
+void MainWindow::parentSizeChanged() {
+    // Before the window next reads its display's rate, at its next move or resize.
+    assumeCommonRefreshRateWhereUnreported();
+    juce::DocumentWindow::parentSizeChanged();
 }
 
 WindowRect MainWindow::frame() const {

@@ -9,6 +9,7 @@
 #include "app/log/JuceSaveFileChooser.h"
 #include "app/settings/AlertSetupDialogPresenter.h"
 #include "app/settings/UserSetupDialogs.h"
+#include "app/shell/HoverTooltips.h"
 #include "app/shell/MainWindowKeys.h"
 #include "app/content/WindowAccessor.h"
 #include "app/shell/WindowPinning.h"
@@ -30,8 +31,11 @@ public:
     WindowAccessorCoordinator& accessor() { return accessor_; }
     MainWindowKeys& keys() { return *keys_; }
     bool isFloating() const { return pinning_.isAbove(); }
+    const HoverTooltips& tooltips() const { return tooltips_; }
 
     void resized() override;
+    // The screens or the scale changed: JUCE found the displays again.
+    void parentSizeChanged() override;
 
 private:
     // The window as the accessor drives it.
@@ -49,7 +53,7 @@ private:
     std::unique_ptr<AlertSetupDialogPresenter> alerts_;
     std::unique_ptr<UserSetupDialogs> setupDialogs_;
     WindowPinning pinning_;
-    juce::TooltipWindow tooltips_{nullptr, 600};
+    HoverTooltips tooltips_{600};
 };
 
 } // namespace torvane

@@ -1,13 +1,56 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <csignal>
 #include <iostream>
 #include <memory>
 
 #include "app/shell/MainWindow.h"
+#include "ui/DisplayRefreshRate.h"
 
 namespace torvane {
 namespace {
+
+#if JUCE_LINUX
+
+// Ctrl-C in the terminal or a service manager's stop quits as closing the window does: the handler
+// only writes a byte into a pipe that the message loop watches, so nothing polls for it.
+int quitPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int) {
+    const char byte = 'q';
+    [[maybe_unused]] const auto written = ::write(quitPipe[1], &byte, 1);
+}
+
+class QuitSignalWatcher final {
+public:
+    QuitSignalWatcher() {
+        if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        juce::LinuxEventLoop::registerFdCallback(quitPipe[0], [](int fd) {
+            char bytes[16];
+            while (::read(fd, bytes, sizeof bytes) > 0) {
+            }
+            juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        });
+        std::signal(SIGINT, onQuitSignal);
+        std::signal(SIGTERM, onQuitSignal);
+    }
+    ~QuitSignalWatcher() {
+        if (quitPipe[0] < 0) return;
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        juce::LinuxEventLoop::unregisterFdCallback(quitPipe[0]);
+        ::close(quitPipe[0]);
+        ::close(quitPipe[1]);
+        quitPipe[0] = quitPipe[1] = -1;
+    }
+};
+
+#else
 
 volatile std::sig_atomic_t quitSignalled = 0;
 
@@ -30,6 +73,8 @@ private:
     }
 };
 
+#endif
+
 } // namespace
 
 // The application: one window; closing it quits. One instance per user: JUCE cannot hand a
@@ -51,6 +96,7 @@ public:
         juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::TooltipWindow::backgroundColourId,
                                                              juce::Colour(0xff1d2024));
         signals_ = std::make_unique<QuitSignalWatcher>();
+        assumeCommonRefreshRateWhereUnreported();
         auto services = MIDIContentRootView::systemServices();
         window_ = std::make_unique<MainWindow>(std::move(services));
     }

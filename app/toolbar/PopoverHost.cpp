@@ -187,6 +187,7 @@ void PopoverHost::open(PopoverKind kind) {
         raw->addKeyListener(keys_.get());
     }
     callout_ = &(new DesktopCallOut(std::move(holder), *anchor, isKeyboardFocusUnowned))->callout();
+    if (onOpened) onOpened(*callout_);
     raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();
 }

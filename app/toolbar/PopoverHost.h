@@ -36,6 +36,8 @@ public:
     PopoverHost& operator=(const PopoverHost&) = delete;
 
     KeyListenerFactory keyListeners;
+    // Called with each call-out as it opens.
+    std::function<void(juce::Component&)> onOpened;
     // Called once a call-out has gone, however it closed, while no other one is shown: the window
     // that opened it may take the keyboard back.
     std::function<void()> onClosed;

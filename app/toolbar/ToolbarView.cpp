@@ -1,5 +1,6 @@
 #include "app/toolbar/ToolbarView.h"
 
+#include "app/toolbar/MonitoringStatusFrames.h"
 #include "ui/JuceText.h"
 
 namespace torvane {
@@ -35,8 +36,14 @@ public:
         hasPill_ = true;
         repaint();
     }
+    // What lies under the pill: with it, the pill paints over its own copy of it, as an opaque component.
+    void setBackdrop(MonitoringStatusFrames::Backdrop backdrop) {
+        backdrop_ = std::move(backdrop);
+        setOpaque(backdrop_ != nullptr);
+        repaint();
+    }
     const juce::String& accessibilityValue() const { return value_; }
-    void paintButton(juce::Graphics& g, bool, bool) override { pill_.paint(g, getLocalBounds().toFloat()); }
+    void paintButton(juce::Graphics& g, bool, bool) override { frames_.paint(g, pill_, getLocalBounds(), backdrop_); }
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
         class Value final : public juce::AccessibilityTextValueInterface {
@@ -57,6 +64,8 @@ public:
 
 private:
     MonitoringStatusView pill_;
+    MonitoringStatusFrames frames_;
+    MonitoringStatusFrames::Backdrop backdrop_;
     bool hasPill_ = false;
     std::string help_;
     juce::String value_;
@@ -224,6 +233,20 @@ void ToolbarView::setModel(ToolbarModel model, const MIDIClockTempoState& clock,
     settings_->setButton(model_.settings, m);
     pin_->setButton(model_.pin, m);
     if (relayout) layOut();
+}
+
+void ToolbarView::setPillBackdrop(std::function<void(juce::Graphics&, const juce::Component&)> backdrop) {
+    if (!backdrop) {
+        pill_->setBackdrop(nullptr);
+        return;
+    }
+    pill_->setBackdrop([backdrop = std::move(backdrop), pill = pill_.get()](juce::Graphics& g) { backdrop(g, *pill); });
+}
+
+void ToolbarView::showPulsePhase(double phase) {
+    if (!hasModel_ || model_.pill.pulsePhase == phase) return;
+    model_.pill.pulsePhase = phase;
+    pill_->setPill(model_.pill, model_.inputHelp, model_.inputAccessibilityValue);
 }
 
 void ToolbarView::layOut() {

@@ -30,7 +30,7 @@ enum class ToolbarCommand {
 
 // The toolbar drawn from its model: one row, or the inspector's two rows. No control takes the
 // keyboard focus (the window's keys go to the key router); each control's help is its tooltip and
-// its accessibility label its title. Only what changed repaints; the pill follows every tick.
+// its accessibility label its title. Only what changed repaints.
 class ToolbarView final : public juce::Component {
 public:
     explicit ToolbarView(Scheduler& scheduler);
@@ -39,6 +39,11 @@ public:
     std::function<void(ToolbarCommand)> onCommand;
 
     void setModel(ToolbarModel model, const MIDIClockTempoState& clock, std::uint64_t beatPulseID);
+    // Paints what lies under a control (in the control's coordinates) where the toolbar stands on a
+    // view that paints it: the pill then keeps its frames over it and paints as an opaque component.
+    void setPillBackdrop(std::function<void(juce::Graphics&, const juce::Component&)> backdrop);
+    // The status pill's next pulse phase: repaints the pill alone.
+    void showPulsePhase(double phase);
     const ToolbarModel& model() const { return model_; }
 
     // The control of a command, for tests and for anchoring popovers.

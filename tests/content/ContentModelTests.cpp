@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "app/content/ChannelSelectorHeaderMetrics.h"
 #include "app/content/MonitoringStatus.h"
@@ -75,6 +76,33 @@ TEST(MonitoringStatus, PulseFrequenciesAndBoost) {
     EXPECT_EQ(emptyInputAttentionBoost(true, 0), 0.0);
     EXPECT_EQ(emptyInputAttentionBoost(true, 1), 1.0);
     EXPECT_EQ(emptyInputAttentionBoost(true, 2), 0.35);
+}
+
+// Sampled on the wall clock's scale of seconds: each frame begins as the exact wave at that moment,
+// about 12.5 frames a second at every pace, and every cycle shows the same few values again.
+TEST(MonitoringStatus, TheSampledPulseIsTheWaveAtFixedPhasesThatRepeatEveryCycle) {
+    for (const auto kind : {Kind::idle, Kind::waiting, Kind::monitoring, Kind::standby}) {
+        for (const bool noInput : {false, true}) {
+            const double start = 760'000'000.0;
+            const double seconds = 6.0;
+            std::set<double> values;
+            int frames = 0;
+            double shown = sampledStatusPulsePhase(kind, noInput, start);
+            for (int ms = 1; ms <= static_cast<int>(seconds * 1000); ++ms) {
+                const double t = start + ms / 1000.0;
+                const double now = sampledStatusPulsePhase(kind, noInput, t);
+                values.insert(now);
+                if (now == shown) continue;
+                ++frames;
+                shown = now;
+                // The wave moves at most 4 per second (8 rad/s, halved): within 1 ms of the change.
+                EXPECT_NEAR(now, statusPulsePhase(kind, noInput, t), 0.0045) << "at " << t - start << " s";
+            }
+            EXPECT_GE(frames / seconds, 10.0);
+            EXPECT_LE(frames / seconds, 16.0);
+            EXPECT_LE(values.size(), static_cast<std::size_t>(frames / 2 + 1)) << "each cycle shows new values";
+        }
+    }
 }
 
 TorvaneWindowLayoutRequest request(ChannelGridLayout layout, int channels, bool log) {

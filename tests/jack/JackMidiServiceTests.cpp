@@ -3,6 +3,8 @@
 #include <jack/metadata.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -210,6 +212,34 @@ TEST_F(JackService, AStreamIsHandedOnInFewerListsThanCyclesWithNothingLostOrReor
     std::size_t lists = 0;
     for (const auto& delivery : recorder.deliveries()) lists += delivery.connection == 11 ? 1 : 0;
     EXPECT_LE(lists, static_cast<std::size_t>(elapsed / 8ms) + 2) << "over " << elapsed / 1ms << " ms";
+}
+
+// Voluntary context switches of this process's thread with that name so far; nullopt when no
+// such thread runs.
+std::optional<long> wakeUpsOfThread(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string threadName;
+        if (!std::getline(comm, threadName) || threadName != name) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(JackService, TheServiceThreadSleepsWhileNothingComesAndWakesForInput) {
+    JackTestPeer peer("Quiet Keys", {{"out"}, {}});
+    ASSERT_TRUE(service->connectSource(inputPort, waitForSource(peer.outputName(0)), 4).ok());
+    const auto before = wakeUpsOfThread(JackMidiService::serviceThreadName);
+    ASSERT_TRUE(before.has_value()) << "no thread named " << JackMidiService::serviceThreadName;
+    // The length of the quiet spell is the point here: a thread that polls wakes dozens of times.
+    std::this_thread::sleep_for(1s);
+    EXPECT_LE(*wakeUpsOfThread(JackMidiService::serviceThreadName) - *before, 5) << "woke without input";
+
+    ASSERT_TRUE(peer.send(0, {0x90, 60, 100}));
+    ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(4).size() == 1; }));
 }
 
 TEST_F(JackService, LongSystemExclusiveArrivesWholeAsConsecutivePacketsOfAtMost256Bytes) {

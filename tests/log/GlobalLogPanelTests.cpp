@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/engine/GlobalMIDIStreamStore.h"
 #include "app/log/GlobalLogPanel.h"
 #include "app/log/LogTextLines.h"
@@ -82,6 +84,48 @@ TEST_F(GlobalLogPanelModelTest, SysExPreviews) {
     EXPECT_TRUE(row.isSysEx);
     EXPECT_EQ(row.fullBytes.size(), 899u);
     EXPECT_TRUE(row.channel.empty());
+}
+
+TEST_F(GlobalLogPanelModelTest, AModelMadeFromThePreviousOneEqualsOneMadeAfresh) {
+    const auto same = [](const GlobalLogPanelModel& a, const GlobalLogPanelModel& b) {
+        if (a.count != b.count || a.rows.size() != b.rows.size()) return false;
+        for (std::size_t i = 0; i < a.rows.size(); ++i) {
+            const auto& x = a.rows[i];
+            const auto& y = b.rows[i];
+            if (x.id != y.id || x.time != y.time || x.channel != y.channel || x.text != y.text ||
+                x.fullBytes != y.fullBytes || x.sourceLabel != y.sourceLabel) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        MIDIDisplayMode mode;
+        bool labels;
+    };
+    const auto notes = [&](int n, const char* source) {
+        for (int i = 0; i < n; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i % 128), source));
+    };
+    const std::vector<Step> steps{
+        {"the first events", [&] { notes(5, "Keys"); }, MIDIDisplayMode::hybrid, true},
+        {"a few more", [&] { notes(3, "Pads"); }, MIDIDisplayMode::hybrid, true},
+        {"nothing new", [] {}, MIDIDisplayMode::hybrid, true},
+        {"more than the shown rows", [&] { notes(300, "Keys"); }, MIDIDisplayMode::hybrid, true},
+        {"system exclusive", [&] { store->append(sysex(40)); }, MIDIDisplayMode::hybrid, true},
+        {"another mode", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, true},
+        {"labels off", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, false},
+        {"cleared, then new events", [&] { store->clear(); notes(4, "Keys"); }, MIDIDisplayMode::rawHex, false},
+    };
+    GlobalLogPanelModel previous;
+    for (const auto& step : steps) {
+        step.act();
+        store->publish();
+        const auto fresh = GlobalLogPanelModel::make(*store->events, step.mode, PitchBendDisplayRange::semitones2, step.labels);
+        previous = GlobalLogPanelModel::make(*store->events, step.mode, PitchBendDisplayRange::semitones2, step.labels, std::move(previous));
+        EXPECT_TRUE(same(previous, fresh)) << "after " << step.what;
+    }
 }
 
 using GlobalLogPanelTest = testing::JuceGuiTest;
@@ -175,6 +219,129 @@ TEST_F(GlobalLogPanelTest, ThePreviewTakesUpToTwoLines) {
     ShownPanel wide(*store, false, 700);
     ShownPanel narrow(*store, false, 340);
     EXPECT_NEAR(narrow.list().getHeight() - wide.list().getHeight(), font.height(), 1.0);
+}
+
+// Records the areas a component is asked to repaint (as JUCE hands them to a cached image, which
+// this stands in for and which paints the component as usual). The component owns it.
+class RepaintRecorder final : public juce::CachedComponentImage {
+public:
+    explicit RepaintRecorder(juce::Component& component) : component_(component) {
+        component.setCachedComponentImage(this);
+        areas.clear();  // taking the image's place repaints the component
+    }
+    void paint(juce::Graphics& g) override { component_.paintEntireComponent(g, false); }
+    bool invalidateAll() override {
+        areas.add(component_.getLocalBounds());
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override {
+        areas.add(area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+
+private:
+    juce::Component& component_;
+};
+
+TEST_F(GlobalLogPanelTest, APublicationRepaintsOnlyWhatItChanges) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    for (int i = 0; i < 300; ++i) store->append(note(0x90, static_cast<std::uint8_t>(40 + i % 40), "Keys"));
+    store->publish();
+    ShownPanel shown(*store, true);
+    auto& list = shown.list();
+    auto* recorder = new RepaintRecorder(list);
+    juce::RectangleList<int> labels;
+    for (auto* badge : list.getChildren()) labels.add(badge->getBounds());
+    ASSERT_EQ(labels.getNumRectangles(), 240);
+
+    store->publish();
+    EXPECT_TRUE(recorder->areas.isEmpty()) << "a publication that changes nothing repaints nothing";
+
+    // New events of the same source, shown in the places of others: the labels, dots and channels
+    // stay, the times and texts repaint, each from where it changes.
+    for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(90 + i), "Keys"));
+    store->publish();
+    EXPECT_FALSE(recorder->areas.isEmpty());
+    for (const auto& area : recorder->areas) {
+        EXPECT_FALSE(labels.intersects(area)) << area.toString() << " covers a source label";
+        EXPECT_GT(area.getX(), 10) << area.toString() << " reaches the dot";
+    }
+
+    // An event of another source repaints its row's label.
+    recorder->areas.clear();
+    store->append(note(0x90, 60, "Pads"));
+    store->publish();
+    EXPECT_TRUE(recorder->areas.intersects(list.getChildren()[0]->getBounds()));
+}
+
+// What a person sees after the panel repaints only what it was asked to, against the panel painted
+// whole: the same pixels, publication after publication.
+TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShows) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    for (int i = 0; i < 250; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 3), static_cast<std::uint8_t>(40 + i % 50), "Keys"));
+    store->publish();
+    for (const bool labels : {true, false}) {
+        ShownPanel shown(*store, labels);
+        auto& panel = shown.panel;
+        const auto paintWhole = [&panel] {
+            juce::Image image(juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
+            juce::Graphics g(image);
+            panel.paintEntireComponent(g, false);
+            return image;
+        };
+        auto seen = paintWhole();
+        auto* recorder = new RepaintRecorder(panel);
+        const auto differingPixels = [&] {
+            {
+                juce::Graphics g(seen);
+                g.reduceClipRegion(recorder->areas);
+                panel.paintEntireComponent(g, false);
+            }
+            recorder->areas.clear();
+            const auto whole = paintWhole();
+            int differing = 0;
+            for (int y = 0; y < whole.getHeight(); ++y) {
+                for (int x = 0; x < whole.getWidth(); ++x) differing += whole.getPixelAt(x, y) != seen.getPixelAt(x, y) ? 1 : 0;
+            }
+            return differing;
+        };
+
+        const auto opened = sysex(40);
+        const std::vector<std::pair<std::string, std::function<void()>>> steps{
+            {"notes of the same source", [&] { for (int i = 0; i < 7; ++i) store->append(note(0x80, static_cast<std::uint8_t>(60 + i), "Keys")); }},
+            {"one controller", [&] { store->append(*MIDIEvent::fromBytes(MIDIBytes{0xB5, 7, 3}, {})); }},
+            {"another source", [&] { store->append(note(0x9F, 61, "Pads and a longer name")); }},
+            {"a clock", [&] { store->append(MIDIEvent(Uuid::random(), MIDIEventType::realtime, MIDIBytes{0xF8}, {})); }},
+            {"system exclusive", [&] { store->append(opened); }},
+            {"notes after it", [&] { for (int i = 0; i < 3; ++i) store->append(note(0x90, static_cast<std::uint8_t>(20 + i), "Keys")); }},
+            {"its bytes opened", [&] { panel.toggleSysEx(opened.id); }},
+            {"a word selected", [&] {
+                 auto& list = *panel.viewport().getViewedComponent();
+                 for (float y = 0.0f; y < 40.0f && panel.selectedText().empty(); y += 2.0f) {
+                     for (float x = 0.0f; x < 300.0f && panel.selectedText().empty(); x += 2.0f) {
+                         list.mouseDoubleClick(testing::mouseEventAt(list, {x, y}, 2));
+                     }
+                 }
+                 ASSERT_FALSE(panel.selectedText().empty());
+             }},
+            {"notes under the selection", [&] { for (int i = 0; i < 2; ++i) store->append(note(0x90, static_cast<std::uint8_t>(70 + i), "Keys")); }},
+            {"a scroll and notes", [&] {
+                 panel.viewport().setViewPosition(0, 300);
+                 for (int i = 0; i < 5; ++i) store->append(note(0x90, static_cast<std::uint8_t>(30 + i), "Keys"));
+             }},
+            {"a burst", [&] { for (int i = 0; i < 40; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i), "Keys")); }},
+        };
+        for (const auto& [what, act] : steps) {
+            act();
+            if (store->pendingPublish()) store->publish();
+            EXPECT_EQ(differingPixels(), 0) << "after " << what << (labels ? " with" : " without") << " source labels";
+        }
+    }
 }
 
 // Walks JUCE's accessibility tree below a handler.

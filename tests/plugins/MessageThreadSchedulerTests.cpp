@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -34,6 +35,23 @@ TEST_F(MessageThreadSchedulerTest, TasksPostedFromAnyThreadRunInOrderOnTheMessag
     ASSERT_EQ(order.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     EXPECT_TRUE(allOnMessageThread);
+}
+
+TEST_F(MessageThreadSchedulerTest, NoTaskIsLostWhilePostsRaceTheMessageThreadRunningThem) {
+    MessageThreadScheduler scheduler;
+    std::atomic<int> posted{0};
+    int ran = 0;
+    std::thread poster([&] {
+        for (int i = 0; i < 20000; ++i) {
+            scheduler.post([&] { ++ran; });
+            if (i % 2 == 0) scheduler.postAfter(1ms, [&] { ++ran; });
+            posted += i % 2 == 0 ? 2 : 1;
+        }
+    });
+    for (int i = 0; i < 400 && (ran < 30000 || posted < 30000); ++i) runMessageLoop(5);
+    poster.join();
+    runMessageLoop(20);
+    EXPECT_EQ(ran, posted.load());
 }
 
 TEST_F(MessageThreadSchedulerTest, DelayedAndRepeatingTasksNeverRunEarly) {

@@ -680,6 +680,48 @@ TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges
     EXPECT_EQ(settings->refreshCount(), refreshed + 1);
 }
 
+void warpPointer(juce::Point<int> screen) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
+        XCloseDisplay(display);
+    }
+}
+
+juce::TooltipWindow* shownTooltip() {
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i) {
+        auto* tip = dynamic_cast<juce::TooltipWindow*>(desktop.getComponent(i));
+        if (tip != nullptr && tip->isVisible()) return tip;
+    }
+    return nullptr;
+}
+
+// The tooltips (which poll the pointer while they are there) are there only while the pointer is
+// over the window or one of its popovers, and a control's tip shows as the pointer rests on it.
+TEST_F(MainWindowTest, TooltipsAreThereOnlyWhileThePointerIsOverTheApplication) {
+    warpPointer({2550, 1430});
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    ASSERT_TRUE(runUntil([&] { return !window->tooltips().isActive(); }, 2000));
+
+    auto* pill = window->root().content().toolbar().control(ToolbarCommand::openInputPopover);
+    warpPointer(pill->getScreenBounds().getCentre());
+    EXPECT_TRUE(runUntil([&] { return window->tooltips().isActive(); }, 2000));
+    EXPECT_TRUE(runUntil([] { return shownTooltip() != nullptr; }, 3000)) << "no tip over the input button";
+
+    warpPointer({2550, 1430});
+    EXPECT_TRUE(runUntil([&] { return !window->tooltips().isActive() && shownTooltip() == nullptr; }, 2000));
+
+    // Into the settings popover, by way of the window.
+    warpPointer(window->getScreenBounds().getCentre());
+    auto* settings = openSettings(*window);
+    ASSERT_NE(settings, nullptr);
+    warpPointer({2550, 1430});
+    ASSERT_TRUE(runUntil([&] { return !window->tooltips().isActive(); }, 2000));
+    warpPointer(window->root().content().popovers().callout()->getScreenBounds().getCentre());
+    EXPECT_TRUE(runUntil([&] { return window->tooltips().isActive(); }, 2000)) << "none over the popover";
+}
+
 // The MIDI input button, as an accessibility client finds it: a button titled "MIDI input source"
 // whose value is the input, and whose press opens the input popover.
 const juce::AccessibilityHandler* findTitled(const juce::AccessibilityHandler& handler, const juce::String& title) {

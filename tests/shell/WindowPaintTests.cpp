@@ -80,15 +80,25 @@ protected:
     std::unique_ptr<testing::PaintSpy> spy;
 };
 
+// The pill breathes at its sampled phases, about 12.5 a second, and nothing else paints (the views it
+// stands in are visited to reach it, so they count too).
 TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
     const auto others = paintedBesides({pill()}, 1000, [](int) {});
     EXPECT_TRUE(others.empty()) << "painted in a quiet second:" << joined(others);
-    EXPECT_GT(spy->counts().count(pill()), 0u) << "the pill did not breathe";
+    const auto pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
+    EXPECT_GT(pillPaints, 0) << "the pill did not breathe";
+    EXPECT_LE(pillPaints, 20) << "the pill paints more often than its phase changes";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {
     auto& engine = window->root().engine();
     const auto others = paintedBesides({pill()}, 400, [&](int) {
+        // What the main view reads: each publication has it evaluate again.
+        engine.inputSources.set(*engine.inputSources);
+        engine.isWaitingForMIDIActivity.set(*engine.isWaitingForMIDIActivity);
+        engine.midiClockTempoState.set(*engine.midiClockTempoState);
+        engine.layoutMode.set(*engine.layoutMode);
+        engine.showChannelNumbers.set(*engine.showChannelNumbers);
         engine.channels.set(*engine.channels);
         for (auto& display : engine.watchedCCDisplay().displays) display.values.set(display.values.get());
         for (auto& display : engine.expressionDisplay().displays) {
@@ -114,6 +124,80 @@ TEST_F(WindowPaintTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
     const auto volume = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
     ASSERT_NE(volume, rows.end());
     EXPECT_NE(std::get<DashboardValueBarRow::Model>(volume->row).valueText, "10");
+}
+
+TEST_F(WindowPaintTest, WithTheLogShownANoteRepaintsItsBoxAndTheLogAlone) {
+    content().actions().toggleGlobalLog();
+    runMessageLoop(300);
+    ASSERT_TRUE(content().logPanel().isShowing());
+    spy->attach();
+    play({0x92, 60, 100});
+    runMessageLoop(1200);
+    settle();
+    auto& log = content().logPanel();
+    auto& store = window->root().engine().globalLog();
+
+    const auto unchanged = paintedBesides({pill()}, 400, [&](int) { store.events.set(*store.events); });
+    EXPECT_TRUE(unchanged.empty()) << "painted for a log publication that changes nothing:" << joined(unchanged);
+
+    const auto others = paintedBesides({box(3), &log, pill()}, 400, [&](int attempt) {
+        play({0x92, static_cast<std::uint8_t>(61 + attempt), 100});  // channel 3
+    });
+    EXPECT_TRUE(others.empty()) << "painted for a note on channel 3:" << joined(others);
+    EXPECT_GT(spy->counts().count(log.viewport().getViewedComponent()), 0u) << "the log's rows did not paint";
+}
+
+TEST_F(WindowPaintTest, AGlowEndingRepaintsThatBoxOverTheGridWithoutTheGridPaintingUnderIt) {
+    // The first controller on the channel adds its meter's row to the rail, which stands on the grid.
+    play({0xB2, 7, 10});  // channel 3
+    runMessageLoop(1200);
+    settle();
+    auto& grid = content().multiChannelArea().grid();
+    const int gridPaints = grid.paintCount();
+    const int boxPaints = box(3)->paintCount();
+    // The box's surface takes the glow and the accent border, then loses them: all of it repaints, opaque.
+    play({0xB2, 7, 20});
+    for (int i = 0; i < 50 && !box(3)->model().recent; ++i) runMessageLoop(10);
+    ASSERT_TRUE(box(3)->model().recent);
+    for (int i = 0; i < 50 && box(3)->model().recent; ++i) runMessageLoop(100);
+    ASSERT_FALSE(box(3)->model().recent);
+    runMessageLoop(100);
+    EXPECT_GT(box(3)->paintCount(), boxPaints);
+    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque box";
+}
+
+TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaintingUnderIt) {
+    content().actions().setLayoutMode(ChannelGridLayout::channelStack);
+    content().evaluate();
+    auto& grid = content().multiChannelArea().grid();
+    ASSERT_NE(grid.rowFor(3), nullptr);
+    play({0xB2, 7, 10});  // channel 3
+    runMessageLoop(1200);
+    spy->attach();
+    settle();
+    const int gridPaints = grid.paintCount();
+    const int rowPaints = grid.rowFor(3)->paintCount();
+    play({0xB2, 7, 20});
+    for (int i = 0; i < 50 && !grid.rowFor(3)->model().recent; ++i) runMessageLoop(10);
+    ASSERT_TRUE(grid.rowFor(3)->model().recent);
+    for (int i = 0; i < 50 && grid.rowFor(3)->model().recent; ++i) runMessageLoop(100);
+    ASSERT_FALSE(grid.rowFor(3)->model().recent);
+    runMessageLoop(100);
+    EXPECT_GT(grid.rowFor(3)->paintCount(), rowPaints);
+    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque row";
+}
+
+TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyTheBoxes) {
+    const auto others = paintedBesides({&content().multiChannelArea().grid(), pill()}, 400, [&](int attempt) {
+        play({0xE2, 0, static_cast<std::uint8_t>(0x50 + attempt)});  // channel 3
+    });
+    EXPECT_TRUE(others.empty()) << "painted for a bend on channel 3:" << joined(others);
+    for (const std::int64_t channel : {1, 3, 16}) {
+        ASSERT_NE(box(channel), nullptr);
+        ASSERT_TRUE(box(channel)->inputs().rowDataFlags.has_value());
+        EXPECT_TRUE(box(channel)->inputs().rowDataFlags->hasPitchBend) << "channel " << channel;
+    }
+    EXPECT_EQ(box(3)->inputs().channel, content().actions().engine().channels->at(2));
 }
 
 } // namespace

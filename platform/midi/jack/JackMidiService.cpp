@@ -1,6 +1,7 @@
 #include "platform/midi/jack/JackMidiService.h"
 
 #include <jack/midiport.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::size_t inputRingBytes = 1 << 20;
 constexpr std::size_t outputRingBytes = 1 << 18;
-// A service thread that wakes at least this often notices stop requests and a lost server.
-constexpr auto serviceTick = 20ms;
 // While input keeps coming, the service thread hands it on at most this often: the service thread,
 // the engine's parser and its main thread then wake once an interval, not once a JACK cycle. Input
 // after a quieter spell goes on at once.
@@ -134,16 +133,27 @@ void JackMidiService::post(ServerEvent event) {
 // MARK: Service thread
 
 void JackMidiService::serviceLoop() {
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), serviceThreadName);
+#endif
     bool lostReported = false;
     auto nextRejoin = std::chrono::steady_clock::now();
     auto nextDelivery = std::chrono::steady_clock::now();
     while (!stopping_) {
-        (void)bridge_.waitForInput(serviceTick);
-        if (bridge_.hasInput() && std::chrono::steady_clock::now() < nextDelivery) {
+        if (std::chrono::steady_clock::now() < nextDelivery) {
+            // Right after a delivery the stream is likely to go on: the interval is waited out in
+            // one sleep, not in a wake-up at the next cycle's post followed by a sleep.
             std::this_thread::sleep_until(nextDelivery);
-            // The cycles that posted meanwhile are all delivered below.
-            bridge_.clearPosts();
+        } else if (lost_) {
+            // Input, server events, a loss and a stop all post the semaphore: the thread sleeps until
+            // one of them comes, or until the next attempt to join a lost server again.
+            (void)bridge_.waitForInput(std::chrono::ceil<std::chrono::milliseconds>(
+                std::max(nextRejoin - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
+        } else {
+            bridge_.waitForInput();
         }
+        // The cycles that posted meanwhile are all delivered below.
+        bridge_.clearPosts();
         if (deliverInput()) nextDelivery = std::chrono::steady_clock::now() + deliveryInterval;
         handleServerEvents();
         if (lost_ && !lostReported) {

@@ -65,6 +65,9 @@ public:
     MidiResult<void> disconnectSource(MidiObjectRef inputPort, MidiObjectRef source) override;
     MidiResult<void> send(MidiObjectRef outputPort, MidiObjectRef destination, const MIDIPacketList& packets) override;
 
+    // The service thread's name, as the system shows it.
+    static constexpr const char* serviceThreadName = "torvane.jack";
+
     // The name JACK gave the client.
     std::string jackClientName() const;
     // Incoming events lost because the service thread fell behind (the ring buffer was full).

@@ -56,17 +56,22 @@ int ProcessBridge::process(jack_nframes_t frames, void* arg) {
 }
 
 void ProcessBridge::readInputs(jack_nframes_t frames) {
-    jack_nframes_t cycleFrame = 0;
+    // The cycle's times are read once the first event shows up: most cycles bring nothing.
+    bool timed = false;
     jack_time_t cycleStart = 0;
-    jack_time_t nextCycleStart = 0;
-    float periodMicros = 0;
     double microsPerFrame = 0;
-    if (jack_get_cycle_times(client_, &cycleFrame, &cycleStart, &nextCycleStart, &periodMicros) == 0 &&
-        nextCycleStart > cycleStart && frames > 0) {
-        microsPerFrame = static_cast<double>(nextCycleStart - cycleStart) / frames;
-    } else {
-        cycleStart = jack_get_time();
-    }
+    const auto timeCycle = [&] {
+        timed = true;
+        jack_nframes_t cycleFrame = 0;
+        jack_time_t nextCycleStart = 0;
+        float periodMicros = 0;
+        if (jack_get_cycle_times(client_, &cycleFrame, &cycleStart, &nextCycleStart, &periodMicros) == 0 &&
+            nextCycleStart > cycleStart && frames > 0) {
+            microsPerFrame = static_cast<double>(nextCycleStart - cycleStart) / frames;
+        } else {
+            cycleStart = jack_get_time();
+        }
+    };
 
     bool wrote = false;
     const std::size_t slots = inputSlotsUsed_.load(std::memory_order_acquire);
@@ -76,6 +81,7 @@ void ProcessBridge::readInputs(jack_nframes_t frames) {
         void* buffer = jack_port_get_buffer(port, frames);
         const std::uint32_t count = buffer ? jack_midi_get_event_count(buffer) : 0;
         if (count == 0) continue;
+        if (!timed) timeCycle();
         const std::uint32_t generation = inputSlots_[slot].generation.load(std::memory_order_acquire);
         for (std::uint32_t index = 0; index < count; ++index) {
             jack_midi_event_t event;
@@ -173,6 +179,11 @@ bool ProcessBridge::waitForInput(std::chrono::milliseconds timeout) {
         if (errno != EINTR) return false;
     }
     return true;
+}
+
+void ProcessBridge::waitForInput() {
+    while (sem_wait(&inputPosted_) != 0 && errno == EINTR) {
+    }
 }
 
 void ProcessBridge::wake() { sem_post(&inputPosted_); }

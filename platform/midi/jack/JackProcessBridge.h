@@ -75,6 +75,8 @@ public:
 
     // Waits for the callback to post input (or for wake()); false on timeout.
     bool waitForInput(std::chrono::milliseconds timeout);
+    // Waits for the callback to post input (or for wake()), however long that takes.
+    void waitForInput();
     void wake();
     // Forgets the posts made so far, so that the next wait waits for a new one.
     void clearPosts();

@@ -1,0 +1,73 @@
+#include "app/toolbar/MonitoringStatusFrames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+bool samePixels(const juce::Image& a, const juce::Image& b) {
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat()) return false;
+    const juce::Image::BitmapData left(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData right(b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = static_cast<std::size_t>(left.width * left.pixelStride);
+    for (int y = 0; y < left.height; ++y) {
+        if (std::memcmp(left.getLinePointer(y), right.getLinePointer(y), rowBytes) != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+juce::Image MonitoringStatusFrames::backdropImage(juce::Rectangle<int> bounds, float scale, const Backdrop& backdrop) const {
+    const int width = static_cast<int>(std::ceil(static_cast<float>(bounds.getWidth()) * scale));
+    const int height = static_cast<int>(std::ceil(static_cast<float>(bounds.getHeight()) * scale));
+    if (width <= 0 || height <= 0) return {};
+    juce::Image image(juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    g.setOrigin(-bounds.getPosition());
+    backdrop(g);
+    return image;
+}
+
+void MonitoringStatusFrames::paint(juce::Graphics& g, const MonitoringStatusView& pill, juce::Rectangle<int> bounds,
+                                   const Backdrop& backdrop) {
+    if (!backdrop) {
+        pill.paint(g, bounds.toFloat());
+        return;
+    }
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    auto under = backdropImage(bounds, scale, backdrop);
+    if (!under.isValid()) return;
+    auto shape = pill;
+    shape.pulsePhase = 0;
+    if (!(shape == shape_) || scale != scale_ || frames_.size() >= mostFrames || !samePixels(under, backdrop_)) {
+        frames_.clear();
+        shape_ = std::move(shape);
+        scale_ = scale;
+        backdrop_ = std::move(under);
+    }
+    auto frame = std::find_if(frames_.begin(), frames_.end(),
+                              [&](const auto& kept) { return kept.first == pill.pulsePhase; });
+    if (frame == frames_.end()) {
+        auto image = backdrop_.createCopy();
+        {
+            juce::Graphics drawn(image);
+            drawn.addTransform(juce::AffineTransform::scale(scale));
+            drawn.setOrigin(-bounds.getPosition());
+            pill.paint(drawn, bounds.toFloat());
+        }
+        frame = frames_.emplace(frames_.end(), pill.pulsePhase, std::move(image));
+    }
+    if (scale == 1.0f) {
+        g.drawImageAt(frame->second, bounds.getX(), bounds.getY());
+    } else {
+        g.drawImageTransformed(frame->second, juce::AffineTransform::scale(1.0f / scale)
+                                                  .translated(static_cast<float>(bounds.getX()),
+                                                              static_cast<float>(bounds.getY())));
+    }
+}
+
+} // namespace torvane
