@@ -9,7 +9,7 @@
 #include "app/log/JuceSaveFileChooser.h"
 #include "app/settings/AlertSetupDialogPresenter.h"
 #include "app/settings/UserSetupDialogs.h"
-#include "app/shell/HoverTooltips.h"
+#include "ui/HoverTooltips.h"
 #include "app/shell/MainWindowKeys.h"
 #include "app/content/WindowAccessor.h"
 #include "app/shell/WindowPinning.h"

@@ -17,6 +17,7 @@ TorvaneAUViewController::TorvaneAUViewController(TorvaneAUAudioUnit& unit) : juc
     setWantsKeyboardFocus(false);
     view_ = std::make_unique<AUv3MonitorView>(AUv3MonitorView::Services{unit.monitorStore(), unit.messageScheduler(), rootViewMetrics});
     addAndMakeVisible(*view_);
+    tooltips_.watch(*this);
 
     // The build's size, but no larger than the screen's usable area (an x16 editor wider than the
     // screen would open with its left edge and the host's buttons out of reach; its matrix scrolls).

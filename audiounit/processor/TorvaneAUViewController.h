@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audiounit/views/AUv3MonitorView.h"
+#include "ui/HoverTooltips.h"
 
 namespace torvane {
 
@@ -29,7 +30,8 @@ public:
 private:
     juce::LookAndFeel_V4 lookAndFeel_;
     std::unique_ptr<AUv3MonitorView> view_;
-    juce::TooltipWindow tooltips_{this};
+    // JUCE's default delay before a tip shows.
+    HoverTooltips tooltips_{700, this};
 };
 
 } // namespace torvane

@@ -1,8 +1,9 @@
-#include "app/shell/HoverTooltips.h"
+#include "ui/HoverTooltips.h"
 
 namespace torvane {
 
-HoverTooltips::HoverTooltips(int millisecondsBeforeTipAppears) : delay_(millisecondsBeforeTipAppears) {}
+HoverTooltips::HoverTooltips(int millisecondsBeforeTipAppears, juce::Component* parent)
+    : delay_(millisecondsBeforeTipAppears), parent_(parent) {}
 
 HoverTooltips::~HoverTooltips() {
     alive_.reset();
@@ -19,7 +20,7 @@ void HoverTooltips::watch(juce::Component& window) {
 }
 
 void HoverTooltips::show() {
-    if (!tooltips_) tooltips_ = std::make_unique<juce::TooltipWindow>(nullptr, delay_);
+    if (!tooltips_) tooltips_ = std::make_unique<juce::TooltipWindow>(parent_, delay_);
 }
 
 void HoverTooltips::mouseEnter(const juce::MouseEvent&) { show(); }

@@ -7,13 +7,15 @@
 
 namespace torvane {
 
-// The application's tooltips, there only while the pointer is over one of its windows. JUCE's
-// tooltip window asks the X server where the pointer is ten times a second and runs a timer of its
-// own besides, wherever the pointer is; made only when the pointer enters a watched window and gone
-// once it has left them all, it costs nothing while the pointer is elsewhere. Message thread only.
+// Tooltips there only while the pointer is over one of the watched windows. JUCE's tooltip window
+// asks the X server where the pointer is ten times a second and runs a timer of its own besides,
+// wherever the pointer is; made only when the pointer enters a watched window and gone once it has
+// left them all, it costs nothing while the pointer is elsewhere. The tooltip window is a desktop
+// window of its own, or a child of `parent` where one is given (a plugin's editor, which must open no
+// windows of its own). Message thread only.
 class HoverTooltips final : private juce::MouseListener {
 public:
-    explicit HoverTooltips(int millisecondsBeforeTipAppears);
+    explicit HoverTooltips(int millisecondsBeforeTipAppears, juce::Component* parent = nullptr);
     ~HoverTooltips() override;
     HoverTooltips(const HoverTooltips&) = delete;
     HoverTooltips& operator=(const HoverTooltips&) = delete;
@@ -29,6 +31,7 @@ private:
     void mouseExit(const juce::MouseEvent&) override;
 
     int delay_;
+    juce::Component* parent_;
     std::unique_ptr<juce::TooltipWindow> tooltips_;
     std::vector<juce::Component::SafePointer<juce::Component>> watched_;
     std::shared_ptr<HoverTooltips*> alive_ = std::make_shared<HoverTooltips*>(this);
