@@ -62,7 +62,7 @@ stop_peer() {
   for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -qE "^(MIDI monitor|gmidimonitor):" || break; sleep 0.1; done
 }
 
-rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo "gone"; }
 
 # measure <label>: both programs' CPU over the phase's seconds.
 results=()
@@ -87,7 +87,8 @@ flood() {
   sleep "$settle_seconds"
 }
 stop_flood() {
-  kill -INT "$flood_pid"
+  # The flood may already have ended (it stops when a port it sends to goes away).
+  kill -INT "$flood_pid" 2>/dev/null || true
   wait "$flood_pid" 2>/dev/null || true
   sleep 1
 }

@@ -94,8 +94,12 @@ void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {
 
 void ChannelBoxView::paint(juce::Graphics& g) {
     countPaint();
-    if (!hasModel_) return;
-    paintChannelBox(g, model_, {.paintsLabel = false, .paintsEye = false, .appliesOpacity = false});
+    const auto backdrop = backdropNow();
+    if (!hasModel_) {
+        if (backdrop) g.fillAll(*backdrop);
+        return;
+    }
+    paintChannelBox(g, model_, {.paintsLabel = false, .paintsEye = false, .appliesOpacity = false, .backdrop = backdrop});
 }
 
 juce::String ChannelBoxView::tooltipAt(juce::Point<float> position) const {

@@ -1,5 +1,6 @@
 #include "app/channels/ChannelGridView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/MIDIPalette.h"
@@ -56,6 +57,41 @@ void ChannelGridView::setState(ChannelGridState state, std::optional<juce::Recta
         showValues();
     } else {
         layOut();
+    }
+}
+
+void ChannelGridView::showChannels(const std::vector<ChannelState>& channels) {
+    if (!laidOut_ || channels.size() != state_.channels.size()) {
+        auto state = state_;
+        state.channels = channels;
+        setState(std::move(state));
+        return;
+    }
+    std::vector<std::int64_t> changed;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const ChannelState& channel = channels[i];
+        if (state_.channels[i] == channel) continue;
+        if (state_.channels[i].id != channel.id) {
+            auto state = state_;
+            state.channels = channels;
+            setState(std::move(state));
+            return;
+        }
+        state_.channels[i] = channel;
+        changed.push_back(channel.id);
+        for (ChannelState& shown : visible_) {
+            if (shown.id == channel.id) shown = channel;
+        }
+    }
+    if (changed.empty() || visible_.empty()) return;
+    if (state_.layoutMode == ChannelGridLayout::channelStack) {
+        for (const std::int64_t id : changed) {
+            const auto shown = std::find_if(visible_.begin(), visible_.end(), [id](const auto& c) { return c.id == id; });
+            auto* row = rowFor(id);
+            if (shown != visible_.end() && row) showInputs(*row, ChannelGrid::channelInputs(state_, *shown, std::nullopt));
+        }
+    } else {
+        showStripValues(&changed);
     }
 }
 
@@ -161,6 +197,7 @@ void ChannelGridView::layOutStrips(juce::Component& content) {
         auto& box = boxes_[channel.id];
         if (!box) {
             box = std::make_unique<ChannelBoxView>(services_);
+            box->setBackdrop(MIDIPalette::dark035());
             box->setDisplays(&controllers_.displays[static_cast<std::size_t>(channel.id - 1)],
                              &expression_.displays[static_cast<std::size_t>(channel.id - 1)]);
             const auto id = channel.id;
@@ -190,21 +227,32 @@ void ChannelGridView::showValues() {
 }
 
 // The rail's rows and every strip's inputs follow the channels' values; the strips keep their bounds.
-void ChannelGridView::showStripValues() {
+void ChannelGridView::showStripValues(const std::vector<std::int64_t>* changed) {
     const auto& metrics = stripMetrics_;
     const ChannelBoxMetrics boxMetrics{{metrics.stripWidth(), metrics.rowHeight()}, state_.showChannelEventLists,
                                        state_.responsiveMetrics};
     std::vector<ChannelMeterValues> meters;
     for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
     const auto data = ChannelRowData::of(visible_, meters);
-    rail_ = HorizontalDashboardLabelRail{
-        HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
-        boxMetrics, data.hasProgramData, data.hasNoteData};
-    auto railModel = rail_.model(metrics.railWidth());
-    railLabels_->setLabels(railModel.labels);
-    railView_->setModel(std::move(railModel));
+    // New values that leave the row's data as it was leave the rail as it is.
+    const bool railShown = changed && railData_ == data;
+    railData_ = data;
+    if (!railShown) {
+        rail_ = HorizontalDashboardLabelRail{
+            HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
+            boxMetrics, data.hasProgramData, data.hasNoteData};
+        auto railModel = rail_.model(metrics.railWidth());
+        railLabels_->setLabels(railModel.labels);
+        railView_->setModel(std::move(railModel));
+    }
     for (const ChannelState& channel : visible_) {
-        if (auto* box = boxFor(channel.id)) showInputs(*box, ChannelGrid::channelInputs(state_, channel, data.meters));
+        auto* box = boxFor(channel.id);
+        if (!box) continue;
+        if (changed && box->inputs().rowDataFlags == data.meters &&
+            std::find(changed->begin(), changed->end(), channel.id) == changed->end()) {
+            continue;
+        }
+        showInputs(*box, ChannelGrid::channelInputs(state_, channel, data.meters));
     }
 }
 
@@ -228,6 +276,7 @@ void ChannelGridView::layOutStack(juce::Component& content) {
         auto& row = rows_[channel.id];
         if (!row) {
             row = std::make_unique<ChannelStackRowView>(services_);
+            row->setBackdrop(MIDIPalette::dark035());
             row->setDisplays(&controllers_.displays[static_cast<std::size_t>(channel.id - 1)],
                              &expression_.displays[static_cast<std::size_t>(channel.id - 1)]);
             const auto id = channel.id;
@@ -242,7 +291,9 @@ void ChannelGridView::layOutStack(juce::Component& content) {
     }
 }
 
+// Its boxes and rows stand on this flat colour and paint opaque over it.
 void ChannelGridView::paint(juce::Graphics& g) {
+    ++paintCount_;
     g.fillAll(MIDIPalette::dark035());
     if (visible_.empty()) {
         ChannelGrid::paintEmptyState(g, ChannelGrid::emptyState(getLocalBounds().toFloat(), state_.responsiveMetrics));

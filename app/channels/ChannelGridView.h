@@ -35,6 +35,12 @@ public:
     // layout or the visible channels changed; otherwise the boxes or rows take the new values.
     void setState(ChannelGridState state, std::optional<juce::Rectangle<int>> bounds = std::nullopt);
 
+    // The channels' new values, everything else as the last state gave it: only the channels that
+    // changed are copied and handed to their boxes or rows (and the others' row flags where those
+    // changed). Where the grid has no layout yet or the channels are not those it holds, it takes
+    // them as a whole new state.
+    void showChannels(const std::vector<ChannelState>& channels);
+
     const ChannelGridMetrics& metrics() const { return metrics_; }
     juce::Viewport& viewport() { return viewport_; }
     // The shown box or stack row of a channel, if any.
@@ -44,6 +50,8 @@ public:
     bool showsEmptyState() const { return visible_.empty(); }
 
     void paint(juce::Graphics& g) override;
+    // How often the grid itself has painted (its backdrop, under whatever of it is not covered).
+    int paintCount() const { return paintCount_; }
     void resized() override {
         if (!holdsLayout_) layOut();
     }
@@ -65,7 +73,8 @@ private:
     LayoutKey layoutKey() const;
     void layOut();
     void showValues();
-    void showStripValues();
+    // Every strip's inputs, or, given the channels that changed, theirs and those whose row flags changed.
+    void showStripValues(const std::vector<std::int64_t>* changed = nullptr);
     static void showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs);
     void removeViewsNotShown(bool stack);
     void layOutStrips(juce::Component& content);
@@ -82,11 +91,13 @@ private:
     std::optional<LayoutKey> laidOut_;
     bool holdsLayout_ = false;
     HorizontalDashboardLabelRail rail_;
+    std::optional<ChannelRowData> railData_;  // what the rail was last made from
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;
     std::unique_ptr<RailView> railView_;
     std::unique_ptr<DashboardRailAccessibleLabels> railLabels_;
     bool paintedEmptyState_ = true;
+    int paintCount_ = 0;
     std::map<std::int64_t, std::unique_ptr<ChannelBoxView>> boxes_;
     std::map<std::int64_t, std::unique_ptr<ChannelStackRowView>> rows_;
 };

@@ -20,7 +20,7 @@ ChannelActivity ChannelActivity::of(const ChannelState& channel, bool usesInacti
 }
 
 double ChannelActivity::glowOpacity(double activityIntensity) {
-    constexpr double steps = 8.0;
+    constexpr double steps = 3.0;
     const double stepped = std::round(std::clamp(activityIntensity, 0.0, 1.0) * steps) / steps;
     return stepped * 0.025 + 0.035;
 }

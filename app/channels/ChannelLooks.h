@@ -30,9 +30,10 @@ struct ChannelActivity {
     static ChannelActivity of(const ChannelState& channel, bool usesInactivePanelState, WallTime now);
 
     // The opacity of a recent channel's glow: 0.035 plus 0.025 of the activity intensity, taken in
-    // eight even steps of the intensity. A new intensity within the same step changes nothing on
-    // screen, and each step's panel surface is drawn once and blitted; half a step of 0.025 / 8 is
-    // under one level of 255 in any colour channel.
+    // three even steps of the intensity. A new intensity within the same step changes nothing on
+    // screen, and each step's panel surface is drawn once and blitted; half a step of 0.025 / 3
+    // over the panels' dark gradients moves no pixel by more than one level of 255 in any colour
+    // channel from the exact glow (two steps would move some by two).
     static double glowOpacity(double activityIntensity);
 };
 

@@ -73,6 +73,18 @@ void ChannelPanelComponent::rebuildAtNextFrame() {
     }
 }
 
+void ChannelPanelComponent::setBackdrop(std::optional<juce::Colour> backdrop) {
+    if (backdrop == backdrop_) return;
+    backdrop_ = backdrop;
+    setOpaque(backdrop.has_value());
+    repaint();
+}
+
+std::optional<juce::Colour> ChannelPanelComponent::backdropNow() const {
+    if (getAlpha() < 1.0f) return std::nullopt;
+    return backdrop_;
+}
+
 ChannelMeterValues ChannelPanelComponent::meterValues() const {
     ChannelMeterValues values;
     if (controllerDisplay_) values.controllers = controllerDisplay_->values.get();

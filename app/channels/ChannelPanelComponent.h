@@ -42,6 +42,11 @@ public:
 
     void resized() override { refresh(); }
 
+    // The flat colour the panel stands on, where its parent paints one: the panel then paints
+    // opaque (nothing behind it is painted again when it repaints), its surface copied from an
+    // image pre-blended over that colour. While its opacity is below one it paints as without.
+    void setBackdrop(std::optional<juce::Colour> backdrop);
+
 protected:
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
     virtual void rebuild() = 0;
@@ -62,6 +67,8 @@ protected:
     void countPaint() { ++paintCount_; }
     void rebuildAtNextFrame();
     void followTimeWhileItMatters();
+    // The backdrop to paint over now: none while the panel's alpha is below one.
+    std::optional<juce::Colour> backdropNow() const;
 
     Services services_;
 
@@ -84,6 +91,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     int paintCount_ = 0;
+    std::optional<juce::Colour> backdrop_;
 };
 
 } // namespace torvane

@@ -27,16 +27,22 @@ void paintStackMonitorCell(juce::Graphics& g, const ChannelStackRowModel::Cell& 
     if (cell.bar) capsule(g, *cell.bar, cell.barColour);
 }
 
-void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, bool paintsLabel, bool appliesOpacity) {
+void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, bool paintsLabel, bool appliesOpacity,
+                          std::optional<juce::Colour> backdrop) {
     juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(row.bounds.getSmallestIntegerContainer());
     const bool layer = appliesOpacity && row.opacity < 1.0f;
     if (layer) g.beginTransparencyLayer(row.opacity);
 
     // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
-    paintPanelSurface(g, {row.bounds, row.gradientStart.overlaidWith(row.glow), {row.bounds.getX(), 0.0f},
-                          row.gradientEnd.overlaidWith(row.glow), {row.bounds.getRight(), 0.0f}, row.outline,
-                          row.outlineWidth, 8.0f});
+    const PanelSurface surface{row.bounds, row.gradientStart.overlaidWith(row.glow), {row.bounds.getX(), 0.0f},
+                               row.gradientEnd.overlaidWith(row.glow), {row.bounds.getRight(), 0.0f}, row.outline,
+                               row.outlineWidth, 8.0f};
+    if (backdrop && !layer) {
+        paintOpaquePanelSurface(g, surface, *backdrop);
+    } else {
+        paintPanelSurface(g, surface);
+    }
 
     {
         juce::Graphics::ScopedSaveState column(g);

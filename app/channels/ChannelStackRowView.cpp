@@ -43,7 +43,12 @@ void ChannelStackRowView::repaintChanges(const ChannelStackRowModel& before) {
 
 void ChannelStackRowView::paint(juce::Graphics& g) {
     countPaint();
-    if (hasModel_) paintChannelStackRow(g, model_, false, false);
+    const auto backdrop = backdropNow();
+    if (hasModel_) {
+        paintChannelStackRow(g, model_, false, false, backdrop);
+    } else if (backdrop) {
+        g.fillAll(*backdrop);
+    }
 }
 
 juce::String ChannelStackRowView::getTooltip() {

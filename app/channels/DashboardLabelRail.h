@@ -24,6 +24,7 @@ struct ChannelRowData {
 
     // `meters[i]` are the published values of `channels[i]`.
     static ChannelRowData of(const std::vector<ChannelState>& channels, const std::vector<ChannelMeterValues>& meters);
+    friend bool operator==(const ChannelRowData&, const ChannelRowData&) = default;
 };
 
 struct HorizontalDashboardLabelRow {

@@ -18,49 +18,95 @@ void draw(juce::Graphics& g, const PanelSurface& surface) {
 
 bool isWhole(float value) { return std::floor(value) == value; }
 
-// The most recently painted surfaces: sixteen strips of one size share each look, of which there
-// are a few dozen (glow steps, accents, inactive and idle looks).
-class SurfaceImages {
+bool blitsOneToOne(juce::Graphics& g, juce::Rectangle<float> b) {
+    return g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f && isWhole(b.getX()) && isWhole(b.getY()) &&
+           isWhole(b.getWidth()) && isWhole(b.getHeight()) && !b.isEmpty();
+}
+
+// The images of the most recently painted surfaces, by look and size: sixteen strips of one size
+// share each look, of which there are a few dozen (glow steps, accents, inactive and idle looks).
+template <typename Key>
+class RecentImages {
 public:
-    const juce::Image& imageFor(const PanelSurface& surface) {
+    template <typename Make>
+    const juce::Image& imageFor(const Key& key, Make&& make) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->first == surface) {
+            if (it->first == key) {
                 entries_.splice(entries_.begin(), entries_, it);
                 return entries_.front().second;
             }
         }
-        const auto area = surface.bounds.getSmallestIntegerContainer();
-        juce::Image image(juce::Image::ARGB, std::max(1, area.getWidth()), std::max(1, area.getHeight()), true);
-        {
-            juce::Graphics painter(image);
-            painter.setOrigin(-area.getPosition());
-            draw(painter, surface);
-        }
-        entries_.emplace_front(surface, std::move(image));
+        entries_.emplace_front(key, make());
         if (entries_.size() > capacity) entries_.pop_back();
         return entries_.front().second;
     }
 
 private:
     static constexpr std::size_t capacity = 48;
-    std::list<std::pair<PanelSurface, juce::Image>> entries_;
+    std::list<std::pair<Key, juce::Image>> entries_;
 };
+
+// The surface alone, drawn once into a transparent image at its own origin.
+const juce::Image& surfaceImage(const PanelSurface& surface) {
+    static RecentImages<PanelSurface> images;
+    return images.imageFor(surface, [&] {
+        const auto area = surface.bounds.getSmallestIntegerContainer();
+        juce::Image image(juce::Image::ARGB, std::max(1, area.getWidth()), std::max(1, area.getHeight()), true);
+        juce::Graphics painter(image);
+        painter.setOrigin(-area.getPosition());
+        draw(painter, surface);
+        return image;
+    });
+}
+
+void blit(juce::Graphics& g, const juce::Image& image, juce::Point<float> at) {
+    juce::Graphics::ScopedSaveState state(g);
+    g.setOpacity(1.0f);
+    g.drawImageAt(image, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+// The surface's image blitted over the backdrop, as a window that fills the backdrop first holds
+// it, kept without alpha: a blit of it is a copy, not a blend.
+const juce::Image& opaqueImage(const PanelSurface& surface, juce::Colour backdrop) {
+    static RecentImages<std::pair<PanelSurface, juce::Colour>> images;
+    return images.imageFor({surface, backdrop}, [&] {
+        const auto& transparent = surfaceImage(surface);
+        juce::Image over(juce::Image::ARGB, transparent.getWidth(), transparent.getHeight(), false);
+        {
+            juce::Graphics painter(over);
+            painter.fillAll(backdrop);
+            painter.drawImageAt(transparent, 0, 0);
+        }
+        juce::Image opaque(juce::Image::RGB, over.getWidth(), over.getHeight(), false);
+        const juce::Image::BitmapData from(over, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to(opaque, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < over.getHeight(); ++y) {
+            for (int x = 0; x < over.getWidth(); ++x) {
+                reinterpret_cast<juce::PixelRGB*>(to.getPixelPointer(x, y))
+                    ->set(*reinterpret_cast<const juce::PixelARGB*>(from.getPixelPointer(x, y)));
+            }
+        }
+        return opaque;
+    });
+}
 
 } // namespace
 
 void paintPanelSurface(juce::Graphics& g, const PanelSurface& surface, bool cached) {
-    const auto& b = surface.bounds;
-    const bool blits = cached && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f && isWhole(b.getX()) &&
-                       isWhole(b.getY()) && isWhole(b.getWidth()) && isWhole(b.getHeight()) && !b.isEmpty();
-    if (!blits) {
+    if (!cached || !blitsOneToOne(g, surface.bounds)) {
         draw(g, surface);
         return;
     }
-    static SurfaceImages images;
-    const auto& image = images.imageFor(surface);
-    juce::Graphics::ScopedSaveState state(g);
-    g.setOpacity(1.0f);
-    g.drawImageAt(image, static_cast<int>(b.getX()), static_cast<int>(b.getY()));
+    blit(g, surfaceImage(surface), surface.bounds.getPosition());
+}
+
+void paintOpaquePanelSurface(juce::Graphics& g, const PanelSurface& surface, juce::Colour backdrop) {
+    if (!blitsOneToOne(g, surface.bounds)) {
+        g.fillAll(backdrop);
+        draw(g, surface);
+        return;
+    }
+    blit(g, opaqueImage(surface, backdrop), surface.bounds.getPosition());
 }
 
 } // namespace torvane

@@ -24,4 +24,10 @@ struct PanelSurface {
 // Message thread only.
 void paintPanelSurface(juce::Graphics& g, const PanelSurface& surface, bool cached = true);
 
+// Paints the surface over the flat `backdrop` (shown at its rounded corners), all of the clip within
+// the surface's bounds opaque: where the context maps points to pixels one to one, a copy from an
+// image of the two, made as the surface's image is blitted over a filled backdrop; elsewhere the
+// backdrop is filled and the surface drawn. The clip must lie within the surface's bounds.
+void paintOpaquePanelSurface(juce::Graphics& g, const PanelSurface& surface, juce::Colour backdrop);
+
 } // namespace torvane

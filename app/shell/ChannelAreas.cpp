@@ -1,5 +1,7 @@
 #include "app/shell/ChannelAreas.h"
 
+#include "ui/MIDIPalette.h"
+
 namespace torvane {
 namespace {
 
@@ -55,8 +57,8 @@ void MultiChannelArea::update(const ChannelAreaInputs& inputs) {
     juce::ignoreUnused(width);
 }
 
-void MultiChannelArea::showChannels(const ChannelAreaInputs& inputs) {
-    grid_.setState(actions_.channelGridState(inputs.plan, inputs.metrics, inputs.usesInactivePanelState));
+void MultiChannelArea::showChannels(const ChannelAreaInputs&) {
+    grid_.showChannels(*actions_.engine().channels);
 }
 
 SingleChannelInspectorArea::SingleChannelInspectorArea(ContentActions& actions, ChannelPanelComponent::Services services)
@@ -64,6 +66,8 @@ SingleChannelInspectorArea::SingleChannelInspectorArea(ContentActions& actions, 
     wireHeader(header_, actions, true);
     addAndMakeVisible(header_);
     addAndMakeVisible(box_);
+    // The box stands on the content view's flat background.
+    box_.setBackdrop(MIDIPalette::dark035());
     box_.onLabelChange = [this](const std::string& text) {
         if (boxChannel_ != 0) actions_.renameChannel(boxChannel_, text);
     };

@@ -25,7 +25,8 @@ public:
     MultiChannelArea(ContentActions& actions, ChannelPanelComponent::Services services);
 
     void update(const ChannelAreaInputs& inputs);
-    // The channels' new values, without a layout where the grid's stays as it is.
+    // The channels' new values, all else as the last update left it (the content view lays the
+    // area out again when anything else changed): only the channels that changed reach the grid.
     void showChannels(const ChannelAreaInputs& inputs);
     // Where the stream log goes; empty when it is not shown.
     juce::Rectangle<int> logArea() const { return logArea_; }

@@ -9,12 +9,25 @@ void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scal
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(1.0f);
     const auto placement = juce::AffineTransform::scale(1.0f / scale).translated(origin);
+    // Each draw intersects the clip region with its own area, which costs more than the copying when
+    // the region is many rectangles: neighbouring bands the clip meets are drawn as one.
+    const auto draw = [&](int top, int bottom) {
+        if (bottom <= top) return;
+        g.drawImageTransformed(image.getClippedImage({0, top, image.getWidth(), bottom - top}),
+                               juce::AffineTransform::translation(0.0f, static_cast<float>(top)).followedBy(placement));
+    };
+    int runStart = 0, runEnd = 0;
     for (int y = 0; y < image.getHeight(); y += band) {
         const juce::Rectangle<int> rows(0, y, image.getWidth(), std::min(band, image.getHeight() - y));
-        const auto area = rows.toFloat().transformedBy(placement);
-        if (!g.clipRegionIntersects(area.getSmallestIntegerContainer())) continue;
-        g.drawImageTransformed(image.getClippedImage(rows), juce::AffineTransform::translation(0.0f, static_cast<float>(y)).followedBy(placement));
+        if (g.clipRegionIntersects(rows.toFloat().transformedBy(placement).getSmallestIntegerContainer())) {
+            if (runEnd != y) {
+                draw(runStart, runEnd);
+                runStart = y;
+            }
+            runEnd = rows.getBottom();
+        }
     }
+    draw(runStart, runEnd);
 }
 
 } // namespace torvane

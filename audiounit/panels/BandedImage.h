@@ -4,7 +4,7 @@
 
 namespace torvane {
 
-// Draws an image kept at `scale` (physical pixels per unit) at `origin`, band by band, leaving out
+// Draws an image kept at `scale` (physical pixels per unit) at `origin`, in bands, leaving out
 // the bands that lie outside the clip region: a repaint of one row of a tall card then copies that
 // row's band, not the whole image (JUCE's software renderer builds its clip over the whole image
 // otherwise). The image is drawn at full opacity.

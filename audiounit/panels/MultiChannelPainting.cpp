@@ -162,19 +162,25 @@ void paintColumnCardBorder(juce::Graphics& g, const ColumnCardModel& card) {
 void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
     juce::Graphics::ScopedSaveState state(g);
     if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
-    card.title.paint(g);
-    card.dot.paint(g);
-    if (card.name) card.name->paint(g);
-    for (const auto& text : card.programTexts) text.paint(g);
-    card.noteDot.paint(g);
-    card.badge.paint(g);
-    card.note.paint(g);
-    // A repaint of one part leaves the others out.
-    const auto visible = g.getClipBounds().toFloat();
-    for (const auto& meter : card.meters) {
-        if (meter.area.intersects(visible)) paintMeterRow(g, meter.area, meter.meter, card.presentation);
+    // A repaint of some parts leaves the others out. The clip region decides, not its bounds: a
+    // restyled frame repaints thin strips around the whole card. Antialiased edges reach a little
+    // past the parts' rectangles.
+    const auto shows = [&g](Rectangle<float> area) { return g.clipRegionIntersects(area.expanded(2.0f).getSmallestIntegerContainer()); };
+    if (shows(card.title.area)) card.title.paint(g);
+    if (shows(Rectangle<float>(card.dot.diameter, card.dot.diameter).withCentre(card.dot.centre).expanded(card.dot.shadowRadius))) card.dot.paint(g);
+    if (card.name && shows(card.name->area)) card.name->paint(g);
+    if (shows(card.programBox)) {
+        for (const auto& text : card.programTexts) text.paint(g);
     }
-    if (card.eventBox.intersects(visible)) {
+    if (shows(card.noteBox)) {
+        card.noteDot.paint(g);
+        card.badge.paint(g);
+        card.note.paint(g);
+    }
+    for (const auto& meter : card.meters) {
+        if (shows(meter.area)) paintMeterRow(g, meter.area, meter.meter, card.presentation);
+    }
+    if (shows(card.eventBox)) {
         juce::Graphics::ScopedSaveState clip(g);
         g.reduceClipRegion(card.eventBox.toNearestInt());
         for (const auto& line : card.events) {

@@ -160,6 +160,13 @@ AUv3MonitorView::AUv3MonitorView(Services services)
         });
     };
 
+    // The pill stands on this view's fill and the header card's face.
+    pill_.setBackdrop([this](juce::Graphics& g) {
+        paint(g);
+        g.setOrigin(-pill_.getPosition());
+        header_->paint(g);
+    });
+
     storeChanges_ = store.subscribe([this](const AUv3MonitorStore::State&) { update(); });
     frame_ = juce::VBlankAttachment(this, [this] {
         if (pending_) refresh();
@@ -239,7 +246,7 @@ StatusPillModel::Conditions AUv3MonitorView::pillConditions() const {
 }
 
 void AUv3MonitorView::updatePill() {
-    const double now = services_.store.clock().now().secondsSinceReferenceDate;
+    const double now = StatusPillModel::sampledSeconds(services_.store.clock().now().secondsSinceReferenceDate);
     pill_.setModel(StatusPillModel::make(pillConditions(), now, arrangement_.compactPill, services_.reduceMotion));
 }
 
@@ -468,6 +475,7 @@ void AUv3MonitorView::layOut() {
         dropped_->setBounds(juce::Rectangle<float>(columnX, columnY, cw, 28).toNearestInt());
         columnY += 28.0f;
     }
+    pill_.backdropChanged();  // the card's face under it may have grown
     viewport_.setBounds(getLocalBounds());
     column_.setBounds(0, 0, std::max(getWidth(), static_cast<int>(contentWidth_) + 2 * padding), static_cast<int>(std::ceil(columnY + 10.0f)));
 }

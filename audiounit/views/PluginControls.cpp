@@ -1,11 +1,14 @@
 #include "audiounit/views/PluginControls.h"
 
+#include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/MonitorPanelLooks.h"
 #include "ui/AppTypography.h"
 #include "ui/MIDIPalette.h"
 #include "ui/JuceText.h"
 #include "ui/PaintedText.h"
 #include "ui/SymbolIcons.h"
+
+#include <cmath>
 
 namespace torvane {
 namespace {
@@ -201,8 +204,69 @@ void StatusPillView::setModel(const StatusPillModel& model) {
     repaint();
 }
 
+void StatusPillView::setBackdrop(std::function<void(juce::Graphics&)> paintBackdrop) {
+    paintBackdrop_ = std::move(paintBackdrop);
+    pictures_.clear();
+    setOpaque(paintBackdrop_ != nullptr);
+    repaint();
+}
+
 void StatusPillView::paint(juce::Graphics& g) {
-    if (!hasModel_) return;
+    if (paintBackdrop_ == nullptr) {
+        if (hasModel_) paintLook(g);
+        return;
+    }
+    // A picture lands on whole pixels only at a whole scale, and is drawn where the window draws the
+    // pill (see picture()); elsewhere the pill is drawn in place.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto* window = getTopLevelComponent();
+    const auto offset = window->getLocalPoint(this, juce::Point<int>());
+    if (!hasModel_ || scale != std::round(scale) || offset.x < 0 || offset.y < 0 || getWidth() <= 0 || getHeight() <= 0) {
+        paintBackdrop(g);
+        if (hasModel_) paintLook(g);
+        return;
+    }
+    if (offset != picturesOffset_) {
+        pictures_.clear();
+        picturesOffset_ = offset;
+    }
+    drawImageWithinClip(g, picture(scale), scale);
+}
+
+void StatusPillView::paintBackdrop(juce::Graphics& g) const {
+    juce::Graphics::ScopedSaveState state(g);
+    paintBackdrop_(g);
+}
+
+// The breathing cycles through a fixed set of looks (its phase is sampled in steps): a small store
+// holds them all.
+const juce::Image& StatusPillView::picture(float scale) {
+    for (const auto& kept : pictures_) {
+        if (kept.scale == scale && kept.model == model_) return kept.image;
+    }
+    constexpr std::size_t capacity = 2 * StatusPillModel::breathingSteps;
+    if (pictures_.size() >= capacity) pictures_.erase(pictures_.begin());
+    // Drawn at the pill's place in its window, as the window draws it: the renderer's rounding of a
+    // curve's edge depends on where the curve lies, so a picture drawn at the origin differs from
+    // the pill drawn in place by a few levels on a few edge pixels.
+    const auto place = getBounds().withPosition(picturesOffset_);
+    juce::Image canvas(juce::Image::ARGB, juce::roundToInt(static_cast<float>(place.getRight()) * scale),
+                       juce::roundToInt(static_cast<float>(place.getBottom()) * scale), false);
+    {
+        juce::Graphics drawn(canvas);
+        drawn.addTransform(juce::AffineTransform::scale(scale));
+        drawn.reduceClipRegion(place);
+        drawn.setOrigin(place.getPosition());
+        paintBackdrop(drawn);
+        paintLook(drawn);
+    }
+    const auto pixels = (place.toFloat() * scale).toNearestInt();
+    ++picturesDrawn_;
+    pictures_.push_back({model_, scale, canvas.getClippedImage(pixels).createCopy()});
+    return pictures_.back().image;
+}
+
+void StatusPillView::paintLook(juce::Graphics& g) const {
     const auto& m = model_;
     const auto pill = getLocalBounds().toFloat().reduced(f(glowMargin));
     const float radius = pill.getHeight() / 2.0f;

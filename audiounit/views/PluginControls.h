@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "audiounit/views/layout/StatusPillModel.h"
 #include "audiounit/views/layout/ToolbarArrangement.h"
@@ -88,17 +90,42 @@ private:
 };
 
 // The status pill: dot and text in a capsule, with its glow drawn as fading rings.
+//
+// Given what stands behind it, the pill is opaque and keeps each look it painted, backdrop and all,
+// as an image: its breathing then copies one of a few dozen pictures instead of stroking a dozen
+// translucent shapes, and nothing behind it repaints.
 class StatusPillView final : public juce::Component {
 public:
     StatusPillView();
     void setModel(const StatusPillModel& model);
     const StatusPillModel& model() const { return model_; }
+    // Paints, in the pill's coordinates, what the pill stands on; it must not depend on the pill.
+    void setBackdrop(std::function<void(juce::Graphics&)> paintBackdrop);
+    // What stands behind the pill changed: the kept pictures are drawn again.
+    void backdropChanged() { pictures_.clear(); }
+    // How many looks were drawn as pictures (tests check that breathing reuses them).
+    int picturesDrawn() const { return picturesDrawn_; }
     void paint(juce::Graphics& g) override;
+    void moved() override { backdropChanged(); }
+    void resized() override { backdropChanged(); }
     static constexpr int glowMargin = 12;
 
 private:
+    void paintLook(juce::Graphics& g) const;
+    void paintBackdrop(juce::Graphics& g) const;
+    const juce::Image& picture(float scale);
+
     StatusPillModel model_;
     bool hasModel_ = false;
+    std::function<void(juce::Graphics&)> paintBackdrop_;
+    struct Picture {
+        StatusPillModel model;
+        float scale;
+        juce::Image image;
+    };
+    std::vector<Picture> pictures_;
+    juce::Point<int> picturesOffset_;  // where the pictures' pill stood in its window
+    int picturesDrawn_ = 0;
 };
 
 juce::Colour statusHueColour(const StatusPillModel& model);

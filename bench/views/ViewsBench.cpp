@@ -50,7 +50,7 @@ void BM_ViewUpdateAfterAPublication(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewUpdateAfterAPublication)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// One tick of the status pill: its model and its repaint.
+// One tick of the status pill: its model and its repaint (a copy of the look it keeps for the phase).
 void BM_PillTick(benchmark::State& state) {
     juce::ScopedJuceInitialiser_GUI juce;
     InspectorStoreRig rig(AUv3ProductVariant::matrix);
@@ -61,7 +61,7 @@ void BM_PillTick(benchmark::State& state) {
     double t = 0.0;
     for (auto _ : state) {
         t += 0.08;
-        pill.setModel(StatusPillModel::make({false, false, false, "Waiting for Host MIDI"}, t, false, false));
+        pill.setModel(StatusPillModel::make({false, false, false, "Waiting for Host MIDI"}, StatusPillModel::sampledSeconds(t), false, false));
         juce::Graphics g(image);
         pill.paintEntireComponent(g, false);
     }

@@ -194,7 +194,7 @@ TEST(ChannelBoxModel, LooksByActivityVisibilityAndLabel) {
     EXPECT_EQ(box.header.channelNumber->text, "Ch. 3");
 }
 
-// The glow takes eight steps of the intensity and the panel's surface is blitted from an image:
+// The glow takes three steps of the intensity and the panel's surface is blitted from an image:
 // painted so, a box stays within 2/255 in every channel of every pixel of the box painted with the
 // exact glow and the surface drawn, for intensities across their range, with and without a held note.
 TEST(ChannelBoxPainting, SteppedGlowAndBlittedSurfaceStayWithinTwoLevelsOfTheExactRender) {

@@ -117,6 +117,30 @@ TEST_F(ChannelGridViewTest, EveryStripTakesTheRowsFlagsAndRenamesItsOwnChannel) 
     EXPECT_EQ(engine->channelLabel(1), std::nullopt);
 }
 
+TEST_F(ChannelGridViewTest, NewChannelValuesReachTheirViewsAndEveryStripsRowFlags) {
+    show(ChannelGridLayout::twoByEight, 1600, 400, allChannels());
+    const ChannelViewInputs quiet = grid->boxFor(5)->inputs();
+    play(keys, {0xB2, 7, 99});  // a controller on channel 3
+    advance(120ms);
+    grid->showChannels(*engine->channels);
+    EXPECT_EQ(grid->boxFor(3)->inputs().channel, engine->channels->at(2));
+    EXPECT_EQ(grid->boxFor(5)->inputs(), quiet);
+
+    play(keys, {0xE3, 0, 0x50});  // the row's first bend, on channel 4
+    advance(120ms);
+    grid->showChannels(*engine->channels);
+    EXPECT_EQ(grid->boxFor(4)->inputs().channel, engine->channels->at(3));
+    EXPECT_TRUE(grid->boxFor(5)->inputs().rowDataFlags->hasPitchBend);
+    EXPECT_EQ(grid->rail().rows[1].id, "pitchBend");
+
+    show(ChannelGridLayout::channelStack, 1273, 600, allChannels());
+    play(keys, {0x92, 64, 90});  // a note on channel 3
+    advance(120ms);
+    grid->showChannels(*engine->channels);
+    ASSERT_NE(grid->rowFor(3), nullptr);
+    EXPECT_EQ(grid->rowFor(3)->inputs().channel, engine->channels->at(2));
+}
+
 TEST_F(ChannelGridViewTest, ChannelsShownAgainAtTheSameSizeClearTheEmptyState) {
     grid->setVisible(true);
     show(ChannelGridLayout::twoByEight, 600, 300, {});

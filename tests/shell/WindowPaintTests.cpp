@@ -147,5 +147,58 @@ TEST_F(WindowPaintTest, WithTheLogShownANoteRepaintsItsBoxAndTheLogAlone) {
     EXPECT_GT(spy->counts().count(log.viewport().getViewedComponent()), 0u) << "the log's rows did not paint";
 }
 
+TEST_F(WindowPaintTest, AGlowEndingRepaintsThatBoxOverTheGridWithoutTheGridPaintingUnderIt) {
+    // The first controller on the channel adds its meter's row to the rail, which stands on the grid.
+    play({0xB2, 7, 10});  // channel 3
+    runMessageLoop(1200);
+    settle();
+    auto& grid = content().multiChannelArea().grid();
+    const int gridPaints = grid.paintCount();
+    const int boxPaints = box(3)->paintCount();
+    // The box's surface takes the glow and the accent border, then loses them: all of it repaints, opaque.
+    play({0xB2, 7, 20});
+    for (int i = 0; i < 50 && !box(3)->model().recent; ++i) runMessageLoop(10);
+    ASSERT_TRUE(box(3)->model().recent);
+    for (int i = 0; i < 50 && box(3)->model().recent; ++i) runMessageLoop(100);
+    ASSERT_FALSE(box(3)->model().recent);
+    runMessageLoop(100);
+    EXPECT_GT(box(3)->paintCount(), boxPaints);
+    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque box";
+}
+
+TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaintingUnderIt) {
+    content().actions().setLayoutMode(ChannelGridLayout::channelStack);
+    content().evaluate();
+    auto& grid = content().multiChannelArea().grid();
+    ASSERT_NE(grid.rowFor(3), nullptr);
+    play({0xB2, 7, 10});  // channel 3
+    runMessageLoop(1200);
+    spy->attach();
+    settle();
+    const int gridPaints = grid.paintCount();
+    const int rowPaints = grid.rowFor(3)->paintCount();
+    play({0xB2, 7, 20});
+    for (int i = 0; i < 50 && !grid.rowFor(3)->model().recent; ++i) runMessageLoop(10);
+    ASSERT_TRUE(grid.rowFor(3)->model().recent);
+    for (int i = 0; i < 50 && grid.rowFor(3)->model().recent; ++i) runMessageLoop(100);
+    ASSERT_FALSE(grid.rowFor(3)->model().recent);
+    runMessageLoop(100);
+    EXPECT_GT(grid.rowFor(3)->paintCount(), rowPaints);
+    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque row";
+}
+
+TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyTheBoxes) {
+    const auto others = paintedBesides({&content().multiChannelArea().grid(), pill()}, 400, [&](int attempt) {
+        play({0xE2, 0, static_cast<std::uint8_t>(0x50 + attempt)});  // channel 3
+    });
+    EXPECT_TRUE(others.empty()) << "painted for a bend on channel 3:" << joined(others);
+    for (const std::int64_t channel : {1, 3, 16}) {
+        ASSERT_NE(box(channel), nullptr);
+        ASSERT_TRUE(box(channel)->inputs().rowDataFlags.has_value());
+        EXPECT_TRUE(box(channel)->inputs().rowDataFlags->hasPitchBend) << "channel " << channel;
+    }
+    EXPECT_EQ(box(3)->inputs().channel, content().actions().engine().channels->at(2));
+}
+
 } // namespace
 } // namespace torvane

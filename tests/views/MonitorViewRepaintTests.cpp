@@ -118,8 +118,48 @@ TEST_F(MonitorViewRepaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
                     testing::runMessageLoop(20);
                 }
             });
-            return !areas.empty() && allInside(areas, pill);
-        })) << "the pill is " << pill.toString() << ", repainted: " << describe(areas);
+            // At most once per sampled phase (a step of about 0.08 s).
+            return !areas.empty() && allInside(areas, pill) && areas.size() <= 13;
+        })) << "the pill is " << pill.toString() << ", repainted " << areas.size() << " times: " << describe(areas);
+    }
+}
+
+// The breathing pill keeps each look it showed as a picture, and a picture is exactly what the pill
+// drawn in place over its card shows (its edges' rounding included).
+TEST_F(MonitorViewRepaintTest, TheBreathingPillReusesPicturesThatMatchThePillDrawnInPlace) {
+    for (const auto variant : {AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
+        InspectorStoreRig rig(variant);
+        RepaintProbe probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 920, 760);
+        probe.settle();
+        auto& pill = probe.view.statusPill();
+        ASSERT_TRUE(pill.model().waiting);
+        // Three cycles of breathing, frame by frame.
+        for (int tick = 0; tick < 80; ++tick) {
+            rig.wait(0.08);
+            testing::runMessageLoop(5);
+        }
+        testing::runMessageLoop(100);
+        EXPECT_LE(pill.picturesDrawn(), StatusPillModel::breathingSteps + 2);
+
+        for (int phase = 0; phase < 3; ++phase) {
+            rig.wait(0.3);
+            const auto kept = probe.view.createComponentSnapshot(probe.view.getLocalBounds(), true, 1.0f);
+            StatusPillView drawn;  // the same model drawn in place, without a backdrop
+            drawn.setModel(pill.model());
+            auto* header = pill.getParentComponent();
+            const auto bounds = pill.getBounds();
+            header->removeChildComponent(&pill);
+            drawn.setBounds(bounds);
+            header->addAndMakeVisible(drawn, 0);
+            const auto inPlace = probe.view.createComponentSnapshot(probe.view.getLocalBounds(), true, 1.0f);
+            header->removeChildComponent(&drawn);
+            header->addAndMakeVisible(pill, 0);
+            int differing = 0;
+            for (int y = 0; y < kept.getHeight(); ++y) {
+                for (int x = 0; x < kept.getWidth(); ++x) differing += kept.getPixelAt(x, y) != inPlace.getPixelAt(x, y) ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << "phase " << phase;
+        }
     }
 }
 

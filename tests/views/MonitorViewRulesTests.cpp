@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "audiounit/views/layout/AUv3MonitorViewRules.h"
 #include "audiounit/views/layout/StatusPillModel.h"
@@ -86,6 +87,25 @@ TEST(StatusPillModel, States) {
     EXPECT_EQ(receiving.hue, StatusPillModel::Hue::green);
     EXPECT_EQ(receiving.text, "Receiving MIDI");
     EXPECT_DOUBLE_EQ(receiving.firstShadowRadius, 9);
+}
+
+// The breathing is shown at fixed phases: each frame shows the start of its step, every cycle the
+// same few looks, so the pill can keep them.
+TEST(StatusPillModel, BreathingIsSampledAtFixedPhases) {
+    const double cycle = 2.0 * std::numbers::pi / StatusPillModel::pulseRate;
+    const double step = cycle / StatusPillModel::breathingSteps;
+    std::set<double> shown;
+    for (const double seconds : {0.03, 0.5, 1.99, 4.2e8 + 0.37, 8.1e8 + 1.3}) {
+        const double sampled = StatusPillModel::sampledSeconds(seconds);
+        EXPECT_GE(sampled, 0.0);
+        EXPECT_LT(sampled, cycle);
+        // Within one step before the moment, a whole number of cycles away.
+        const double behind = std::fmod(seconds - sampled, cycle);
+        EXPECT_TRUE(behind < step + 1e-6 || behind > cycle - 1e-6) << seconds;
+        EXPECT_EQ(StatusPillModel::sampledSeconds(seconds + 3 * cycle), sampled) << seconds;
+    }
+    for (int i = 0; i < 10 * StatusPillModel::breathingSteps; ++i) shown.insert(StatusPillModel::sampledSeconds(i * 0.037));
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(StatusPillModel::breathingSteps));
 }
 
 TEST(ToolbarArrangement, FormsByColumnWidth) {

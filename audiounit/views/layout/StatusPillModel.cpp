@@ -1,6 +1,7 @@
 #include "audiounit/views/layout/StatusPillModel.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace torvane {
 
@@ -8,6 +9,13 @@ double StatusPillModel::statusPulse(bool waiting, bool reduceMotion, double seco
     if (!waiting) return 0.0;
     if (reduceMotion) return 0.35;
     return (std::sin(seconds * pulseRate) + 1.0) * 0.5;
+}
+
+double StatusPillModel::sampledSeconds(double seconds) {
+    const double step = 2.0 * std::numbers::pi / pulseRate / breathingSteps;
+    const double index = std::floor(seconds / step);
+    const double inCycle = index - breathingSteps * std::floor(index / breathingSteps);
+    return inCycle * step;
 }
 
 StatusPillModel StatusPillModel::make(const Conditions& c, double seconds, bool compact, bool reduceMotion) {

@@ -34,11 +34,16 @@ struct StatusPillModel {
     double secondShadowOpacity = 0.0, secondShadowRadius = 0.0;
 
     static constexpr double pulseRate = 80.0 / 27.0;
+    // The breathing is shown at this many evenly spaced phases per cycle (about one each 0.08 s).
+    static constexpr int breathingSteps = 26;
 
     friend bool operator==(const StatusPillModel&, const StatusPillModel&) = default;
 
     // 0.35 when waiting with reduced motion, the sine pulse of the tick when waiting, else 0.
     static double statusPulse(bool waiting, bool reduceMotion, double secondsSinceReferenceDate);
+    // The time whose pulse a frame at `seconds` shows: the start of its breathing step, within the
+    // first cycle, so every cycle shows the very same looks.
+    static double sampledSeconds(double secondsSinceReferenceDate);
     static StatusPillModel make(const Conditions& conditions, double secondsSinceReferenceDate, bool compact, bool reduceMotion);
 };
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/channels/ChannelBoxPainting.h"
+#include "app/channels/ChannelStackRowPainting.h"
+#include "tools/view_gallery/ChannelFixtures.h"
+#include "ui/MIDIPalette.h"
+
+namespace torvane {
+namespace {
+
+// A panel painted opaque over its backdrop, its static layer blitted from an image, must hold the
+// very pixels of the panel painted in place over that colour: wherever it stands in the window.
+template <typename Paint>
+juce::Image render(juce::Rectangle<int> window, juce::Point<int> at, Paint&& paint) {
+    juce::Image image(juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    juce::Graphics g(image);
+    g.fillAll(MIDIPalette::dark035());
+    g.setOrigin(at);
+    paint(g);
+    return image;
+}
+
+// The first pixel that differs, as text; empty where none does.
+std::string firstDifference(const juce::Image& a, const juce::Image& b) {
+    for (int y = 0; y < a.getHeight(); ++y) {
+        for (int x = 0; x < a.getWidth(); ++x) {
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y)) {
+                return std::to_string(x) + "," + std::to_string(y) + ": " + a.getPixelAt(x, y).toString().toStdString() +
+                       " vs " + b.getPixelAt(x, y).toString().toStdString();
+            }
+        }
+    }
+    return {};
+}
+
+struct Case {
+    const char* name;
+    ChannelState channel;
+    bool inactivePanels;
+};
+
+std::vector<Case> cases() {
+    auto glowing = fixtures::busy(5);
+    fixtures::play(glowing, {0xB4, 7, 37});
+    return {{"empty", fixtures::empty(1), false},
+            {"busy", fixtures::busy(2), false},
+            {"glowing", glowing, false},
+            {"held", fixtures::held(3), false},
+            {"idle", fixtures::idle(4), false},
+            {"inactive", fixtures::idle(6), true}};
+}
+
+ChannelViewInputs inputsFor(const Case& c) {
+    ChannelViewInputs inputs;
+    inputs.channel = c.channel;
+    inputs.watchedControllers = fixtures::tenControllers();
+    inputs.usesInactivePanelState = c.inactivePanels;
+    inputs.responsiveMetrics = ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0};
+    return inputs;
+}
+
+const juce::Point<int> positions[] = {{0, 0}, {255, 41}, {1013, 517}};
+
+TEST(OpaquePanelTest, ABoxOverItsBackdropIsTheBoxPaintedOverThatColour) {
+    const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
+    for (const auto& c : cases()) {
+        for (const LayoutSize size : {LayoutSize{100, 140}, LayoutSize{89, 1012}, LayoutSize{180, 330}}) {
+            const auto box = ChannelBox::model(inputsFor(c), meters, size, fixtures::now);
+            for (const auto at : positions) {
+                const juce::Rectangle<int> window(0, 0, at.x + 200, at.y + 1040);
+                const auto inPlace = render(window, at, [&](juce::Graphics& g) {
+                    paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false});
+                });
+                const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
+                    paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false, .backdrop = MIDIPalette::dark035()});
+                });
+                EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
+                    << c.name << " " << size.width << "x" << size.height << " at " << at.toString();
+            }
+        }
+    }
+}
+
+TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
+    const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
+    for (const auto& c : cases()) {
+        for (const LayoutSize size : {LayoutSize{640, 86}, LayoutSize{1180, 104}}) {
+            const auto row = ChannelStackRow::model(inputsFor(c), meters, size, fixtures::now, false);
+            for (const auto at : positions) {
+                const juce::Rectangle<int> window(0, 0, at.x + 1200, at.y + 120);
+                const auto inPlace = render(window, at, [&](juce::Graphics& g) { paintChannelStackRow(g, row, false, false); });
+                const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
+                    paintChannelStackRow(g, row, false, false, MIDIPalette::dark035());
+                });
+                EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
+                    << c.name << " " << size.width << "x" << size.height << " at " << at.toString();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace torvane
