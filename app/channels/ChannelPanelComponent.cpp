@@ -7,9 +7,6 @@ ChannelPanelComponent::ChannelPanelComponent(Services services)
     setOpaque(false);
     addAndMakeVisible(label_);
     label_.onEditingChanged = [this] { refresh(); };
-    tickSubscription_ = services_.halfSecondTicker.subscribe([this] {
-        if (followsTime()) refresh();
-    });
 }
 
 ChannelPanelComponent::~ChannelPanelComponent() = default;
@@ -43,13 +40,27 @@ void ChannelPanelComponent::refresh() {
         rebuild();
     } while (refreshAgain_);
     refreshing_ = false;
+    followTimeWhileItMatters();
+}
+
+// The shared ticker runs only while some panel's model can still change with time: a still
+// window wakes for nothing.
+void ChannelPanelComponent::followTimeWhileItMatters() {
+    const bool follows = followsTime();
+    if (follows == isFollowingTime_) return;
+    isFollowingTime_ = follows;
+    if (follows) {
+        tickSubscription_ = services_.halfSecondTicker.subscribe([this] { refresh(); });
+    } else {
+        tickSubscription_.reset();
+    }
 }
 
 // The meters publish one after another (controllers, bend, pressure): on screen, what they change
 // is taken in once, at the display's next frame, in the same pass as every other repaint.
 void ChannelPanelComponent::rebuildAtNextFrame() {
     if (getPeer() == nullptr) {
-        rebuild();
+        refresh();
         return;
     }
     rebuildPending_ = true;
@@ -57,7 +68,7 @@ void ChannelPanelComponent::rebuildAtNextFrame() {
         frame_ = juce::VBlankAttachment(this, [this] {
             if (!rebuildPending_) return;
             rebuildPending_ = false;
-            rebuild();
+            refresh();
         });
     }
 }

@@ -17,8 +17,8 @@
 namespace torvane {
 
 // What a channel's panel on screen (a box or a stack row) shares: its inputs, its channel's two
-// meter displays and the shared half-second ticker, each of which makes it rebuild its model, and
-// the editable name. Main thread only.
+// meter displays and the shared half-second ticker (followed while time can change the model), each
+// of which makes it rebuild its model, and the editable name. Main thread only.
 class ChannelPanelComponent : public juce::Component {
 public:
     struct Services {
@@ -51,7 +51,7 @@ protected:
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
     virtual void rebuild() = 0;
     // Whether the passing of time can still change the model (a glow to end, a channel to turn
-    // idle); the half-second ticker rebuilds only then.
+    // idle); the panel follows the half-second ticker only then.
     virtual bool followsTime() const = 0;
     // Rebuilds, and once more if something asked for it while the rebuild ran (a rename field that
     // closes as the label takes new inputs): never one rebuild inside another.
@@ -66,6 +66,7 @@ protected:
     void showOpacity(float opacity);
     void countPaint() { ++paintCount_; }
     void rebuildAtNextFrame();
+    void followTimeWhileItMatters();
     // The backdrop to paint over now: none while the panel's alpha is below one.
     std::optional<juce::Colour> backdropNow() const;
 
@@ -79,6 +80,7 @@ private:
     Subscription bendSubscription_;
     Subscription pressureSubscription_;
     Subscription tickSubscription_;
+    bool isFollowingTime_ = false;
     juce::VBlankAttachment frame_;
     bool rebuildPending_ = false;
     EditableChannelLabel label_;

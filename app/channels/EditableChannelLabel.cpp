@@ -11,44 +11,64 @@ constexpr int fieldPaddingY = 1;
 
 } // namespace
 
-EditableChannelLabel::EditableChannelLabel(Scheduler& scheduler) : state_(scheduler) {
-    editor_.setMultiLine(false);
-    editor_.setReturnKeyStartsNewLine(false);
-    editor_.setScrollbarsShown(false);
-    editor_.setPopupMenuEnabled(true);
-    // The label paints the field's ground and rim; the editor draws only the text.
-    editor_.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    editor_.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    editor_.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    editor_.setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
-    editor_.setBorder({});
-    editor_.setIndents(0, 0);
-    editor_.setJustification(juce::Justification::centredLeft);
-    editor_.setVisible(false);
-    addChildComponent(editor_);
-
-    editor_.onTextChange = [this] { state_.setDraft(editor_.getText().toStdString()); };
-    // The editor only hides in its own callbacks; hiding it may take its focus, which then finds
-    // editing already over and commits nothing more.
-    editor_.onReturnKey = [this] { commitEditing(); };
-    editor_.onEscapeKey = [this] {
-        state_.cancelEditing();
-        endEditing();
-    };
-    editor_.onFocusLost = [this] {
-        state_.setDraft(editor_.getText().toStdString());
-        state_.focusChanged(false);
-        endEditing();
-    };
+EditableChannelLabel::EditableChannelLabel(Scheduler& scheduler) : state_(scheduler), scheduler_(scheduler) {
     state_.onFocusRequested = [this] {
-        if (editor_.isShowing()) editor_.grabKeyboardFocus();
+        if (editor_ != nullptr && editor_->isShowing()) editor_->grabKeyboardFocus();
     };
 }
 
 EditableChannelLabel::~EditableChannelLabel() {
-    editor_.onFocusLost = nullptr;
     state_.onFocusRequested = nullptr;
     onEditingChanged = nullptr;
+    // Deleting a focused editor moves the focus: none of its callbacks may reach this label then.
+    const auto silence = [](juce::TextEditor& editor) {
+        editor.onTextChange = nullptr;
+        editor.onReturnKey = nullptr;
+        editor.onEscapeKey = nullptr;
+        editor.onFocusLost = nullptr;
+    };
+    if (editor_ != nullptr) silence(*editor_);
+    for (auto& editor : retired_) silence(*editor);
+    editor_.reset();
+    retired_.clear();
+}
+
+std::unique_ptr<juce::TextEditor> EditableChannelLabel::makeEditor() {
+    auto editor = std::make_unique<juce::TextEditor>();
+    editor->setMultiLine(false);
+    editor->setReturnKeyStartsNewLine(false);
+    editor->setScrollbarsShown(false);
+    editor->setPopupMenuEnabled(true);
+    // The label paints the field's ground and rim; the editor draws only the text.
+    editor->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    editor->setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    editor->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    editor->setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
+    editor->setBorder({});
+    editor->setIndents(0, 0);
+    editor->setJustification(juce::Justification::centredLeft);
+
+    // Each callback acts only while its editor is the current one: a retired editor, hidden in
+    // one of its own callbacks, may still lose its focus or report a key afterwards.
+    auto* field = editor.get();
+    editor->onTextChange = [this, field] {
+        if (isCurrent(field)) state_.setDraft(field->getText().toStdString());
+    };
+    editor->onReturnKey = [this, field] {
+        if (isCurrent(field)) commitEditing();
+    };
+    editor->onEscapeKey = [this, field] {
+        if (!isCurrent(field)) return;
+        state_.cancelEditing();
+        endEditing();
+    };
+    editor->onFocusLost = [this, field] {
+        if (!isCurrent(field)) return;
+        state_.setDraft(field->getText().toStdString());
+        state_.focusChanged(false);
+        endEditing();
+    };
+    return editor;
 }
 
 void EditableChannelLabel::setInputs(std::string text, std::string placeholder, bool isEditable,
@@ -86,7 +106,7 @@ void EditableChannelLabel::paint(juce::Graphics& g) {
 
 void EditableChannelLabel::resized() {
     look_.area = getLocalBounds().toFloat();
-    editor_.setBounds(getLocalBounds().reduced(fieldPaddingX, fieldPaddingY));
+    if (editor_ != nullptr) editor_->setBounds(getLocalBounds().reduced(fieldPaddingX, fieldPaddingY));
 }
 
 void EditableChannelLabel::mouseDoubleClick(const juce::MouseEvent&) { beginEditing(); }
@@ -102,7 +122,7 @@ void EditableChannelLabel::mouseDown(const juce::MouseEvent& event) {
 
 void EditableChannelLabel::commitEditing() {
     if (!state_.isEditing()) return;
-    state_.setDraft(editor_.getText().toStdString());
+    if (editor_ != nullptr) state_.setDraft(editor_->getText().toStdString());
     state_.commit();
     endEditing();
 }
@@ -111,30 +131,44 @@ void EditableChannelLabel::beginEditing() {
     if (!state_.isEditable() || state_.isEditing()) return;
     state_.beginEditing();
     if (area_.isEmpty()) area_ = getBounds();
+    editor_ = makeEditor();
+    addAndMakeVisible(*editor_);
     place(area_);
-    editor_.setText(juce::String::fromUTF8(state_.draft().c_str()), juce::dontSendNotification);
+    resized();  // the editor's bounds, also where the label's own size did not change
+    editor_->setText(juce::String::fromUTF8(state_.draft().c_str()), juce::dontSendNotification);
     applyFieldLook();
-    editor_.selectAll();
-    editor_.setVisible(true);
+    editor_->selectAll();
     repaint();
     if (onEditingChanged) onEditingChanged();
 }
 
 void EditableChannelLabel::applyFieldLook() {
+    if (editor_ == nullptr) return;
     const auto colour = look_.colour;
-    editor_.setColour(juce::TextEditor::textColourId, colour);
-    editor_.setColour(juce::CaretComponent::caretColourId, colour);
-    editor_.applyFontToAllText(look_.font.font());
-    editor_.applyColourToAllText(colour);
+    editor_->setColour(juce::TextEditor::textColourId, colour);
+    editor_->setColour(juce::CaretComponent::caretColourId, colour);
+    editor_->applyFontToAllText(look_.font.font());
+    editor_->applyColourToAllText(colour);
     // The prompt: the placeholder, fainter than a typed name.
-    editor_.setTextToShowWhenEmpty(juce::String::fromUTF8(state_.placeholder().c_str()), colour.withMultipliedAlpha(0.5f));
+    editor_->setTextToShowWhenEmpty(juce::String::fromUTF8(state_.placeholder().c_str()), colour.withMultipliedAlpha(0.5f));
 }
 
 void EditableChannelLabel::endEditing() {
-    editor_.setVisible(false);
+    retireEditor();
     place(area_);
     repaint();
     if (onEditingChanged) onEditingChanged();
+}
+
+// Hiding the editor may move its focus, which then finds editing over; it is deleted a turn later,
+// as this may run inside one of its own callbacks.
+void EditableChannelLabel::retireEditor() {
+    if (editor_ == nullptr) return;
+    retired_.push_back(std::move(editor_));
+    retired_.back()->setVisible(false);
+    if (!deleteRetired_.isActive()) {
+        deleteRetired_ = scheduler_.postAfter(Duration::zero(), [this] { retired_.clear(); });
+    }
 }
 
 } // namespace torvane

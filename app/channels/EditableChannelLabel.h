@@ -3,7 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/channels/EditableChannelLabelState.h"
 #include "ui/PaintedText.h"
@@ -11,7 +13,9 @@
 namespace torvane {
 
 // A channel's name that the user renames in place: painted as text, edited in a text editor child
-// that is shown only while editing (and never deleted while one of its own callbacks runs). Double-
+// that exists only while editing (a text editor listens to the mouse everywhere on screen, which
+// keeps JUCE polling the pointer for as long as one lives). Once editing ends the editor is hidden
+// and deleted a turn later, never while one of its own callbacks runs. Double-
 // click or the "Rename Channel" menu item starts editing where renaming is allowed; Return or a
 // click elsewhere commits, Escape discards. The rename field is a borderless field in the name's
 // font and colour, prompting with the placeholder, on a faint rounded ground with a green rim.
@@ -33,7 +37,8 @@ public:
     std::function<void()> onEditingChanged;
 
     const EditableChannelLabelState& state() const { return state_; }
-    juce::TextEditor& editor() { return editor_; }
+    // The rename field while a name is being edited; null otherwise.
+    juce::TextEditor* editor() { return editor_.get(); }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -44,11 +49,18 @@ private:
     void beginEditing();
     void endEditing();
     void applyFieldLook();
+    std::unique_ptr<juce::TextEditor> makeEditor();
+    void retireEditor();
+    bool isCurrent(const juce::TextEditor* editor) const { return editor != nullptr && editor == editor_.get(); }
 
     EditableChannelLabelState state_;
     PaintedText look_;
     juce::Rectangle<int> area_;
-    juce::TextEditor editor_;
+    Scheduler& scheduler_;
+    std::unique_ptr<juce::TextEditor> editor_;
+    // Editors whose editing has ended, hidden, deleted by the pending task.
+    std::vector<std::unique_ptr<juce::TextEditor>> retired_;
+    ScopedTask deleteRetired_;
 };
 
 } // namespace torvane

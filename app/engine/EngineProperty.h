@@ -35,6 +35,13 @@ public:
         published_.set(std::move(value));
         afterAssign_(previous);
     }
+    // Assigns only a value that differs from the present one (observers and the step then run as
+    // for set); returns whether it did. For values refreshed on a timer, mostly unchanged.
+    bool setIfChanged(T value) {
+        if (published_.get() == value) return false;
+        set(std::move(value));
+        return true;
+    }
     EngineProperty& operator=(T value) {
         set(std::move(value));
         return *this;

@@ -42,7 +42,7 @@ void MIDIManager::handleInactivityTick() {
 
 void MIDIManager::checkMIDIActivity(WallTime now) {
     if (isPaused.get()) {
-        isWaitingForMIDIActivity.set(false);
+        isWaitingForMIDIActivity.setIfChanged(false);
         markClockStopped();
         return;
     }
@@ -50,14 +50,14 @@ void MIDIManager::checkMIDIActivity(WallTime now) {
     const bool inputPresent = !connectedEndpoints_.empty() || selection.isVirtualDestination() || selection.isAll();
     if (isMonitoring.get() && inputPresent) {
         if (!lastMIDIActivityAt.get()) {
-            isWaitingForMIDIActivity.set(true);
+            isWaitingForMIDIActivity.setIfChanged(true);
             return;
         }
-        isWaitingForMIDIActivity.set(now - *lastMIDIActivityAt.get() >= inputWaitingAfter);
+        isWaitingForMIDIActivity.setIfChanged(now - *lastMIDIActivityAt.get() >= inputWaitingAfter);
         checkClockTimeout(now);
         return;
     }
-    isWaitingForMIDIActivity.set(false);
+    isWaitingForMIDIActivity.setIfChanged(false);
     if (connectedClockEndpoint_) {
         checkClockTimeout(now);
     } else {

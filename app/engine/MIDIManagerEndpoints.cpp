@@ -103,7 +103,8 @@ void MIDIManager::refreshInputSources() {
     const std::int32_t noted = inputSelection->identifier();
     const bool wasMonitoring = isMonitoring.get();
 
-    inputSources.set(listInputSources(services_.midi));
+    // Refreshed every few seconds: the views hear of it only when the list differs.
+    inputSources.setIfChanged(listInputSources(services_.midi));
     forgetParsersOfVanishedSources();
     const std::vector<MIDIInputSource>& sources = inputSources.get();
 
@@ -116,7 +117,7 @@ void MIDIManager::refreshInputSources() {
             found = matchSavedInput(sources);
         }
         if (found) {
-            setInputSelection(found->id);
+            if (found->id != noted) setInputSelection(found->id);
             rememberSelectedInput(*found);
         } else if (wasMonitoring) {
             disconnectAllSources(true);
@@ -132,7 +133,7 @@ void MIDIManager::refreshInputSources() {
 
 void MIDIManager::refreshOutputDestinations() {
     const std::optional<std::int32_t> noted = selectedPanicDestinationID.get();
-    outputDestinations.set(listOutputDestinations(services_.midi));
+    outputDestinations.setIfChanged(listOutputDestinations(services_.midi));
     if (noted && *noted != -1) {
         const auto& destinations = outputDestinations.get();
         const bool listed = std::any_of(destinations.begin(), destinations.end(),

@@ -55,7 +55,7 @@ void MIDIManager::applyInputSelection() {
             if (isMonitoring.get()) disconnectAllSources(true);
             isMonitoring.set(true);
             isPaused.set(false);
-            isWaitingForMIDIActivity.set(false);
+            isWaitingForMIDIActivity.setIfChanged(false);
             updateClockSourceConnection();
         }
         break;
@@ -137,13 +137,13 @@ void MIDIManager::connectSelectedInputs() {
         isVirtualDestinationMonitoring.set(false);
         isMonitoring.set(false);
         isPaused.set(false);
-        isWaitingForMIDIActivity.set(false);
+        isWaitingForMIDIActivity.setIfChanged(false);
         break;
     case InputSelection::Kind::virtualDestination:
         isVirtualDestinationMonitoring.set(true);
         isMonitoring.set(true);
         isPaused.set(false);
-        isWaitingForMIDIActivity.set(true);
+        isWaitingForMIDIActivity.setIfChanged(true);
         break;
     case InputSelection::Kind::all: {
         isVirtualDestinationMonitoring.set(false);
@@ -160,7 +160,7 @@ void MIDIManager::connectSelectedInputs() {
         } else {
             isMonitoring.set(true);
             isPaused.set(false);
-            isWaitingForMIDIActivity.set(false);
+            isWaitingForMIDIActivity.setIfChanged(false);
         }
         break;
     }
@@ -186,7 +186,7 @@ void MIDIManager::disconnectAllSources(bool keepState) {
     if (!keepState) {
         isVirtualDestinationMonitoring.set(false);
         isMonitoring.set(false);
-        isWaitingForMIDIActivity.set(false);
+        isWaitingForMIDIActivity.setIfChanged(false);
     }
 }
 
@@ -199,7 +199,7 @@ void MIDIManager::disconnectClockEndpoint() {
 void MIDIManager::enterStandby() {
     if (!isMonitoring.get()) return;
     isPaused.set(true);
-    isWaitingForMIDIActivity.set(false);
+    isWaitingForMIDIActivity.setIfChanged(false);
     disconnectClockEndpoint();
     markClockStopped();
 }
@@ -219,7 +219,7 @@ void MIDIManager::resumeMonitoring() {
 void MIDIManager::stopMonitoring() {
     if (!isMonitoring.get()) return;
     disconnectAllSources(false);
-    isWaitingForMIDIActivity.set(false);
+    isWaitingForMIDIActivity.setIfChanged(false);
 }
 
 void MIDIManager::selectClockSource(const MIDIInputSource& source) {

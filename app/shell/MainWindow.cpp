@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include <X11/Xlib.h>
+
 #include "app/settings/SettingsPopover.h"
 #include "app/shell/KeyboardFocus.h"
+#include "app/shell/X11Connection.h"
 #include "ui/DisplayRefreshRate.h"
 #include "ui/MIDIPalette.h"
 
@@ -104,6 +107,7 @@ MainWindow::MainWindow(RootServices services)
 }
 
 MainWindow::~MainWindow() {
+    if (watchedConnection_ >= 0) juce::LinuxEventLoop::unregisterFdCallback(watchedConnection_);
     root_->content().popovers().onClosed = nullptr;
     root_->content().popovers().onOpened = nullptr;
     root_->content().popovers().isKeyboardFocusUnowned = nullptr;
@@ -165,6 +169,26 @@ void MainWindow::setFloating(bool floating) {
     auto* peer = getPeer();
     if (peer == nullptr) return;
     pinning_.update(reinterpret_cast<unsigned long>(peer->getNativeHandle()), floating, isShowing());
+    watchWindowState();
+}
+
+// The window manager or the user may drop the pinned state at any time: the server's report of it
+// wakes the message thread, which asks again (the pinning reads every report waiting). Nothing polls.
+void MainWindow::watchWindowState() {
+    if (watchedConnection_ >= 0) return;
+    Display* const x = x11Connection();
+    if (x == nullptr) return;
+    watchedConnection_ = ConnectionNumber(x);
+    juce::LinuxEventLoop::registerFdCallback(watchedConnection_, [this, x](int) {
+        if (getPeer() != nullptr) {
+            setFloating(pinning_.isAbove());
+        } else {
+            while (XPending(x) > 0) {
+                XEvent event;
+                XNextEvent(x, &event);
+            }
+        }
+    });
 }
 
 } // namespace torvane

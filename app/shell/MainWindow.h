@@ -45,6 +45,7 @@ private:
     void setFrame(WindowRect frame) override;
     bool isFullScreen() const override { return juce::DocumentWindow::isFullScreen(); }
     void setFloating(bool floating) override;
+    void watchWindowState();
 
     std::unique_ptr<MIDIContentRootView> root_;
     WindowAccessorCoordinator accessor_;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<AlertSetupDialogPresenter> alerts_;
     std::unique_ptr<UserSetupDialogs> setupDialogs_;
     WindowPinning pinning_;
+    int watchedConnection_ = -1;
     HoverTooltips tooltips_{600};
 };
 

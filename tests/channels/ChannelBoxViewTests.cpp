@@ -94,10 +94,13 @@ TEST_F(ChannelBoxViewTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
 }
 
 TEST_F(ChannelBoxViewTest, GlowEndsAfterThePointFourFiveSecondsAndTheChannelTurnsIdleAfterFive) {
+    // Still boxes leave the shared ticker alone; a box follows it while its glow or activity can end.
+    EXPECT_FALSE(ticker.isRunning());
     play(keys, {0x92, 60, 100, 0x82, 60, 0});
     advance(120ms);  // the channel batch
     refreshInputs();
     ASSERT_TRUE(boxes[0]->model().recent);
+    EXPECT_EQ(ticker.listenerCount(), 1u);
     EXPECT_FALSE(boxes[0]->model().isIdle);
     advance(500ms);  // the next tick of the shared ticker finds the glow over
     EXPECT_FALSE(boxes[0]->model().recent);
@@ -107,7 +110,12 @@ TEST_F(ChannelBoxViewTest, GlowEndsAfterThePointFourFiveSecondsAndTheChannelTurn
     advance(1000ms);  // the first tick more than five seconds after the note
     EXPECT_TRUE(boxes[0]->model().isIdle);
     EXPECT_EQ(boxes[0]->model().opacity, 0.58f);
-    EXPECT_EQ(ticker.listenerCount(), 2u);
+    EXPECT_EQ(ticker.listenerCount(), 0u);
+    EXPECT_FALSE(ticker.isRunning());
+    play(keys, {0x92, 62, 100});  // a held note keeps the box active: it follows time again
+    advance(120ms);
+    refreshInputs();
+    EXPECT_TRUE(ticker.isRunning());
     boxes.clear();
     EXPECT_FALSE(ticker.isRunning());
 }
@@ -121,39 +129,54 @@ TEST_F(ChannelBoxViewTest, RenameByDoubleClickReturnEscapeAndClickingElsewhere) 
         refreshInputs();
     };
     auto& label = box.label();
-    auto& editor = label.editor();
+    // The rename field exists only while a name is edited, and is deleted a turn after editing ends.
+    const auto field = [&label]() -> juce::TextEditor& {
+        auto* editor = label.editor();
+        EXPECT_NE(editor, nullptr);
+        return *editor;
+    };
+    const auto expectFieldGone = [&] {
+        EXPECT_EQ(label.editor(), nullptr);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(label.getNumChildComponents(), 0);
+    };
+    EXPECT_EQ(label.editor(), nullptr);
 
     label.mouseDoubleClick(mouseEventOn(label, 2));
     ASSERT_TRUE(label.state().isEditing());
+    ASSERT_NE(label.editor(), nullptr);
     scheduler.runUntilIdle();  // the focus request, one turn later
     runMessageLoop(50);
-    EXPECT_TRUE(editor.isVisible());
-    editor.insertTextAtCaret("Bass");
-    editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(field().isVisible());
+    field().insertTextAtCaret("Bass");
+    field().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     runMessageLoop(50);  // the editor reports Return a message later
     EXPECT_EQ(commits, std::vector<std::string>{"Bass"});
-    EXPECT_FALSE(editor.isVisible());
     runMessageLoop(50);
     EXPECT_EQ(commits.size(), 1u);  // losing the focus after Return commits nothing more
     EXPECT_EQ(box.model().header.labelText, "Bass");
+    expectFieldGone();
 
     label.mouseDoubleClick(mouseEventOn(label, 2));
     scheduler.runUntilIdle();
-    editor.setText("Drums");
-    editor.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    field().setText("Drums");
+    field().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     runMessageLoop(50);
     EXPECT_EQ(commits.size(), 1u);
     EXPECT_FALSE(label.state().isEditing());
+    expectFieldGone();
 
     label.mouseDoubleClick(mouseEventOn(label, 2));
     scheduler.runUntilIdle();
     runMessageLoop(50);
-    editor.setText("Pads");
-    ASSERT_TRUE(editor.hasKeyboardFocus(true));
-    editor.giveAwayKeyboardFocus();  // what a click elsewhere does to it
+    EXPECT_EQ(field().getText(), "Bass");  // a new field, holding the name as it is now
+    field().setText("Pads");
+    ASSERT_TRUE(field().hasKeyboardFocus(true));
+    field().giveAwayKeyboardFocus();  // what a click elsewhere does to it
     runMessageLoop(50);
     EXPECT_EQ(commits, (std::vector<std::string>{"Bass", "Pads"}));
     EXPECT_FALSE(label.state().isEditing());
+    expectFieldGone();
 }
 
 TEST_F(ChannelBoxViewTest, AGuitarLabelOpensNeitherEditorNorMenu) {
@@ -168,7 +191,7 @@ TEST_F(ChannelBoxViewTest, AGuitarLabelOpensNeitherEditorNorMenu) {
     label.mouseDown(mouseEventOn(label, 1, juce::ModifierKeys::rightButtonModifier));
     runMessageLoop(50);
     EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());  // none was open
-    EXPECT_FALSE(label.editor().isVisible());
+    EXPECT_EQ(label.editor(), nullptr);
 }
 
 TEST_F(ChannelBoxViewTest, TheEyeButtonTogglesOnce) {

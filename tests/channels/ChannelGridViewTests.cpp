@@ -182,7 +182,8 @@ TEST_F(ChannelGridViewTest, ANameBeingTypedIsCommittedWhenItsViewGoes) {
         label.mouseDoubleClick(mouseEventOn(label, 2));
         scheduler.runUntilIdle();
         ASSERT_TRUE(label.state().isEditing());
-        label.editor().insertTextAtCaret("Bass");
+        ASSERT_NE(label.editor(), nullptr);
+        label.editor()->insertTextAtCaret("Bass");
         show(c.next, 900, 400, c.nextVisible);
         EXPECT_EQ(engine->channelLabel(2), "Bass");
     }

@@ -27,11 +27,16 @@ protected:
 TEST_F(ActivityTest, WaitingForActivityAfterTenSilentSeconds) {
     // Ticks come once a second from start-up, where monitoring notes activity.
     monitor(11);
-    const std::vector<std::pair<double, bool>> table = {{9.0, false}, {1.0, true}, {5.0, true}};
+    const std::vector<std::pair<double, bool>> table = {{9.0, false}, {1.0, true}};
     for (const auto& [seconds, waiting] : table) {
         advanceSeconds(seconds);
         EXPECT_EQ(engine->isWaitingForMIDIActivity.get(), waiting) << seconds;
     }
+    // Each second's tick publishes only a change: a still window re-evaluates nothing.
+    const auto published = engine->isWaitingForMIDIActivity.changeCount();
+    advanceSeconds(5.0);
+    EXPECT_TRUE(engine->isWaitingForMIDIActivity.get());
+    EXPECT_EQ(engine->isWaitingForMIDIActivity.changeCount(), published);
     play(keys, {0xFE});
     EXPECT_FALSE(engine->isWaitingForMIDIActivity.get());
 }

@@ -61,17 +61,31 @@ TEST_F(MIDIManagerLifecycleTest, TimersRefreshEveryFiveSecondsAndNotificationsRe
     advanceSeconds(0.1);
     EXPECT_EQ(engine->inputSources->size(), 1u);
 
-    const auto refreshesBefore = engine->inputSources.changeCount();
+    // A notification lists the sources at once and again 0.35 s later (devices settle in steps).
+    plugSource({.displayName = "Pads", .uniqueID = 12});
     midi.notify(MidiNotification::propertyChanged);
     scheduler.runUntilIdle();
-    EXPECT_EQ(engine->inputSources.changeCount(), refreshesBefore + 1);
+    EXPECT_EQ(engine->inputSources->size(), 2u);
+    plugSource({.displayName = "Drums", .uniqueID = 13});
     advanceSeconds(0.35);
-    EXPECT_EQ(engine->inputSources.changeCount(), refreshesBefore + 2);
+    EXPECT_EQ(engine->inputSources->size(), 3u);
+
+    // Refreshes that find the same sources and destinations publish nothing, with an input chosen too.
+    engine->setInputSelection(11);
+    engine->applyInputSelection();
+    const auto published = engine->inputSources.changeCount() + engine->outputDestinations.changeCount() +
+                            engine->inputSelection.changeCount();
+    midi.notify(MidiNotification::propertyChanged);
+    advanceSeconds(5.0);
+    EXPECT_EQ(engine->inputSources.changeCount() + engine->outputDestinations.changeCount() +
+                  engine->inputSelection.changeCount(),
+              published);
 
     // Identifiers outside 1...7 are ignored.
+    plugSource({.displayName = "Bass", .uniqueID = 14});
     midi.notify(static_cast<MidiNotification>(8));
     advanceSeconds(0.4);
-    EXPECT_EQ(engine->inputSources.changeCount(), refreshesBefore + 2);
+    EXPECT_EQ(engine->inputSources->size(), 3u);
 }
 
 TEST_F(MIDIManagerLifecycleTest, FailingClientLeavesTheEngineRunningWithoutMIDI) {

@@ -177,7 +177,8 @@ TEST_F(MainWindowTest, ANameBeingTypedInTheInspectorStaysWithItsChannel) {
     ASSERT_TRUE(runUntil([&] { return root.content().inspectorArea().isVisible() && box.inputs().channel.id == 3; }, 2000));
     box.label().mouseDoubleClick(doubleClickOn(box.label()));
     ASSERT_TRUE(box.label().state().isEditing());
-    box.label().editor().insertTextAtCaret("Bass");
+    ASSERT_NE(box.label().editor(), nullptr);
+    box.label().editor()->insertTextAtCaret("Bass");
     // Another channel chosen in the selector strip, which takes no focus from the field.
     root.content().actions().inspectChannel(5);
     ASSERT_TRUE(runUntil([&] { return box.inputs().channel.id == 5; }, 2000));
@@ -204,7 +205,8 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     auto* box = content.multiChannelArea().grid().boxFor(1);
     ASSERT_NE(box, nullptr);
     box->label().mouseDoubleClick(doubleClickOn(box->label()));
-    auto& editor = box->label().editor();
+    ASSERT_NE(box->label().editor(), nullptr);
+    auto& editor = *box->label().editor();
     ASSERT_TRUE(runUntil([&editor] { return editor.hasKeyboardFocus(true); }, 5000));
     const auto before = state;
     const auto panics = state.panicFlashGeneration;

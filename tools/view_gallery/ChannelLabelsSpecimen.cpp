@@ -83,9 +83,9 @@ ChannelLabelsSpecimen::ChannelLabelsSpecimen() : clock_(fixtures::now) {
         if (panel.form != Form::display) {
             auto& label = view->label();
             label.mouseDoubleClick(doubleClickOn(label));
-            if (panel.form == Form::editingEmpty) label.editor().setText({});
+            if (panel.form == Form::editingEmpty) label.editor()->setText({});
             // The first field as a double-click leaves it, its name selected; the others with the caret at the end.
-            if (panel.channel != 2) label.editor().setHighlightedRegion({});
+            if (panel.channel != 2) label.editor()->setHighlightedRegion({});
         }
         extent = extent.getUnion(panel.bounds);
         panels_.push_back(std::move(view));
