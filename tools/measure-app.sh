@@ -4,8 +4,9 @@
 # gmidimonitor (a GTK list monitor, where installed) on the same JACK peer's flood. Phases: idle;
 # 500 MIDI messages a second on channel 1 alone (a player on one keyboard); 1,000 and 10,000 a
 # second over all sixteen channels. Prints the CPU of each program in percent of one core for each
-# phase ("gone" where gmidimonitor did not last the phase), and the application's resident memory at
-# the start and the end of the last flood.
+# phase ("gone" where gmidimonitor did not last the phase; "none" where it was not run: it aborts
+# under 10,000 messages a second), and the application's resident memory at the start and the end of
+# the last flood.
 #
 #   tools/measure-app.sh [seconds measured per phase, default 20] [build folder, default build]
 #
@@ -112,7 +113,10 @@ measure "1,000 messages/s over 16 channels"
 stop_flood
 stop_peer
 
-start_peer
+# gmidimonitor aborts under this flood, and a client that dies stalls the synchronous JACK graph for
+# a while, slowing the flood for the application too: this phase runs without it.
+peer_pid=""
+peer_port=""
 flood 10000
 rss_early=$(rss_mb $app_pid)
 measure "10,000 messages/s over 16 channels"
