@@ -200,14 +200,17 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     EXPECT_TRUE(peer->handleKeyPress(letter('c')));
     EXPECT_FALSE(state.isChannelSelectorHeaderExpanded);
     EXPECT_TRUE(runUntil([&state] { return state.isChannelSelectorHeaderExpanded; }, 5000));
+    // The taller header lays the channels out again, and may refit the window, a moment later.
+    ASSERT_TRUE(settleLayout(*window));
 
     // While a channel's name is edited the shortcuts are text.
     auto* box = content.multiChannelArea().grid().boxFor(1);
     ASSERT_NE(box, nullptr);
     box->label().mouseDoubleClick(doubleClickOn(box->label()));
-    ASSERT_NE(box->label().editor(), nullptr);
-    auto& editor = *box->label().editor();
-    ASSERT_TRUE(runUntil([&editor] { return editor.hasKeyboardFocus(true); }, 5000));
+    // The field goes when editing ends.
+    const juce::Component::SafePointer<juce::TextEditor> editor(box->label().editor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(runUntil([&editor] { return editor != nullptr && editor->hasKeyboardFocus(true); }, 5000));
     const auto before = state;
     const auto panics = state.panicFlashGeneration;
     for (const char c : std::string("fikbcpg")) peer->handleKeyPress(letter(c));
@@ -215,7 +218,8 @@ TEST_F(MainWindowTest, KeysActAfterTheirHandlerAndNeverWhileAChannelNameIsEdited
     peer->handleKeyPress(juce::KeyPress(juce::KeyPress::backspaceKey));
     peer->handleKeyPress(juce::KeyPress('.', juce::ModifierKeys::commandModifier, 0));
     runMessageLoop(100);
-    EXPECT_EQ(editor.getText(), "fikbcpg");
+    ASSERT_NE(editor, nullptr) << "editing ended while the keys were typed";
+    EXPECT_EQ(editor->getText(), "fikbcpg");
     EXPECT_EQ(state.isChannelSelectorHeaderExpanded, before.isChannelSelectorHeaderExpanded);
     EXPECT_EQ(state.showInputSourcePopover, before.showInputSourcePopover);
     EXPECT_EQ(state.showPanicDestinationPopover, before.showPanicDestinationPopover);
