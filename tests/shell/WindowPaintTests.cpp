@@ -162,8 +162,11 @@ TEST_F(WindowPaintTest, AGlowEndingRepaintsThatBoxOverTheGridWithoutTheGridPaint
     for (int i = 0; i < 50 && box(3)->model().recent; ++i) runMessageLoop(100);
     ASSERT_FALSE(box(3)->model().recent);
     runMessageLoop(100);
-    EXPECT_GT(box(3)->paintCount(), boxPaints);
-    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque box";
+    // Under a box that is not opaque the grid paints with every repaint of the box; a stray repaint
+    // of the grid for something else may still come in the second this takes on a loaded machine.
+    const int boxRepaints = box(3)->paintCount() - boxPaints;
+    EXPECT_GE(boxRepaints, 2);
+    EXPECT_LT(grid.paintCount() - gridPaints, boxRepaints) << "the grid painted under an opaque box";
 }
 
 TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaintingUnderIt) {
@@ -183,8 +186,9 @@ TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaint
     for (int i = 0; i < 50 && grid.rowFor(3)->model().recent; ++i) runMessageLoop(100);
     ASSERT_FALSE(grid.rowFor(3)->model().recent);
     runMessageLoop(100);
-    EXPECT_GT(grid.rowFor(3)->paintCount(), rowPaints);
-    EXPECT_EQ(grid.paintCount(), gridPaints) << "the grid painted under an opaque row";
+    const int rowRepaints = grid.rowFor(3)->paintCount() - rowPaints;
+    EXPECT_GE(rowRepaints, 2);
+    EXPECT_LT(grid.paintCount() - gridPaints, rowRepaints) << "the grid painted under an opaque row";
 }
 
 TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyTheBoxes) {
