@@ -49,6 +49,7 @@ start_peer() {
   peer_pid=$!
   pids+=($peer_pid)
   peer_runs=$(( peer_runs + 1 ))
+  step="waiting for gmidimonitor's JACK port"
   # Its JACK client is "MIDI monitor", with one input port.
   for _ in $(seq 100); do
     peer_port=$(jack_lsp 2>/dev/null | grep -E "^(MIDI monitor|gmidimonitor):midi_in" | head -n1 || true)
@@ -58,8 +59,8 @@ start_peer() {
 }
 stop_peer() {
   [ -n "$peer_pid" ] || return 0
-  kill "$peer_pid" 2>/dev/null || true
-  wait "$peer_pid" 2>/dev/null || true
+  step="stopping gmidimonitor"
+  end_within 5 "$peer_pid" || echo "gmidimonitor did not end within 5 s of SIGTERM: killed" >&2
   for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -qE "^(MIDI monitor|gmidimonitor):" || break; sleep 0.1; done
 }
 
@@ -68,6 +69,7 @@ rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/
 # measure <label>: both programs' CPU over the phase's seconds.
 results=()
 measure() {
+  step="measuring: $1"
   local app_before peer_before=gone app_cpu peer_cpu=none
   app_before=$(cpu_seconds $app_pid)
   [ -n "$peer_pid" ] && peer_before=$(cpu_seconds "$peer_pid")
@@ -80,6 +82,7 @@ measure() {
 flood_pid=""
 # flood <messages per second> [--channel N]: starts the peer and connects it to gmidimonitor too.
 flood() {
+  step="starting the flood of $*"
   local ports=()
   [ -n "$peer_port" ] && ports+=("$peer_port")
   "$build/tools/measure_app/midi_flood" "$@" "${ports[@]}" >>"$work/flood.log" 2>&1 &
@@ -89,8 +92,8 @@ flood() {
 }
 stop_flood() {
   # The flood may already have ended (it stops when a port it sends to goes away).
-  kill -INT "$flood_pid" 2>/dev/null || true
-  wait "$flood_pid" 2>/dev/null || true
+  step="stopping the flood"
+  end_within 10 "$flood_pid" INT || echo "the flood did not end within 10 s of SIGINT: killed" >&2
   sleep 1
 }
 
@@ -101,8 +104,10 @@ stop_peer
 
 start_peer
 flood 500 --channel 1
+step="reading the flood's connections"
 connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -c "Torvane" || true)
-peer_connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -cE "^ +(MIDI monitor|gmidimonitor):" || true)
+peer_step="reading the flood's connections"
+connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -cE "^ +(MIDI monitor|gmidimonitor):" || true)
 measure "500 messages/s on channel 1"
 stop_flood
 stop_peer
@@ -131,5 +136,5 @@ for line in "${results[@]}"; do echo "$line"; done
 echo "resident memory under 10,000 messages/s: ${rss_early} MB after ${settle_seconds} s, ${rss_late} MB after $(( settle_seconds + phase_seconds )) s"
 echo "flood connected to Torvane: $([ "$connected" -gt 0 ] && echo yes || echo no); to gmidimonitor: $([ "${peer_connected:-0}" -gt 0 ] && echo yes || echo no)"
 echo "flood: $(tr '\n' ' ' <"$work/flood.log")"
-kill -INT $app_pid
-wait $app_pid 2>/dev/null || true
+step="quitting the application"
+end_within 10 $app_pid INT || echo "Torvane did not quit within 10 s of SIGINT: killed" >&2

@@ -2,27 +2,67 @@
 # measure-plugin.sh): a scratch folder and every process they start ended on exit, a private JACK
 # server and X display, CPU readings from /proc, and the LV2 path of the built plugins.
 
-# measure_begin: a scratch folder ($work) and the list of started processes ($pids), both gone on exit.
+# measure_begin: a scratch folder ($work) and the list of started processes ($pids), both gone on
+# exit. A script stopped from outside (tools/test.sh bounds each measurement in time) says what it
+# was doing: set $step before anything that waits on another program.
 measure_begin() {
   work=$(mktemp -d)
   pids=()
+  step="starting"
   trap measure_end EXIT
+  trap measure_stopped TERM INT
+}
+measure_stopped() {
+  local log
+  echo "$(basename "$0"): stopped from outside while ${step}; the last lines of its programs' logs:" >&2
+  for log in "$work"/*.log; do
+    [ -f "$log" ] && { echo "-- $(basename "$log")"; tail -n 5 "$log"; } >&2
+  done
+  exit 124
 }
 measure_end() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  # Latest first: the clients before the JACK server and the display they use. A JACK server that
+  # has to be killed keeps its slot in the machine's server registry, of which there are only eight.
+  local i
+  for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do end_within 10 "${pids[i]}" || true; done
   rm -rf "$work"
 }
+
+# ended <pid>: the process has exited (a zombie not yet reaped counts as ended).
+ended() {
+  local state
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# end_within <seconds> <pid> [signal, default TERM]: sends the signal and waits up to the given
+# seconds for the process to end; one that has not ended by then is killed. Never waits longer.
+# Returns non-zero when the process had to be killed.
+end_within() {
+  local seconds=$1 pid=$2 signal=${3:-TERM} tenths
+  kill "-$signal" "$pid" 2>/dev/null || true
+  for (( tenths = 0; tenths < seconds * 10; tenths++ )); do
+    ended "$pid" && { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  return 1
+}
+
+# The JACK server's clients here never wait on it for long: a server stalled by a client that died
+# mid-cycle does not hold the measurement.
+jack_lsp() { timeout 5 jack_lsp "$@"; }
 
 # start_private_jack <name>: a JACK server of this script's own (dummy driver, 48 kHz / 128 frames,
 # synchronous), the default server of every client started after it.
 start_private_jack() {
   export JACK_DEFAULT_SERVER="$1-$$"
   export JACK_NO_AUDIO_RESERVATION=1
-  jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >/dev/null 2>&1 &
+  jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$work/jackd.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "the private JACK server did not start: $(tr '\n' ' ' <"$work/jackd.log")" >&2
 }
 
 # start_private_display <first display number> <width>x<height>: an Xvfb display of this script's

@@ -72,9 +72,9 @@ measure() { # host name uri rate
   before=$(cpu_seconds "$host_pid")
   sleep "$seconds"
   after=$(cpu_seconds "$host_pid")
-  if [ -n "$flood_pid" ]; then kill -INT "$flood_pid" 2>/dev/null || true; wait "$flood_pid" 2>/dev/null || true; fi
-  kill "$host_pid" 2>/dev/null || true
-  wait "$host_pid" 2>/dev/null || true
+  step="stopping $host with $name"
+  if [ -n "$flood_pid" ]; then end_within 10 "$flood_pid" INT || true; fi
+  end_within 10 "$host_pid" || true
   if [ -z "$port" ] || [ $shown = 0 ]; then
     echo "-"
   else

@@ -89,8 +89,8 @@ for rate in 1000 10000 100000; do
   engine=$(percent "$engine_before" "$(cpu_seconds $runner_pid)" "$seconds")
   dump=$(percent "$dump_before" "$(cpu_seconds $dump_pid)" "$seconds")
 
-  kill -INT $flood_pid
-  wait $flood_pid 2>/dev/null || true
+  step="stopping the flood"
+  end_within 10 $flood_pid INT || true
   report=$(runner_report)
   sent=$(awk '/messages sent/ { print $1 }' "$work/flood.log")
   expected=$( [ "${sent:-0}" -gt 0 ] && flood_message $(( sent - 1 )) || echo none)
@@ -105,6 +105,6 @@ for rate in 1000 10000 100000; do
   [ "$verdict" = "as sent" ] || echo "  runner: $report"
 done
 
-kill -INT $runner_pid
-wait $runner_pid 2>/dev/null || true
+step="stopping the engine runner"
+end_within 10 $runner_pid INT || echo "the engine runner did not end within 10 s of SIGINT: killed" >&2
 echo "CPU in percent of one core over ${seconds} s per phase; what reached the stores is what was sent: $all_as_sent"

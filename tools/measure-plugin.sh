@@ -65,7 +65,7 @@ measure() { # name uri rate
   [ -n "$dump" ] && kill "$dump" 2>/dev/null
   pkill -f "jalv -n $name" 2>/dev/null || true
   pkill -f "sleep 100000" 2>/dev/null || true
-  wait "$jalv_pid" 2>/dev/null || true
+  end_within 10 "$jalv_pid" || true
   rm -f "$dump_file"
   awk -v a="$after" -v b="$before" -v s="$seconds" -v rate="$rate" -v got=$((received_after - received_before)) '
     BEGIN {

@@ -48,13 +48,17 @@ while read -r bench; do
   echo "ran $(basename "$bench")"
 done < build/benchmarks.txt
 
+# A measurement judges nothing, and none may hold the run: each gets five minutes (a brief run takes
+# one or two) and is then stopped, saying what it was waiting for.
+measure_briefly() { timeout --kill-after=20 300 "$@"; }
+
 echo "== plugin CPU beside a MIDI pass-through (brief; not judged here)"
-tools/measure-plugin.sh 1 build || echo "the plugin measurement did not complete (not judged)"
+measure_briefly tools/measure-plugin.sh 1 build || echo "the plugin measurement did not complete (not judged)"
 echo "== engine measurement without a window (brief, not judged)"
-tools/measure-engine.sh 2 build || echo "the engine measurement did not complete (not judged)"
+measure_briefly tools/measure-engine.sh 2 build || echo "the engine measurement did not complete (not judged)"
 echo "== plugin editors open beside no editor (brief; not judged here)"
-tools/measure-editor.sh 1 build || echo "the editor measurement did not complete (not judged)"
+measure_briefly tools/measure-editor.sh 1 build || echo "the editor measurement did not complete (not judged)"
 echo "== application measurement (brief, not judged)"
-tools/measure-app.sh 6 build || echo "the application measurement did not complete (not judged)"
+measure_briefly tools/measure-app.sh 6 build || echo "the application measurement did not complete (not judged)"
 
 echo "tools/test.sh: all passed"
