@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
 #include "tools/measure_app/FloodSequence.h"
+#include "platform/time/RunOnScheduler.h"
 #include "platform/time/ThreadScheduler.h"
 #include "platform/time/ThreadSerialExecutor.h"
 #include "platform/time/WallClock.h"
@@ -32,14 +32,6 @@ using testing::JackTestPeer;
 
 constexpr int cycles = 500;  // 1.3 s of stream at 375 cycles a second; fits the peer's queue
 constexpr auto pollInterval = 20ms;
-
-template <typename Work>
-auto onMain(Scheduler& scheduler, Work work) {
-    std::packaged_task<std::invoke_result_t<Work&>()> task(std::move(work));
-    auto result = task.get_future();
-    scheduler.post([&task] { task(); });
-    return result.get();
-}
 
 double processCpuSeconds() {
     timespec now{};
@@ -71,7 +63,7 @@ void BM_JackToStoresCpuPerMessage(benchmark::State& state) {
     ThreadSerialExecutor dispatch("Torvane MIDI Dispatch");
     InMemoryUserDefaults defaults;
     std::unique_ptr<MIDIManager> engine;
-    const bool connected = onMain(scheduler, [&] {
+    const bool connected = runOnScheduler(scheduler, [&] {
         engine = std::make_unique<MIDIManager>(
             MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
         for (const MIDIInputSource& source : engine->inputSources.get()) {
@@ -84,13 +76,13 @@ void BM_JackToStoresCpuPerMessage(benchmark::State& state) {
     });
     if (!connected) {
         state.SkipWithError("could not monitor the peer");
-        onMain(scheduler, [&] { engine.reset(); });
+        runOnScheduler(scheduler, [&] { engine.reset(); });
         return;
     }
     // A program change ends the stream: the stream itself has none.
     const std::vector<std::uint8_t> last = {0xCF, 0x7F};
     const auto lastIsLogged = [&] {
-        return onMain(scheduler, [&] {
+        return runOnScheduler(scheduler, [&] {
             const MIDIEventLog log = engine->globalLog().storage();
             return !log.empty() && std::vector<std::uint8_t>(log.back().rawBytes.begin(), log.back().rawBytes.end()) == last;
         });
@@ -123,7 +115,7 @@ void BM_JackToStoresCpuPerMessage(benchmark::State& state) {
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuPerMessage = (processCpuSeconds() - cpuStart - idleCpuPerSecond * seconds) / messages;
     }
-    onMain(scheduler, [&] { engine.reset(); });
+    runOnScheduler(scheduler, [&] { engine.reset(); });
     state.counters["messages_per_second"] = messages / seconds;
     state.counters["cpu_ns_per_message"] = cpuPerMessage * 1e9;
     state.counters["idle_cpu_percent"] = idleCpuPerSecond * 100;

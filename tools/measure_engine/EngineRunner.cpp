@@ -11,9 +11,7 @@
 // SIGINT or SIGTERM: the same line, then it stops.
 #include <csignal>
 #include <cstdio>
-#include <future>
 #include <memory>
-#include <type_traits>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -24,6 +22,7 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
 #include "platform/reactive/Subscription.h"
+#include "platform/time/RunOnScheduler.h"
 #include "platform/time/ThreadScheduler.h"
 #include "platform/time/ThreadSerialExecutor.h"
 #include "platform/time/WallClock.h"
@@ -40,15 +39,6 @@ sigset_t handledSignals() {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     return signals;
-}
-
-// Runs `work` on the scheduler's thread, where the engine lives, and returns its result.
-template <typename Work>
-auto onMain(Scheduler& scheduler, Work work) {
-    std::packaged_task<std::invoke_result_t<Work&>()> task(std::move(work));
-    auto result = task.get_future();
-    scheduler.post([&task] { task(); });
-    return result.get();
 }
 
 } // namespace
@@ -75,7 +65,7 @@ int main() {
     std::unique_ptr<MIDIManager> engine;
     measure::StoreCheck check;
     Subscription logWatch;
-    const bool monitoring = onMain(scheduler, [&] {
+    const bool monitoring = runOnScheduler(scheduler, [&] {
         engine = std::make_unique<MIDIManager>(
             MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
         logWatch = engine->globalLog().events.subscribe([&check](const MIDIEventLog& log) { check.checkLog(log); });
@@ -95,14 +85,14 @@ int main() {
         Uuid newest;
         for (int polls = 0, quiet = 0; quiet < 3 && polls < 100; ++polls) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const Uuid now = onMain(scheduler, [&] {
+            const Uuid now = runOnScheduler(scheduler, [&] {
                 const MIDIEventLog log = engine->globalLog().storage();
                 return log.empty() ? Uuid{} : log.back().id;
             });
             quiet = now == newest ? quiet + 1 : 0;
             newest = now;
         }
-        const std::string report = onMain(scheduler, [&] {
+        const std::string report = runOnScheduler(scheduler, [&] {
             check.checkAtRest(engine->globalLog().events.get(), engine->channels.get());
             engine->clearAllMIDIData();
             return check.report();
@@ -112,7 +102,7 @@ int main() {
         std::fflush(stdout);
         if (signal != SIGUSR1) break;
     }
-    onMain(scheduler, [&] {
+    runOnScheduler(scheduler, [&] {
         logWatch = {};
         engine.reset();
     });
