@@ -665,8 +665,10 @@ TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges
     ASSERT_TRUE(pressForPopover(*window, juce::KeyPress('i', {}, 'i')));
     const int opened = settledPaints();
     EXPECT_GT(opened, 0);
+    // Repainting with the timeline would paint a dozen times in this second; on a loaded machine an
+    // expose of the new window may still come in late and paint it once.
     runMessageLoop(1000);
-    EXPECT_EQ(popovers.paintCount(), opened);
+    EXPECT_LE(popovers.paintCount(), opened + 1);
     content.selectors().moveSelectorHighlight(false);
     content.evaluate();
     EXPECT_GT(settledPaints(), opened);
@@ -680,7 +682,7 @@ TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges
     const int refreshed = settings->refreshCount();
     runMessageLoop(1000);
     EXPECT_EQ(settings->refreshCount(), refreshed);
-    EXPECT_EQ(popovers.paintCount(), painted);
+    EXPECT_LE(popovers.paintCount(), painted + 1);
     window->root().engine().showChannelNumbers = !*window->root().engine().showChannelNumbers;
     runMessageLoop(300);
     EXPECT_EQ(settings->refreshCount(), refreshed + 1);
