@@ -6,6 +6,8 @@
 # exit. A script stopped from outside (tools/test.sh bounds each measurement in time) says what it
 # was doing: set $step before anything that waits on another program.
 measure_begin() {
+  # gmidimonitor aborts now and then under a flood: no core files, and no waiting for them.
+  ulimit -c 0
   work=$(mktemp -d)
   pids=()
   step="starting"
