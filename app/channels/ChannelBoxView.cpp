@@ -99,7 +99,13 @@ void ChannelBoxView::paint(juce::Graphics& g) {
         if (backdrop) g.fillAll(*backdrop);
         return;
     }
-    paintChannelBox(g, model_, {.paintsLabel = false, .paintsEye = false, .appliesOpacity = false, .backdrop = backdrop});
+    paintChannelBox(g, model_,
+                    {.paintsLabel = false,
+                     .paintsEye = false,
+                     .appliesOpacity = false,
+                     .backdrop = backdrop,
+                     .stillLayers = &stillLayers_,
+                     .windowPlace = windowPlace()});
 }
 
 juce::String ChannelBoxView::tooltipAt(juce::Point<float> position) const {

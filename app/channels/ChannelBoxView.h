@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/channels/ChannelBoxModel.h"
+#include "app/channels/ChannelBoxPainting.h"
 #include "app/channels/ChannelPanelComponent.h"
 
 namespace torvane {
@@ -36,6 +37,8 @@ private:
     ChannelBoxModel model_;
     bool hasModel_ = false;
     std::unique_ptr<EyeButton> eye_;
+    // A box takes a few looks in turn (a held note's accent, the glow's steps, idle).
+    ChannelBoxStillLayers stillLayers_{6};
 };
 
 } // namespace torvane

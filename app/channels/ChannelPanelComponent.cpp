@@ -85,6 +85,15 @@ std::optional<juce::Colour> ChannelPanelComponent::backdropNow() const {
     return backdrop_;
 }
 
+WindowPlace ChannelPanelComponent::windowPlace() const {
+    auto shown = getLocalBounds();
+    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent()) {
+        shown = shown.getIntersection(getLocalArea(parent, parent->getLocalBounds()));
+    }
+    const auto* window = getTopLevelComponent();
+    return {window->getLocalPoint(this, juce::Point<int>()), window->getLocalArea(this, shown)};
+}
+
 ChannelMeterValues ChannelPanelComponent::meterValues() const {
     ChannelMeterValues values;
     if (controllerDisplay_) values.controllers = controllerDisplay_->values.get();

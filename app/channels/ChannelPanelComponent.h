@@ -8,6 +8,7 @@
 #include "app/channels/ChannelViewInputs.h"
 #include "app/channels/EditableChannelLabel.h"
 #include "app/channels/OpacityFade.h"
+#include "app/channels/StillLayerImages.h"
 #include "app/engine/ExpressionDisplayStore.h"
 #include "app/engine/WatchedCCDisplayStore.h"
 #include "platform/reactive/SharedTicker.h"
@@ -69,6 +70,8 @@ protected:
     void followTimeWhileItMatters();
     // The backdrop to paint over now: none while the panel's alpha is below one.
     std::optional<juce::Colour> backdropNow() const;
+    // Where the panel stands in its window, and the part of it its parents leave shown.
+    WindowPlace windowPlace() const;
 
     Services services_;
 

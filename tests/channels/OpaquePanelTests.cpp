@@ -61,24 +61,63 @@ ChannelViewInputs inputsFor(const Case& c) {
 
 const juce::Point<int> positions[] = {{0, 0}, {255, 41}, {1013, 517}};
 
+// The box in a window that shows it whole, or cuts it off at its right edge.
+std::vector<juce::Rectangle<int>> windowsAround(juce::Point<int> at) {
+    return {{0, 0, at.x + 200, at.y + 1040}, {0, 0, at.x + 61, at.y + 1040}};
+}
+
 TEST(OpaquePanelTest, ABoxOverItsBackdropIsTheBoxPaintedOverThatColour) {
     const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
     for (const auto& c : cases()) {
         for (const LayoutSize size : {LayoutSize{100, 140}, LayoutSize{89, 1012}, LayoutSize{180, 330}}) {
             const auto box = ChannelBox::model(inputsFor(c), meters, size, fixtures::now);
+            const auto area = box.surface.bounds.getSmallestIntegerContainer();
             for (const auto at : positions) {
-                const juce::Rectangle<int> window(0, 0, at.x + 200, at.y + 1040);
-                const auto inPlace = render(window, at, [&](juce::Graphics& g) {
-                    paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false});
-                });
-                const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
-                    paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false, .backdrop = MIDIPalette::dark035()});
-                });
-                EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
-                    << c.name << " " << size.width << "x" << size.height << " at " << at.toString();
+                for (const auto window : windowsAround(at)) {
+                    const auto inPlace = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false});
+                    });
+                    ChannelBoxStillLayers stillLayers{2};
+                    const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelBox(g, box,
+                                        {.paintsLabel = false,
+                                         .appliesOpacity = false,
+                                         .backdrop = MIDIPalette::dark035(),
+                                         .stillLayers = &stillLayers,
+                                         .windowPlace = {at, window.getIntersection(area + at)}});
+                    });
+                    EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
+                        << c.name << " " << size.width << "x" << size.height << " at " << at.toString() << " in "
+                        << window.toString();
+                    EXPECT_EQ(stillLayers.size(), 1u) << "the still layer is copied from its image";
+                }
             }
         }
     }
+}
+
+TEST(OpaquePanelTest, ABoxsNewValuesAreDrawnOverTheStillLayerItAlreadyHas) {
+    const auto inputs = inputsFor({"busy", fixtures::busy(2), false});
+    const LayoutSize size{180, 330};
+    const auto box = ChannelBox::model(inputs, {-2400, 90, fixtures::controllerValues()}, size, fixtures::now);
+    auto controllers = fixtures::controllerValues();
+    for (const auto& [number, value] : controllers.entries()) controllers.set(number, 127 - value);
+    const auto moved = ChannelBox::model(inputs, {1200, 20, controllers}, size, fixtures::now);
+    ASSERT_NE(box, moved);
+    ChannelBoxStillLayers stillLayers{4};
+    const juce::Point<int> at{255, 41};
+    const juce::Rectangle<int> window(0, 0, 500, 400);
+    for (const auto* shown : {&box, &moved}) {
+        render(window, at, [&](juce::Graphics& g) {
+            paintChannelBox(g, *shown,
+                            {.paintsLabel = false,
+                             .appliesOpacity = false,
+                             .backdrop = MIDIPalette::dark035(),
+                             .stillLayers = &stillLayers,
+                             .windowPlace = {at, juce::Rectangle<int>(255, 41, 180, 330)}});
+        });
+    }
+    EXPECT_EQ(stillLayers.size(), 1u);
 }
 
 TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+#include <list>
+#include <optional>
+#include <utility>
+
+namespace torvane {
+
+// A panel's place in its window (the top-level component's coordinates): where its origin stands,
+// and the part of the window it shows (the panel's bounds less what its parents cut off).
+struct WindowPlace {
+    juce::Point<int> origin;
+    juce::Rectangle<int> shown;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// Draws what `draw` paints over the flat `backdrop`, with the graphics origin at the place's origin
+// and clipped to the part shown, and returns the pixels of that part as an opaque image of its
+// size. The drawing happens at its own place in a window-sized canvas: shapes and glyphs land on
+// the same fractions of a pixel, rounded the same and cut at the same edges, as when the window
+// paints them there, so a copy of the image holds the very pixels the window would paint. None
+// where the part shown does not lie within the window's positive quadrant.
+std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour backdrop,
+                                              const std::function<void(juce::Graphics&)>& draw);
+
+// The still layers of a panel (what stays while its values change), each drawn once for its look,
+// backdrop and place in the window and copied at each paint. The most recently used few are kept.
+// Message thread only.
+template <typename Look>
+class StillLayerImages {
+public:
+    explicit StillLayerImages(std::size_t capacity) : capacity_(capacity) {}
+
+    // The image of the look (of the part shown), drawn by `draw` where none is kept; none where it
+    // cannot be drawn in place.
+    const juce::Image* imageFor(const Look& look, juce::Colour backdrop, WindowPlace place,
+                                const std::function<void(juce::Graphics&)>& draw) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->place == place && it->backdrop == backdrop && it->look == look) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return &entries_.front().image;
+            }
+        }
+        auto image = drawnAtWindowPlace(place, backdrop, draw);
+        if (!image) return nullptr;
+        entries_.push_front({look, backdrop, place, std::move(*image)});
+        if (entries_.size() > capacity_) entries_.pop_back();
+        return &entries_.front().image;
+    }
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Look look;
+        juce::Colour backdrop;
+        WindowPlace place;
+        juce::Image image;
+    };
+    std::size_t capacity_;
+    std::list<Entry> entries_;
+};
+
+} // namespace torvane
