@@ -312,5 +312,34 @@ ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& met
     return box;
 }
 
+std::vector<juce::Rectangle<int>> changedAreas(const ChannelBoxModel& before, const ChannelBoxModel& after) {
+    const auto area = [](juce::Rectangle<float> r) { return r.getSmallestIntegerContainer().expanded(1); };
+    if (before.metrics != after.metrics || before.surface != after.surface ||
+        before.programRow.has_value() != after.programRow.has_value() ||
+        before.eventList.has_value() != after.eventList.has_value() ||
+        before.noteSection.bounds != after.noteSection.bounds) {
+        return {after.surface.bounds.getSmallestIntegerContainer()};
+    }
+    std::vector<juce::Rectangle<int>> areas;
+    if (before.header != after.header) areas.push_back(area(after.header.bounds));
+    if (after.programRow && before.programRow != after.programRow) areas.push_back(area(after.programRow->bounds));
+    if (after.eventList && before.eventList != after.eventList) areas.push_back(area(after.eventList->bounds));
+    const auto& was = before.noteSection;
+    const auto& now = after.noteSection;
+    if (was == now) return areas;
+    if (was.fill != now.fill || was.rows.size() != now.rows.size()) {
+        areas.push_back(area(now.bounds));
+        return areas;
+    }
+    // A new note repaints the block above the meters, not the meters under it.
+    if (was.heading != now.heading || was.heldSummary != now.heldSummary || was.note != now.note) {
+        areas.push_back(area(now.rows.empty() ? now.bounds : now.bounds.withBottom(now.rows.front().area.getY())));
+    }
+    for (std::size_t i = 0; i < now.rows.size(); ++i) {
+        if (was.rows[i] != now.rows[i]) areas.push_back(area(now.rows[i].area));
+    }
+    return areas;
+}
+
 } // namespace ChannelBox
 } // namespace torvane

@@ -68,28 +68,7 @@ void ChannelBoxView::rebuild() {
 }
 
 void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {
-    const auto area = [](juce::Rectangle<float> r) { return r.getSmallestIntegerContainer().expanded(1); };
-    if (before.metrics != model_.metrics || before.surface != model_.surface ||
-        before.programRow.has_value() != model_.programRow.has_value() ||
-        before.eventList.has_value() != model_.eventList.has_value() ||
-        before.noteSection.bounds != model_.noteSection.bounds) {
-        repaint();
-        return;
-    }
-    if (before.header != model_.header) repaint(area(model_.header.bounds));
-    if (model_.programRow && before.programRow != model_.programRow) repaint(area(model_.programRow->bounds));
-    if (model_.eventList && before.eventList != model_.eventList) repaint(area(model_.eventList->bounds));
-    const auto& was = before.noteSection;
-    const auto& now = model_.noteSection;
-    if (was == now) return;
-    if (was.fill != now.fill || was.heading != now.heading || was.heldSummary != now.heldSummary ||
-        was.note != now.note || was.rows.size() != now.rows.size()) {
-        repaint(area(now.bounds));
-        return;
-    }
-    for (std::size_t i = 0; i < now.rows.size(); ++i) {
-        if (was.rows[i] != now.rows[i]) repaint(area(now.rows[i].area));
-    }
+    for (const auto& area : ChannelBox::changedAreas(before, model_)) repaint(area);
 }
 
 void ChannelBoxView::paint(juce::Graphics& g) {
