@@ -1,6 +1,7 @@
 #include "app/channels/ChannelBoxView.h"
 
 #include "app/channels/ChannelBoxPainting.h"
+#include "app/channels/ChannelLooks.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
@@ -36,7 +37,8 @@ ChannelBoxView::ChannelBoxView(Services services) : ChannelPanelComponent(servic
 
 ChannelBoxView::~ChannelBoxView() = default;
 
-void ChannelBoxView::rebuild() {
+void ChannelBoxView::rebuild(Change change) {
+    if (change == Change::meterValues && showMeterValues()) return;
     ChannelBoxModel next = ChannelBox::model(inputs(), meterValues(), size(), now());
     if (hasModel_ && next == model_) return;
     const ChannelBoxModel before = std::exchange(model_, std::move(next));
@@ -65,6 +67,18 @@ void ChannelBoxView::rebuild() {
     } else {
         repaintChanges(before);
     }
+}
+
+bool ChannelBoxView::showMeterValues() {
+    if (!hasModel_) return false;
+    const auto activity = ChannelActivity::of(inputs().channel, inputs().usesInactivePanelState, now());
+    if (activity.isIdle != model_.isIdle || activity.inactive != model_.inactive || activity.recent != model_.recent) {
+        return false;
+    }
+    const auto areas = ChannelBox::showMeterValues(model_, inputs(), meterValues());
+    if (!areas) return false;
+    for (const auto& area : *areas) repaint(area);
+    return true;
 }
 
 void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {

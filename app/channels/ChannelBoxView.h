@@ -30,15 +30,17 @@ public:
 private:
     class EyeButton;
 
-    void rebuild() override;
+    void rebuild(Change change) override;
+    // Takes new meter values into the rows alone, where nothing else changed; false where it cannot.
+    bool showMeterValues();
     bool followsTime() const override { return !hasModel_ || model_.recent || !model_.isIdle; }
     void repaintChanges(const ChannelBoxModel& before);
 
     ChannelBoxModel model_;
     bool hasModel_ = false;
     std::unique_ptr<EyeButton> eye_;
-    // A box takes a few looks in turn (a held note's accent, the glow's steps, idle).
-    ChannelBoxStillLayers stillLayers_{6};
+    // A box under a flood takes up to eight looks in turn (a held note's accent by four glow steps).
+    ChannelBoxStillLayers stillLayers_{10};
 };
 
 } // namespace torvane

@@ -49,14 +49,16 @@ public:
     void setBackdrop(std::optional<juce::Colour> backdrop);
 
 protected:
+    // What may have changed since the model was made: anything, or the meters' values alone (and the clock).
+    enum class Change { anything, meterValues };
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
-    virtual void rebuild() = 0;
+    virtual void rebuild(Change change) = 0;
     // Whether the passing of time can still change the model (a glow to end, a channel to turn
     // idle); the panel follows the half-second ticker only then.
     virtual bool followsTime() const = 0;
     // Rebuilds, and once more if something asked for it while the rebuild ran (a rename field that
     // closes as the label takes new inputs): never one rebuild inside another.
-    void refresh();
+    void refresh(Change change = Change::anything);
 
     ChannelMeterValues meterValues() const;
     LayoutSize size() const { return {static_cast<double>(getWidth()), static_cast<double>(getHeight())}; }

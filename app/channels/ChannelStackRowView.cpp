@@ -6,7 +6,7 @@ namespace torvane {
 
 ChannelStackRowView::ChannelStackRowView(Services services) : ChannelPanelComponent(services) {}
 
-void ChannelStackRowView::rebuild() {
+void ChannelStackRowView::rebuild(Change) {
     ChannelStackRowModel next = ChannelStackRow::model(inputs(), meterValues(), size(), now(), label().state().isEditing());
     if (hasModel_ && next == model_) return;
     const ChannelStackRowModel before = std::exchange(model_, std::move(next));

@@ -18,7 +18,7 @@ public:
     juce::String getTooltip() override;
 
 private:
-    void rebuild() override;
+    void rebuild(Change change) override;
     bool followsTime() const override { return !hasModel_ || model_.recent || !model_.isIdle; }
     void repaintChanges(const ChannelStackRowModel& before);
 

@@ -277,6 +277,31 @@ TEST(ChannelBoxModel, ChangedAreasAreThePartsThatChanged) {
               std::vector<juce::Rectangle<int>>{before.surface.bounds.getSmallestIntegerContainer()});
 }
 
+TEST(ChannelBoxModel, NewMeterValuesTakenIntoTheRowsMakeTheBoxMadeAfresh) {
+    auto inputs = inputsFor(fixtures::busy(4));
+    inputs.watchedControllers = fixtures::tenControllers();
+    const LayoutSize size{180, 700};
+    const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
+    auto controllers = fixtures::controllerValues();
+    controllers.set(7, 1);
+    controllers.set(64, 0);
+    for (const ChannelMeterValues& next : {meters, ChannelMeterValues{-2400, 90, controllers},
+                                           ChannelMeterValues{8191, 3, controllers}}) {
+        auto box = ChannelBox::model(inputs, meters, size, now);
+        const auto areas = ChannelBox::showMeterValues(box, inputs, next);
+        ASSERT_TRUE(areas.has_value());
+        const auto fresh = ChannelBox::model(inputs, next, size, now);
+        EXPECT_EQ(box, fresh);
+        EXPECT_EQ(*areas, ChannelBox::changedAreas(ChannelBox::model(inputs, meters, size, now), fresh));
+    }
+    // A first bend adds its row where the box has room for it only with a value: the box is to be made anew.
+    inputs.channel = fixtures::empty(4);
+    auto box = ChannelBox::model(inputs, {}, {180, 240}, now);
+    const auto unchanged = box;
+    EXPECT_FALSE(ChannelBox::showMeterValues(box, inputs, {100, std::nullopt, {}}).has_value());
+    EXPECT_EQ(box, unchanged);
+}
+
 TEST(ChannelBoxModel, EventLinesUseTheCompactNoteTextInNarrowBoxes) {
     auto inputs = inputsFor(fixtures::empty(1));
     fixtures::play(inputs.channel, {0x90, 60, 100});
