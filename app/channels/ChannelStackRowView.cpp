@@ -45,7 +45,12 @@ void ChannelStackRowView::paint(juce::Graphics& g) {
     countPaint();
     const auto backdrop = backdropNow();
     if (hasModel_) {
-        paintChannelStackRow(g, model_, false, false, backdrop);
+        paintChannelStackRow(g, model_,
+                             {.paintsLabel = false,
+                              .appliesOpacity = false,
+                              .backdrop = backdrop,
+                              .stillLayers = &stillLayers_,
+                              .windowPlace = windowPlace()});
     } else if (backdrop) {
         g.fillAll(*backdrop);
     }

@@ -2,6 +2,7 @@
 
 #include "app/channels/ChannelPanelComponent.h"
 #include "app/channels/ChannelStackRowModel.h"
+#include "app/channels/ChannelStackRowPainting.h"
 
 namespace torvane {
 
@@ -24,6 +25,8 @@ private:
 
     ChannelStackRowModel model_;
     bool hasModel_ = false;
+    // A row under a flood takes up to eight looks in turn (a held note's accent by four glow steps).
+    ChannelStackRowStillLayers stillLayers_{10};
 };
 
 } // namespace torvane

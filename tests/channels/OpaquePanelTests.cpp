@@ -125,14 +125,28 @@ TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
     for (const auto& c : cases()) {
         for (const LayoutSize size : {LayoutSize{640, 86}, LayoutSize{1180, 104}}) {
             const auto row = ChannelStackRow::model(inputsFor(c), meters, size, fixtures::now, false);
+            const auto area = row.bounds.getSmallestIntegerContainer();
             for (const auto at : positions) {
-                const juce::Rectangle<int> window(0, 0, at.x + 1200, at.y + 120);
-                const auto inPlace = render(window, at, [&](juce::Graphics& g) { paintChannelStackRow(g, row, false, false); });
-                const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
-                    paintChannelStackRow(g, row, false, false, MIDIPalette::dark035());
-                });
-                EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
-                    << c.name << " " << size.width << "x" << size.height << " at " << at.toString();
+                // The window shows the row whole, or cuts it at its right edge.
+                for (const int width : {1200, 300}) {
+                    const juce::Rectangle<int> window(0, 0, at.x + width, at.y + 120);
+                    const auto inPlace = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelStackRow(g, row, {.paintsLabel = false, .appliesOpacity = false});
+                    });
+                    ChannelStackRowStillLayers stillLayers{2};
+                    const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelStackRow(g, row,
+                                             {.paintsLabel = false,
+                                              .appliesOpacity = false,
+                                              .backdrop = MIDIPalette::dark035(),
+                                              .stillLayers = &stillLayers,
+                                              .windowPlace = {at, window.getIntersection(area + at)}});
+                    });
+                    EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
+                        << c.name << " " << size.width << "x" << size.height << " at " << at.toString() << " in "
+                        << window.toString();
+                    EXPECT_EQ(stillLayers.size(), 1u) << "the still layer is copied from its image";
+                }
             }
         }
     }
