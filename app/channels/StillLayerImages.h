@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -27,27 +28,43 @@ std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour ba
                                               const std::function<void(juce::Graphics&)>& draw);
 
 // The still layers of a panel (what stays while its values change), each drawn once for its look,
-// backdrop and place in the window and copied at each paint. The most recently used few are kept.
-// Message thread only.
+// backdrop and place in the window and copied at each paint, within a budget of memory. A look that
+// finds the budget spent by looks used within the last second is not kept (the panel draws it in
+// place): a panel cycling through more looks than fit keeps the ones it has rather than drawing
+// each anew. Message thread only.
 template <typename Look>
 class StillLayerImages {
 public:
-    explicit StillLayerImages(std::size_t capacity) : capacity_(capacity) {}
+    explicit StillLayerImages(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
     // The image of the look (of the part shown), drawn by `draw` where none is kept; none where it
-    // cannot be drawn in place.
+    // cannot be drawn in place or kept.
     const juce::Image* imageFor(const Look& look, juce::Colour backdrop, WindowPlace place,
                                 const std::function<void(juce::Graphics&)>& draw) {
+        const auto now = juce::Time::getMillisecondCounter();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->place == place && it->backdrop == backdrop && it->look == look) {
+                it->usedAt = now;
                 entries_.splice(entries_.begin(), entries_, it);
                 return &entries_.front().image;
             }
         }
+        const auto bytes = bytesOf(place.shown);
+        if (bytes > budget_) return nullptr;
+        // The least recently used looks make room, if none of them was used within the last second.
+        std::size_t freed = 0;
+        auto from = entries_.end();
+        while (used_ - freed + bytes > budget_ && from != entries_.begin()) {
+            --from;
+            if (now - from->usedAt < 1000) return nullptr;
+            freed += bytesOf(from->place.shown);
+        }
         auto image = drawnAtWindowPlace(place, backdrop, draw);
         if (!image) return nullptr;
-        entries_.push_front({look, backdrop, place, std::move(*image)});
-        if (entries_.size() > capacity_) entries_.pop_back();
+        entries_.erase(from, entries_.end());
+        used_ -= freed;
+        entries_.push_front({look, backdrop, place, std::move(*image), now});
+        used_ += bytes;
         return &entries_.front().image;
     }
 
@@ -59,8 +76,14 @@ private:
         juce::Colour backdrop;
         WindowPlace place;
         juce::Image image;
+        juce::uint32 usedAt = 0;
     };
-    std::size_t capacity_;
+    static std::size_t bytesOf(juce::Rectangle<int> area) {
+        return static_cast<std::size_t>(area.getWidth()) * static_cast<std::size_t>(area.getHeight()) * 3;
+    }
+
+    std::size_t budget_;
+    std::size_t used_ = 0;
     std::list<Entry> entries_;
 };
 

@@ -60,6 +60,7 @@ ChannelViewInputs inputsFor(const Case& c) {
 }
 
 const juce::Point<int> positions[] = {{0, 0}, {255, 41}, {1013, 517}};
+constexpr std::size_t budget = 8 << 20;
 
 // The box in a window that shows it whole, or cuts it off at its right edge.
 std::vector<juce::Rectangle<int>> windowsAround(juce::Point<int> at) {
@@ -77,7 +78,7 @@ TEST(OpaquePanelTest, ABoxOverItsBackdropIsTheBoxPaintedOverThatColour) {
                     const auto inPlace = render(window, at, [&](juce::Graphics& g) {
                         paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false});
                     });
-                    ChannelBoxStillLayers stillLayers{2};
+                    ChannelBoxStillLayers stillLayers{budget};
                     const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
                         paintChannelBox(g, box,
                                         {.paintsLabel = false,
@@ -104,7 +105,7 @@ TEST(OpaquePanelTest, ABoxsNewValuesAreDrawnOverTheStillLayerItAlreadyHas) {
     for (const auto& [number, value] : controllers.entries()) controllers.set(number, 127 - value);
     const auto moved = ChannelBox::model(inputs, {1200, 20, controllers}, size, fixtures::now);
     ASSERT_NE(box, moved);
-    ChannelBoxStillLayers stillLayers{4};
+    ChannelBoxStillLayers stillLayers{budget};
     const juce::Point<int> at{255, 41};
     const juce::Rectangle<int> window(0, 0, 500, 400);
     for (const auto* shown : {&box, &moved}) {
@@ -133,7 +134,7 @@ TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
                     const auto inPlace = render(window, at, [&](juce::Graphics& g) {
                         paintChannelStackRow(g, row, {.paintsLabel = false, .appliesOpacity = false});
                     });
-                    ChannelStackRowStillLayers stillLayers{2};
+                    ChannelStackRowStillLayers stillLayers{budget};
                     const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
                         paintChannelStackRow(g, row,
                                              {.paintsLabel = false,
@@ -150,6 +151,24 @@ TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
             }
         }
     }
+}
+
+// A panel cycling through more looks than its budget holds keeps those it has, drawing the others
+// in place, rather than drawing each look anew.
+TEST(StillLayerImagesTest, LooksPastTheBudgetAreNotKeptInPlaceOfThoseInUse) {
+    StillLayerImages<int> images{2 * 10 * 10 * 3};
+    const WindowPlace place{{5, 5}, {5, 5, 10, 10}};
+    int draws = 0;
+    const auto draw = [&](juce::Graphics&) { ++draws; };
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_NE(images.imageFor(1, juce::Colours::black, place, draw), nullptr);
+        EXPECT_NE(images.imageFor(2, juce::Colours::black, place, draw), nullptr);
+        EXPECT_EQ(images.imageFor(3, juce::Colours::black, place, draw), nullptr);
+    }
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(images.size(), 2u);
+    EXPECT_EQ(images.imageFor(1, juce::Colours::black, {{-5, 0}, {-5, 0, 10, 10}}, draw), nullptr)
+        << "a place off the window's positive quadrant is drawn in place";
 }
 
 } // namespace
