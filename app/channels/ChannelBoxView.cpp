@@ -86,7 +86,7 @@ void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {
 }
 
 void ChannelBoxView::paint(juce::Graphics& g) {
-    countPaint();
+    countPaint(g);
     const auto backdrop = backdropNow();
     if (!hasModel_) {
         if (backdrop) g.fillAll(*backdrop);

@@ -40,6 +40,9 @@ public:
     const ChannelViewInputs& inputs() const { return inputs_; }
     EditableChannelLabel& label() { return label_; }
     int paintCount() const { return paintCount_; }
+    // The smallest rectangle holding every clip the panel painted since the last reset.
+    juce::Rectangle<int> paintedArea() const { return paintedArea_; }
+    void resetPaintedArea() { paintedArea_ = {}; }
 
     void resized() override { refresh(); }
 
@@ -67,7 +70,11 @@ protected:
                     bool isEditable, const PaintedText& look);
     // Showing or hiding the channel fades in 0.12 s; appearing, turning idle or active changes at once.
     void showOpacity(float opacity);
-    void countPaint() { ++paintCount_; }
+    void countPaint(const juce::Graphics& g) {
+        ++paintCount_;
+        const auto clip = g.getClipBounds();
+        paintedArea_ = paintedArea_.isEmpty() ? clip : paintedArea_.getUnion(clip);
+    }
     void rebuildAtNextFrame();
     void followTimeWhileItMatters();
     // The backdrop to paint over now: none while the panel's alpha is below one.
@@ -96,6 +103,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     int paintCount_ = 0;
+    juce::Rectangle<int> paintedArea_;
     std::optional<juce::Colour> backdrop_;
 };
 

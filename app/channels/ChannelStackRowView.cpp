@@ -42,7 +42,7 @@ void ChannelStackRowView::repaintChanges(const ChannelStackRowModel& before) {
 }
 
 void ChannelStackRowView::paint(juce::Graphics& g) {
-    countPaint();
+    countPaint(g);
     const auto backdrop = backdropNow();
     if (hasModel_) {
         paintChannelStackRow(g, model_,
