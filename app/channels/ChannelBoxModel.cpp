@@ -106,6 +106,55 @@ juce::Colour noteColour(const ChannelBoxModel::NoteHeading& heading, bool held, 
     return withOpacity(MIDIPalette::white92(), isIdle ? 0.66 : 1.0);
 }
 
+// The meter rows under the note block of a section's inner area.
+std::vector<ChannelBoxModel::DashboardRowItem> makeRows(const ChannelViewInputs& in, const ChannelMeterValues& meters,
+                                                        const ChannelBoxMetrics& metrics,
+                                                        const ChannelBoxModel::RowPlan& plan,
+                                                        std::optional<std::int64_t> velocity, Rect inner,
+                                                        float panelBottom, bool isIdle) {
+    const auto panel = metrics.panel();
+    const auto& channel = in.channel;
+    std::vector<ChannelBoxModel::DashboardRowItem> rows;
+    const float rowHeight = f(metrics.dashboardRowHeight());
+    const float spacing = f(panel.noteSectionSpacing);
+    float rowY = inner.getY() + f(metrics.noteBlockHeight()) + spacing;
+    // A row that would stand past the panel's bottom is left out rather than cut through; the
+    // label rail leaves out its label the same way.
+    const auto add = [&](std::string id, ChannelBoxModel::DashboardRowModel row, std::string tooltip = {}) {
+        if (rowY + rowHeight > panelBottom + 0.5f) return;
+        rows.push_back(
+            {std::move(id), std::move(row), Rect(inner.getX(), rowY, inner.getWidth(), rowHeight), std::move(tooltip)});
+        rowY += rowHeight + spacing;
+    };
+    const bool labels = in.showsDashboardRowLabels;
+    add("velocity", DashboardValueBarRow{"Attack Vel", velocity, MIDIPalette::green086(), isIdle, metrics,
+                                         labels, {}, {}}.model());
+    if (plan.showPitchBend) {
+        const auto bend = meters.pitchBend ? meters.pitchBend : channel.pitchBend;
+        add("pitchBend", PitchBendDashboardRow{bend, in.sourcePitchBendRange, in.advancedPitchBendMeterScalingEnabled,
+                                               in.pitchBendMeterDisplayRange, isIdle, metrics, labels}.model());
+    }
+    if (plan.showPressure) {
+        const auto pressure = meters.pressure ? meters.pressure : channel.pressure;
+        add("pressure", DashboardValueBarRow{"Pressure", pressure, MIDIPalette::pink(), isIdle, metrics, labels, {}, {}}
+                            .model());
+    }
+    for (const auto& controller : plan.controllers) {
+        const auto value = meters.controllers.value(controller.number);
+        const auto title = controllerTitle(controller.number, in.watchedCCLabelStyle);
+        const auto accent = MIDIPalette::controllerColor(controller.number);
+        auto id = "cc-" + std::to_string(controller.number);
+        if (controller.style == MIDIControllerDisplayStyle::switchValue) {
+            add(std::move(id), DashboardSwitchRow{title, value, accent, isIdle, metrics, labels}.model(),
+                controllerHelp(controller));
+        } else {
+            add(std::move(id), DashboardValueBarRow{title, value, accent, isIdle, metrics, labels, {}, {}}.model(),
+                controllerHelp(controller));
+        }
+    }
+    return rows;
+}
+
 ChannelBoxModel::NoteSection makeNoteSection(const ChannelViewInputs& in, const ChannelMeterValues& meters,
                                              const ChannelBoxMetrics& metrics, const ChannelBoxModel::RowPlan& plan,
                                              Rect bounds, float panelBottom, bool isIdle) {
@@ -147,43 +196,7 @@ ChannelBoxModel::NoteSection makeNoteSection(const ChannelViewInputs& in, const 
     section.note = textLine(heading.noteText, noteSize, FontWeight::bold, Rect(inner.getX(), y, inner.getWidth(), noteHeight),
                         colour, 0.65f);
 
-    const float rowHeight = f(metrics.dashboardRowHeight());
-    const float spacing = f(panel.noteSectionSpacing);
-    float rowY = inner.getY() + f(metrics.noteBlockHeight()) + spacing;
-    // A row that would stand past the panel's bottom is left out rather than cut through; the
-    // label rail leaves out its label the same way.
-    const auto add = [&](std::string id, ChannelBoxModel::DashboardRowModel row, std::string tooltip = {}) {
-        if (rowY + rowHeight > panelBottom + 0.5f) return;
-        section.rows.push_back({std::move(id), std::move(row), Rect(inner.getX(), rowY, inner.getWidth(), rowHeight),
-                                std::move(tooltip)});
-        rowY += rowHeight + spacing;
-    };
-    const bool labels = in.showsDashboardRowLabels;
-    add("velocity", DashboardValueBarRow{"Attack Vel", heading.velocity, MIDIPalette::green086(), isIdle, metrics,
-                                         labels, {}, {}}.model());
-    if (plan.showPitchBend) {
-        const auto bend = meters.pitchBend ? meters.pitchBend : channel.pitchBend;
-        add("pitchBend", PitchBendDashboardRow{bend, in.sourcePitchBendRange, in.advancedPitchBendMeterScalingEnabled,
-                                               in.pitchBendMeterDisplayRange, isIdle, metrics, labels}.model());
-    }
-    if (plan.showPressure) {
-        const auto pressure = meters.pressure ? meters.pressure : channel.pressure;
-        add("pressure", DashboardValueBarRow{"Pressure", pressure, MIDIPalette::pink(), isIdle, metrics, labels, {}, {}}
-                            .model());
-    }
-    for (const auto& controller : plan.controllers) {
-        const auto value = meters.controllers.value(controller.number);
-        const auto title = controllerTitle(controller.number, in.watchedCCLabelStyle);
-        const auto accent = MIDIPalette::controllerColor(controller.number);
-        auto id = "cc-" + std::to_string(controller.number);
-        if (controller.style == MIDIControllerDisplayStyle::switchValue) {
-            add(std::move(id), DashboardSwitchRow{title, value, accent, isIdle, metrics, labels}.model(),
-                controllerHelp(controller));
-        } else {
-            add(std::move(id), DashboardValueBarRow{title, value, accent, isIdle, metrics, labels, {}, {}}.model(),
-                controllerHelp(controller));
-        }
-    }
+    section.rows = makeRows(in, meters, metrics, plan, heading.velocity, inner, panelBottom, isIdle);
     return section;
 }
 
@@ -310,6 +323,57 @@ ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& met
                                       box.isIdle);
     }
     return box;
+}
+
+std::optional<std::vector<juce::Rectangle<int>>> showMeterValues(ChannelBoxModel& box, const ChannelViewInputs& inputs,
+                                                                 const ChannelMeterValues& meters) {
+    const auto& metrics = box.metrics;
+    const auto panel = metrics.panel();
+    const auto plan = dashboardRowPlan(inputs, meters, metrics.size);
+    const Rect content = box.surface.bounds.reduced(f(panel.panelHorizontalPadding), f(panel.panelVerticalPadding));
+    const Rect inner = box.noteSection.bounds.reduced(f(panel.noteSectionHorizontalPadding),
+                                                      f(panel.noteSectionVerticalPadding));
+    auto rows = makeRows(inputs, meters, metrics, plan, noteHeading(inputs.channel).velocity, inner,
+                         content.getBottom(), box.isIdle);
+    const auto samePlace = [](const auto& a, const auto& b) { return a.id == b.id && a.area == b.area; };
+    auto& shown = box.noteSection.rows;
+    if (!std::equal(rows.begin(), rows.end(), shown.begin(), shown.end(), samePlace)) return std::nullopt;
+    std::vector<juce::Rectangle<int>> areas;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] == shown[i]) continue;
+        areas.push_back(rows[i].area.getSmallestIntegerContainer().expanded(1));
+        shown[i] = std::move(rows[i]);
+    }
+    return areas;
+}
+
+std::vector<juce::Rectangle<int>> changedAreas(const ChannelBoxModel& before, const ChannelBoxModel& after) {
+    const auto area = [](juce::Rectangle<float> r) { return r.getSmallestIntegerContainer().expanded(1); };
+    if (before.metrics != after.metrics || before.surface != after.surface ||
+        before.programRow.has_value() != after.programRow.has_value() ||
+        before.eventList.has_value() != after.eventList.has_value() ||
+        before.noteSection.bounds != after.noteSection.bounds) {
+        return {after.surface.bounds.getSmallestIntegerContainer()};
+    }
+    std::vector<juce::Rectangle<int>> areas;
+    if (before.header != after.header) areas.push_back(area(after.header.bounds));
+    if (after.programRow && before.programRow != after.programRow) areas.push_back(area(after.programRow->bounds));
+    if (after.eventList && before.eventList != after.eventList) areas.push_back(area(after.eventList->bounds));
+    const auto& was = before.noteSection;
+    const auto& now = after.noteSection;
+    if (was == now) return areas;
+    if (was.fill != now.fill || was.rows.size() != now.rows.size()) {
+        areas.push_back(area(now.bounds));
+        return areas;
+    }
+    // A new note repaints the block above the meters, not the meters under it.
+    if (was.heading != now.heading || was.heldSummary != now.heldSummary || was.note != now.note) {
+        areas.push_back(area(now.rows.empty() ? now.bounds : now.bounds.withBottom(now.rows.front().area.getY())));
+    }
+    for (std::size_t i = 0; i < now.rows.size(); ++i) {
+        if (was.rows[i] != now.rows[i]) areas.push_back(area(now.rows[i].area));
+    }
+    return areas;
 }
 
 } // namespace ChannelBox

@@ -123,6 +123,15 @@ ChannelBoxModel::NoteHeading noteHeading(const ChannelState& channel);
 std::optional<std::string> heldNotesSummary(const ChannelState& channel);
 // The box for its size at `now`.
 ChannelBoxModel model(const ChannelViewInputs& inputs, const ChannelMeterValues& meters, LayoutSize size, WallTime now);
+// Gives the box, made for the same inputs, size and activity, the meter rows of new meter values,
+// and returns the areas of the rows that changed (as changedAreas would). None where the new values
+// add or remove a row: the box is left as it was, to be made anew.
+std::optional<std::vector<juce::Rectangle<int>>> showMeterValues(ChannelBoxModel& box, const ChannelViewInputs& inputs,
+                                                                 const ChannelMeterValues& meters);
+// The areas whose pixels can differ between the two boxes, a pixel around each part that changed:
+// the whole box where its surface or its sections' places changed, else the header, the program
+// row, the block of the note above the meters, each meter row and the event list that changed.
+std::vector<juce::Rectangle<int>> changedAreas(const ChannelBoxModel& before, const ChannelBoxModel& after);
 } // namespace ChannelBox
 
 } // namespace torvane

@@ -5,24 +5,10 @@
 #include "ui/SymbolIcons.h"
 
 #include <array>
+#include <cmath>
 
 namespace torvane {
 namespace {
-
-void paintSurface(juce::Graphics& g, const ChannelBoxModel::Surface& surface, bool cached,
-                  std::optional<juce::Colour> backdrop) {
-    const auto bounds = surface.bounds;
-    // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
-    const PanelSurface panel{bounds, surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
-                             surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(), surface.border,
-                             surface.borderWidth, 8.0f};
-    if (backdrop && cached) {
-        paintOpaquePanelSurface(g, panel, *backdrop);
-        return;
-    }
-    if (backdrop) g.fillAll(*backdrop);
-    paintPanelSurface(g, panel, cached);
-}
 
 // The outline of a rounded rectangle, as Graphics::drawRoundedRectangle strokes it: the stroke's
 // shape (many small boxes of one size share a few) is made once, not at every paint.
@@ -53,11 +39,20 @@ void drawRoundedOutline(juce::Graphics& g, juce::Rectangle<float> area, float co
     g.fillPath(outline.stroke);
 }
 
-void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const ChannelBoxPaintOptions& options) {
+// What a part of the box paints: all of it in place, or, where the box is blitted, the layer that
+// stays while its values change (kept as an image) or the values drawn over that layer.
+enum class Layer { all, still, moving };
+
+bool paintsStill(Layer layer) { return layer != Layer::moving; }
+bool paintsMoving(Layer layer) { return layer != Layer::still; }
+
+void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const ChannelBoxPaintOptions& options,
+                 Layer layer) {
     juce::Graphics::ScopedSaveState clip(g);
     g.reduceClipRegion(header.bounds.getSmallestIntegerContainer());
-    if (options.paintsLabel) header.label.paint(g);
-    if (header.channelNumber) header.channelNumber->paint(g);
+    if (options.paintsLabel && paintsMoving(layer)) header.label.paint(g);
+    if (header.channelNumber && paintsStill(layer)) header.channelNumber->paint(g);
+    if (!paintsMoving(layer)) return;
     if (header.dot) {
         g.setColour(header.dotColour);
         g.fillEllipse(*header.dot);
@@ -69,37 +64,51 @@ void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const
     }
 }
 
-void paintProgramRow(juce::Graphics& g, const ChannelBoxModel::ProgramRow& row) {
-    g.setColour(row.chipFill);
-    g.fillRoundedRectangle(row.chip, 4.0f);
-    g.setColour(row.chipBorder);
-    drawRoundedOutline(g, row.chip.reduced(0.4f), 4.0f, 0.8f);
-    for (const auto& text : row.texts) text.paint(g);
-}
-
-void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& section) {
-    juce::Graphics::ScopedSaveState clip(g);
-    g.setColour(section.fill);
-    g.fillRoundedRectangle(section.bounds, 6.0f);
-    // What the section holds lies inside its padding, clear of the rounded corners.
-    g.reduceClipRegion(section.bounds.getSmallestIntegerContainer());
-    if (section.heading) section.heading->paint(g);
-    if (section.heldSummary) section.heldSummary->paint(g);
-    section.note.paint(g);
-    for (const auto& item : section.rows) {
-        // A meter's new value repaints its row alone: the others are not laid out again to be clipped away.
-        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(2))) continue;
-        std::visit([&](const auto& row) { paintDashboardRow(g, row, item.area); }, item.row);
+void paintProgramRow(juce::Graphics& g, const ChannelBoxModel::ProgramRow& row, Layer layer) {
+    if (paintsStill(layer)) {
+        g.setColour(row.chipFill);
+        g.fillRoundedRectangle(row.chip, 4.0f);
+        g.setColour(row.chipBorder);
+        drawRoundedOutline(g, row.chip.reduced(0.4f), 4.0f, 0.8f);
+    }
+    if (paintsMoving(layer)) {
+        for (const auto& text : row.texts) text.paint(g);
     }
 }
 
-void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list) {
+void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& section, Layer layer) {
+    juce::Graphics::ScopedSaveState clip(g);
+    if (paintsStill(layer)) {
+        g.setColour(section.fill);
+        g.fillRoundedRectangle(section.bounds, 6.0f);
+    }
+    // What the section holds lies inside its padding, clear of the rounded corners.
+    g.reduceClipRegion(section.bounds.getSmallestIntegerContainer());
+    if (paintsMoving(layer)) {
+        if (section.heading) section.heading->paint(g);
+        if (section.heldSummary) section.heldSummary->paint(g);
+        section.note.paint(g);
+    }
+    const auto rowLayer = layer == Layer::all ? DashboardRowLayer::all
+                          : layer == Layer::still ? DashboardRowLayer::still
+                                                  : DashboardRowLayer::moving;
+    for (const auto& item : section.rows) {
+        // A meter's new value repaints its row alone: the others are not laid out again to be clipped away.
+        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(2))) continue;
+        std::visit([&](const auto& row) { paintDashboardRow(g, row, item.area, rowLayer); }, item.row);
+    }
+}
+
+void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list, Layer layer) {
     if (list.bounds.isEmpty()) return;
     juce::Graphics::ScopedSaveState clip(g);
-    g.setColour(list.fill);
-    g.fillRoundedRectangle(list.bounds, 6.0f);
-    g.setColour(list.border);
-    drawRoundedOutline(g, list.bounds.reduced(0.4f), 6.0f, 0.8f);
+    if (paintsStill(layer)) {
+        g.setColour(list.fill);
+        g.fillRoundedRectangle(list.bounds, 6.0f);
+        g.setColour(list.border);
+        drawRoundedOutline(g, list.bounds.reduced(0.4f), 6.0f, 0.8f);
+    }
+    if (!paintsMoving(layer)) return;
     g.reduceClipRegion(list.bounds.getSmallestIntegerContainer());
     if (list.placeholder) list.placeholder->paint(g);
     for (const auto& line : list.lines) {
@@ -109,19 +118,93 @@ void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list) {
     }
 }
 
+// The sections of the box the clip meets, the surface aside.
+void paintSections(juce::Graphics& g, const ChannelBoxModel& box, const ChannelBoxPaintOptions& options, Layer layer) {
+    const auto visible = [&](juce::Rectangle<float> area) { return g.clipRegionIntersects(area.getSmallestIntegerContainer()); };
+    if (visible(box.header.bounds)) paintHeader(g, box.header, options, layer);
+    if (box.programRow && visible(box.programRow->bounds)) paintProgramRow(g, *box.programRow, layer);
+    if (visible(box.noteSection.bounds)) paintNoteSection(g, box.noteSection, layer);
+    if (box.eventList && visible(box.eventList->bounds)) paintEventList(g, *box.eventList, layer);
+}
+
+PanelSurface panelSurfaceOf(const ChannelBoxModel::Surface& surface) {
+    const auto bounds = surface.bounds;
+    // The glow over the gradient is the gradient of the glowing end colours: one pass, not two.
+    return {bounds, surface.gradientStart.overlaidWith(surface.glow), bounds.getTopLeft(),
+            surface.gradientEnd.overlaidWith(surface.glow), bounds.getBottomRight(), surface.border,
+            surface.borderWidth, 8.0f};
+}
+
+// The box with only what its still layer paints: its surface, the grounds and outlines of its
+// sections, the meters' titles and tracks and the channel number. Two boxes alike here share the
+// layer's image.
+ChannelBoxModel stillLayerOf(const ChannelBoxModel& box) {
+    ChannelBoxModel still;
+    still.metrics = box.metrics;
+    still.surface = box.surface;
+    still.header.bounds = box.header.bounds;
+    still.header.channelNumber = box.header.channelNumber;
+    if (box.programRow) {
+        still.programRow = ChannelBoxModel::ProgramRow{box.programRow->bounds, box.programRow->chip,
+                                                       box.programRow->chipFill, box.programRow->chipBorder, {}};
+    }
+    still.noteSection.bounds = box.noteSection.bounds;
+    still.noteSection.fill = box.noteSection.fill;
+    for (const auto& item : box.noteSection.rows) {
+        ChannelBoxModel::DashboardRowItem row;
+        row.area = item.area;
+        row.row = std::visit([](const auto& model) { return ChannelBoxModel::DashboardRowModel(stillPartOf(model)); },
+                             item.row);
+        still.noteSection.rows.push_back(std::move(row));
+    }
+    if (box.eventList) {
+        still.eventList = ChannelBoxModel::EventList{box.eventList->bounds, box.eventList->fill, box.eventList->border,
+                                                     std::nullopt, {}};
+    }
+    return still;
+}
+
+// Whether the box's still layer can be copied one pixel to one point.
+bool blitsStillLayer(juce::Graphics& g, const ChannelBoxModel& box) {
+    const auto b = box.surface.bounds;
+    const auto whole = [](float v) { return std::floor(v) == v; };
+    return g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f && whole(b.getX()) && whole(b.getY()) &&
+           whole(b.getWidth()) && whole(b.getHeight()) && !b.isEmpty();
+}
+
 } // namespace
 
 void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPaintOptions options) {
     juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(box.surface.bounds.getSmallestIntegerContainer());
     const bool layer = options.appliesOpacity && box.opacity < 1.0f;
+    const auto backdrop = layer ? std::nullopt : options.backdrop;
+    if (backdrop && options.cachesSurface && options.stillLayers && blitsStillLayer(g, box)) {
+        // Opaque over a known colour: what stays is copied, and only the values are drawn over it.
+        const auto& place = options.windowPlace;
+        const auto still = stillLayerOf(box);
+        const auto* image = options.stillLayers->imageFor(still, *backdrop, place, [&](juce::Graphics& painter) {
+            paintOpaquePanelSurface(painter, panelSurfaceOf(still.surface), *backdrop);
+            paintSections(painter, still, {}, Layer::still);
+        });
+        if (image) {
+            juce::Graphics::ScopedSaveState blit(g);
+            g.setOpacity(1.0f);
+            const auto at = place.shown.getPosition() - place.origin;
+            g.drawImageAt(*image, at.x, at.y);
+            paintSections(g, box, options, Layer::moving);
+            return;
+        }
+    }
     if (layer) g.beginTransparencyLayer(box.opacity);
-    paintSurface(g, box.surface, options.cachesSurface, layer ? std::nullopt : options.backdrop);
-    const auto visible = [&](juce::Rectangle<float> area) { return g.clipRegionIntersects(area.getSmallestIntegerContainer()); };
-    if (visible(box.header.bounds)) paintHeader(g, box.header, options);
-    if (box.programRow && visible(box.programRow->bounds)) paintProgramRow(g, *box.programRow);
-    if (visible(box.noteSection.bounds)) paintNoteSection(g, box.noteSection);
-    if (box.eventList && visible(box.eventList->bounds)) paintEventList(g, *box.eventList);
+    const auto panel = panelSurfaceOf(box.surface);
+    if (backdrop && options.cachesSurface) {
+        paintOpaquePanelSurface(g, panel, *backdrop);
+    } else {
+        if (backdrop) g.fillAll(*backdrop);
+        paintPanelSurface(g, panel, options.cachesSurface);
+    }
+    paintSections(g, box, options, Layer::all);
     if (layer) g.endTransparencyLayer();
 }
 

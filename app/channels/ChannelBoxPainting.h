@@ -5,8 +5,14 @@
 #include <optional>
 
 #include "app/channels/ChannelBoxModel.h"
+#include "app/channels/StillLayerImages.h"
 
 namespace torvane {
+
+// The images of a box's still layers (its surface, the grounds and outlines of its sections, the
+// meters' titles and tracks, the channel number), kept by the view that paints the box: the few
+// looks it takes in turn are each drawn once.
+using ChannelBoxStillLayers = StillLayerImages<ChannelBoxModel>;
 
 struct ChannelBoxPaintOptions {
     bool paintsLabel = true;    // false where an editable label component draws the name
@@ -17,6 +23,10 @@ struct ChannelBoxPaintOptions {
     // look over that colour, its surface copied from an image of the two. Ignored where the
     // opacity is applied and less than one.
     std::optional<juce::Colour> backdrop;
+    // Where the backdrop is given: the images of the still layer, copied rather than drawn where
+    // the box lies on whole pixels, and the box's place in its window, where each image is drawn.
+    ChannelBoxStillLayers* stillLayers = nullptr;
+    WindowPlace windowPlace;
 };
 
 // Paints a channel box's model with its top-left corner at the origin. Sections outside the

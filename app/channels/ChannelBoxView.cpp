@@ -1,6 +1,7 @@
 #include "app/channels/ChannelBoxView.h"
 
 #include "app/channels/ChannelBoxPainting.h"
+#include "app/channels/ChannelLooks.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
@@ -36,7 +37,8 @@ ChannelBoxView::ChannelBoxView(Services services) : ChannelPanelComponent(servic
 
 ChannelBoxView::~ChannelBoxView() = default;
 
-void ChannelBoxView::rebuild() {
+void ChannelBoxView::rebuild(Change change) {
+    if (change == Change::meterValues && showMeterValues()) return;
     ChannelBoxModel next = ChannelBox::model(inputs(), meterValues(), size(), now());
     if (hasModel_ && next == model_) return;
     const ChannelBoxModel before = std::exchange(model_, std::move(next));
@@ -67,39 +69,36 @@ void ChannelBoxView::rebuild() {
     }
 }
 
+bool ChannelBoxView::showMeterValues() {
+    if (!hasModel_) return false;
+    const auto activity = ChannelActivity::of(inputs().channel, inputs().usesInactivePanelState, now());
+    if (activity.isIdle != model_.isIdle || activity.inactive != model_.inactive || activity.recent != model_.recent) {
+        return false;
+    }
+    const auto areas = ChannelBox::showMeterValues(model_, inputs(), meterValues());
+    if (!areas) return false;
+    for (const auto& area : *areas) repaint(area);
+    return true;
+}
+
 void ChannelBoxView::repaintChanges(const ChannelBoxModel& before) {
-    const auto area = [](juce::Rectangle<float> r) { return r.getSmallestIntegerContainer().expanded(1); };
-    if (before.metrics != model_.metrics || before.surface != model_.surface ||
-        before.programRow.has_value() != model_.programRow.has_value() ||
-        before.eventList.has_value() != model_.eventList.has_value() ||
-        before.noteSection.bounds != model_.noteSection.bounds) {
-        repaint();
-        return;
-    }
-    if (before.header != model_.header) repaint(area(model_.header.bounds));
-    if (model_.programRow && before.programRow != model_.programRow) repaint(area(model_.programRow->bounds));
-    if (model_.eventList && before.eventList != model_.eventList) repaint(area(model_.eventList->bounds));
-    const auto& was = before.noteSection;
-    const auto& now = model_.noteSection;
-    if (was == now) return;
-    if (was.fill != now.fill || was.heading != now.heading || was.heldSummary != now.heldSummary ||
-        was.note != now.note || was.rows.size() != now.rows.size()) {
-        repaint(area(now.bounds));
-        return;
-    }
-    for (std::size_t i = 0; i < now.rows.size(); ++i) {
-        if (was.rows[i] != now.rows[i]) repaint(area(now.rows[i].area));
-    }
+    for (const auto& area : ChannelBox::changedAreas(before, model_)) repaint(area);
 }
 
 void ChannelBoxView::paint(juce::Graphics& g) {
-    countPaint();
+    countPaint(g);
     const auto backdrop = backdropNow();
     if (!hasModel_) {
         if (backdrop) g.fillAll(*backdrop);
         return;
     }
-    paintChannelBox(g, model_, {.paintsLabel = false, .paintsEye = false, .appliesOpacity = false, .backdrop = backdrop});
+    paintChannelBox(g, model_,
+                    {.paintsLabel = false,
+                     .paintsEye = false,
+                     .appliesOpacity = false,
+                     .backdrop = backdrop,
+                     .stillLayers = &stillLayers_,
+                     .windowPlace = windowPlace()});
 }
 
 juce::String ChannelBoxView::tooltipAt(juce::Point<float> position) const {

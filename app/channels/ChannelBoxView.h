@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/channels/ChannelBoxModel.h"
+#include "app/channels/ChannelBoxPainting.h"
 #include "app/channels/ChannelPanelComponent.h"
 
 namespace torvane {
@@ -29,13 +30,18 @@ public:
 private:
     class EyeButton;
 
-    void rebuild() override;
+    void rebuild(Change change) override;
+    // Takes new meter values into the rows alone, where nothing else changed; false where it cannot.
+    bool showMeterValues();
     bool followsTime() const override { return !hasModel_ || model_.recent || !model_.isIdle; }
     void repaintChanges(const ChannelBoxModel& before);
 
     ChannelBoxModel model_;
     bool hasModel_ = false;
     std::unique_ptr<EyeButton> eye_;
+    // A box under a flood takes up to eight looks in turn (a held note's accent by four glow
+    // steps); at most 1.5 MB of them are kept.
+    ChannelBoxStillLayers stillLayers_{1536 * 1024};
 };
 
 } // namespace torvane

@@ -29,7 +29,7 @@ void ChannelPanelComponent::setDisplays(WatchedCCChannelDisplay* controllers, Ex
     refresh();
 }
 
-void ChannelPanelComponent::refresh() {
+void ChannelPanelComponent::refresh(Change change) {
     if (refreshing_) {
         refreshAgain_ = true;
         return;
@@ -37,7 +37,8 @@ void ChannelPanelComponent::refresh() {
     refreshing_ = true;
     do {
         refreshAgain_ = false;
-        rebuild();
+        rebuild(change);
+        change = Change::anything;
     } while (refreshAgain_);
     refreshing_ = false;
     followTimeWhileItMatters();
@@ -60,7 +61,7 @@ void ChannelPanelComponent::followTimeWhileItMatters() {
 // is taken in once, at the display's next frame, in the same pass as every other repaint.
 void ChannelPanelComponent::rebuildAtNextFrame() {
     if (getPeer() == nullptr) {
-        refresh();
+        refresh(Change::meterValues);
         return;
     }
     rebuildPending_ = true;
@@ -68,7 +69,7 @@ void ChannelPanelComponent::rebuildAtNextFrame() {
         frame_ = juce::VBlankAttachment(this, [this] {
             if (!rebuildPending_) return;
             rebuildPending_ = false;
-            refresh();
+            refresh(Change::meterValues);
         });
     }
 }
@@ -83,6 +84,15 @@ void ChannelPanelComponent::setBackdrop(std::optional<juce::Colour> backdrop) {
 std::optional<juce::Colour> ChannelPanelComponent::backdropNow() const {
     if (getAlpha() < 1.0f) return std::nullopt;
     return backdrop_;
+}
+
+WindowPlace ChannelPanelComponent::windowPlace() const {
+    auto shown = getLocalBounds();
+    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent()) {
+        shown = shown.getIntersection(getLocalArea(parent, parent->getLocalBounds()));
+    }
+    const auto* window = getTopLevelComponent();
+    return {window->getLocalPoint(this, juce::Point<int>()), window->getLocalArea(this, shown)};
 }
 
 ChannelMeterValues ChannelPanelComponent::meterValues() const {

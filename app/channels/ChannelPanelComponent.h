@@ -8,6 +8,7 @@
 #include "app/channels/ChannelViewInputs.h"
 #include "app/channels/EditableChannelLabel.h"
 #include "app/channels/OpacityFade.h"
+#include "app/channels/StillLayerImages.h"
 #include "app/engine/ExpressionDisplayStore.h"
 #include "app/engine/WatchedCCDisplayStore.h"
 #include "platform/reactive/SharedTicker.h"
@@ -39,6 +40,9 @@ public:
     const ChannelViewInputs& inputs() const { return inputs_; }
     EditableChannelLabel& label() { return label_; }
     int paintCount() const { return paintCount_; }
+    // The smallest rectangle holding every clip the panel painted since the last reset.
+    juce::Rectangle<int> paintedArea() const { return paintedArea_; }
+    void resetPaintedArea() { paintedArea_ = {}; }
 
     void resized() override { refresh(); }
 
@@ -48,14 +52,16 @@ public:
     void setBackdrop(std::optional<juce::Colour> backdrop);
 
 protected:
+    // What may have changed since the model was made: anything, or the meters' values alone (and the clock).
+    enum class Change { anything, meterValues };
     // Makes the model anew from the inputs, the meters, the size and the clock, and repaints what changed.
-    virtual void rebuild() = 0;
+    virtual void rebuild(Change change) = 0;
     // Whether the passing of time can still change the model (a glow to end, a channel to turn
     // idle); the panel follows the half-second ticker only then.
     virtual bool followsTime() const = 0;
     // Rebuilds, and once more if something asked for it while the rebuild ran (a rename field that
     // closes as the label takes new inputs): never one rebuild inside another.
-    void refresh();
+    void refresh(Change change = Change::anything);
 
     ChannelMeterValues meterValues() const;
     LayoutSize size() const { return {static_cast<double>(getWidth()), static_cast<double>(getHeight())}; }
@@ -64,11 +70,17 @@ protected:
                     bool isEditable, const PaintedText& look);
     // Showing or hiding the channel fades in 0.12 s; appearing, turning idle or active changes at once.
     void showOpacity(float opacity);
-    void countPaint() { ++paintCount_; }
+    void countPaint(const juce::Graphics& g) {
+        ++paintCount_;
+        const auto clip = g.getClipBounds();
+        paintedArea_ = paintedArea_.isEmpty() ? clip : paintedArea_.getUnion(clip);
+    }
     void rebuildAtNextFrame();
     void followTimeWhileItMatters();
     // The backdrop to paint over now: none while the panel's alpha is below one.
     std::optional<juce::Colour> backdropNow() const;
+    // Where the panel stands in its window, and the part of it its parents leave shown.
+    WindowPlace windowPlace() const;
 
     Services services_;
 
@@ -91,6 +103,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     int paintCount_ = 0;
+    juce::Rectangle<int> paintedArea_;
     std::optional<juce::Colour> backdrop_;
 };
 

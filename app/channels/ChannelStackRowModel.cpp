@@ -346,5 +346,18 @@ ChannelStackRowModel model(const ChannelViewInputs& in, const ChannelMeterValues
     return row;
 }
 
+std::vector<juce::Rectangle<int>> showMeterValues(ChannelStackRowModel& row, const ChannelViewInputs& inputs,
+                                                  const ChannelMeterValues& meters) {
+    const auto data = cells(inputs, meters);
+    std::vector<juce::Rectangle<int>> areas;
+    for (std::size_t i = 0; i < data.size() && i < row.cells.size(); ++i) {
+        auto cell = layOutCell(data[i], row.metrics, row.cells[i].frame, row.inactive);
+        if (cell == row.cells[i]) continue;
+        areas.push_back(cell.frame.getSmallestIntegerContainer().expanded(1));
+        row.cells[i] = std::move(cell);
+    }
+    return areas;
+}
+
 } // namespace ChannelStackRow
 } // namespace torvane

@@ -141,6 +141,10 @@ std::optional<std::int64_t> attackVelocity(const ChannelState& channel);
 // name may have, and the separator and channel title stand at the header's end.
 ChannelStackRowModel model(const ChannelViewInputs& inputs, const ChannelMeterValues& meters, LayoutSize size,
                            WallTime now, bool nameIsEditing = false);
+// Gives the row, made for the same inputs, size and activity, the cells of new meter values, and
+// returns the areas of the cells that changed, a pixel around each.
+std::vector<juce::Rectangle<int>> showMeterValues(ChannelStackRowModel& row, const ChannelViewInputs& inputs,
+                                                  const ChannelMeterValues& meters);
 } // namespace ChannelStackRow
 
 } // namespace torvane

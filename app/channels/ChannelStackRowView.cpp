@@ -1,12 +1,21 @@
 #include "app/channels/ChannelStackRowView.h"
 
+#include "app/channels/ChannelLooks.h"
 #include "app/channels/ChannelStackRowPainting.h"
 
 namespace torvane {
 
 ChannelStackRowView::ChannelStackRowView(Services services) : ChannelPanelComponent(services) {}
 
-void ChannelStackRowView::rebuild() {
+void ChannelStackRowView::rebuild(Change change) {
+    if (change == Change::meterValues && hasModel_) {
+        const auto activity = ChannelActivity::of(inputs().channel, inputs().usesInactivePanelState, now());
+        if (activity.isIdle == model_.isIdle && activity.inactive == model_.inactive &&
+            activity.recent == model_.recent) {
+            for (const auto& area : ChannelStackRow::showMeterValues(model_, inputs(), meterValues())) repaint(area);
+            return;
+        }
+    }
     ChannelStackRowModel next = ChannelStackRow::model(inputs(), meterValues(), size(), now(), label().state().isEditing());
     if (hasModel_ && next == model_) return;
     const ChannelStackRowModel before = std::exchange(model_, std::move(next));
@@ -42,10 +51,15 @@ void ChannelStackRowView::repaintChanges(const ChannelStackRowModel& before) {
 }
 
 void ChannelStackRowView::paint(juce::Graphics& g) {
-    countPaint();
+    countPaint(g);
     const auto backdrop = backdropNow();
     if (hasModel_) {
-        paintChannelStackRow(g, model_, false, false, backdrop);
+        paintChannelStackRow(g, model_,
+                             {.paintsLabel = false,
+                              .appliesOpacity = false,
+                              .backdrop = backdrop,
+                              .stillLayers = &stillLayers_,
+                              .windowPlace = windowPlace()});
     } else if (backdrop) {
         g.fillAll(*backdrop);
     }

@@ -2,6 +2,7 @@
 
 #include "app/channels/ChannelPanelComponent.h"
 #include "app/channels/ChannelStackRowModel.h"
+#include "app/channels/ChannelStackRowPainting.h"
 
 namespace torvane {
 
@@ -18,12 +19,15 @@ public:
     juce::String getTooltip() override;
 
 private:
-    void rebuild() override;
+    void rebuild(Change change) override;
     bool followsTime() const override { return !hasModel_ || model_.recent || !model_.isIdle; }
     void repaintChanges(const ChannelStackRowModel& before);
 
     ChannelStackRowModel model_;
     bool hasModel_ = false;
+    // A row under a flood takes up to eight looks in turn (a held note's accent by four glow
+    // steps); at most 1.5 MB of them are kept.
+    ChannelStackRowStillLayers stillLayers_{1536 * 1024};
 };
 
 } // namespace torvane

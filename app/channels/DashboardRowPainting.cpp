@@ -47,46 +47,91 @@ void drawCapsule(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour co
     g.fillRoundedRectangle(area, area.getHeight() / 2.0f);
 }
 
-void drawBar(juce::Graphics& g, const DashboardBar& bar, juce::Rectangle<float> area) {
-    drawCapsule(g, area, bar.track);
+// The fill of the bar, over its track.
+void drawBarFill(juce::Graphics& g, const DashboardBar& bar, juce::Rectangle<float> area) {
     if (!bar.fraction) return;
     const auto width = static_cast<float>(bar.fillWidth(area.getWidth()));
     drawCapsule(g, area.withWidth(std::min(width, area.getWidth())), bar.fill);
 }
 
+bool still(DashboardRowLayer layer) { return layer != DashboardRowLayer::moving; }
+bool moving(DashboardRowLayer layer) { return layer != DashboardRowLayer::still; }
+
 } // namespace
 
-void paintDashboardRow(juce::Graphics& g, const DashboardValueBarRow::Model& row, juce::Rectangle<float> area) {
+void paintDashboardRow(juce::Graphics& g, const DashboardValueBarRow::Model& row, juce::Rectangle<float> area,
+                       DashboardRowLayer layer) {
     const RowColumns columns = columnsOf(row.frame, area);
-    drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
-    drawBar(g, row.bar, columns.bar);
+    if (still(layer)) {
+        drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
+        drawCapsule(g, columns.bar, row.bar.track);
+    }
+    if (!moving(layer)) return;
+    drawBarFill(g, row.bar, columns.bar);
     drawLine(g, row.valueText, row.valueColour, row.frame.valueFontSize, static_cast<float>(row.frame.valueMinimumScale),
              columns.value, juce::Justification::centredRight);
 }
 
-void paintDashboardRow(juce::Graphics& g, const DashboardSwitchRow::Model& row, juce::Rectangle<float> area) {
+void paintDashboardRow(juce::Graphics& g, const DashboardSwitchRow::Model& row, juce::Rectangle<float> area,
+                       DashboardRowLayer layer) {
     const RowColumns columns = columnsOf(row.frame, area);
-    drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
-    drawBar(g, row.bar, columns.bar);
+    if (still(layer)) {
+        drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
+        drawCapsule(g, columns.bar, row.bar.track);
+    }
+    if (!moving(layer)) return;
+    drawBarFill(g, row.bar, columns.bar);
     const auto pill = columns.value.withSizeKeepingCentre(static_cast<float>(row.pillWidth), static_cast<float>(row.pillHeight));
     drawCapsule(g, pill, row.pillColour);
     drawLine(g, row.valueText, row.valueColour, row.frame.valueFontSize, static_cast<float>(row.frame.valueMinimumScale),
              pill, juce::Justification::centred);
 }
 
-void paintDashboardRow(juce::Graphics& g, const PitchBendDashboardRow::Model& row, juce::Rectangle<float> area) {
+void paintDashboardRow(juce::Graphics& g, const PitchBendDashboardRow::Model& row, juce::Rectangle<float> area,
+                       DashboardRowLayer layer) {
     const RowColumns columns = columnsOf(row.frame, area);
-    drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
     const auto bar = columns.bar;
-    drawCapsule(g, bar, row.track);
-    g.setColour(row.centreLine);
-    g.fillRect(bar.withX(bar.getX() + bar.getWidth() / 2.0f).withWidth(1.0f));
+    if (still(layer)) {
+        drawTitle(g, row.frame, row.title, row.titleColour, columns.title);
+        drawCapsule(g, bar, row.track);
+        g.setColour(row.centreLine);
+        g.fillRect(bar.withX(bar.getX() + bar.getWidth() / 2.0f).withWidth(1.0f));
+    }
+    if (!moving(layer)) return;
     if (row.hasFill) {
         const auto [x, width] = row.fillSpan(bar.getWidth());
         drawCapsule(g, bar.withX(bar.getX() + static_cast<float>(x)).withWidth(static_cast<float>(width)), row.fill);
     }
     drawLine(g, row.valueText, row.valueColour, row.frame.valueFontSize, static_cast<float>(row.frame.valueMinimumScale),
              columns.value, juce::Justification::centredRight);
+}
+
+DashboardValueBarRow::Model stillPartOf(const DashboardValueBarRow::Model& row) {
+    DashboardValueBarRow::Model still;
+    still.frame = row.frame;
+    still.title = row.title;
+    still.titleColour = row.titleColour;
+    still.bar.track = row.bar.track;
+    return still;
+}
+
+DashboardSwitchRow::Model stillPartOf(const DashboardSwitchRow::Model& row) {
+    DashboardSwitchRow::Model still;
+    still.frame = row.frame;
+    still.title = row.title;
+    still.titleColour = row.titleColour;
+    still.bar.track = row.bar.track;
+    return still;
+}
+
+PitchBendDashboardRow::Model stillPartOf(const PitchBendDashboardRow::Model& row) {
+    PitchBendDashboardRow::Model still;
+    still.frame = row.frame;
+    still.title = row.title;
+    still.titleColour = row.titleColour;
+    still.track = row.track;
+    still.centreLine = row.centreLine;
+    return still;
 }
 
 } // namespace torvane

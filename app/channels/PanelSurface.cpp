@@ -77,20 +77,24 @@ const juce::Image& opaqueImage(const PanelSurface& surface, juce::Colour backdro
             painter.fillAll(backdrop);
             painter.drawImageAt(transparent, 0, 0);
         }
-        juce::Image opaque(juce::Image::RGB, over.getWidth(), over.getHeight(), false);
-        const juce::Image::BitmapData from(over, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to(opaque, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < over.getHeight(); ++y) {
-            for (int x = 0; x < over.getWidth(); ++x) {
-                reinterpret_cast<juce::PixelRGB*>(to.getPixelPointer(x, y))
-                    ->set(*reinterpret_cast<const juce::PixelARGB*>(from.getPixelPointer(x, y)));
-            }
-        }
-        return opaque;
+        return opaqueCopy(over);
     });
 }
 
 } // namespace
+
+juce::Image opaqueCopy(const juce::Image& image) {
+    juce::Image opaque(juce::Image::RGB, image.getWidth(), image.getHeight(), false);
+    const juce::Image::BitmapData from(image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to(opaque, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            reinterpret_cast<juce::PixelRGB*>(to.getPixelPointer(x, y))
+                ->set(*reinterpret_cast<const juce::PixelARGB*>(from.getPixelPointer(x, y)));
+        }
+    }
+    return opaque;
+}
 
 void paintPanelSurface(juce::Graphics& g, const PanelSurface& surface, bool cached) {
     if (!cached || !blitsOneToOne(g, surface.bounds)) {

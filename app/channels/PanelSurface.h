@@ -30,4 +30,8 @@ void paintPanelSurface(juce::Graphics& g, const PanelSurface& surface, bool cach
 // backdrop is filled and the surface drawn. The clip must lie within the surface's bounds.
 void paintOpaquePanelSurface(juce::Graphics& g, const PanelSurface& surface, juce::Colour backdrop);
 
+// The image's pixels without their alpha (an image that is opaque throughout): drawing it copies
+// them rather than blending them.
+juce::Image opaqueCopy(const juce::Image& image);
+
 } // namespace torvane

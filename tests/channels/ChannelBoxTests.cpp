@@ -233,6 +233,75 @@ TEST(ChannelBoxPainting, SteppedGlowAndBlittedSurfaceStayWithinTwoLevelsOfTheExa
     EXPECT_LE(worst, 2);
 }
 
+TEST(ChannelBoxModel, ChangedAreasAreThePartsThatChanged) {
+    auto inputs = inputsFor(fixtures::held(2));
+    inputs.watchedControllers = fixtures::tenControllers();
+    const ChannelMeterValues meters{std::nullopt, std::nullopt, fixtures::controllerValues()};
+    const LayoutSize size{180, 700};
+    // A second after the last message: no glow, the held notes' accent.
+    const auto at = [&](const ChannelViewInputs& in, const ChannelMeterValues& m) {
+        return ChannelBox::model(in, m, size, WallTime{now.secondsSinceReferenceDate + 1.0});
+    };
+    const auto before = at(inputs, meters);
+    EXPECT_TRUE(ChannelBox::changedAreas(before, before).empty());
+
+    // Another held note at the same velocity: its block and the event list, not the meters under it.
+    auto played = inputs;
+    fixtures::play(played.channel, {0x91, 72, 101});
+    const auto after = at(played, meters);
+    ASSERT_EQ(before.surface, after.surface);
+    const auto areas = ChannelBox::changedAreas(before, after);
+    const auto& rows = after.noteSection.rows;
+    ASSERT_GE(rows.size(), 3u);
+    const auto meets = [&](juce::Rectangle<float> part) {
+        return std::any_of(areas.begin(), areas.end(), [&](auto area) { return area.intersects(part.toNearestInt()); });
+    };
+    EXPECT_TRUE(meets(after.noteSection.note.area));
+    ASSERT_TRUE(after.eventList.has_value());
+    EXPECT_TRUE(meets(after.eventList->bounds));
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(meets(rows[i].area)) << rows[i].id;
+
+    // A controller's new value: its row alone.
+    auto controllers = fixtures::controllerValues();
+    controllers.set(74, 3);
+    const auto turned = ChannelBox::changedAreas(before, at(inputs, {std::nullopt, std::nullopt, controllers}));
+    const auto brightness = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-74"; });
+    ASSERT_NE(brightness, rows.end());
+    ASSERT_EQ(turned.size(), 1u);
+    EXPECT_TRUE(turned.front().contains(brightness->area.toNearestInt()));
+    EXPECT_FALSE(turned.front().intersects(after.noteSection.note.area.toNearestInt()));
+
+    // The glow of a new message: the whole box.
+    const auto glowing = ChannelBox::model(played, meters, size, now);
+    EXPECT_EQ(ChannelBox::changedAreas(before, glowing),
+              std::vector<juce::Rectangle<int>>{before.surface.bounds.getSmallestIntegerContainer()});
+}
+
+TEST(ChannelBoxModel, NewMeterValuesTakenIntoTheRowsMakeTheBoxMadeAfresh) {
+    auto inputs = inputsFor(fixtures::busy(4));
+    inputs.watchedControllers = fixtures::tenControllers();
+    const LayoutSize size{180, 700};
+    const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
+    auto controllers = fixtures::controllerValues();
+    controllers.set(7, 1);
+    controllers.set(64, 0);
+    for (const ChannelMeterValues& next : {meters, ChannelMeterValues{-2400, 90, controllers},
+                                           ChannelMeterValues{8191, 3, controllers}}) {
+        auto box = ChannelBox::model(inputs, meters, size, now);
+        const auto areas = ChannelBox::showMeterValues(box, inputs, next);
+        ASSERT_TRUE(areas.has_value());
+        const auto fresh = ChannelBox::model(inputs, next, size, now);
+        EXPECT_EQ(box, fresh);
+        EXPECT_EQ(*areas, ChannelBox::changedAreas(ChannelBox::model(inputs, meters, size, now), fresh));
+    }
+    // A first bend adds its row where the box has room for it only with a value: the box is to be made anew.
+    inputs.channel = fixtures::empty(4);
+    auto box = ChannelBox::model(inputs, {}, {180, 240}, now);
+    const auto unchanged = box;
+    EXPECT_FALSE(ChannelBox::showMeterValues(box, inputs, {100, std::nullopt, {}}).has_value());
+    EXPECT_EQ(box, unchanged);
+}
+
 TEST(ChannelBoxModel, EventLinesUseTheCompactNoteTextInNarrowBoxes) {
     auto inputs = inputsFor(fixtures::empty(1));
     fixtures::play(inputs.channel, {0x90, 60, 100});

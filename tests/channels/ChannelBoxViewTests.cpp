@@ -93,6 +93,35 @@ TEST_F(ChannelBoxViewTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
     EXPECT_TRUE(repaintedAlone) << "channel 4's box repainted for a controller on channel 3";
 }
 
+TEST_F(ChannelBoxViewTest, AnotherNoteInTheSameLookRepaintsTheNoteBlockNotTheMetersUnderIt) {
+    play(keys, {0xB2, 7, 10});  // channel 3: a controller, then a held note
+    advance(120ms);
+    play(keys, {0x92, 60, 100});
+    advance(120ms);
+    refreshInputs();
+    runMessageLoop(200);
+    // The next note keeps the box's look (held, glowing at the same step): its block changes alone.
+    bool blockAlone = false;
+    for (int attempt = 0; attempt < 3 && !blockAlone; ++attempt) {
+        boxes[0]->resetPaintedArea();
+        const auto before = boxes[0]->model();
+        play(keys, {0x92, static_cast<std::uint8_t>(64 + attempt), 100});
+        advance(20ms);
+        refreshInputs();
+        runMessageLoop(200);
+        const auto& box = boxes[0]->model();
+        ASSERT_EQ(box.surface, before.surface);
+        ASSERT_NE(box.noteSection.note, before.noteSection.note);
+        ASSERT_FALSE(box.eventList.has_value()) << "the test wants the meters to be the box's lowest part";
+        const auto painted = boxes[0]->paintedArea();
+        EXPECT_TRUE(painted.intersects(box.noteSection.note.area.toNearestInt()));
+        const auto& rows = box.noteSection.rows;
+        ASSERT_GE(rows.size(), 3u);
+        blockAlone = !painted.intersects(rows[1].area.toNearestInt());
+    }
+    EXPECT_TRUE(blockAlone) << "the meters under the note repainted with it";
+}
+
 TEST_F(ChannelBoxViewTest, GlowEndsAfterThePointFourFiveSecondsAndTheChannelTurnsIdleAfterFive) {
     // Still boxes leave the shared ticker alone; a box follows it while its glow or activity can end.
     EXPECT_FALSE(ticker.isRunning());

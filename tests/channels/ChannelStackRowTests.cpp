@@ -125,6 +125,28 @@ TEST(StackMonitorCells, MeterBars) {
     EXPECT_NEAR(tinyDown.bar->getRight(), middle, 1e-3);
 }
 
+TEST(ChannelStackRowModel, NewMeterValuesTakenIntoTheCellsMakeTheRowMadeAfresh) {
+    const auto inputs = inputsWith(10, fixtures::busy(2));
+    const LayoutSize size{1180, 104};
+    const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
+    auto controllers = fixtures::controllerValues();
+    controllers.set(7, 1);
+    for (const ChannelMeterValues& next :
+         {meters, ChannelMeterValues{-2400, 90, controllers}, ChannelMeterValues{8191, std::nullopt, controllers}}) {
+        auto row = ChannelStackRow::model(inputs, meters, size, now);
+        const auto areas = ChannelStackRow::showMeterValues(row, inputs, next);
+        const auto fresh = ChannelStackRow::model(inputs, next, size, now);
+        EXPECT_EQ(row, fresh);
+        std::vector<juce::Rectangle<int>> changed;
+        const auto before = ChannelStackRow::model(inputs, meters, size, now);
+        for (std::size_t i = 0; i < fresh.cells.size(); ++i) {
+            if (before.cells[i] == fresh.cells[i]) continue;
+            changed.push_back(fresh.cells[i].frame.getSmallestIntegerContainer().expanded(1));
+        }
+        EXPECT_EQ(areas, changed);
+    }
+}
+
 TEST(ChannelStackRowMetrics, ClassesColumnAndCellSizes) {
     const ResponsiveMetrics base{ResponsiveMetrics::referenceSize, 1.0};
     using Class = ChannelStackRowMetrics::SizeClass;

@@ -60,25 +60,65 @@ ChannelViewInputs inputsFor(const Case& c) {
 }
 
 const juce::Point<int> positions[] = {{0, 0}, {255, 41}, {1013, 517}};
+constexpr std::size_t budget = 8 << 20;
+
+// The box in a window that shows it whole, or cuts it off at its right edge.
+std::vector<juce::Rectangle<int>> windowsAround(juce::Point<int> at) {
+    return {{0, 0, at.x + 200, at.y + 1040}, {0, 0, at.x + 61, at.y + 1040}};
+}
 
 TEST(OpaquePanelTest, ABoxOverItsBackdropIsTheBoxPaintedOverThatColour) {
     const ChannelMeterValues meters{-2400, 90, fixtures::controllerValues()};
     for (const auto& c : cases()) {
         for (const LayoutSize size : {LayoutSize{100, 140}, LayoutSize{89, 1012}, LayoutSize{180, 330}}) {
             const auto box = ChannelBox::model(inputsFor(c), meters, size, fixtures::now);
+            const auto area = box.surface.bounds.getSmallestIntegerContainer();
             for (const auto at : positions) {
-                const juce::Rectangle<int> window(0, 0, at.x + 200, at.y + 1040);
-                const auto inPlace = render(window, at, [&](juce::Graphics& g) {
-                    paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false});
-                });
-                const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
-                    paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false, .backdrop = MIDIPalette::dark035()});
-                });
-                EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
-                    << c.name << " " << size.width << "x" << size.height << " at " << at.toString();
+                for (const auto window : windowsAround(at)) {
+                    const auto inPlace = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelBox(g, box, {.paintsLabel = false, .appliesOpacity = false});
+                    });
+                    ChannelBoxStillLayers stillLayers{budget};
+                    const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelBox(g, box,
+                                        {.paintsLabel = false,
+                                         .appliesOpacity = false,
+                                         .backdrop = MIDIPalette::dark035(),
+                                         .stillLayers = &stillLayers,
+                                         .windowPlace = {at, window.getIntersection(area + at)}});
+                    });
+                    EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
+                        << c.name << " " << size.width << "x" << size.height << " at " << at.toString() << " in "
+                        << window.toString();
+                    EXPECT_EQ(stillLayers.size(), 1u) << "the still layer is copied from its image";
+                }
             }
         }
     }
+}
+
+TEST(OpaquePanelTest, ABoxsNewValuesAreDrawnOverTheStillLayerItAlreadyHas) {
+    const auto inputs = inputsFor({"busy", fixtures::busy(2), false});
+    const LayoutSize size{180, 330};
+    const auto box = ChannelBox::model(inputs, {-2400, 90, fixtures::controllerValues()}, size, fixtures::now);
+    auto controllers = fixtures::controllerValues();
+    for (const auto& [number, value] : controllers.entries()) controllers.set(number, 127 - value);
+    const auto moved = ChannelBox::model(inputs, {1200, 20, controllers}, size, fixtures::now);
+    ASSERT_NE(box, moved);
+    ChannelBoxStillLayers stillLayers{budget};
+    const juce::Point<int> at{255, 41};
+    const juce::Rectangle<int> window(0, 0, 500, 400);
+    for (const auto* shown : {&box, &moved}) {
+        render(window, at, [&](juce::Graphics& g) {
+            paintChannelBox(g, *shown,
+                            {.paintsLabel = false,
+                             .appliesOpacity = false,
+                             .backdrop = MIDIPalette::dark035(),
+                             .stillLayers = &stillLayers,
+                             .windowPlace = {at, juce::Rectangle<int>(255, 41, 180, 330)}});
+        });
+    }
+    EXPECT_EQ(stillLayers.size(), 1u);
 }
 
 TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
@@ -86,17 +126,49 @@ TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
     for (const auto& c : cases()) {
         for (const LayoutSize size : {LayoutSize{640, 86}, LayoutSize{1180, 104}}) {
             const auto row = ChannelStackRow::model(inputsFor(c), meters, size, fixtures::now, false);
+            const auto area = row.bounds.getSmallestIntegerContainer();
             for (const auto at : positions) {
-                const juce::Rectangle<int> window(0, 0, at.x + 1200, at.y + 120);
-                const auto inPlace = render(window, at, [&](juce::Graphics& g) { paintChannelStackRow(g, row, false, false); });
-                const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
-                    paintChannelStackRow(g, row, false, false, MIDIPalette::dark035());
-                });
-                EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
-                    << c.name << " " << size.width << "x" << size.height << " at " << at.toString();
+                // The window shows the row whole, or cuts it at its right edge.
+                for (const int width : {1200, 300}) {
+                    const juce::Rectangle<int> window(0, 0, at.x + width, at.y + 120);
+                    const auto inPlace = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelStackRow(g, row, {.paintsLabel = false, .appliesOpacity = false});
+                    });
+                    ChannelStackRowStillLayers stillLayers{budget};
+                    const auto overBackdrop = render(window, at, [&](juce::Graphics& g) {
+                        paintChannelStackRow(g, row,
+                                             {.paintsLabel = false,
+                                              .appliesOpacity = false,
+                                              .backdrop = MIDIPalette::dark035(),
+                                              .stillLayers = &stillLayers,
+                                              .windowPlace = {at, window.getIntersection(area + at)}});
+                    });
+                    EXPECT_EQ(firstDifference(inPlace, overBackdrop), "")
+                        << c.name << " " << size.width << "x" << size.height << " at " << at.toString() << " in "
+                        << window.toString();
+                    EXPECT_EQ(stillLayers.size(), 1u) << "the still layer is copied from its image";
+                }
             }
         }
     }
+}
+
+// A panel cycling through more looks than its budget holds keeps those it has, drawing the others
+// in place, rather than drawing each look anew.
+TEST(StillLayerImagesTest, LooksPastTheBudgetAreNotKeptInPlaceOfThoseInUse) {
+    StillLayerImages<int> images{2 * 10 * 10 * 3};
+    const WindowPlace place{{5, 5}, {5, 5, 10, 10}};
+    int draws = 0;
+    const auto draw = [&](juce::Graphics&) { ++draws; };
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_NE(images.imageFor(1, juce::Colours::black, place, draw), nullptr);
+        EXPECT_NE(images.imageFor(2, juce::Colours::black, place, draw), nullptr);
+        EXPECT_EQ(images.imageFor(3, juce::Colours::black, place, draw), nullptr);
+    }
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(images.size(), 2u);
+    EXPECT_EQ(images.imageFor(1, juce::Colours::black, {{-5, 0}, {-5, 0, 10, 10}}, draw), nullptr)
+        << "a place off the window's positive quadrant is drawn in place";
 }
 
 } // namespace
