@@ -1,6 +1,7 @@
 #include "audiounit/panels/MultiChannelMonitorView.h"
 
 #include "audiounit/panels/BandedImage.h"
+#include "audiounit/panels/CardFrameImages.h"
 #include "audiounit/panels/MultiChannelPainting.h"
 #include "audiounit/panels/PanelChanges.h"
 #include "ui/MIDIPalette.h"
@@ -39,7 +40,7 @@ private:
 // One channel's card, with room around it for its glow.
 class MultiChannelMonitorView::Card final : public juce::Component, public juce::TooltipClient {
 public:
-    Card(int& paints, BodyCache& bodies) : paints_(paints), bodies_(bodies) {
+    Card(int& paints, BodyCache& bodies, CardFrameImages& frames) : paints_(paints), bodies_(bodies), frames_(frames) {
         setInterceptsMouseClicks(true, false);
         setOpaque(false);
     }
@@ -65,8 +66,11 @@ public:
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
         if (!touchesCard) {
-            const auto& style = column_ ? column_->style : row_->style;
-            paintCardGlow(g, column_ ? column_->card : row_->card, 9.0f, style.glow.withMultipliedAlpha(style.opacity), style.glowRadius);
+            if (column_) {
+                frames_.paintGlow(g, column_->card, cardCorner, column_->style, f(glowMargin));
+            } else {
+                paintCardGlow(g, row_->card, cardCorner, row_->style.glow.withMultipliedAlpha(row_->style.opacity), row_->style.glowRadius);
+            }
             return;
         }
         ++paints_;
@@ -97,16 +101,19 @@ private:
         for (const auto& area : changes->areas) repaint(area.translated(f(glowMargin), f(glowMargin)).getSmallestIntegerContainer());
     }
 
-    // The glow and border follow each message's intensity and are stroked; the body is copied.
+    // The glow and border follow each message's intensity, the body stays: all three are copied.
     void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
-        paintColumnCardGlow(g, card);
+        frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         drawImageWithinClip(g, bodies_.body(card, scale), scale);
-        paintColumnCardBorder(g, card);
+        frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
     }
+
+    static constexpr float cardCorner = static_cast<float>(MultiChannelMonitorModel::cardCorner);
 
     int& paints_;
     BodyCache& bodies_;
+    CardFrameImages& frames_;
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;
 };
@@ -171,7 +178,7 @@ private:
 };
 
 MultiChannelMonitorView::MultiChannelMonitorView()
-    : bodies_(std::make_unique<BodyCache>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
+    : bodies_(std::make_unique<BodyCache>()), frames_(std::make_unique<CardFrameImages>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
     setOpaque(false);
     viewport_->setViewedComponent(&content_, false);
     viewport_->setScrollBarThickness(7);
@@ -230,7 +237,7 @@ void MultiChannelMonitorView::rebuild() {
     const bool horizontal = model_.layout == MultiChannelMonitorLayout::horizontal;
     const std::size_t count = horizontal ? model_.columns.size() : model_.rows.size();
     while (cards_.size() < count) {
-        cards_.push_back(std::make_unique<Card>(cardPaints_, *bodies_));
+        cards_.push_back(std::make_unique<Card>(cardPaints_, *bodies_, *frames_));
         content_.addAndMakeVisible(*cards_.back());
     }
     for (std::size_t i = 0; i < cards_.size(); ++i) {

@@ -9,6 +9,8 @@
 
 namespace torvane {
 
+class CardFrameImages;
+
 // The matrix builds' panel: a card per channel, as columns under a label rail or as rows. Each card
 // is a component that repaints alone when its channel changed; their content is painted. The
 // columns of the fixed-rail form come to rest on a column boundary when a scroll gesture ends.
@@ -47,6 +49,7 @@ private:
     MultiChannelMonitorInputs inputs_;
     MultiChannelMonitorModel model_;
     std::unique_ptr<BodyCache> bodies_;
+    std::unique_ptr<CardFrameImages> frames_;
     std::unique_ptr<SnappingViewport> viewport_;
     juce::Component content_;
     std::unique_ptr<Rail> rail_;
