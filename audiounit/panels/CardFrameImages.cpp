@@ -2,11 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace torvane {
 namespace {
 
 int physical(float units, float scale) { return static_cast<int>(std::ceil(units * scale)); }
+
+constexpr int stripRows = 64;
+
+// The columns of `row` in [from, to) that are drawn at all, repeated `rows` times downwards.
+std::optional<std::pair<juce::Image, int>> strip(const juce::Image& row, int from, int to, int rows) {
+    const juce::Image::BitmapData source(row, juce::Image::BitmapData::readOnly);
+    int first = to, last = from - 1;
+    for (int x = from; x < to; ++x) {
+        if (source.getPixelColour(x, 0).getAlpha() != 0) {
+            first = std::min(first, x);
+            last = x;
+        }
+    }
+    if (last < first) return std::nullopt;
+    juce::Image image(juce::Image::ARGB, last - first + 1, rows, false);
+    const juce::Image::BitmapData target(image, juce::Image::BitmapData::writeOnly);
+    const auto bytes = static_cast<std::size_t>((last - first + 1) * source.pixelStride);
+    for (int y = 0; y < rows; ++y) std::memcpy(target.getLinePointer(y), source.getPixelPointer(first, 0), bytes);
+    return std::pair(image, first);
+}
 
 } // namespace
 
@@ -39,18 +61,19 @@ void CardFrameImages::paint(juce::Graphics& g, juce::Rectangle<float> card, cons
     // From here on in physical pixels, from the component's origin.
     g.addTransform(juce::AffineTransform::scale(1.0f / key.scale).translated(card.getX() - key.margin, card.getY() - key.margin));
     g.drawImageAt(p.top, 0, 0);
-    if (!p.row.isValid()) return;
-    const int top = p.top.getHeight();
-    const int middle = p.fullHeight - top - p.bottom.getHeight();
-    const int width = p.row.getWidth();
-    g.setFillType(juce::FillType(p.row, juce::AffineTransform::translation(0.0f, static_cast<float>(top))));
-    if (2 * p.sideWidth >= width) {
-        g.fillRect(0, top, width, middle);
-    } else {
-        g.fillRect(0, top, p.sideWidth, middle);
-        g.fillRect(width - p.sideWidth, top, p.sideWidth, middle);
+    if (!p.bottom.isValid()) return;
+    const int end = p.fullHeight - p.bottom.getHeight();
+    for (const auto& side : p.sides) {
+        const int rows = side.image.getHeight();
+        for (int y = p.top.getHeight(); y < end; y += rows) {
+            if (end - y >= rows) {
+                g.drawImageAt(side.image, side.x, y);
+            } else {
+                g.drawImageAt(side.image.getClippedImage({0, 0, side.image.getWidth(), end - y}), side.x, y);
+            }
+        }
     }
-    g.drawImageAt(p.bottom, 0, p.fullHeight - p.bottom.getHeight());
+    g.drawImageAt(p.bottom, 0, end);
 }
 
 const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const Painter& painter) {
@@ -72,7 +95,6 @@ const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const
     // The corners end `cornerRadius` into the card; past them, with room for the strokes' widths and
     // their antialiased edges, the sides run straight.
     const int zone = physical(key.margin + key.cornerRadius + key.thickness + 3.0f, s) + 1;
-    p.sideWidth = physical(key.margin + key.thickness + 3.0f, s);
     int rows = 2 * zone + 1;
     int cut = p.fullHeight - rows;  // physical rows the short card lacks
     if (cut <= 0) {
@@ -90,8 +112,12 @@ const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const
         p.top = image;
     } else {
         p.top = image.getClippedImage({0, 0, width, zone});
-        p.row = image.getClippedImage({0, zone, width, 1});
         p.bottom = image.getClippedImage({0, zone + 1, width, zone});
+        const auto row = image.getClippedImage({0, zone, width, 1});
+        const int rowsOfStrip = std::min(stripRows, cut + 1);
+        for (const auto& [from, to] : {std::pair(0, width / 2), std::pair(width / 2, width)}) {
+            if (auto side = strip(row, from, to, rowsOfStrip)) p.sides.push_back({side->first, side->second});
+        }
     }
     p.lastUse = uses_;
     entries_.emplace_back(key, std::move(p));

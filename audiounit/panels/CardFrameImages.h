@@ -13,9 +13,10 @@ namespace torvane {
 // A card's glow and its border, each drawn once per look, size and scale and then copied: a card
 // whose glow follows every message's intensity copies pictures instead of stroking rings down its
 // whole height at each frame. Only a short card is drawn: its top and bottom down to where the
-// corners end, and one row of the straight sides between them, which is repeated down the real
-// card's sides (every row of a straight side is alike). The pictures of the last `capacity` looks
-// are kept: a flood's messages carry a few hundred intensities at most.
+// corners end, and between them one row of the straight sides, whose drawn columns are copied into
+// a short strip per side that is repeated down the real card's sides (every row of a straight side
+// is alike). The pictures of the last `capacity` looks are kept: a flood's messages carry a few
+// hundred intensities at most.
 class CardFrameImages {
 public:
     // `card` is given in the coordinates `g` paints in; the painting component's origin lies `margin`
@@ -41,10 +42,14 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
     // The pictures of one look, in physical pixels from the component's origin.
+    struct Strip {
+        juce::Image image;  // the side's drawn columns of the straight row, repeated downwards
+        int x = 0;
+    };
     struct Pictures {
-        juce::Image top, row, bottom;
-        int fullHeight = 0;      // rows of the real card's frame
-        int sideWidth = 0;       // columns from each side that the repeated row covers
+        juce::Image top, bottom;
+        std::vector<Strip> sides;
+        int fullHeight = 0;  // rows of the real card's frame
         std::uint64_t lastUse = 0;
     };
 
