@@ -45,6 +45,8 @@ private:
 
     void rebuild();
     void layOutChildren();
+    // The panel's fill within its rounded outline, drawn once per size and scale.
+    const juce::Image& backgroundAt(float scale);
 
     MultiChannelMonitorInputs inputs_;
     MultiChannelMonitorModel model_;
@@ -56,6 +58,8 @@ private:
     std::vector<std::unique_ptr<Card>> cards_;
     int cardPaints_ = 0;
     juce::Image background_;
+    float backgroundScale_ = 0.0f;
+    int backgroundGeneration_ = 0;
     std::optional<juce::Colour> surrounding_;
     bool hasInputs_ = false;
 };
