@@ -10,7 +10,7 @@ namespace {
 
 int physical(float units, float scale) { return static_cast<int>(std::ceil(units * scale)); }
 
-constexpr int stripRows = 64;
+constexpr int stripRows = 256;
 
 // The columns of `row` in [from, to) that are drawn at all, repeated `rows` times downwards.
 std::optional<std::pair<juce::Image, int>> strip(const juce::Image& row, int from, int to, int rows) {

@@ -47,6 +47,8 @@ public:
     }
     // Where the face stands, in the card's own coordinates, or none.
     void placeFace(std::optional<juce::Rectangle<int>> area) { face_ = area; }
+    // The face, if the card paints one, in the card's own coordinates.
+    std::optional<juce::Rectangle<int>> face() const { return column_ ? face_ : std::nullopt; }
     void setColumn(ColumnCardModel model) {
         if (column_ && !row_ && *column_ == model) return;
         const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
@@ -362,7 +364,17 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     // The gradient within the rounded outline costs more than everything else together: it is drawn
     // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    drawImageWithinClip(g, backgroundAt(scale), scale);
+    {
+        // Each card's face copies the backdrop with its body over it: the backdrop is not copied there first.
+        juce::Graphics::ScopedSaveState state(g);
+        const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
+        for (const auto& card : cards_) {
+            if (const auto face = card->isVisible() ? card->face() : std::nullopt) {
+                g.excludeClipRegion(getLocalArea(card.get(), face->translated(glowMargin, glowMargin)).getIntersection(shown));
+            }
+        }
+        if (!g.isClipEmpty()) drawImageWithinClip(g, backgroundAt(scale), scale);
+    }
     model_.title.paint(g);
 }
 
