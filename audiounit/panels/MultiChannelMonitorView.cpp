@@ -364,16 +364,23 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     // The gradient within the rounded outline costs more than everything else together: it is drawn
     // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    {
-        // Each card's face copies the backdrop with its body over it: the backdrop is not copied there first.
-        juce::Graphics::ScopedSaveState state(g);
-        const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
-        for (const auto& card : cards_) {
-            if (const auto face = card->isVisible() ? card->face() : std::nullopt) {
-                g.excludeClipRegion(getLocalArea(card.get(), face->translated(glowMargin, glowMargin)).getIntersection(shown));
-            }
+    // Each card's face copies the backdrop with its body over it: the backdrop is not copied there
+    // first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
+    // (a clip with the faces cut out of it costs JUCE more than the copying).
+    const auto& background = backgroundAt(scale);
+    juce::RectangleList<int> around(getLocalBounds());
+    const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
+    for (const auto& card : cards_) {
+        if (const auto face = card->isVisible() ? card->face() : std::nullopt) {
+            around.subtract(getLocalArea(card.get(), face->translated(glowMargin, glowMargin)).getIntersection(shown));
         }
-        if (!g.isClipEmpty()) drawImageWithinClip(g, backgroundAt(scale), scale);
+    }
+    for (const auto& piece : around) {
+        if (!g.clipRegionIntersects(piece)) continue;
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(piece);
+        const auto pixels = (piece.toFloat() * scale).getSmallestIntegerContainer().getIntersection(background.getBounds());
+        drawImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale);
     }
     model_.title.paint(g);
 }
