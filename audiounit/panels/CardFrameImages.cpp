@@ -12,6 +12,29 @@ int physical(float units, float scale) { return static_cast<int>(std::ceil(units
 
 constexpr int stripRows = 256;
 
+// The bounding boxes of the drawn pixels of `image` within each range of columns: a frame's top is
+// drawn across the card only in its first rows, in its corners further down.
+std::vector<std::pair<juce::Image, juce::Point<int>>> drawnParts(const juce::Image& image, std::initializer_list<std::pair<int, int>> columns) {
+    std::vector<std::pair<juce::Image, juce::Point<int>>> parts;
+    const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
+    for (const auto& [from, to] : columns) {
+        int left = to, right = from - 1, top = image.getHeight(), bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y) {
+            for (int x = from; x < to; ++x) {
+                if (data.getPixelColour(x, y).getAlpha() == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < left) continue;
+        const auto box = juce::Rectangle<int>::leftTopRightBottom(left, top, right + 1, bottom + 1);
+        parts.emplace_back(image.getClippedImage(box), box.getPosition());
+    }
+    return parts;
+}
+
 // The columns of `row` in [from, to) that are drawn at all, repeated `rows` times downwards.
 std::optional<std::pair<juce::Image, int>> strip(const juce::Image& row, int from, int to, int rows) {
     const juce::Image::BitmapData source(row, juce::Image::BitmapData::readOnly);
@@ -60,12 +83,12 @@ void CardFrameImages::paint(juce::Graphics& g, juce::Rectangle<float> card, cons
     g.setOpacity(1.0f);
     // From here on in physical pixels, from the component's origin.
     g.addTransform(juce::AffineTransform::scale(1.0f / key.scale).translated(card.getX() - key.margin, card.getY() - key.margin));
-    g.drawImageAt(p.top, 0, 0);
-    if (!p.bottom.isValid()) return;
-    const int end = p.fullHeight - p.bottom.getHeight();
+    for (const auto& part : p.top) g.drawImageAt(part.image, part.at.x, part.at.y);
+    if (p.sides.empty() && p.bottom.empty()) return;
+    const int end = p.fullHeight - p.zone;
     for (const auto& side : p.sides) {
         const int rows = side.image.getHeight();
-        for (int y = p.top.getHeight(); y < end; y += rows) {
+        for (int y = p.zone; y < end; y += rows) {
             if (end - y >= rows) {
                 g.drawImageAt(side.image, side.x, y);
             } else {
@@ -73,7 +96,7 @@ void CardFrameImages::paint(juce::Graphics& g, juce::Rectangle<float> card, cons
             }
         }
     }
-    g.drawImageAt(p.bottom, 0, end);
+    for (const auto& part : p.bottom) g.drawImageAt(part.image, part.at.x, end + part.at.y);
 }
 
 const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const Painter& painter) {
@@ -108,11 +131,21 @@ const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const
         painter(g, {0.0f, 0.0f, key.width, key.height - static_cast<float>(cut) / s});
     }
     ++drawn_;
+    // The corners, as wide as the zone is tall, and the run between them.
+    const int corner = std::min(zone, width / 2);
+    const auto columns = {std::pair(0, corner), std::pair(corner, width - corner), std::pair(width - corner, width)};
+    const auto parts = [&](const juce::Image& zoneImage) {
+        std::vector<Part> found;
+        for (auto& [part, at] : drawnParts(zoneImage, columns)) found.push_back({part, at});
+        return found;
+    };
     if (cut == 0) {
-        p.top = image;
+        p.zone = rows;
+        p.top = parts(image);
     } else {
-        p.top = image.getClippedImage({0, 0, width, zone});
-        p.bottom = image.getClippedImage({0, zone + 1, width, zone});
+        p.zone = zone;
+        p.top = parts(image.getClippedImage({0, 0, width, zone}));
+        p.bottom = parts(image.getClippedImage({0, zone + 1, width, zone}));
         const auto row = image.getClippedImage({0, zone, width, 1});
         const int rowsOfStrip = std::min(stripRows, cut + 1);
         for (const auto& [from, to] : {std::pair(0, width / 2), std::pair(width / 2, width)}) {

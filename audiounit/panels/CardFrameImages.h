@@ -46,9 +46,15 @@ private:
         juce::Image image;  // the side's drawn columns of the straight row, repeated downwards
         int x = 0;
     };
+    // A part of a picture that has drawn pixels, where it stands in it.
+    struct Part {
+        juce::Image image;
+        juce::Point<int> at;
+    };
     struct Pictures {
-        juce::Image top, bottom;
+        std::vector<Part> top, bottom;  // the bottom's parts from the top of the bottom zone
         std::vector<Strip> sides;
+        int zone = 0;        // rows of the top and of the bottom
         int fullHeight = 0;  // rows of the real card's frame
         std::uint64_t lastUse = 0;
     };
