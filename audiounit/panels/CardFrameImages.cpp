@@ -83,20 +83,26 @@ void CardFrameImages::paint(juce::Graphics& g, juce::Rectangle<float> card, cons
     g.setOpacity(1.0f);
     // From here on in physical pixels, from the component's origin.
     g.addTransform(juce::AffineTransform::scale(1.0f / key.scale).translated(card.getX() - key.margin, card.getY() - key.margin));
-    for (const auto& part : p.top) g.drawImageAt(part.image, part.at.x, part.at.y);
+    // Each piece is drawn only where the clip meets it: JUCE sets up a draw over the whole piece first.
+    const auto draw = [&g](const juce::Image& image, int x, int y) {
+        if (g.clipRegionIntersects(image.getBounds().translated(x, y))) g.drawImageAt(image, x, y);
+    };
+    for (const auto& part : p.top) draw(part.image, part.at.x, part.at.y);
     if (p.sides.empty() && p.bottom.empty()) return;
     const int end = p.fullHeight - p.zone;
     for (const auto& side : p.sides) {
         const int rows = side.image.getHeight();
         for (int y = p.zone; y < end; y += rows) {
             if (end - y >= rows) {
-                g.drawImageAt(side.image, side.x, y);
+                draw(side.image, side.x, y);
             } else {
-                g.drawImageAt(side.image.getClippedImage({0, 0, side.image.getWidth(), end - y}), side.x, y);
+                if (g.clipRegionIntersects({side.x, y, side.image.getWidth(), end - y})) {
+                    g.drawImageAt(side.image.getClippedImage({0, 0, side.image.getWidth(), end - y}), side.x, y);
+                }
             }
         }
     }
-    for (const auto& part : p.bottom) g.drawImageAt(part.image, part.at.x, end + part.at.y);
+    for (const auto& part : p.bottom) draw(part.image, part.at.x, end + part.at.y);
 }
 
 const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const Painter& painter) {
