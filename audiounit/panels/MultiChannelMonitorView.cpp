@@ -1,6 +1,7 @@
 #include "audiounit/panels/MultiChannelMonitorView.h"
 
 #include "audiounit/panels/BandedImage.h"
+#include "audiounit/panels/CardFrameImages.h"
 #include "audiounit/panels/MultiChannelPainting.h"
 #include "audiounit/panels/PanelChanges.h"
 #include "ui/MIDIPalette.h"
@@ -39,10 +40,15 @@ private:
 // One channel's card, with room around it for its glow.
 class MultiChannelMonitorView::Card final : public juce::Component, public juce::TooltipClient {
 public:
-    Card(int& paints, BodyCache& bodies) : paints_(paints), bodies_(bodies) {
+    Card(MultiChannelMonitorView& panel, int& paints, BodyCache& bodies, CardFrameImages& frames)
+        : panel_(panel), paints_(paints), bodies_(bodies), frames_(frames) {
         setInterceptsMouseClicks(true, false);
         setOpaque(false);
     }
+    // Where the face stands, in the card's own coordinates, or none.
+    void placeFace(std::optional<juce::Rectangle<int>> area) { face_ = area; }
+    // The face, if the card paints one, in the card's own coordinates.
+    std::optional<juce::Rectangle<int>> face() const { return column_ ? face_ : std::nullopt; }
     void setColumn(ColumnCardModel model) {
         if (column_ && !row_ && *column_ == model) return;
         const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
@@ -65,8 +71,11 @@ public:
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
         if (!touchesCard) {
-            const auto& style = column_ ? column_->style : row_->style;
-            paintCardGlow(g, column_ ? column_->card : row_->card, 9.0f, style.glow.withMultipliedAlpha(style.opacity), style.glowRadius);
+            if (column_) {
+                frames_.paintGlow(g, column_->card, cardCorner, column_->style, f(glowMargin));
+            } else {
+                paintCardGlow(g, row_->card, cardCorner, row_->style.glow.withMultipliedAlpha(row_->style.opacity), row_->style.glowRadius);
+            }
             return;
         }
         ++paints_;
@@ -84,6 +93,48 @@ public:
     }
 
 private:
+    // The face of a column card is the part that no glow or border reaches, its own or a neighbour's.
+    // There the panel's backdrop and the card's body are composed once per look and place into an
+    // opaque picture, which is copied over what the panel painted: the body is not blended there
+    // at every frame. Every pixel comes out as the body blended over the backdrop would.
+    struct Composed {
+        ColumnBodyKey body;
+        juce::Point<int> position;  // of the face, in the panel
+        int background = 0;
+        juce::Image image;
+    };
+    const juce::Image& composedFace(const ColumnCardModel& model, juce::Rectangle<int> face, float scale) {
+        const auto body = ColumnBodyKey::of(model, scale);
+        const auto position = panel_.getLocalPoint(this, face.getPosition() + juce::Point<int>(glowMargin, glowMargin));
+        const int background = panel_.backgroundGeneration_;
+        for (const auto& known : composed_) {
+            if (known.body == body && known.position == position && known.background == background) return known.image;
+        }
+        const auto& backdrop = panel_.backgroundAt(scale);
+        juce::Image image(juce::Image::RGB, std::max(1, static_cast<int>(std::ceil(face.getWidth() * scale))),
+                          std::max(1, static_cast<int>(std::ceil(face.getHeight() * scale))), false);
+        {
+            juce::Graphics g(image);
+            g.drawImageAt(backdrop, -juce::roundToInt(position.x * scale), -juce::roundToInt(position.y * scale));
+            g.drawImageAt(bodies_.body(model, scale), -juce::roundToInt(face.getX() * scale), -juce::roundToInt(face.getY() * scale));
+        }
+        // A card under a flood turns from fresh to held and back: both looks are kept.
+        if (composed_.size() >= 2) composed_.erase(composed_.begin());
+        composed_.push_back({body, position, background, image});
+        return composed_.back().image;
+    }
+    // The body around the face, then the face's picture.
+    void paintBodyAroundFace(juce::Graphics& g, const juce::Image& body, juce::Rectangle<int> face, float scale) {
+        const auto physical = (face.toFloat() * scale).toNearestInt().getIntersection(body.getBounds());
+        const auto part = [&](juce::Rectangle<int> area) {
+            if (!area.isEmpty()) drawImageWithinClip(g, body.getClippedImage(area), scale, area.getPosition().toFloat() / scale);
+        };
+        part(body.getBounds().withBottom(physical.getY()));
+        part(body.getBounds().withTop(physical.getBottom()));
+        part({0, physical.getY(), physical.getX(), physical.getHeight()});
+        part(juce::Rectangle<int>::leftTopRightBottom(physical.getRight(), physical.getY(), body.getWidth(), physical.getBottom()));
+    }
+
     void setAccessibleText(const std::string& text) {
         const auto title = juce::String::fromUTF8(text.c_str());
         if (title != getTitle()) setTitle(title);
@@ -97,16 +148,28 @@ private:
         for (const auto& area : changes->areas) repaint(area.translated(f(glowMargin), f(glowMargin)).getSmallestIntegerContainer());
     }
 
-    // The glow and border follow each message's intensity and are stroked; the body is copied.
+    // The glow and border follow each message's intensity, the body stays: all three are copied.
     void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
-        paintColumnCardGlow(g, card);
+        frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        drawImageWithinClip(g, bodies_.body(card, scale), scale);
-        paintColumnCardBorder(g, card);
+        const auto& body = bodies_.body(card, scale);
+        if (face_ && g.clipRegionIntersects(*face_)) {
+            paintBodyAroundFace(g, body, *face_, scale);
+            drawImageWithinClip(g, composedFace(card, *face_, scale), scale, face_->getPosition().toFloat());
+        } else {
+            drawImageWithinClip(g, body, scale);
+        }
+        frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
     }
 
+    static constexpr float cardCorner = static_cast<float>(MultiChannelMonitorModel::cardCorner);
+
+    MultiChannelMonitorView& panel_;
     int& paints_;
     BodyCache& bodies_;
+    CardFrameImages& frames_;
+    std::optional<juce::Rectangle<int>> face_;
+    std::vector<Composed> composed_;
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;
 };
@@ -171,7 +234,7 @@ private:
 };
 
 MultiChannelMonitorView::MultiChannelMonitorView()
-    : bodies_(std::make_unique<BodyCache>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
+    : bodies_(std::make_unique<BodyCache>()), frames_(std::make_unique<CardFrameImages>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
     setOpaque(false);
     viewport_->setViewedComponent(&content_, false);
     viewport_->setScrollBarThickness(7);
@@ -207,6 +270,7 @@ void MultiChannelMonitorView::setSurroundingColour(juce::Colour colour) {
     surrounding_ = colour;
     background_ = {};
     setOpaque(true);
+    if (hasInputs_) layOutChildren();
     repaint();
 }
 
@@ -230,7 +294,7 @@ void MultiChannelMonitorView::rebuild() {
     const bool horizontal = model_.layout == MultiChannelMonitorLayout::horizontal;
     const std::size_t count = horizontal ? model_.columns.size() : model_.rows.size();
     while (cards_.size() < count) {
-        cards_.push_back(std::make_unique<Card>(cardPaints_, *bodies_));
+        cards_.push_back(std::make_unique<Card>(*this, cardPaints_, *bodies_, *frames_));
         content_.addAndMakeVisible(*cards_.back());
     }
     for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -263,6 +327,7 @@ void MultiChannelMonitorView::layOutChildren() {
         const double x = (content_.getWidth() - v.contentWidth) / 2.0;
         for (std::size_t i = 0; i < model_.rows.size(); ++i) {
             cards_[i]->setBounds(juce::Rectangle<float>(f(x), f(v.rowY(i)), f(v.contentWidth), f(v.rowHeight)).toNearestInt().expanded(m));
+            cards_[i]->placeFace(std::nullopt);
         }
         return;
     }
@@ -281,9 +346,17 @@ void MultiChannelMonitorView::layOutChildren() {
     }
     viewport_->setScrollBarsShown(false, h.scrolls, false, h.scrolls);
     content_.setSize(static_cast<int>(std::ceil(h.contentWidth)), contentHeight);
+    // A card's face stands clear of its border and glow and of its left neighbour's glow, which
+    // reaches past the gap and is painted before it (the right neighbour's glow is painted after).
+    const int leftInset = std::max(3, m + 2 - static_cast<int>(std::floor(h.gap)));
+    const int rightInset = 3;
+    const int corner = static_cast<int>(std::ceil(MultiChannelMonitorModel::cardCorner)) + 2;
     for (std::size_t i = 0; i < model_.columns.size(); ++i) {
         cards_[i]->setBounds(
             juce::Rectangle<float>(f(h.columnX(i)), 0.0f, f(h.channelWidth), f(contentHeight)).toNearestInt().expanded(m));
+        const auto face = juce::Rectangle<int>::leftTopRightBottom(leftInset, corner, static_cast<int>(std::floor(h.channelWidth)) - rightInset,
+                                                                   contentHeight - corner);
+        cards_[i]->placeFace(surrounding_ && face.getWidth() > 8 && face.getHeight() > 8 ? std::optional(face) : std::nullopt);
     }
 }
 
@@ -291,17 +364,42 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     // The gradient within the rounded outline costs more than everything else together: it is drawn
     // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto size = juce::Point<int>(juce::roundToInt(getWidth() * scale), juce::roundToInt(getHeight() * scale));
-    if (background_.getWidth() != size.x || background_.getHeight() != size.y) {
-        background_ = juce::Image(surrounding_ ? juce::Image::RGB : juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
-        juce::Graphics image(background_);
-        if (surrounding_) image.fillAll(*surrounding_);
-        image.addTransform(juce::AffineTransform::scale(scale));
-        image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(getWidth()), f(getHeight()), false));
-        image.fillRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
+    // Each card's face copies the backdrop with its body over it: the backdrop is not copied there
+    // first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
+    // (a clip with the faces cut out of it costs JUCE more than the copying).
+    const auto& background = backgroundAt(scale);
+    juce::RectangleList<int> around(getLocalBounds());
+    const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
+    for (const auto& card : cards_) {
+        if (const auto face = card->isVisible() ? card->face() : std::nullopt) {
+            around.subtract(getLocalArea(card.get(), face->translated(glowMargin, glowMargin)).getIntersection(shown));
+        }
     }
-    drawImageWithinClip(g, background_, scale);
+    for (const auto& piece : around) {
+        if (!g.clipRegionIntersects(piece)) continue;
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(piece);
+        const auto pixels = (piece.toFloat() * scale).getSmallestIntegerContainer().getIntersection(background.getBounds());
+        drawImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale);
+    }
     model_.title.paint(g);
+}
+
+const juce::Image& MultiChannelMonitorView::backgroundAt(float scale) {
+    const auto size = juce::Point<int>(juce::roundToInt(getWidth() * scale), juce::roundToInt(getHeight() * scale));
+    if (background_.isValid() && background_.getWidth() == std::max(size.x, 1) && background_.getHeight() == std::max(size.y, 1) &&
+        backgroundScale_ == scale) {
+        return background_;
+    }
+    ++backgroundGeneration_;
+    backgroundScale_ = scale;
+    background_ = juce::Image(surrounding_ ? juce::Image::RGB : juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
+    juce::Graphics image(background_);
+    if (surrounding_) image.fillAll(*surrounding_);
+    image.addTransform(juce::AffineTransform::scale(scale));
+    image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(getWidth()), f(getHeight()), false));
+    image.fillRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
+    return background_;
 }
 
 void MultiChannelMonitorView::paintOverChildren(juce::Graphics& g) {

@@ -9,6 +9,8 @@
 
 namespace torvane {
 
+class CardFrameImages;
+
 // The matrix builds' panel: a card per channel, as columns under a label rail or as rows. Each card
 // is a component that repaints alone when its channel changed; their content is painted. The
 // columns of the fixed-rail form come to rest on a column boundary when a scroll gesture ends.
@@ -43,16 +45,21 @@ private:
 
     void rebuild();
     void layOutChildren();
+    // The panel's fill within its rounded outline, drawn once per size and scale.
+    const juce::Image& backgroundAt(float scale);
 
     MultiChannelMonitorInputs inputs_;
     MultiChannelMonitorModel model_;
     std::unique_ptr<BodyCache> bodies_;
+    std::unique_ptr<CardFrameImages> frames_;
     std::unique_ptr<SnappingViewport> viewport_;
     juce::Component content_;
     std::unique_ptr<Rail> rail_;
     std::vector<std::unique_ptr<Card>> cards_;
     int cardPaints_ = 0;
     juce::Image background_;
+    float backgroundScale_ = 0.0f;
+    int backgroundGeneration_ = 0;
     std::optional<juce::Colour> surrounding_;
     bool hasInputs_ = false;
 };

@@ -166,29 +166,45 @@ void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
     // restyled frame repaints thin strips around the whole card. Antialiased edges reach a little
     // past the parts' rectangles.
     const auto shows = [&g](Rectangle<float> area) { return g.clipRegionIntersects(area.expanded(2.0f).getSmallestIntegerContainer()); };
-    if (shows(card.title.area)) card.title.paint(g);
-    if (shows(Rectangle<float>(card.dot.diameter, card.dot.diameter).withCentre(card.dot.centre).expanded(card.dot.shadowRadius))) card.dot.paint(g);
-    if (card.name && shows(card.name->area)) card.name->paint(g);
+    // Each part is painted with the clip narrowed around it: JUCE's software renderer builds a shape's
+    // coverage over the whole height of the clip, which for a card's repaint is the card's.
+    const auto within = [&g](Rectangle<float> area, const auto& paint) {
+        juce::Graphics::ScopedSaveState narrowed(g);
+        g.reduceClipRegion(area.expanded(4.0f).getSmallestIntegerContainer());
+        paint();
+    };
+    if (shows(card.title.area)) within(card.title.area, [&] { card.title.paint(g); });
+    const auto dot = Rectangle<float>(card.dot.diameter, card.dot.diameter).withCentre(card.dot.centre).expanded(card.dot.shadowRadius);
+    if (shows(dot)) within(dot, [&] { card.dot.paint(g); });
+    if (card.name && shows(card.name->area)) within(card.name->area, [&] { card.name->paint(g); });
     if (shows(card.programBox)) {
-        for (const auto& text : card.programTexts) text.paint(g);
+        within(card.programBox, [&] {
+            for (const auto& text : card.programTexts) text.paint(g);
+        });
     }
     if (shows(card.noteBox)) {
-        card.noteDot.paint(g);
-        card.badge.paint(g);
-        card.note.paint(g);
+        within(card.noteBox, [&] {
+            card.noteDot.paint(g);
+            card.badge.paint(g);
+            card.note.paint(g);
+        });
     }
     for (const auto& meter : card.meters) {
-        if (shows(meter.area)) paintMeterRow(g, meter.area, meter.meter, card.presentation);
+        if (shows(meter.area)) within(meter.area, [&] { paintMeterRow(g, meter.area, meter.meter, card.presentation); });
     }
     if (shows(card.eventBox)) {
         juce::Graphics::ScopedSaveState clip(g);
         g.reduceClipRegion(card.eventBox.toNearestInt());
         for (const auto& line : card.events) {
-            g.setColour(line.markColour);
-            g.fillRoundedRectangle(line.mark, 1.2f);
-            line.text.paint(g);
+            const auto area = line.mark.getUnion(line.text.area);
+            if (!shows(area)) continue;
+            within(area, [&] {
+                g.setColour(line.markColour);
+                g.fillRoundedRectangle(line.mark, 1.2f);
+                line.text.paint(g);
+            });
         }
-        if (card.emptyEvents) card.emptyEvents->paint(g);
+        if (card.emptyEvents) within(card.emptyEvents->area, [&] { card.emptyEvents->paint(g); });
     }
     if (card.style.opacity < 1.0f) g.endTransparencyLayer();
 }

@@ -4,6 +4,7 @@
 #include "tests/support/JuceGuiTest.h"
 #include "tools/view_gallery/ChannelFixtures.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
+#include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
@@ -55,6 +56,35 @@ TEST_F(MultiChannelPanelViewTest, AChangeOnOneChannelRepaintsOnlyItsCard) {
         nothingRepainted = view->cardPaintCount() == before;
     }
     EXPECT_TRUE(nothingRepainted) << "the same inputs repainted cards";
+}
+
+// On a surrounding colour, a card copies its face (the panel's backdrop and the card's body, composed
+// once) instead of blending its body over the panel: the cards show exactly what they show without
+// faces, painted layer by layer over a panel standing on that colour.
+TEST_F(MultiChannelPanelViewTest, CardFacesShowWhatTheCardsLayersShow) {
+    for (const bool fixedRail : {true, false}) {
+        const auto inputs = MultiChannelPanelSpecimen::inputs(states, fixedRail ? 16 : 8, MultiChannelMonitorLayout::horizontal, 560, fixedRail);
+        MultiChannelMonitorView faces;
+        faces.setSurroundingColour(MIDIPalette::dark035());
+        faces.setInputs(inputs);
+        faces.setBounds(0, 0, 1500, 600);
+        struct Surround final : juce::Component {
+            void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
+        } surround;
+        MultiChannelMonitorView layers;
+        layers.setInputs(inputs);
+        surround.setBounds(0, 0, 1500, 600);
+        layers.setBounds(surround.getLocalBounds());
+        surround.addAndMakeVisible(layers);
+        const auto withFaces = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
+        const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
+        int differing = 0;
+        for (int y = cards.getY(); y < cards.getBottom(); ++y) {
+            for (int x = cards.getX(); x < cards.getRight(); ++x) differing += withFaces.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << (fixedRail ? "columns beside a fixed rail" : "columns after the rail");
+    }
 }
 
 TEST_F(MultiChannelPanelViewTest, AWheelGestureComesToRestOnAColumnBoundary) {
