@@ -144,6 +144,10 @@ public:
         for (auto it = first; it != geometry_.end() && it->top - inkOverhang <= clip.getBottom(); ++it) {
             const auto index = static_cast<std::size_t>(it - geometry_.begin());
             const juce::Rectangle<float> area(0.0f, it->top, f(getWidth()), it->height);
+            // A repaint for a new model clips to many small areas, each glyph to all of them: a row
+            // is drawn clipped to the few that reach it.
+            const juce::Graphics::ScopedSaveState rowClip(g);
+            if (!g.reduceClipRegion(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer())) continue;
             if (rows[index].isSysEx) {
                 paintSysEx(g, rows[index], area, *it);
             } else {
