@@ -120,6 +120,7 @@ public:
     void forgetMeasurements() {
         sysExLines_.clear();
         labelWidths_.clear();
+        badgePlaces_.clear();
         painted_.clear();
         paintedWidth_ = -1.0f;
         timeWidths_.clear();
@@ -394,6 +395,13 @@ private:
                 widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
             }
         };
+        // Under a stream the rows move on, but the label and the place of each mostly stay.
+        const auto placed = [&](std::size_t i) {
+            return i < badgePlaces_.size() && badgePlaces_[i] == BadgePlace{rows[i].sourceLabel, geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+        };
+        std::size_t unplaced = 0;
+        while (unplaced < wanted && placed(unplaced)) ++unplaced;
+        if (unplaced == wanted && badges_.size() == wanted) return;
         // The names of rows no longer shown are let go once they are many.
         measureNew(labelWidths_);
         if (labelWidths_.size() > 64) {
@@ -403,9 +411,13 @@ private:
         }
         if (badges_.size() > wanted) badges_.resize(wanted);
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
+        badgePlaces_.resize(wanted);
         for (std::size_t i = 0; i < wanted; ++i) {
+            BadgePlace place{rows[i].sourceLabel, geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+            if (badgePlaces_[i] == place) continue;
             badges_[i]->show(rows[i].sourceLabel);
             badges_[i]->setBounds(sourceLabelArea(geometry_[i], rows[i]).getSmallestIntegerContainer());
+            badgePlaces_[i] = std::move(place);
         }
     }
 
@@ -684,6 +696,15 @@ private:
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
     std::vector<std::unique_ptr<SourceBadge>> badges_;
+    // What each badge was placed for: its row's label, top and kind at the list's width.
+    struct BadgePlace {
+        std::string name;
+        float top = -1.0f;
+        bool isSysEx = false;
+        float width = -1.0f;
+        friend bool operator==(const BadgePlace&, const BadgePlace&) = default;
+    };
+    std::vector<BadgePlace> badgePlaces_;
     std::map<std::string, float> labelWidths_;
 };
 
