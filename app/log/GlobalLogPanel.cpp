@@ -33,6 +33,7 @@ constexpr float inkOverhangY = 1.0f;
 class SourceBadge final : public juce::Component {
 public:
     SourceBadge() { setInterceptsMouseClicks(false, false); }
+    bool shows(const std::string& name) const { return name == name_; }
     void show(const std::string& name) {
         if (name == name_ && getTitle().isNotEmpty()) return;
         name_ = name;
@@ -397,7 +398,8 @@ private:
         };
         // Under a stream the rows move on, but the label and the place of each mostly stay.
         const auto placed = [&](std::size_t i) {
-            return i < badgePlaces_.size() && badgePlaces_[i] == BadgePlace{rows[i].sourceLabel, geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+            return i < badgePlaces_.size() && i < badges_.size() && badges_[i]->shows(rows[i].sourceLabel) &&
+                   badgePlaces_[i] == BadgePlace{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
         };
         std::size_t unplaced = 0;
         while (unplaced < wanted && placed(unplaced)) ++unplaced;
@@ -413,11 +415,11 @@ private:
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
         badgePlaces_.resize(wanted);
         for (std::size_t i = 0; i < wanted; ++i) {
-            BadgePlace place{rows[i].sourceLabel, geometry_[i].top, rows[i].isSysEx, f(getWidth())};
-            if (badgePlaces_[i] == place) continue;
+            const BadgePlace place{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+            if (badgePlaces_[i] == place && badges_[i]->shows(rows[i].sourceLabel)) continue;
             badges_[i]->show(rows[i].sourceLabel);
             badges_[i]->setBounds(sourceLabelArea(geometry_[i], rows[i]).getSmallestIntegerContainer());
-            badgePlaces_[i] = std::move(place);
+            badgePlaces_[i] = place;
         }
     }
 
@@ -696,9 +698,9 @@ private:
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
     std::vector<std::unique_ptr<SourceBadge>> badges_;
-    // What each badge was placed for: its row's label, top and kind at the list's width.
+    // Where each badge was placed for (beside the label it shows): its row's top and kind at the
+    // list's width.
     struct BadgePlace {
-        std::string name;
         float top = -1.0f;
         bool isSysEx = false;
         float width = -1.0f;
