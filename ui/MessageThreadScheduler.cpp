@@ -11,15 +11,31 @@ namespace torvane {
 MessageThreadScheduler::MessageThreadScheduler() : alive_(std::make_shared<MessageThreadScheduler*>(this)) {}
 
 MessageThreadScheduler::~MessageThreadScheduler() {
+    frames_ = {};
     stopTimer();
     queue().stop();
 }
 
 MonotonicTime MessageThreadScheduler::now() const { return std::chrono::steady_clock::now(); }
 
+void MessageThreadScheduler::followFrames(juce::Component& component) {
+    frames_ = juce::VBlankAttachment(&component, [this] { onFrame(); });
+}
+
+bool MessageThreadScheduler::followsFrames() const {
+    const auto last = lastFrame_.load();
+    return last != 0 && now().time_since_epoch() - Duration(last) < framePatience;
+}
+
+void MessageThreadScheduler::onFrame() {
+    lastFrame_ = std::max<std::int64_t>(1, now().time_since_epoch().count());
+    runDueTasks();
+}
+
 void MessageThreadScheduler::post(Task task) {
     QueueScheduler::post(std::move(task));
-    wake();
+    // Looked at after the task is queued: should the frames stop meanwhile, a wake-up is sent.
+    if (!followsFrames()) wake();
 }
 
 TaskHandle MessageThreadScheduler::postAfter(Duration delay, Task task) {
@@ -37,13 +53,14 @@ TaskHandle MessageThreadScheduler::repeatEvery(Duration interval, Task task) {
 void MessageThreadScheduler::scheduled(Duration delay) {
     if (delay > Duration::zero() && juce::MessageManager::existsAndIsCurrentThread()) {
         armForNextDue();
-    } else {
+    } else if (!followsFrames()) {
         wake();
     }
 }
 
 void MessageThreadScheduler::wake() {
     if (wakePending_.exchange(true)) return;
+    wakeMessages_.fetch_add(1, std::memory_order_relaxed);
     juce::MessageManager::callAsync([alive = std::weak_ptr<MessageThreadScheduler*>(alive_)] {
         if (const auto scheduler = alive.lock()) {
             // Cleared before the queue is read: a task posted from now on sends a message of its own.
@@ -55,7 +72,7 @@ void MessageThreadScheduler::wake() {
 
 void MessageThreadScheduler::timerCallback() {
     // JUCE's timer starts its next period as it fires.
-    armedFor_ = now() + std::chrono::milliseconds(getTimerInterval());
+    if (!watchingFrames_) armedFor_ = now() + std::chrono::milliseconds(getTimerInterval());
     runDueTasks();
 }
 
@@ -68,6 +85,20 @@ void MessageThreadScheduler::runDueTasks() {
 }
 
 void MessageThreadScheduler::armForNextDue() {
+    if (followsFrames()) {
+        // The frames run what becomes due; the timer, never set again while they come, only
+        // notices when they stop.
+        if (!watchingFrames_ || !isTimerRunning()) {
+            watchingFrames_ = true;
+            armedFor_.reset();
+            startTimer(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frameWatch).count()));
+        }
+        return;
+    }
+    if (watchingFrames_) {
+        watchingFrames_ = false;
+        stopTimer();
+    }
     const auto next = queue().nextDue();
     if (!next) {
         stopTimer();

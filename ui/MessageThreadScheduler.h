@@ -1,8 +1,9 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,12 @@ namespace torvane {
 // timer is set again only when it would fire at another time than the next task is due: each message
 // and each change of the timer wakes a thread. Create and destroy it on the message thread; tasks
 // still waiting are dropped.
+//
+// Where it follows a window's display frames (followFrames), the frames run what is due while they
+// come: a task then waits for the next frame (at most one frame, when nothing a view shows moves
+// any later, since the window paints at its frames) instead of waking the message thread and JUCE's
+// timer thread with a message or a timer of its own. Should the frames stop coming, posts wake the
+// message thread again and the timer is set for the next due task, as without frames.
 class MessageThreadScheduler final : public QueueScheduler, private juce::Timer {
 public:
     MessageThreadScheduler();
@@ -29,6 +36,19 @@ public:
     TaskHandle postAfter(Duration delay, Task task) override;
     TaskHandle repeatEvery(Duration interval, Task task) override;
 
+    // Message thread: the display frames of the component's window run the due tasks from now
+    // on, while the component is on a window that shows them. The component outlives the scheduler.
+    void followFrames(juce::Component& component);
+    // Display frames came lately: tasks wait for the next one. Any thread.
+    bool followsFrames() const;
+    // How many wake-up messages were sent so far. Any thread.
+    std::uint64_t wakeMessages() const { return wakeMessages_.load(std::memory_order_relaxed); }
+
+    // Frames that have not come for this long are taken to have stopped.
+    static constexpr Duration framePatience = std::chrono::milliseconds(100);
+    // While frames come, the timer only looks this often whether they still do.
+    static constexpr Duration frameWatch = std::chrono::seconds(1);
+
 private:
     // Any thread: has the message thread look at the queue soon.
     void wake();
@@ -36,15 +56,22 @@ private:
     void scheduled(Duration delay);
     // Message thread: runs what is due, then sets the timer for what comes next.
     void runDueTasks();
-    // Message thread: the timer fires when the next task is due, or stops when none waits.
+    // Message thread: the timer fires when the next task is due, or stops when none waits; while
+    // frames come it only watches them.
     void armForNextDue();
     void timerCallback() override;
+    void onFrame();
 
     // Expires with the scheduler; wake-up messages check it first.
     std::shared_ptr<MessageThreadScheduler*> alive_;
     std::atomic<bool> wakePending_{false};
-    // When the running timer fires next (message thread).
+    std::atomic<std::uint64_t> wakeMessages_{0};
+    // When the running timer fires next (message thread); none while it watches the frames.
     std::optional<MonotonicTime> armedFor_;
+    bool watchingFrames_ = false;
+    // The steady clock's count at the last frame; zero before the first.
+    std::atomic<std::int64_t> lastFrame_{0};
+    juce::VBlankAttachment frames_;
 };
 
 } // namespace torvane

@@ -33,6 +33,7 @@ constexpr float inkOverhangY = 1.0f;
 class SourceBadge final : public juce::Component {
 public:
     SourceBadge() { setInterceptsMouseClicks(false, false); }
+    bool shows(const std::string& name) const { return name == name_; }
     void show(const std::string& name) {
         if (name == name_ && getTitle().isNotEmpty()) return;
         name_ = name;
@@ -120,6 +121,7 @@ public:
     void forgetMeasurements() {
         sysExLines_.clear();
         labelWidths_.clear();
+        badgePlaces_.clear();
         painted_.clear();
         paintedWidth_ = -1.0f;
         timeWidths_.clear();
@@ -144,6 +146,10 @@ public:
         for (auto it = first; it != geometry_.end() && it->top - inkOverhang <= clip.getBottom(); ++it) {
             const auto index = static_cast<std::size_t>(it - geometry_.begin());
             const juce::Rectangle<float> area(0.0f, it->top, f(getWidth()), it->height);
+            // A repaint for a new model clips to many small areas, each glyph to all of them: a row
+            // is drawn clipped to the few that reach it.
+            const juce::Graphics::ScopedSaveState rowClip(g);
+            if (!g.reduceClipRegion(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer())) continue;
             if (rows[index].isSysEx) {
                 paintSysEx(g, rows[index], area, *it);
             } else {
@@ -390,6 +396,14 @@ private:
                 widths[name] = known != labelWidths_.end() ? known->second : labelFont.stringWidth(toJuce(name));
             }
         };
+        // Under a stream the rows move on, but the label and the place of each mostly stay.
+        const auto placed = [&](std::size_t i) {
+            return i < badgePlaces_.size() && i < badges_.size() && badges_[i]->shows(rows[i].sourceLabel) &&
+                   badgePlaces_[i] == BadgePlace{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+        };
+        std::size_t unplaced = 0;
+        while (unplaced < wanted && placed(unplaced)) ++unplaced;
+        if (unplaced == wanted && badges_.size() == wanted) return;
         // The names of rows no longer shown are let go once they are many.
         measureNew(labelWidths_);
         if (labelWidths_.size() > 64) {
@@ -399,9 +413,13 @@ private:
         }
         if (badges_.size() > wanted) badges_.resize(wanted);
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
+        badgePlaces_.resize(wanted);
         for (std::size_t i = 0; i < wanted; ++i) {
+            const BadgePlace place{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+            if (badgePlaces_[i] == place && badges_[i]->shows(rows[i].sourceLabel)) continue;
             badges_[i]->show(rows[i].sourceLabel);
             badges_[i]->setBounds(sourceLabelArea(geometry_[i], rows[i]).getSmallestIntegerContainer());
+            badgePlaces_[i] = place;
         }
     }
 
@@ -680,6 +698,15 @@ private:
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
     std::vector<std::unique_ptr<SourceBadge>> badges_;
+    // Where each badge was placed for (beside the label it shows): its row's top and kind at the
+    // list's width.
+    struct BadgePlace {
+        float top = -1.0f;
+        bool isSysEx = false;
+        float width = -1.0f;
+        friend bool operator==(const BadgePlace&, const BadgePlace&) = default;
+    };
+    std::vector<BadgePlace> badgePlaces_;
     std::map<std::string, float> labelWidths_;
 };
 

@@ -131,18 +131,22 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
 ContentView::~ContentView() = default;
 
 std::uint64_t ContentView::engineRevision() const {
+    return engineRevisionBesideValues() + engine_.channels.changeCount() + engine_.lastMIDIActivityAt.changeCount();
+}
+
+std::uint64_t ContentView::engineRevisionBesideValues() const {
     const auto& e = engine_;
     std::uint64_t revision = 0;
     for (const std::uint64_t count :
          {e.inputSources.changeCount(), e.outputDestinations.changeCount(), e.inputSelection.changeCount(),
           e.selectedPanicDestinationID.changeCount(), e.isMonitoring.changeCount(), e.isPaused.changeCount(),
-          e.channels.changeCount(), e.globalFilters.changeCount(), e.channelFilters.changeCount(),
+          e.globalFilters.changeCount(), e.channelFilters.changeCount(),
           e.guitarMode.changeCount(), e.displayMode.changeCount(), e.sourcePitchBendRange.changeCount(),
           e.advancedPitchBendMeterScalingEnabled.changeCount(), e.pitchBendMeterDisplayRange.changeCount(),
           e.layoutMode.changeCount(), e.channelOrder.changeCount(), e.showChannelNumbers.changeCount(),
           e.showGlobalLog.changeCount(), e.showChannelEventLists.changeCount(), e.watchedCCNumbers.changeCount(),
           e.watchedCCLabelStyle.changeCount(), e.userPresetLayoutRefitRevision.changeCount(),
-          e.userMonitorSetups.changeCount(), e.activeMonitorSetupID.changeCount(), e.lastMIDIActivityAt.changeCount(),
+          e.userMonitorSetups.changeCount(), e.activeMonitorSetupID.changeCount(),
           e.isWaitingForMIDIActivity.changeCount(), e.isVirtualDestinationMonitoring.changeCount(),
           e.midiClockTempoState.changeCount(), e.clockBeatPulseID.changeCount(),
           e.selectedClockSourcePreference.changeCount(), e.autoStartMonitoring.changeCount(),
@@ -155,14 +159,33 @@ std::uint64_t ContentView::engineRevision() const {
 void ContentView::onFrame() {
     const auto now = std::chrono::steady_clock::now();
     if ((engineRevision() != evaluatedRevision_ || state_ != evaluatedState_) && now - evaluatedAt_ >= 80ms) {
-        evaluate();
-        return;
+        if (!showNewValuesAlone()) {
+            evaluate();
+            return;
+        }
     }
     const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
     const double pulse = sampledStatusPulsePhase(status_.kind, noInputSelected_, wallNow);
     if (pulse == pulse_) return;
     pulse_ = pulse;
     toolbar_.showPulsePhase(pulse);
+}
+
+// Under a stream only the channels' values change (and the time of the last MIDI, which nothing
+// here shows): they go to the channel areas as they are laid out, and the rest of an evaluation
+// (toolbar, window, layout) would find nothing to do.
+bool ContentView::showNewValuesAlone() {
+    if (!laidOutPlan_ || state_ != evaluatedState_ || engineRevisionBesideValues() != evaluatedRevisionBesideValues_) {
+        return false;
+    }
+    evaluatedRevision_ = engineRevision();
+    evaluatedAt_ = std::chrono::steady_clock::now();
+    const auto channels = engine_.channels.changeCount();
+    if (channels != lastShownChannels_) {
+        lastShownChannels_ = channels;
+        showChannels(*laidOutPlan_, metrics_, layoutInputs_.inactivePanels);
+    }
+    return true;
 }
 
 bool ContentView::showsEmptyInputPrompt() const { return prompt_->isVisible(); }
@@ -181,8 +204,10 @@ double ContentView::headerHeight(const MainWindowLayoutPlan& plan) const {
 
 void ContentView::evaluate() {
     if (getWidth() <= 0 || getHeight() <= 0) return;
+    ++evaluations_;
     // Changes made from here on, by this evaluation too, are looked at again at a later frame.
     evaluatedRevision_ = engineRevision();
+    evaluatedRevisionBesideValues_ = engineRevisionBesideValues();
     evaluatedState_ = state_;
     evaluatedAt_ = std::chrono::steady_clock::now();
     const LayoutSize size{static_cast<double>(getWidth()), static_cast<double>(getHeight())};

@@ -29,7 +29,8 @@ namespace torvane {
 // (several channels, or the one inspected) and the prompt to pick an input. It re-evaluates when its
 // size changes, after its own actions, and, looked at every display frame, once the engine has
 // published or its state changed, at most every 0.08 s; the channel areas are updated only when
-// something they show changed. Between evaluations a frame moves only the status pill's pulse, and
+// something they show changed, and where the channels' values are all that changed they are all
+// that is looked at. Between evaluations a frame moves only the status pill's pulse, and
 // only when its sampled phase changes.
 class ContentView final : public juce::Component {
 public:
@@ -41,6 +42,8 @@ public:
     std::function<bool()> isFullScreen;
 
     void evaluate();
+    // How many evaluations ran so far.
+    std::uint64_t evaluationCount() const { return evaluations_; }
 
     // What the keys see of the main view, and what they do to it.
     KeyContext keyContext() const;
@@ -82,6 +85,11 @@ private:
     void onFrame();
     // Changes with every publication of the engine's state.
     std::uint64_t engineRevision() const;
+    // The same but for the channels' states and the time of the last MIDI.
+    std::uint64_t engineRevisionBesideValues() const;
+    // Shows the channels' new values without evaluating again, where nothing else changed since
+    // the last evaluation; false otherwise.
+    bool showNewValuesAlone();
     PopoverHost::Provider popoverProvider();
 
     MIDIManager& engine_;
@@ -135,6 +143,8 @@ private:
     std::unique_ptr<EmptyInputPrompt> prompt_;
     // What the last evaluation started from.
     std::uint64_t evaluatedRevision_ = 0;
+    std::uint64_t evaluatedRevisionBesideValues_ = 0;
+    std::uint64_t evaluations_ = 0;
     ContentState evaluatedState_;
     std::chrono::steady_clock::time_point evaluatedAt_;
     bool noInputSelected_ = false;

@@ -19,6 +19,9 @@ MIDIContentRootView::MIDIContentRootView(RootServices services)
       midi_(services.midi ? std::move(services.midi) : std::make_shared<UnavailableMidiService>()),
       backend_(services.backend) {
     setOpaque(true);
+    // Before any view follows the frames: at each frame the engine's due work runs first, and
+    // what it changes is shown in the same frame.
+    scheduler_.followFrames(*this);
     engine_ = std::make_unique<MIDIManager>(MIDIManagerServices{scheduler_, dispatch_, *midi_, *defaults_, clock_});
     content_ = std::make_unique<ContentView>(*engine_, *defaults_,
                                              ChannelPanelComponent::Services{scheduler_, clock_, halfSecondTicker_});

@@ -168,7 +168,7 @@ void MainWindow::setFrame(WindowRect frame) {
 void MainWindow::setFloating(bool floating) {
     auto* peer = getPeer();
     if (peer == nullptr) return;
-    pinning_.update(reinterpret_cast<unsigned long>(peer->getNativeHandle()), floating, isShowing());
+    pinning_.update(reinterpret_cast<unsigned long>(peer->getNativeHandle()), floating, [this] { return isShowing(); });
     watchWindowState();
 }
 

@@ -40,7 +40,7 @@ bool WindowPinning::readState() {
     return above;
 }
 
-bool WindowPinning::update(unsigned long window, bool above, bool isShown) {
+bool WindowPinning::update(unsigned long window, bool above, const std::function<bool()>& isShown) {
     Display* const x = x11Connection();
     if (x == nullptr || window == 0) return false;
     if (window != window_) {
@@ -62,7 +62,7 @@ bool WindowPinning::update(unsigned long window, bool above, bool isShown) {
     if (!actual_) actual_ = readState();
     if (*actual_ == above || requested_ == above) return true;
     requested_ = above;
-    if (isShown) {
+    if (isShown()) {
         XEvent message{};
         message.xclient.type = ClientMessage;
         message.xclient.window = window;

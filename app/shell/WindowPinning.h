@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace torvane {
@@ -17,8 +18,9 @@ public:
     WindowPinning(const WindowPinning&) = delete;
     WindowPinning& operator=(const WindowPinning&) = delete;
 
-    // Returns false where there is no X display.
-    bool update(unsigned long window, bool above, bool isShown);
+    // Returns false where there is no X display. Whether the window is shown is asked only when a
+    // change of its state is to be asked for (JUCE asks the server each time).
+    bool update(unsigned long window, bool above, const std::function<bool()>& isShown);
     // The state last asked for.
     bool isAbove() const { return above_; }
 

@@ -208,10 +208,11 @@ TEST_F(JackService, AStreamIsHandedOnInFewerListsThanCyclesWithNothingLostOrReor
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(recorder.packetsFrom(11), sent);
 
-    // One message a cycle (2.7 ms at 48 kHz / 128 frames), handed on at most once per 8 ms.
+    // One message a cycle (2.7 ms at 48 kHz / 128 frames), handed on at most once per interval.
     std::size_t lists = 0;
     for (const auto& delivery : recorder.deliveries()) lists += delivery.connection == 11 ? 1 : 0;
-    EXPECT_LE(lists, static_cast<std::size_t>(elapsed / 8ms) + 2) << "over " << elapsed / 1ms << " ms";
+    EXPECT_LE(lists, static_cast<std::size_t>(elapsed / JackMidiService::deliveryInterval) + 2)
+        << "over " << elapsed / 1ms << " ms";
 }
 
 // Voluntary context switches of this process's thread with that name so far; nullopt when no

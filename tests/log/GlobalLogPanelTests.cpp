@@ -373,6 +373,29 @@ TEST_F(GlobalLogPanelTest, SourceLabelsAreStaticTextsToAccessibility) {
     EXPECT_EQ(labels, (std::vector<std::pair<std::string, std::string>>{
                           {"Source Unknown", "Unknown"}, {"Source Unknown", "Unknown"}, {"Source Keys", "Keys"}}));
 
+    // A new event moves every row down: each label goes with its row, newest first, top to bottom.
+    const auto sourceLabels = [&] {
+        std::vector<const juce::AccessibilityHandler*> handlers;
+        collectAccessible(*root, handlers);
+        std::vector<std::pair<std::string, int>> found;
+        for (const auto* handler : handlers) {
+            if (handler->getRole() == juce::AccessibilityRole::staticText && handler->getTitle().startsWith("Source ")) {
+                found.emplace_back(handler->getTitle().toStdString(), handler->getComponent().getY());
+            }
+        }
+        return found;
+    };
+    const auto before = sourceLabels();
+    store->append(note(0x92, 62, "Pads"));
+    store->publish();
+    const auto after = sourceLabels();
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0].first, "Source Pads");
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i + 1].first, before[i].first) << i;
+        EXPECT_GT(after[i + 1].second, after[i].second) << i;
+    }
+
     // Without source labels there are none.
     shown.panel.setOptions(MIDIDisplayMode::humanReadable, PitchBendDisplayRange::semitones2, false,
                            ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});

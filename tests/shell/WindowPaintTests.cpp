@@ -147,6 +147,21 @@ TEST_F(WindowPaintTest, WithTheLogShownANoteRepaintsItsBoxAndTheLogAlone) {
     EXPECT_GT(spy->counts().count(log.viewport().getViewedComponent()), 0u) << "the log's rows did not paint";
 }
 
+TEST_F(WindowPaintTest, NotesReachTheirBoxWithoutTheMainViewEvaluatingAgain) {
+    // The first MIDI ends the wait for activity, which the toolbar shows.
+    play({0x92, 60, 100});
+    runMessageLoop(300);
+    const auto evaluations = content().evaluationCount();
+    for (std::uint8_t note = 61; note < 71; ++note) {
+        play({0x92, note, 100});  // channel 3
+        runMessageLoop(100);
+    }
+    runMessageLoop(200);
+    EXPECT_EQ(box(3)->model().noteSection.note.text, "A#4");
+    // The source list is published every 5 s (the same list): at most one evaluation for it.
+    EXPECT_LE(content().evaluationCount() - evaluations, 1u) << "the notes' values went through whole evaluations";
+}
+
 TEST_F(WindowPaintTest, AGlowEndingRepaintsThatBoxOverTheGridWithoutTheGridPaintingUnderIt) {
     // The first controller on the channel adds its meter's row to the rail, which stands on the grid.
     play({0xB2, 7, 10});  // channel 3

@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::size_t inputRingBytes = 1 << 20;
 constexpr std::size_t outputRingBytes = 1 << 18;
-// While input keeps coming, the service thread hands it on at most this often: the service thread,
-// the engine's parser and its main thread then wake once an interval, not once a JACK cycle. Input
-// after a quieter spell goes on at once.
-constexpr auto deliveryInterval = 8ms;
 // Packets handed to one read callback at most.
 constexpr std::size_t packetsPerList = 1024;
 // How long a send waits for room in the output ring, and a new output connection to take effect.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -67,6 +68,11 @@ public:
 
     // The service thread's name, as the system shows it.
     static constexpr const char* serviceThreadName = "torvane.jack";
+    // While input keeps coming, the service thread hands it on at most this often: the service
+    // thread, the engine's parser and its main thread then wake once an interval, not once a JACK
+    // cycle (every wake-up of each costs more than the work it does). One display frame: what the
+    // views show of a stream moves no later for it. Input after a quieter spell goes on at once.
+    static constexpr std::chrono::milliseconds deliveryInterval{16};
 
     // The name JACK gave the client.
     std::string jackClientName() const;
