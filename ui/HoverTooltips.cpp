@@ -1,37 +1,133 @@
 #include "ui/HoverTooltips.h"
 
 namespace torvane {
+namespace {
+
+// JUCE's tooltip window looks at the pointer at this interval (it starts its timer so, once).
+constexpr int tooltipTimerMilliseconds = 123;
+
+// JUCE keeps the timers of its tooltip window and of the desktop's global mouse listeners as
+// private bases; a C-style cast reaches an inaccessible base as a static_cast would an accessible one.
+juce::Timer& timerOf(juce::TooltipWindow& window) { return *(juce::Timer*)(&window); }
+juce::Timer& timerOf(juce::Desktop& desktop) { return *(juce::Timer*)(&desktop); }
+
+} // namespace
+
+// Sees every repaint of a watched window and of all within it (JUCE offers each repaint area to a
+// component's cached image before it goes up to the window), and paints as a component without one.
+class HoverTooltips::RepaintWatch final : public juce::CachedComponentImage {
+public:
+    RepaintWatch(juce::Component& window, std::weak_ptr<HoverTooltips*> owner) : window_(window), owner_(std::move(owner)) {}
+
+    void paint(juce::Graphics& g) override { window_.paintEntireComponent(g, false); }
+    bool invalidateAll() override { return invalidate(window_.getLocalBounds()); }
+    bool invalidate(const juce::Rectangle<int>& area) override {
+        if (const auto owner = owner_.lock(); owner && (*owner)->resting_ && window_.isShowing()) {
+            (*owner)->repainted(window_.localAreaToGlobal(area));
+        }
+        return true;
+    }
+    void releaseResources() override {}
+
+private:
+    juce::Component& window_;
+    std::weak_ptr<HoverTooltips*> owner_;
+};
 
 HoverTooltips::HoverTooltips(int millisecondsBeforeTipAppears, juce::Component* parent)
     : delay_(millisecondsBeforeTipAppears), parent_(parent) {}
 
 HoverTooltips::~HoverTooltips() {
+    stopTimer();
     alive_.reset();
     for (auto& window : watched_) {
-        if (auto* component = window.getComponent()) component->removeMouseListener(this);
+        auto* component = window.getComponent();
+        if (component == nullptr) continue;
+        component->removeMouseListener(this);
+        if (dynamic_cast<RepaintWatch*>(component->getCachedComponentImage()) != nullptr) {
+            component->setCachedComponentImage(nullptr);
+        }
     }
 }
 
 void HoverTooltips::watch(juce::Component& window) {
     std::erase_if(watched_, [](const auto& component) { return component == nullptr; });
     window.addMouseListener(this, true);
+    // A window that keeps an image of its own is not watched for repaints: over it, the tooltip
+    // window keeps following the pointer at rest too.
+    if (window.getCachedComponentImage() == nullptr) window.setCachedComponentImage(new RepaintWatch(window, alive_));
     watched_.emplace_back(&window);
-    if (window.isMouseOver(true)) show();
+    if (window.isMouseOver(true)) stir(juce::Desktop::getMousePosition());
+}
+
+bool HoverTooltips::isFollowing() const {
+    return tooltips_ != nullptr && timerOf(*tooltips_).isTimerRunning();
 }
 
 void HoverTooltips::show() {
     if (!tooltips_) tooltips_ = std::make_unique<juce::TooltipWindow>(parent_, delay_);
 }
 
-void HoverTooltips::mouseEnter(const juce::MouseEvent&) { show(); }
+void HoverTooltips::stir(juce::Point<int> screen) {
+    pointer_ = screen;
+    stirredAt_ = juce::Time::getMillisecondCounter();
+    show();
+    if (resting_) {
+        resting_ = false;
+        auto& timer = timerOf(*tooltips_);
+        if (!timer.isTimerRunning()) timer.startTimer(tooltipTimerMilliseconds);
+    }
+    if (!isTimerRunning()) startTimer(delay_);
+}
 
-void HoverTooltips::mouseExit(const juce::MouseEvent&) {
+void HoverTooltips::repainted(juce::Rectangle<int> screenArea) {
+    if (screenArea.contains(pointer_)) stir(pointer_);
+}
+
+void HoverTooltips::timerCallback() {
+    // At rest long enough for a tip to have appeared, and for the tooltip window to have looked
+    // once more after that.
+    const auto restMilliseconds = static_cast<juce::uint32>(delay_ + 2 * tooltipTimerMilliseconds + 60);
+    const auto rested = juce::Time::getMillisecondCounter() - stirredAt_;
+    if (rested < restMilliseconds) {
+        startTimer(static_cast<int>(restMilliseconds - rested));
+        return;
+    }
+    stopTimer();
+    rest();
+}
+
+void HoverTooltips::rest() {
+    if (!tooltips_) return;
+    resting_ = true;
+    timerOf(*tooltips_).stopTimer();
+    // The desktop's timer looks for the pointer moving outside JUCE's windows, for the global mouse
+    // listeners (the tooltip window alone here); the pointer rests in a watched window, whose
+    // events start it again.
+    timerOf(juce::Desktop::getInstance()).stopTimer();
+}
+
+void HoverTooltips::mouseEnter(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
+void HoverTooltips::mouseMove(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
+void HoverTooltips::mouseDown(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
+void HoverTooltips::mouseUp(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
+void HoverTooltips::mouseDrag(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
+void HoverTooltips::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails&) {
+    stir(event.getScreenPosition());
+}
+
+void HoverTooltips::mouseExit(const juce::MouseEvent& event) {
+    stir(event.getScreenPosition());
     // The pointer may only be passing on to another component of this application: looked at once
     // the exit is over and the component under it is known.
     juce::MessageManager::callAsync([alive = std::weak_ptr<HoverTooltips*>(alive_)] {
         const auto self = alive.lock();
         if (!self) return;
-        if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == nullptr) (*self)->tooltips_.reset();
+        if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == nullptr) {
+            (*self)->stopTimer();
+            (*self)->resting_ = false;
+            (*self)->tooltips_.reset();
+        }
     });
 }
 

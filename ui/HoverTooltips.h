@@ -10,10 +10,13 @@ namespace torvane {
 // Tooltips there only while the pointer is over one of the watched windows. JUCE's tooltip window
 // asks the X server where the pointer is ten times a second and runs a timer of its own besides,
 // wherever the pointer is; made only when the pointer enters a watched window and gone once it has
-// left them all, it costs nothing while the pointer is elsewhere. The tooltip window is a desktop
+// left them all, it costs nothing while the pointer is elsewhere. Over a window, its timers run while
+// the pointer moves and until a tip would have appeared at rest; then they stop, the tip shown (if
+// any) staying, until the pointer does something again or a repaint of the window meets the point
+// under it (what lies there, and so its tip, may have changed). The tooltip window is a desktop
 // window of its own, or a child of `parent` where one is given (a plugin's editor, which must open no
 // windows of its own). Message thread only.
-class HoverTooltips final : private juce::MouseListener {
+class HoverTooltips final : private juce::MouseListener, private juce::Timer {
 public:
     explicit HoverTooltips(int millisecondsBeforeTipAppears, juce::Component* parent = nullptr);
     ~HoverTooltips() override;
@@ -24,16 +27,35 @@ public:
     void watch(juce::Component& window);
     // Whether JUCE's tooltip window is there now.
     bool isActive() const { return tooltips_ != nullptr; }
+    // Whether it is there and follows the pointer with its timers.
+    bool isFollowing() const;
 
 private:
+    class RepaintWatch;
+
     void show();
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
+    // The pointer did something at `screen`: the tooltip window follows it again.
+    void stir(juce::Point<int> screen);
+    // A repaint of a watched window over `screenArea`.
+    void repainted(juce::Rectangle<int> screenArea);
+    void rest();
+    void timerCallback() override;
+
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails&) override;
 
     int delay_;
     juce::Component* parent_;
     std::unique_ptr<juce::TooltipWindow> tooltips_;
     std::vector<juce::Component::SafePointer<juce::Component>> watched_;
+    juce::Point<int> pointer_;
+    juce::uint32 stirredAt_ = 0;
+    bool resting_ = false;
     std::shared_ptr<HoverTooltips*> alive_ = std::make_shared<HoverTooltips*>(this);
 };
 

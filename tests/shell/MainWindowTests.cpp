@@ -730,6 +730,37 @@ TEST_F(MainWindowTest, TooltipsAreThereOnlyWhileThePointerIsOverTheApplication) 
     EXPECT_TRUE(runUntil([&] { return window->tooltips().isActive(); }, 2000)) << "none over the popover";
 }
 
+// Over the window, the tooltip window follows the pointer (a timer of its own and the desktop's,
+// each asking the X server where the pointer is) only while something can change its tip: it stops
+// once the pointer has rested, the tip staying, and follows again when the pointer moves or what lies
+// under it repaints.
+TEST_F(MainWindowTest, TooltipsStopFollowingAPointerAtRestAndKeepTheirTip) {
+    warpPointer({2550, 1430});
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    auto* button = window->root().content().toolbar().control(ToolbarCommand::toggleSettings);
+    ASSERT_NE(button, nullptr);
+    warpPointer(button->getScreenBounds().getCentre());
+    ASSERT_TRUE(runUntil([] { return shownTooltip() != nullptr; }, 3000)) << "no tip over the settings button";
+    const auto tipBounds = shownTooltip()->getScreenBounds();
+    EXPECT_TRUE(runUntil([&] { return !window->tooltips().isFollowing(); }, 3000)) << "still following a pointer at rest";
+    ASSERT_NE(shownTooltip(), nullptr) << "the tip went as the tooltips came to rest";
+
+    button->repaint();
+    EXPECT_TRUE(window->tooltips().isFollowing()) << "a repaint under the pointer";
+    EXPECT_TRUE(runUntil([&] { return !window->tooltips().isFollowing(); }, 3000));
+    // A repaint elsewhere changes nothing under the pointer.
+    window->root().content().toolbar().control(ToolbarCommand::clearAll)->repaint();
+    EXPECT_FALSE(window->tooltips().isFollowing());
+    EXPECT_NE(shownTooltip(), nullptr);
+
+    auto* clear = window->root().content().toolbar().control(ToolbarCommand::clearAll);
+    warpPointer(clear->getScreenBounds().getCentre());
+    EXPECT_TRUE(runUntil([&] { return window->tooltips().isFollowing(); }, 2000)) << "the pointer moved";
+    EXPECT_TRUE(runUntil([&] { return shownTooltip() != nullptr && shownTooltip()->getScreenBounds() != tipBounds; }, 3000))
+        << "the tip did not follow the pointer to the next control";
+}
+
 // The MIDI input button, as an accessibility client finds it: a button titled "MIDI input source"
 // whose value is the input, and whose press opens the input popover.
 const juce::AccessibilityHandler* findTitled(const juce::AccessibilityHandler& handler, const juce::String& title) {
