@@ -106,8 +106,12 @@ void paintDashboardRow(juce::Graphics& g, const PitchBendDashboardRow::Model& ro
              columns.value, juce::Justification::centredRight);
 }
 
-DashboardValueBarRow::Model stillPartOf(const DashboardValueBarRow::Model& row) {
-    DashboardValueBarRow::Model still;
+namespace {
+
+// The rows with a bar keep their frame, title and the bar's track still.
+template <typename BarRowModel>
+BarRowModel stillPartOfBarRow(const BarRowModel& row) {
+    BarRowModel still;
     still.frame = row.frame;
     still.title = row.title;
     still.titleColour = row.titleColour;
@@ -115,14 +119,11 @@ DashboardValueBarRow::Model stillPartOf(const DashboardValueBarRow::Model& row) 
     return still;
 }
 
-DashboardSwitchRow::Model stillPartOf(const DashboardSwitchRow::Model& row) {
-    DashboardSwitchRow::Model still;
-    still.frame = row.frame;
-    still.title = row.title;
-    still.titleColour = row.titleColour;
-    still.bar.track = row.bar.track;
-    return still;
-}
+} // namespace
+
+DashboardValueBarRow::Model stillPartOf(const DashboardValueBarRow::Model& row) { return stillPartOfBarRow(row); }
+
+DashboardSwitchRow::Model stillPartOf(const DashboardSwitchRow::Model& row) { return stillPartOfBarRow(row); }
 
 PitchBendDashboardRow::Model stillPartOf(const PitchBendDashboardRow::Model& row) {
     PitchBendDashboardRow::Model still;
