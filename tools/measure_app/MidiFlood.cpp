@@ -27,6 +27,7 @@ std::atomic<bool> running{true};
 int process(jack_nframes_t frames, void*) {
     void* buffer = jack_port_get_buffer(out, frames);
     jack_midi_clear_buffer(buffer);
+    if (!running) return 0;
     owed += messagesPerFrame * frames;
     const auto due = static_cast<std::uint32_t>(owed);
     owed -= due;
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     jack_activate(client);
     for (int i = firstPort; i < argc; ++i) jack_connect(client, jack_port_name(out), argv[i]);
     while (running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The cycles before the stop reach the clients downstream in full; a cycle cut short by the
+    // deactivation might not, and would count messages that never arrived.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     jack_deactivate(client);
     jack_client_close(client);
     std::printf("%u messages sent\n", counter);
