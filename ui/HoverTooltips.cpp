@@ -21,8 +21,10 @@ public:
 
     void paint(juce::Graphics& g) override { window_.paintEntireComponent(g, false); }
     bool invalidateAll() override { return invalidate(window_.getLocalBounds()); }
+    // Whether the window is minimised is not asked: on X11 that is a round trip to the server, and
+    // a flood of rows makes dozens of repaints a frame.
     bool invalidate(const juce::Rectangle<int>& area) override {
-        if (const auto owner = owner_.lock(); owner && (*owner)->resting_ && window_.isShowing()) {
+        if (const auto owner = owner_.lock(); owner && (*owner)->resting_ && window_.isVisible() && window_.getPeer() != nullptr) {
             (*owner)->repainted(window_.localAreaToGlobal(area));
         }
         return true;

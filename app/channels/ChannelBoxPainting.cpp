@@ -2,6 +2,7 @@
 
 #include "app/channels/DashboardRowPainting.h"
 #include "app/channels/PanelSurface.h"
+#include "ui/ClippedBlit.h"
 #include "ui/SymbolIcons.h"
 
 #include <array>
@@ -191,7 +192,7 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
             juce::Graphics::ScopedSaveState blit(g);
             g.setOpacity(1.0f);
             const auto at = place.shown.getPosition() - place.origin;
-            g.drawImageAt(*image, at.x, at.y);
+            drawImageWithinClip(g, *image, at.x, at.y);
             paintSections(g, box, options, Layer::moving);
             return;
         }

@@ -1,6 +1,7 @@
 #include "app/channels/ChannelStackRowPainting.h"
 
 #include "app/channels/PanelSurface.h"
+#include "ui/ClippedBlit.h"
 
 #include <cmath>
 
@@ -132,7 +133,7 @@ void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, Ch
             juce::Graphics::ScopedSaveState blit(g);
             g.setOpacity(1.0f);
             const auto at = place.shown.getPosition() - place.origin;
-            g.drawImageAt(*image, at.x, at.y);
+            drawImageWithinClip(g, *image, at.x, at.y);
             paintParts(g, row, options.paintsLabel, Layer::moving);
             return;
         }

@@ -8,6 +8,7 @@
 #include "app/log/GlobalLogPalette.h"
 #include "app/log/LogTextLines.h"
 #include "ui/AppTypography.h"
+#include "ui/ClippedBlit.h"
 #include "ui/FittedLine.h"
 #include "ui/JuceText.h"
 #include "ui/SymbolIcons.h"
@@ -804,7 +805,7 @@ void GlobalLogPanel::paint(juce::Graphics& g) {
             paintBackground(painter);
         }
         g.setOpacity(1.0f);
-        g.drawImageAt(backdrop_, 0, 0);
+        drawImageWithinClip(g, backdrop_, 0, 0);
     } else {
         paintBackground(g);
     }

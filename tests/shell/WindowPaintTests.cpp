@@ -147,6 +147,45 @@ TEST_F(WindowPaintTest, WithTheLogShownANoteRepaintsItsBoxAndTheLogAlone) {
     EXPECT_GT(spy->counts().count(log.viewport().getViewedComponent()), 0u) << "the log's rows did not paint";
 }
 
+// A player on one keyboard: rows arrive faster than the log shows them, every row in view is
+// replaced at each publication. Only that channel's box and the log's rows repaint, and the rows only
+// where their text changed (the ends of the times and the events), not the whole view.
+TEST_F(WindowPaintTest, AStreamOnOneChannelRepaintsItsBoxAndOnlyTheChangedPartsOfTheLog) {
+    content().actions().toggleGlobalLog();
+    runMessageLoop(300);
+    spy->attach();
+    auto& list = *content().logPanel().viewport().getViewedComponent();
+    std::uint8_t n = 0;
+    // Ten messages every 20 ms on channel 3: notes on and off and a controller.
+    const auto stream = [&](int milliseconds) {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 20) {
+            for (int i = 0; i < 10; ++i, ++n) {
+                const std::uint8_t note = static_cast<std::uint8_t>(60 + n % 24);
+                switch (n % 3) {
+                case 0: play({0x92, note, 100}); break;
+                case 1: play({0x82, note, 0}); break;
+                default: play({0xB2, 1, static_cast<std::uint8_t>(n % 128)}); break;
+                }
+            }
+            runMessageLoop(20);
+        }
+    };
+    stream(1000);  // the log fills its view
+    std::vector<std::string> others;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        spy->reset();
+        stream(600);
+        others = spy->paintedBesides({box(3), &list, pill()});
+        if (others.empty()) break;
+    }
+    EXPECT_TRUE(others.empty()) << "painted for a stream on channel 3:" << joined(others);
+    const int listPaints = spy->counts().count(&list) != 0 ? spy->counts().at(&list) : 0;
+    ASSERT_GT(listPaints, 0) << "the log's rows did not paint";
+    const auto view = content().logPanel().viewport().getViewArea();
+    const auto wholeView = static_cast<std::int64_t>(view.getWidth()) * view.getHeight();
+    EXPECT_LT(spy->areaPainted(&list), wholeView * listPaints * 3 / 4) << "the rows in view repainted whole";
+}
+
 TEST_F(WindowPaintTest, NotesReachTheirBoxWithoutTheMainViewEvaluatingAgain) {
     // The first MIDI ends the wait for activity, which the toolbar shows.
     play({0x92, 60, 100});

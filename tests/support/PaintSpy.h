@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,10 +32,18 @@ public:
 
     // Takes in components added since.
     void attach() { attach(top_); }
-    void reset() { counts_.clear(); }
+    void reset() {
+        counts_.clear();
+        areas_.clear();
+    }
 
     // The components that painted since the last reset, with their paint counts.
     const std::map<juce::Component*, int>& counts() const { return counts_; }
+    // The pixels each component painted since the last reset: the sum of its paints' clip bounds.
+    std::int64_t areaPainted(juce::Component* component) const {
+        const auto found = areas_.find(component);
+        return found == areas_.end() ? 0 : found->second;
+    }
 
     // The painted components that are neither one of `allowed`, nor inside one, nor an ancestor of
     // one (an ancestor paints under a component that is not opaque), described for a failure message.
@@ -60,10 +69,15 @@ public:
 private:
     class Counter final : public juce::CachedComponentImage {
     public:
-        Counter(juce::Component& component, std::map<juce::Component*, int>& counts)
-            : component_(component), counts_(counts) {}
+        Counter(juce::Component& component, std::map<juce::Component*, int>& counts,
+                std::map<juce::Component*, std::int64_t>& areas)
+            : component_(component), counts_(counts), areas_(areas) {}
         void paint(juce::Graphics& g) override {
-            if (!g.isClipEmpty()) ++counts_[&component_];
+            if (!g.isClipEmpty()) {
+                ++counts_[&component_];
+                const auto clip = g.getClipBounds();
+                areas_[&component_] += static_cast<std::int64_t>(clip.getWidth()) * clip.getHeight();
+            }
             component_.paintEntireComponent(g, false);
         }
         bool invalidateAll() override { return true; }
@@ -73,13 +87,14 @@ private:
     private:
         juce::Component& component_;
         std::map<juce::Component*, int>& counts_;
+        std::map<juce::Component*, std::int64_t>& areas_;
     };
 
     void attach(juce::Component& component) {
         const bool known = std::any_of(counters_.begin(), counters_.end(),
                                        [&](const auto& entry) { return entry.first.getComponent() == &component; });
         if (!known && component.getCachedComponentImage() == nullptr) {
-            auto* counter = new Counter(component, counts_);
+            auto* counter = new Counter(component, counts_, areas_);
             component.setCachedComponentImage(counter);  // the component owns it
             counters_.emplace_back(juce::Component::SafePointer<juce::Component>(&component), counter);
         }
@@ -88,6 +103,7 @@ private:
 
     juce::Component& top_;
     std::map<juce::Component*, int> counts_;
+    std::map<juce::Component*, std::int64_t> areas_;
     std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::CachedComponentImage*>> counters_;
 };
 
