@@ -403,6 +403,17 @@ const juce::Image& MultiChannelMonitorView::backgroundAt(float scale) {
 }
 
 void MultiChannelMonitorView::paintOverChildren(juce::Graphics& g) {
+    // The outline lies along the edges and in the corners: a repaint inside the panel leaves it be
+    // (JUCE would trace the whole outline for it).
+    const auto bounds = getLocalBounds();
+    const int corner = static_cast<int>(std::ceil(model_.cornerRadius)) + 2;
+    const bool reachesOutline = g.clipRegionIntersects(bounds.withHeight(2)) || g.clipRegionIntersects(bounds.withTop(bounds.getBottom() - 2)) ||
+                                g.clipRegionIntersects(bounds.withWidth(2)) || g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - 2)) ||
+                                g.clipRegionIntersects(bounds.withSize(corner, corner)) ||
+                                g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - corner).withHeight(corner)) ||
+                                g.clipRegionIntersects(bounds.withTop(bounds.getBottom() - corner).withWidth(corner)) ||
+                                g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - corner).withTop(bounds.getBottom() - corner));
+    if (!reachesOutline) return;
     g.setColour(MIDIPalette::white13());
     g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), f(model_.cornerRadius), 1.0f);
 }
