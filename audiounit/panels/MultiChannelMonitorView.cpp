@@ -80,8 +80,8 @@ public:
         }
         ++paints_;
         if (column_) {
-            paintBackdrop(g, *column_);
-            paintColumnCardContent(g, *column_);
+            const auto* kept = paintBackdrop(g, *column_);
+            paintColumnCardContent(g, *column_, kept);
         }
         if (row_) paintRowCard(g, *row_);
     }
@@ -94,21 +94,24 @@ public:
 
 private:
     // The face of a column card is the part that no glow or border reaches, its own or a neighbour's.
-    // There the panel's backdrop and the card's body are composed once per look and place into an
-    // opaque picture, which is copied over what the panel painted: the body is not blended there
-    // at every frame. Every pixel comes out as the body blended over the backdrop would.
+    // There the panel's backdrop, the card's body and the still parts of its content are composed
+    // once per look and place into an opaque picture, which is copied over what the panel painted:
+    // the body is not blended there at every frame, and only the values are painted over it. Every
+    // pixel comes out as the layers painted one over another would.
     struct Composed {
         ColumnBodyKey body;
+        ColumnStillContent still;
         juce::Point<int> position;  // of the face, in the panel
         int background = 0;
         juce::Image image;
     };
-    const juce::Image& composedFace(const ColumnCardModel& model, juce::Rectangle<int> face, float scale) {
+    const Composed& composedFace(const ColumnCardModel& model, juce::Rectangle<int> face, float scale) {
         const auto body = ColumnBodyKey::of(model, scale);
+        auto still = ColumnStillContent::of(model, face.toFloat());
         const auto position = panel_.getLocalPoint(this, face.getPosition() + juce::Point<int>(glowMargin, glowMargin));
         const int background = panel_.backgroundGeneration_;
         for (const auto& known : composed_) {
-            if (known.body == body && known.position == position && known.background == background) return known.image;
+            if (known.body == body && known.position == position && known.background == background && known.still == still) return known;
         }
         const auto& backdrop = panel_.backgroundAt(scale);
         juce::Image image(juce::Image::RGB, std::max(1, static_cast<int>(std::ceil(face.getWidth() * scale))),
@@ -117,11 +120,13 @@ private:
             juce::Graphics g(image);
             g.drawImageAt(backdrop, -juce::roundToInt(position.x * scale), -juce::roundToInt(position.y * scale));
             g.drawImageAt(bodies_.body(model, scale), -juce::roundToInt(face.getX() * scale), -juce::roundToInt(face.getY() * scale));
+            g.addTransform(juce::AffineTransform::translation(-f(face.getX()), -f(face.getY())).scaled(scale));
+            paintColumnCardStillContent(g, model, still);
         }
         // A card under a flood turns from fresh to held and back: both looks are kept.
         if (composed_.size() >= 2) composed_.erase(composed_.begin());
-        composed_.push_back({body, position, background, image});
-        return composed_.back().image;
+        composed_.push_back({body, std::move(still), position, background, image});
+        return composed_.back();
     }
     // The body around the face, then the face's picture.
     void paintBodyAroundFace(juce::Graphics& g, const juce::Image& body, juce::Rectangle<int> face, float scale) {
@@ -149,17 +154,22 @@ private:
     }
 
     // The glow and border follow each message's intensity, the body stays: all three are copied.
-    void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
+    // Returns the still parts of the content the face's picture shows, if it was copied.
+    const ColumnStillContent* paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
         frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         const auto& body = bodies_.body(card, scale);
+        const ColumnStillContent* kept = nullptr;
         if (face_ && g.clipRegionIntersects(*face_)) {
             paintBodyAroundFace(g, body, *face_, scale);
-            drawImageWithinClip(g, composedFace(card, *face_, scale), scale, face_->getPosition().toFloat());
+            const auto& composed = composedFace(card, *face_, scale);
+            drawImageWithinClip(g, composed.image, scale, face_->getPosition().toFloat());
+            kept = &composed.still;
         } else {
             drawImageWithinClip(g, body, scale);
         }
         frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
+        return kept;
     }
 
     static constexpr float cardCorner = static_cast<float>(MultiChannelMonitorModel::cardCorner);
