@@ -107,21 +107,40 @@ private:
     };
     const Composed& composedFace(const ColumnCardModel& model, juce::Rectangle<int> face, float scale) {
         const auto body = ColumnBodyKey::of(model, scale);
-        auto still = ColumnStillContent::of(model, face.toFloat());
         const auto position = panel_.getLocalPoint(this, face.getPosition() + juce::Point<int>(glowMargin, glowMargin));
+        // A card the viewport cuts paints all its content over the picture: a shape JUCE draws
+        // across the edge of the clip comes out a little different at that edge.
+        auto& viewport = panel_.viewport();
+        const auto shown = panel_.getLocalArea(&viewport, viewport.getLocalBounds());
+        const bool wholeFaceShown = shown.contains(face.withPosition(position));
+        auto still = wholeFaceShown ? ColumnStillContent::of(model, face.toFloat()) : ColumnStillContent{};
         const int background = panel_.backgroundGeneration_;
         for (const auto& known : composed_) {
             if (known.body == body && known.position == position && known.background == background && known.still == still) return known;
         }
         const auto& backdrop = panel_.backgroundAt(scale);
-        juce::Image image(juce::Image::RGB, std::max(1, static_cast<int>(std::ceil(face.getWidth() * scale))),
-                          std::max(1, static_cast<int>(std::ceil(face.getHeight() * scale))), false);
+        const juce::Rectangle<int> pixels(juce::roundToInt(position.x * scale), juce::roundToInt(position.y * scale),
+                                          std::max(1, static_cast<int>(std::ceil(face.getWidth() * scale))),
+                                          std::max(1, static_cast<int>(std::ceil(face.getHeight() * scale))));
+        juce::Image image(juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
         {
             juce::Graphics g(image);
-            g.drawImageAt(backdrop, -juce::roundToInt(position.x * scale), -juce::roundToInt(position.y * scale));
+            g.drawImageAt(backdrop, -pixels.getX(), -pixels.getY());
             g.drawImageAt(bodies_.body(model, scale), -juce::roundToInt(face.getX() * scale), -juce::roundToInt(face.getY() * scale));
-            g.addTransform(juce::AffineTransform::translation(-f(face.getX()), -f(face.getY())).scaled(scale));
-            paintColumnCardStillContent(g, model, still);
+        }
+        if (!still.empty()) {
+            // The still parts are drawn where they stand in the panel: JUCE places an edge at a
+            // fraction of a pixel that depends on how far from the origin it is drawn, and the panel
+            // drawn whole places them so.
+            juce::Image panelArea(juce::Image::RGB, pixels.getRight(), pixels.getBottom(), false);
+            {
+                juce::Graphics g(panelArea);
+                g.reduceClipRegion(pixels);
+                g.drawImageAt(image, pixels.getX(), pixels.getY());
+                g.addTransform(juce::AffineTransform::translation(f(position.x - face.getX()), f(position.y - face.getY())).scaled(scale));
+                paintColumnCardStillContent(g, model, still);
+            }
+            juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
         }
         // A card under a flood turns from fresh to held and back: both looks are kept.
         if (composed_.size() >= 2) composed_.erase(composed_.begin());

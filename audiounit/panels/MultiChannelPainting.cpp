@@ -206,7 +206,9 @@ ColumnStillContent ColumnStillContent::of(const ColumnCardModel& card, Rectangle
     ColumnStillContent still;
     // Content under a transparency layer is composed with the layer: it is painted whole each time.
     if (card.style.opacity < 1.0f) return still;
-    const auto inside = [&](Rectangle<float> part) { return area.contains(narrowedClip(part).toFloat()); };
+    // Each part draws within its rectangle (a meter's track and value stand 2 units inside its row,
+    // the program line 5 inside its box); a pixel around it allows for antialiased edges.
+    const auto inside = [&](Rectangle<float> part) { return area.contains(part.expanded(1.0f)); };
     if (!card.programTexts.empty() && inside(card.programBox)) still.programTexts = card.programTexts;
     for (std::size_t i = 0; i < card.meters.size(); ++i) {
         if (inside(card.meters[i].area)) still.meters.emplace_back(i, stillPartOf(card.meters[i]));

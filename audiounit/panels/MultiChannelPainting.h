@@ -23,6 +23,7 @@ struct ColumnStillContent {
     std::vector<std::pair<std::size_t, PlacedMeter>> meters;    // by index; a meter with data stands for its track
     std::optional<PaintedText> emptyEvents;
 
+    bool empty() const { return programTexts.empty() && meters.empty() && !emptyEvents; }
     friend bool operator==(const ColumnStillContent&, const ColumnStillContent&) = default;
     static ColumnStillContent of(const ColumnCardModel& card, juce::Rectangle<float> area);
 };

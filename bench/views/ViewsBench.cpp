@@ -172,7 +172,7 @@ void BM_EditorFloodFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     state.counters["pixels"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_EditorFloodFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFloodFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace torvane
