@@ -45,10 +45,20 @@ public:
         setInterceptsMouseClicks(true, false);
         setOpaque(false);
     }
-    // Where the face stands, in the card's own coordinates, or none.
-    void placeFace(std::optional<juce::Rectangle<int>> area) { face_ = area; }
-    // The face, if the card paints one, in the card's own coordinates.
-    std::optional<juce::Rectangle<int>> face() const { return column_ ? face_ : std::nullopt; }
+    // Where the face stands, in the model's coordinates (the card's less the glow margin), or none;
+    // and the columns at the card's left (in its own coordinates) that an earlier sibling, its left
+    // neighbour's glow or the rail, may paint into.
+    void placeFace(std::optional<juce::Rectangle<int>> area, int sharedLeft) {
+        face_ = area;
+        sharedLeft_ = sharedLeft;
+    }
+    // What the card paints opaquely over the panel, in its own coordinates: the part of it no earlier
+    // sibling reaches when its face is shown whole, else its face, or none.
+    std::optional<juce::Rectangle<int>> opaqueArea() const {
+        if (const auto area = frameArea()) return area;
+        if (column_ && face_) return face_->translated(glowMargin, glowMargin);
+        return std::nullopt;
+    }
     void setColumn(ColumnCardModel model) {
         if (column_ && !row_ && *column_ == model) return;
         const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
@@ -70,6 +80,12 @@ public:
         // A neighbour's repaint reaches into this card's margin only: its glow is all there is to draw.
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
+        if (column_) {
+            if (const auto area = frameArea()) {
+                paintOverFrameArea(g, *column_, area->translated(-glowMargin, -glowMargin), touchesCard);
+                return;
+            }
+        }
         if (!touchesCard) {
             if (column_) {
                 frames_.paintGlow(g, column_->card, cardCorner, column_->style, f(glowMargin));
@@ -159,6 +175,123 @@ private:
         part(juce::Rectangle<int>::leftTopRightBottom(physical.getRight(), physical.getY(), body.getWidth(), physical.getBottom()));
     }
 
+    // The frame area: the card's part that no earlier sibling paints into, where the panel paints
+    // nothing. There the panel's backdrop, the card's glow, body and border and the still parts of
+    // its content are composed into one opaque picture for a look seen before (a card under a flood
+    // turns from held to fresh and back), and copied; for a look not seen before the card copies the
+    // backdrop and paints its layers as anywhere else.
+    std::optional<juce::Rectangle<int>> frameArea() const {
+        if (!column_ || !face_ || column_->style.opacity < 1.0f) return std::nullopt;
+        // What the viewport shows of its content, its scroll bars left out.
+        auto& viewport = panel_.viewport();
+        const auto shown = getLocalArea(&viewport, juce::Rectangle<int>(viewport.getViewWidth(), viewport.getViewHeight()));
+        if (!shown.contains(face_->translated(glowMargin, glowMargin))) return std::nullopt;
+        const auto area = getLocalBounds().withLeft(sharedLeft_).getIntersection(shown);
+        return area.isEmpty() ? std::nullopt : std::optional(area);
+    }
+    struct FrameLook {
+        MonitorCardStyle style;
+        ColumnBodyKey body;
+        juce::Rectangle<int> area;  // in the panel
+        int background = 0;
+        friend bool operator==(const FrameLook&, const FrameLook&) = default;
+    };
+    struct FramePicture {
+        FrameLook look;
+        ColumnStillContent still;
+        juce::Image image;
+    };
+    // `area` in the model's coordinates.
+    void paintOverFrameArea(juce::Graphics& g, const ColumnCardModel& card, juce::Rectangle<int> area, bool touchesCard) {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const FrameLook look{card.style, ColumnBodyKey::of(card, scale), panel_.getLocalArea(this, area.translated(glowMargin, glowMargin)),
+                             panel_.backgroundGeneration_};
+        const auto* picture = framePicture(card, look, area, scale);
+        if (picture) {
+            drawImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
+        } else {
+            // The backdrop the panel leaves out, around the face (whose picture holds it), piece by
+            // piece with the clip narrowed to each.
+            const auto& background = panel_.backgroundAt(scale);
+            const auto toPanel = look.area.getPosition() - area.getPosition();
+            juce::RectangleList<int> around(area);
+            around.subtract(*face_);
+            for (const auto& piece : around) {
+                if (!g.clipRegionIntersects(piece)) continue;
+                juce::Graphics::ScopedSaveState state(g);
+                g.reduceClipRegion(piece);
+                const auto pixels = (piece.translated(toPanel.x, toPanel.y).toFloat() * scale).getSmallestIntegerContainer().getIntersection(background.getBounds());
+                drawImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale - toPanel.toFloat());
+            }
+        }
+        if (!touchesCard) {
+            juce::Graphics::ScopedSaveState state(g);
+            if (picture) g.excludeClipRegion(area);
+            frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
+            return;
+        }
+        ++paints_;
+        const ColumnStillContent* kept = nullptr;
+        if (picture) {
+            juce::Graphics::ScopedSaveState state(g);
+            g.excludeClipRegion(area);
+            paintBackdrop(g, card);
+            kept = &picture->still;
+        } else {
+            kept = paintBackdrop(g, card);
+        }
+        paintColumnCardContent(g, card, kept);
+    }
+    const FramePicture* framePicture(const ColumnCardModel& card, const FrameLook& look, juce::Rectangle<int> area, float scale) {
+        // Only the looks the card keeps coming back to are worth a picture: under a flood, held and
+        // fresh after a note-off; a controller's value gives a look seldom seen again.
+        auto seen = std::find_if(seenLooks_.begin(), seenLooks_.end(), [&](const auto& known) { return known.first == look; });
+        if (seen == seenLooks_.end()) {
+            if (seenLooks_.size() >= 8) seenLooks_.pop_back();
+            seen = seenLooks_.insert(seenLooks_.end(), {look, 0});
+        }
+        const int sightings = ++seen->second;
+        std::rotate(seenLooks_.begin(), seen, seen + 1);
+        const auto sightingsOf = [&](const FrameLook& known) {
+            const auto it = std::find_if(seenLooks_.begin(), seenLooks_.end(), [&](const auto& entry) { return entry.first == known; });
+            return it == seenLooks_.end() ? 0 : it->second;
+        };
+        const auto still = ColumnStillContent::of(card, face_->toFloat());
+        for (auto& picture : framePictures_) {
+            if (picture.look == look && picture.still == still) return &picture;
+        }
+        if (sightings < 3) return nullptr;
+        auto slot = framePictures_.end();
+        if (framePictures_.size() >= 2) {
+            slot = std::min_element(framePictures_.begin(), framePictures_.end(),
+                                    [&](const auto& a, const auto& b) { return sightingsOf(a.look) < sightingsOf(b.look); });
+            if (sightingsOf(slot->look) >= sightings) return nullptr;
+        }
+        ++panel_.framePicturesComposed_;
+        // Drawn where the area stands in the panel, as the panel drawn whole places every edge.
+        const auto pixels = (look.area.toFloat() * scale).getSmallestIntegerContainer();
+        juce::Image panelArea(juce::Image::RGB, std::max(1, pixels.getRight()), std::max(1, pixels.getBottom()), false);
+        {
+            juce::Graphics g(panelArea);
+            g.reduceClipRegion(pixels);
+            g.drawImageAt(panel_.backgroundAt(scale), 0, 0);
+            const auto origin = look.area.getPosition() - area.getPosition();  // the model's origin in the panel
+            g.addTransform(juce::AffineTransform::translation(f(origin.x), f(origin.y)).scaled(scale));
+            frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
+            drawImageWithinClip(g, bodies_.body(card, scale), scale);
+            frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
+            paintColumnCardStillContent(g, card, still);
+        }
+        juce::Image image(juce::Image::RGB, std::max(1, pixels.getWidth()), std::max(1, pixels.getHeight()), false);
+        juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
+        if (slot != framePictures_.end()) {
+            *slot = {look, still, image};
+            return &*slot;
+        }
+        framePictures_.push_back({look, still, image});
+        return &framePictures_.back();
+    }
+
     void setAccessibleText(const std::string& text) {
         const auto title = juce::String::fromUTF8(text.c_str());
         if (title != getTitle()) setTitle(title);
@@ -198,7 +331,10 @@ private:
     BodyCache& bodies_;
     CardFrameImages& frames_;
     std::optional<juce::Rectangle<int>> face_;
+    int sharedLeft_ = 0;
     std::vector<Composed> composed_;
+    std::vector<FramePicture> framePictures_;
+    std::vector<std::pair<FrameLook, int>> seenLooks_;  // with how often seen, the latest first
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;
 };
@@ -356,7 +492,7 @@ void MultiChannelMonitorView::layOutChildren() {
         const double x = (content_.getWidth() - v.contentWidth) / 2.0;
         for (std::size_t i = 0; i < model_.rows.size(); ++i) {
             cards_[i]->setBounds(juce::Rectangle<float>(f(x), f(v.rowY(i)), f(v.contentWidth), f(v.rowHeight)).toNearestInt().expanded(m));
-            cards_[i]->placeFace(std::nullopt);
+            cards_[i]->placeFace(std::nullopt, 0);
         }
         return;
     }
@@ -385,7 +521,11 @@ void MultiChannelMonitorView::layOutChildren() {
             juce::Rectangle<float>(f(h.columnX(i)), 0.0f, f(h.channelWidth), f(contentHeight)).toNearestInt().expanded(m));
         const auto face = juce::Rectangle<int>::leftTopRightBottom(leftInset, corner, static_cast<int>(std::floor(h.channelWidth)) - rightInset,
                                                                    contentHeight - corner);
-        cards_[i]->placeFace(surrounding_ && face.getWidth() > 8 && face.getHeight() > 8 ? std::optional(face) : std::nullopt);
+        // The left neighbour, or the rail beside the first, paints before the card into the strip they share.
+        const int left = cards_[i]->getX();
+        const int sharedRight = i > 0 ? cards_[i - 1]->getRight() : rail_->getParentComponent() == &content_ ? rail_->getRight() : left;
+        cards_[i]->placeFace(surrounding_ && face.getWidth() > 8 && face.getHeight() > 8 ? std::optional(face) : std::nullopt,
+                             std::max(0, sharedRight - left));
     }
 }
 
@@ -393,15 +533,15 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     // The gradient within the rounded outline costs more than everything else together: it is drawn
     // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    // Each card's face copies the backdrop with its body over it: the backdrop is not copied there
-    // first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
+    // Each card's face (or frame area) copies the backdrop with the card over it: the backdrop is not
+    // copied there first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
     // (a clip with the faces cut out of it costs JUCE more than the copying).
     const auto& background = backgroundAt(scale);
     juce::RectangleList<int> around(getLocalBounds());
     const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
     for (const auto& card : cards_) {
-        if (const auto face = card->isVisible() ? card->face() : std::nullopt) {
-            around.subtract(getLocalArea(card.get(), face->translated(glowMargin, glowMargin)).getIntersection(shown));
+        if (const auto opaque = card->isVisible() ? card->opaqueArea() : std::nullopt) {
+            around.subtract(getLocalArea(card.get(), *opaque).getIntersection(shown));
         }
     }
     for (const auto& piece : around) {
