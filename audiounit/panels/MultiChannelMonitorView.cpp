@@ -176,10 +176,11 @@ private:
     }
 
     // The frame area: the card's part that no earlier sibling paints into, where the panel paints
-    // nothing. There the panel's backdrop, the card's glow, body and border and the still parts of
-    // its content are composed into one opaque picture for a look seen before (a card under a flood
-    // turns from held to fresh and back), and copied; for a look not seen before the card copies the
-    // backdrop and paints its layers as anywhere else.
+    // nothing. For a look the card keeps showing (a card under a flood turns from held to fresh and
+    // back), the panel's backdrop, the card's glow, body and border and the still parts of its content
+    // are composed there into one opaque picture, which is copied; for any other look the card copies
+    // the backdrop and paints its layers as the panel and the card would. It needs the face shown
+    // whole (see composedFace).
     std::optional<juce::Rectangle<int>> frameArea() const {
         if (!column_ || !face_ || column_->style.opacity < 1.0f) return std::nullopt;
         // What the viewport shows of its content, its scroll bars left out.
