@@ -183,8 +183,9 @@ TEST_F(MonitorViewRepaintTest, APublicationThatChangesNothingRepaintsNothing) {
 }
 
 // Under a flood and while the cards come to rest after it, repainting only what each frame
-// invalidated leaves the channels' panel exactly as painting the editor whole does: no changed pixel
-// is left out and nothing kept in a picture is drawn twice.
+// invalidated, with the pictures the cards keep of their looks, leaves the channels' panel exactly as
+// a new editor paints it whole: no changed pixel is left out, nothing kept in a picture is drawn twice
+// and every picture shows what the layers show.
 TEST_F(MonitorViewRepaintTest, FramesRepaintedAreaByAreaShowWhatAWholePaintShows) {
     for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix}) {
         InspectorStoreRig rig(variant);
@@ -198,11 +199,14 @@ TEST_F(MonitorViewRepaintTest, FramesRepaintedAreaByAreaShowWhatAWholePaintShows
         window.setCachedComponentImage(repaints);
         juce::Image kept(juce::Image::ARGB, 2204, 760, true);
         repaints->repaintInto(kept);
+        // A new view of the same store paints every card layer by layer: it has kept no pictures.
         const auto differingFromAWholePaint = [&] {
             juce::Image whole(juce::Image::ARGB, kept.getWidth(), kept.getHeight(), true);
             {
+                AUv3MonitorView fresh({rig.store(), rig.scheduler(), {}});
+                fresh.setBounds(view.getBounds());
                 juce::Graphics g(whole);
-                view.paintEntireComponent(g, true);
+                fresh.paintEntireComponent(g, true);
             }
             // The matrix panel: what this test guards.
             const auto panel = boundsInView(view.matrixPanel(), view);
