@@ -30,4 +30,27 @@ void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scal
     draw(runStart, runEnd);
 }
 
+void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Point<int> at) {
+    constexpr int band = 24;
+    const auto shown = image.getBounds().translated(at.x, at.y).getIntersection(g.getClipBounds());
+    if (shown.isEmpty()) return;
+    const auto draw = [&](int top, int bottom) {
+        if (bottom <= top) return;
+        const juce::Rectangle<int> area(shown.getX(), top, shown.getWidth(), bottom - top);
+        g.drawImageAt(image.getClippedImage(area - at), area.getX(), area.getY());
+    };
+    int runStart = shown.getY(), runEnd = shown.getY();
+    for (int y = shown.getY(); y < shown.getBottom(); y += band) {
+        const juce::Rectangle<int> rows(shown.getX(), y, shown.getWidth(), std::min(band, shown.getBottom() - y));
+        if (g.clipRegionIntersects(rows)) {
+            if (runEnd != y) {
+                draw(runStart, runEnd);
+                runStart = y;
+            }
+            runEnd = rows.getBottom();
+        }
+    }
+    draw(runStart, runEnd);
+}
+
 } // namespace torvane

@@ -9,5 +9,8 @@ namespace torvane {
 // row's band, not the whole image (JUCE's software renderer builds its clip over the whole image
 // otherwise). The image is drawn at full opacity.
 void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin = {});
+// Draws `image` with its top left at `at` in the graphics' own coordinates (no scaling), only the
+// bands of its rows that meet the clip region and only the columns within the clip's bounds.
+void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Point<int> at);
 
 } // namespace torvane

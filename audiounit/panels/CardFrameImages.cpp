@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "audiounit/panels/BandedImage.h"
+
 namespace torvane {
 namespace {
 
@@ -83,26 +85,21 @@ void CardFrameImages::paint(juce::Graphics& g, juce::Rectangle<float> card, cons
     g.setOpacity(1.0f);
     // From here on in physical pixels, from the component's origin.
     g.addTransform(juce::AffineTransform::scale(1.0f / key.scale).translated(card.getX() - key.margin, card.getY() - key.margin));
-    // Each piece is drawn only where the clip meets it: JUCE sets up a draw over the whole piece first.
-    const auto draw = [&g](const juce::Image& image, int x, int y) {
-        if (g.clipRegionIntersects(image.getBounds().translated(x, y))) g.drawImageAt(image, x, y);
+    // Each piece is drawn only where the clip meets it, cut to it: JUCE sets up a draw over the whole
+    // piece it is given, a strip as tall as the card for a repaint of one row.
+    const auto clip = g.getClipBounds();
+    const auto draw = [&g](const juce::Image& image, int x, int y, int rows) {
+        drawImageAtWithinClip(g, rows < image.getHeight() ? image.getClippedImage({0, 0, image.getWidth(), rows}) : image, {x, y});
     };
-    for (const auto& part : p.top) draw(part.image, part.at.x, part.at.y);
+    for (const auto& part : p.top) draw(part.image, part.at.x, part.at.y, part.image.getHeight());
     if (p.sides.empty() && p.bottom.empty()) return;
     const int end = p.fullHeight - p.zone;
     for (const auto& side : p.sides) {
         const int rows = side.image.getHeight();
-        for (int y = p.zone; y < end; y += rows) {
-            if (end - y >= rows) {
-                draw(side.image, side.x, y);
-            } else {
-                if (g.clipRegionIntersects({side.x, y, side.image.getWidth(), end - y})) {
-                    g.drawImageAt(side.image.getClippedImage({0, 0, side.image.getWidth(), end - y}), side.x, y);
-                }
-            }
-        }
+        const int first = std::max(p.zone, p.zone + (clip.getY() - p.zone) / rows * rows);
+        for (int y = first; y < std::min(end, clip.getBottom()); y += rows) draw(side.image, side.x, y, std::min(rows, end - y));
     }
-    for (const auto& part : p.bottom) draw(part.image, part.at.x, end + part.at.y);
+    for (const auto& part : p.bottom) draw(part.image, part.at.x, end + part.at.y, part.image.getHeight());
 }
 
 const CardFrameImages::Pictures& CardFrameImages::pictures(const Key& key, const Painter& painter) {

@@ -45,10 +45,20 @@ public:
         setInterceptsMouseClicks(true, false);
         setOpaque(false);
     }
-    // Where the face stands, in the card's own coordinates, or none.
-    void placeFace(std::optional<juce::Rectangle<int>> area) { face_ = area; }
-    // The face, if the card paints one, in the card's own coordinates.
-    std::optional<juce::Rectangle<int>> face() const { return column_ ? face_ : std::nullopt; }
+    // Where the face stands, in the model's coordinates (the card's less the glow margin), or none;
+    // and the columns at the card's left (in its own coordinates) that an earlier sibling, its left
+    // neighbour's glow or the rail, may paint into.
+    void placeFace(std::optional<juce::Rectangle<int>> area, int sharedLeft) {
+        face_ = area;
+        sharedLeft_ = sharedLeft;
+    }
+    // What the card paints opaquely over the panel, in its own coordinates: the part of it no earlier
+    // sibling reaches when its face is shown whole, else its face, or none.
+    std::optional<juce::Rectangle<int>> opaqueArea() const {
+        if (const auto area = frameArea()) return area;
+        if (column_ && face_) return face_->translated(glowMargin, glowMargin);
+        return std::nullopt;
+    }
     void setColumn(ColumnCardModel model) {
         if (column_ && !row_ && *column_ == model) return;
         const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
@@ -70,6 +80,12 @@ public:
         // A neighbour's repaint reaches into this card's margin only: its glow is all there is to draw.
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
+        if (column_) {
+            if (const auto area = frameArea()) {
+                paintOverFrameArea(g, *column_, area->translated(-glowMargin, -glowMargin), touchesCard);
+                return;
+            }
+        }
         if (!touchesCard) {
             if (column_) {
                 frames_.paintGlow(g, column_->card, cardCorner, column_->style, f(glowMargin));
@@ -80,8 +96,8 @@ public:
         }
         ++paints_;
         if (column_) {
-            paintBackdrop(g, *column_);
-            paintColumnCardContent(g, *column_);
+            const auto* kept = paintBackdrop(g, *column_);
+            paintColumnCardContent(g, *column_, kept);
         }
         if (row_) paintRowCard(g, *row_);
     }
@@ -94,34 +110,58 @@ public:
 
 private:
     // The face of a column card is the part that no glow or border reaches, its own or a neighbour's.
-    // There the panel's backdrop and the card's body are composed once per look and place into an
-    // opaque picture, which is copied over what the panel painted: the body is not blended there
-    // at every frame. Every pixel comes out as the body blended over the backdrop would.
+    // There the panel's backdrop, the card's body and the still parts of its content are composed
+    // once per look and place into an opaque picture, which is copied over what the panel painted:
+    // the body is not blended there at every frame, and only the values are painted over it. Every
+    // pixel comes out as the layers painted one over another would.
     struct Composed {
         ColumnBodyKey body;
+        ColumnStillContent still;
         juce::Point<int> position;  // of the face, in the panel
         int background = 0;
         juce::Image image;
     };
-    const juce::Image& composedFace(const ColumnCardModel& model, juce::Rectangle<int> face, float scale) {
+    const Composed& composedFace(const ColumnCardModel& model, juce::Rectangle<int> face, float scale) {
         const auto body = ColumnBodyKey::of(model, scale);
         const auto position = panel_.getLocalPoint(this, face.getPosition() + juce::Point<int>(glowMargin, glowMargin));
+        // A card the viewport cuts paints all its content over the picture: a shape JUCE draws
+        // across the edge of the clip comes out a little different at that edge.
+        auto& viewport = panel_.viewport();
+        const auto shown = panel_.getLocalArea(&viewport, viewport.getLocalBounds());
+        const bool wholeFaceShown = shown.contains(face.withPosition(position));
+        auto still = wholeFaceShown ? ColumnStillContent::of(model, face.toFloat()) : ColumnStillContent{};
         const int background = panel_.backgroundGeneration_;
         for (const auto& known : composed_) {
-            if (known.body == body && known.position == position && known.background == background) return known.image;
+            if (known.body == body && known.position == position && known.background == background && known.still == still) return known;
         }
         const auto& backdrop = panel_.backgroundAt(scale);
-        juce::Image image(juce::Image::RGB, std::max(1, static_cast<int>(std::ceil(face.getWidth() * scale))),
-                          std::max(1, static_cast<int>(std::ceil(face.getHeight() * scale))), false);
+        const juce::Rectangle<int> pixels(juce::roundToInt(position.x * scale), juce::roundToInt(position.y * scale),
+                                          std::max(1, static_cast<int>(std::ceil(face.getWidth() * scale))),
+                                          std::max(1, static_cast<int>(std::ceil(face.getHeight() * scale))));
+        juce::Image image(juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
         {
             juce::Graphics g(image);
-            g.drawImageAt(backdrop, -juce::roundToInt(position.x * scale), -juce::roundToInt(position.y * scale));
+            g.drawImageAt(backdrop, -pixels.getX(), -pixels.getY());
             g.drawImageAt(bodies_.body(model, scale), -juce::roundToInt(face.getX() * scale), -juce::roundToInt(face.getY() * scale));
+        }
+        if (!still.empty()) {
+            // The still parts are drawn where they stand in the panel: JUCE places an edge at a
+            // fraction of a pixel that depends on how far from the origin it is drawn, and the panel
+            // drawn whole places them so.
+            juce::Image panelArea(juce::Image::RGB, pixels.getRight(), pixels.getBottom(), false);
+            {
+                juce::Graphics g(panelArea);
+                g.reduceClipRegion(pixels);
+                g.drawImageAt(image, pixels.getX(), pixels.getY());
+                g.addTransform(juce::AffineTransform::translation(f(position.x - face.getX()), f(position.y - face.getY())).scaled(scale));
+                paintColumnCardStillContent(g, model, still);
+            }
+            juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
         }
         // A card under a flood turns from fresh to held and back: both looks are kept.
         if (composed_.size() >= 2) composed_.erase(composed_.begin());
-        composed_.push_back({body, position, background, image});
-        return composed_.back().image;
+        composed_.push_back({body, std::move(still), position, background, image});
+        return composed_.back();
     }
     // The body around the face, then the face's picture.
     void paintBodyAroundFace(juce::Graphics& g, const juce::Image& body, juce::Rectangle<int> face, float scale) {
@@ -133,6 +173,124 @@ private:
         part(body.getBounds().withTop(physical.getBottom()));
         part({0, physical.getY(), physical.getX(), physical.getHeight()});
         part(juce::Rectangle<int>::leftTopRightBottom(physical.getRight(), physical.getY(), body.getWidth(), physical.getBottom()));
+    }
+
+    // The frame area: the card's part that no earlier sibling paints into, where the panel paints
+    // nothing. For a look the card keeps showing (a card under a flood turns from held to fresh and
+    // back), the panel's backdrop, the card's glow, body and border and the still parts of its content
+    // are composed there into one opaque picture, which is copied; for any other look the card copies
+    // the backdrop and paints its layers as the panel and the card would. It needs the face shown
+    // whole (see composedFace).
+    std::optional<juce::Rectangle<int>> frameArea() const {
+        if (!column_ || !face_ || column_->style.opacity < 1.0f) return std::nullopt;
+        // What the viewport shows of its content, its scroll bars left out.
+        auto& viewport = panel_.viewport();
+        const auto shown = getLocalArea(&viewport, juce::Rectangle<int>(viewport.getViewWidth(), viewport.getViewHeight()));
+        if (!shown.contains(face_->translated(glowMargin, glowMargin))) return std::nullopt;
+        const auto area = getLocalBounds().withLeft(sharedLeft_).getIntersection(shown);
+        return area.isEmpty() ? std::nullopt : std::optional(area);
+    }
+    struct FrameLook {
+        MonitorCardStyle style;
+        ColumnBodyKey body;
+        juce::Rectangle<int> area;  // in the panel
+        int background = 0;
+        friend bool operator==(const FrameLook&, const FrameLook&) = default;
+    };
+    struct FramePicture {
+        FrameLook look;
+        ColumnStillContent still;
+        juce::Image image;
+    };
+    // `area` in the model's coordinates.
+    void paintOverFrameArea(juce::Graphics& g, const ColumnCardModel& card, juce::Rectangle<int> area, bool touchesCard) {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const FrameLook look{card.style, ColumnBodyKey::of(card, scale), panel_.getLocalArea(this, area.translated(glowMargin, glowMargin)),
+                             panel_.backgroundGeneration_};
+        const auto* picture = framePicture(card, look, area, scale);
+        if (picture) {
+            drawImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
+        } else {
+            // The backdrop the panel leaves out, around the face (whose picture holds it), piece by
+            // piece with the clip narrowed to each.
+            const auto& background = panel_.backgroundAt(scale);
+            const auto toPanel = look.area.getPosition() - area.getPosition();
+            juce::RectangleList<int> around(area);
+            around.subtract(*face_);
+            for (const auto& piece : around) {
+                if (!g.clipRegionIntersects(piece)) continue;
+                juce::Graphics::ScopedSaveState state(g);
+                g.reduceClipRegion(piece);
+                const auto pixels = (piece.translated(toPanel.x, toPanel.y).toFloat() * scale).getSmallestIntegerContainer().getIntersection(background.getBounds());
+                drawImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale - toPanel.toFloat());
+            }
+        }
+        if (!touchesCard) {
+            juce::Graphics::ScopedSaveState state(g);
+            if (picture) g.excludeClipRegion(area);
+            frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
+            return;
+        }
+        ++paints_;
+        const ColumnStillContent* kept = nullptr;
+        if (picture) {
+            juce::Graphics::ScopedSaveState state(g);
+            g.excludeClipRegion(area);
+            paintBackdrop(g, card);
+            kept = &picture->still;
+        } else {
+            kept = paintBackdrop(g, card);
+        }
+        paintColumnCardContent(g, card, kept);
+    }
+    const FramePicture* framePicture(const ColumnCardModel& card, const FrameLook& look, juce::Rectangle<int> area, float scale) {
+        // Only the looks the card keeps coming back to are worth a picture: under a flood, held and
+        // fresh after a note-off; a controller's value gives a look seldom seen again.
+        auto seen = std::find_if(seenLooks_.begin(), seenLooks_.end(), [&](const auto& known) { return known.first == look; });
+        if (seen == seenLooks_.end()) {
+            if (seenLooks_.size() >= 8) seenLooks_.pop_back();
+            seen = seenLooks_.insert(seenLooks_.end(), {look, 0});
+        }
+        const int sightings = ++seen->second;
+        std::rotate(seenLooks_.begin(), seen, seen + 1);
+        const auto sightingsOf = [&](const FrameLook& known) {
+            const auto it = std::find_if(seenLooks_.begin(), seenLooks_.end(), [&](const auto& entry) { return entry.first == known; });
+            return it == seenLooks_.end() ? 0 : it->second;
+        };
+        const auto still = ColumnStillContent::of(card, face_->toFloat());
+        for (auto& picture : framePictures_) {
+            if (picture.look == look && picture.still == still) return &picture;
+        }
+        if (sightings < 3) return nullptr;
+        auto slot = framePictures_.end();
+        if (framePictures_.size() >= 2) {
+            slot = std::min_element(framePictures_.begin(), framePictures_.end(),
+                                    [&](const auto& a, const auto& b) { return sightingsOf(a.look) < sightingsOf(b.look); });
+            if (sightingsOf(slot->look) >= sightings) return nullptr;
+        }
+        ++panel_.framePicturesComposed_;
+        // Drawn where the area stands in the panel, as the panel drawn whole places every edge.
+        const auto pixels = (look.area.toFloat() * scale).getSmallestIntegerContainer();
+        juce::Image panelArea(juce::Image::RGB, std::max(1, pixels.getRight()), std::max(1, pixels.getBottom()), false);
+        {
+            juce::Graphics g(panelArea);
+            g.reduceClipRegion(pixels);
+            g.drawImageAt(panel_.backgroundAt(scale), 0, 0);
+            const auto origin = look.area.getPosition() - area.getPosition();  // the model's origin in the panel
+            g.addTransform(juce::AffineTransform::translation(f(origin.x), f(origin.y)).scaled(scale));
+            frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
+            drawImageWithinClip(g, bodies_.body(card, scale), scale);
+            frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
+            paintColumnCardStillContent(g, card, still);
+        }
+        juce::Image image(juce::Image::RGB, std::max(1, pixels.getWidth()), std::max(1, pixels.getHeight()), false);
+        juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
+        if (slot != framePictures_.end()) {
+            *slot = {look, still, image};
+            return &*slot;
+        }
+        framePictures_.push_back({look, still, image});
+        return &framePictures_.back();
     }
 
     void setAccessibleText(const std::string& text) {
@@ -149,17 +307,22 @@ private:
     }
 
     // The glow and border follow each message's intensity, the body stays: all three are copied.
-    void paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
+    // Returns the still parts of the content the face's picture shows, if it was copied.
+    const ColumnStillContent* paintBackdrop(juce::Graphics& g, const ColumnCardModel& card) {
         frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         const auto& body = bodies_.body(card, scale);
+        const ColumnStillContent* kept = nullptr;
         if (face_ && g.clipRegionIntersects(*face_)) {
             paintBodyAroundFace(g, body, *face_, scale);
-            drawImageWithinClip(g, composedFace(card, *face_, scale), scale, face_->getPosition().toFloat());
+            const auto& composed = composedFace(card, *face_, scale);
+            drawImageWithinClip(g, composed.image, scale, face_->getPosition().toFloat());
+            kept = &composed.still;
         } else {
             drawImageWithinClip(g, body, scale);
         }
         frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
+        return kept;
     }
 
     static constexpr float cardCorner = static_cast<float>(MultiChannelMonitorModel::cardCorner);
@@ -169,7 +332,10 @@ private:
     BodyCache& bodies_;
     CardFrameImages& frames_;
     std::optional<juce::Rectangle<int>> face_;
+    int sharedLeft_ = 0;
     std::vector<Composed> composed_;
+    std::vector<FramePicture> framePictures_;
+    std::vector<std::pair<FrameLook, int>> seenLooks_;  // with how often seen, the latest first
     std::optional<ColumnCardModel> column_;
     std::optional<RowCardModel> row_;
 };
@@ -327,7 +493,7 @@ void MultiChannelMonitorView::layOutChildren() {
         const double x = (content_.getWidth() - v.contentWidth) / 2.0;
         for (std::size_t i = 0; i < model_.rows.size(); ++i) {
             cards_[i]->setBounds(juce::Rectangle<float>(f(x), f(v.rowY(i)), f(v.contentWidth), f(v.rowHeight)).toNearestInt().expanded(m));
-            cards_[i]->placeFace(std::nullopt);
+            cards_[i]->placeFace(std::nullopt, 0);
         }
         return;
     }
@@ -356,7 +522,11 @@ void MultiChannelMonitorView::layOutChildren() {
             juce::Rectangle<float>(f(h.columnX(i)), 0.0f, f(h.channelWidth), f(contentHeight)).toNearestInt().expanded(m));
         const auto face = juce::Rectangle<int>::leftTopRightBottom(leftInset, corner, static_cast<int>(std::floor(h.channelWidth)) - rightInset,
                                                                    contentHeight - corner);
-        cards_[i]->placeFace(surrounding_ && face.getWidth() > 8 && face.getHeight() > 8 ? std::optional(face) : std::nullopt);
+        // The left neighbour, or the rail beside the first, paints before the card into the strip they share.
+        const int left = cards_[i]->getX();
+        const int sharedRight = i > 0 ? cards_[i - 1]->getRight() : rail_->getParentComponent() == &content_ ? rail_->getRight() : left;
+        cards_[i]->placeFace(surrounding_ && face.getWidth() > 8 && face.getHeight() > 8 ? std::optional(face) : std::nullopt,
+                             std::max(0, sharedRight - left));
     }
 }
 
@@ -364,15 +534,15 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     // The gradient within the rounded outline costs more than everything else together: it is drawn
     // once per size as an image and copied where the clip needs it.
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    // Each card's face copies the backdrop with its body over it: the backdrop is not copied there
-    // first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
+    // Each card's face (or frame area) copies the backdrop with the card over it: the backdrop is not
+    // copied there first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
     // (a clip with the faces cut out of it costs JUCE more than the copying).
     const auto& background = backgroundAt(scale);
     juce::RectangleList<int> around(getLocalBounds());
     const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
     for (const auto& card : cards_) {
-        if (const auto face = card->isVisible() ? card->face() : std::nullopt) {
-            around.subtract(getLocalArea(card.get(), face->translated(glowMargin, glowMargin)).getIntersection(shown));
+        if (const auto opaque = card->isVisible() ? card->opaqueArea() : std::nullopt) {
+            around.subtract(getLocalArea(card.get(), *opaque).getIntersection(shown));
         }
     }
     for (const auto& piece : around) {
@@ -403,6 +573,17 @@ const juce::Image& MultiChannelMonitorView::backgroundAt(float scale) {
 }
 
 void MultiChannelMonitorView::paintOverChildren(juce::Graphics& g) {
+    // The outline lies along the edges and in the corners: a repaint inside the panel leaves it be
+    // (JUCE would trace the whole outline for it).
+    const auto bounds = getLocalBounds();
+    const int corner = static_cast<int>(std::ceil(model_.cornerRadius)) + 2;
+    const bool reachesOutline = g.clipRegionIntersects(bounds.withHeight(2)) || g.clipRegionIntersects(bounds.withTop(bounds.getBottom() - 2)) ||
+                                g.clipRegionIntersects(bounds.withWidth(2)) || g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - 2)) ||
+                                g.clipRegionIntersects(bounds.withSize(corner, corner)) ||
+                                g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - corner).withHeight(corner)) ||
+                                g.clipRegionIntersects(bounds.withTop(bounds.getBottom() - corner).withWidth(corner)) ||
+                                g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - corner).withTop(bounds.getBottom() - corner));
+    if (!reachesOutline) return;
     g.setColour(MIDIPalette::white13());
     g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), f(model_.cornerRadius), 1.0f);
 }

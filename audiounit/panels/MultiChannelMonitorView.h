@@ -30,6 +30,8 @@ public:
     void setSurroundingColour(juce::Colour colour);
     // How many times cards were painted (tests count repaints).
     int cardPaintCount() const { return cardPaints_; }
+    // How many pictures of cards' frame areas were composed (tests check that they are used).
+    int framePicturesComposed() const { return framePicturesComposed_; }
 
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Rail> rail_;
     std::vector<std::unique_ptr<Card>> cards_;
     int cardPaints_ = 0;
+    int framePicturesComposed_ = 0;
     juce::Image background_;
     float backgroundScale_ = 0.0f;
     int backgroundGeneration_ = 0;

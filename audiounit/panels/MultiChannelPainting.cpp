@@ -39,31 +39,41 @@ void paintCardFrame(juce::Graphics& g, Rectangle<float> card, const MonitorCardS
 }
 
 void paintMeterRow(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p) {
+    paintMeterRowParts(g, area, meter, p, MeterRowParts::all);
+}
+
+void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p, MeterRowParts parts) {
+    const bool track = parts != MeterRowParts::value;
+    const bool value = parts != MeterRowParts::track;
     const auto row = area.reduced(2.0f, 0.0f);
     const float inner = area.getWidth();
     if (meter.isPitchBend) {
         const float length = std::max(inner - 40.0f, 16.0f);
         const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
-        capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
         const float half = length / 2.0f;
-        g.setColour(withOpacity(MIDIPalette::white58(), 0.44));
-        g.fillRect(bar.getX() + half, bar.getY(), 1.0f, 5.0f);
-        const float value = f(std::clamp(meter.fraction, -1.0, 1.0));
-        if (meter.hasData && value != 0.0f) {
-            const float w = std::max(std::abs(value) * half, 2.0f);
-            const float x = value > 0.0f ? bar.getX() + half : bar.getX() + half - std::abs(value) * half;
+        if (track) {
+            capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+            g.setColour(withOpacity(MIDIPalette::white58(), 0.44));
+            g.fillRect(bar.getX() + half, bar.getY(), 1.0f, 5.0f);
+        }
+        if (!value) return;
+        const float fraction = f(std::clamp(meter.fraction, -1.0, 1.0));
+        if (meter.hasData && fraction != 0.0f) {
+            const float w = std::max(std::abs(fraction) * half, 2.0f);
+            const float x = fraction > 0.0f ? bar.getX() + half : bar.getX() + half - std::abs(fraction) * half;
             capsule(g, {x, bar.getY(), w, 5.0f}, withOpacity(meter.accent, 0.78));
         }
         valueText(g, meter.valueText, {row.getRight() - 32.0f, row.getY(), 32.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
         return;
     }
     if (meter.isSwitchValue) {
-        const bool on = meter.hasData && meter.valueText == "ON";
-        const float value = meter.fraction > 0.0 ? f(std::min(meter.fraction, 1.0)) : 0.0f;
         const float length = std::max(inner - 40.0f, 16.0f);
         const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
-        capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
-        if (meter.hasData) capsule(g, bar.withWidth(std::max(length * value, value == 0.0f ? 2.0f : 4.0f)), withOpacity(meter.accent, 0.78));
+        if (track) capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+        if (!value) return;
+        const bool on = meter.hasData && meter.valueText == "ON";
+        const float fraction = meter.fraction > 0.0 ? f(std::min(meter.fraction, 1.0)) : 0.0f;
+        if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, fraction == 0.0f ? 2.0f : 4.0f)), withOpacity(meter.accent, 0.78));
         const auto pill = Rectangle<float>(row.getRight() - 32.0f, row.getCentreY() - 8.0f, 32.0f, 16.0f);
         juce::Colour fill, border, text;
         if (!meter.hasData) {
@@ -85,9 +95,10 @@ void paintMeterRow(juce::Graphics& g, Rectangle<float> area, const MeterSpec& me
     }
     const float length = std::max(inner - 34.0f, 16.0f);
     const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
-    capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
-    const float value = f(std::clamp(meter.fraction, 0.0, 1.0));
-    if (meter.hasData) capsule(g, bar.withWidth(std::max(length * value, 2.0f)), withOpacity(meter.accent, 0.78));
+    if (track) capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+    if (!value) return;
+    const float fraction = f(std::clamp(meter.fraction, 0.0, 1.0));
+    if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, 2.0f)), withOpacity(meter.accent, 0.78));
     valueText(g, meter.valueText, {row.getRight() - 26.0f, row.getY(), 26.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
 }
 
@@ -159,52 +170,115 @@ void paintColumnCardBorder(juce::Graphics& g, const ColumnCardModel& card) {
     g.drawRoundedRectangle(card.card.reduced(style.borderWidth / 2.0f), 9.0f, style.borderWidth);
 }
 
-void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card) {
+namespace {
+
+// A part of a card's content is painted with the clip narrowed around it: JUCE's software renderer
+// builds a shape's coverage over the whole height of the clip, which for a card's repaint is the
+// card's. Antialiased edges reach a little past the parts' rectangles.
+Rectangle<int> narrowedClip(Rectangle<float> area) { return area.expanded(4.0f).getSmallestIntegerContainer(); }
+
+template <typename Paint>
+void within(juce::Graphics& g, Rectangle<float> area, const Paint& paint) {
+    juce::Graphics::ScopedSaveState narrowed(g);
+    g.reduceClipRegion(narrowedClip(area));
+    paint();
+}
+
+// A meter with data keeps only its track among the still parts.
+PlacedMeter stillPartOf(const PlacedMeter& placed) {
+    if (!placed.meter.hasData) return placed;
+    MeterSpec track;
+    track.hasData = true;
+    track.isPitchBend = placed.meter.isPitchBend;
+    track.isSwitchValue = placed.meter.isSwitchValue;
+    return {placed.area, track};
+}
+
+void paintEmptyEvents(juce::Graphics& g, Rectangle<float> eventBox, const PaintedText& text) {
+    juce::Graphics::ScopedSaveState clip(g);
+    g.reduceClipRegion(eventBox.toNearestInt());
+    within(g, text.area, [&] { text.paint(g); });
+}
+
+} // namespace
+
+ColumnStillContent ColumnStillContent::of(const ColumnCardModel& card, Rectangle<float> area) {
+    ColumnStillContent still;
+    // Content under a transparency layer is composed with the layer: it is painted whole each time.
+    if (card.style.opacity < 1.0f) return still;
+    // Each part draws within its rectangle (a meter's track and value stand 2 units inside its row,
+    // the program line 5 inside its box); a pixel around it allows for antialiased edges.
+    const auto inside = [&](Rectangle<float> part) { return area.contains(part.expanded(1.0f)); };
+    if (!card.programTexts.empty() && inside(card.programBox)) still.programTexts = card.programTexts;
+    for (std::size_t i = 0; i < card.meters.size(); ++i) {
+        if (inside(card.meters[i].area)) still.meters.emplace_back(i, stillPartOf(card.meters[i]));
+    }
+    if (card.emptyEvents && inside(card.emptyEvents->area)) still.emptyEvents = card.emptyEvents;
+    return still;
+}
+
+void paintColumnCardStillContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent& still) {
+    if (!still.programTexts.empty()) {
+        within(g, card.programBox, [&] {
+            for (const auto& text : still.programTexts) text.paint(g);
+        });
+    }
+    for (const auto& [index, meter] : still.meters) {
+        within(g, meter.area, [&] {
+            paintMeterRowParts(g, meter.area, meter.meter, card.presentation, meter.meter.hasData ? MeterRowParts::track : MeterRowParts::all);
+        });
+    }
+    if (still.emptyEvents) paintEmptyEvents(g, card.eventBox, *still.emptyEvents);
+}
+
+void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept) {
     juce::Graphics::ScopedSaveState state(g);
     if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
     // A repaint of some parts leaves the others out. The clip region decides, not its bounds: a
-    // restyled frame repaints thin strips around the whole card. Antialiased edges reach a little
-    // past the parts' rectangles.
+    // restyled frame repaints thin strips around the whole card.
     const auto shows = [&g](Rectangle<float> area) { return g.clipRegionIntersects(area.expanded(2.0f).getSmallestIntegerContainer()); };
-    // Each part is painted with the clip narrowed around it: JUCE's software renderer builds a shape's
-    // coverage over the whole height of the clip, which for a card's repaint is the card's.
-    const auto within = [&g](Rectangle<float> area, const auto& paint) {
-        juce::Graphics::ScopedSaveState narrowed(g);
-        g.reduceClipRegion(area.expanded(4.0f).getSmallestIntegerContainer());
-        paint();
-    };
-    if (shows(card.title.area)) within(card.title.area, [&] { card.title.paint(g); });
+    if (shows(card.title.area)) within(g, card.title.area, [&] { card.title.paint(g); });
     const auto dot = Rectangle<float>(card.dot.diameter, card.dot.diameter).withCentre(card.dot.centre).expanded(card.dot.shadowRadius);
-    if (shows(dot)) within(dot, [&] { card.dot.paint(g); });
-    if (card.name && shows(card.name->area)) within(card.name->area, [&] { card.name->paint(g); });
-    if (shows(card.programBox)) {
-        within(card.programBox, [&] {
+    if (shows(dot)) within(g, dot, [&] { card.dot.paint(g); });
+    if (card.name && shows(card.name->area)) within(g, card.name->area, [&] { card.name->paint(g); });
+    if (shows(card.programBox) && !(kept && !kept->programTexts.empty())) {
+        within(g, card.programBox, [&] {
             for (const auto& text : card.programTexts) text.paint(g);
         });
     }
     if (shows(card.noteBox)) {
-        within(card.noteBox, [&] {
+        within(g, card.noteBox, [&] {
             card.noteDot.paint(g);
             card.badge.paint(g);
             card.note.paint(g);
         });
     }
-    for (const auto& meter : card.meters) {
-        if (shows(meter.area)) within(meter.area, [&] { paintMeterRow(g, meter.area, meter.meter, card.presentation); });
+    std::size_t keptMeter = 0;
+    for (std::size_t i = 0; i < card.meters.size(); ++i) {
+        const auto& meter = card.meters[i];
+        auto parts = MeterRowParts::all;
+        if (kept && keptMeter < kept->meters.size() && kept->meters[keptMeter].first == i) {
+            ++keptMeter;
+            if (!meter.meter.hasData) continue;
+            parts = MeterRowParts::value;
+        }
+        if (shows(meter.area)) within(g, meter.area, [&] { paintMeterRowParts(g, meter.area, meter.meter, card.presentation, parts); });
     }
     if (shows(card.eventBox)) {
-        juce::Graphics::ScopedSaveState clip(g);
-        g.reduceClipRegion(card.eventBox.toNearestInt());
-        for (const auto& line : card.events) {
-            const auto area = line.mark.getUnion(line.text.area);
-            if (!shows(area)) continue;
-            within(area, [&] {
-                g.setColour(line.markColour);
-                g.fillRoundedRectangle(line.mark, 1.2f);
-                line.text.paint(g);
-            });
+        {
+            juce::Graphics::ScopedSaveState clip(g);
+            g.reduceClipRegion(card.eventBox.toNearestInt());
+            for (const auto& line : card.events) {
+                const auto area = line.mark.getUnion(line.text.area);
+                if (!shows(area)) continue;
+                within(g, area, [&] {
+                    g.setColour(line.markColour);
+                    g.fillRoundedRectangle(line.mark, 1.2f);
+                    line.text.paint(g);
+                });
+            }
         }
-        if (card.emptyEvents) within(card.emptyEvents->area, [&] { card.emptyEvents->paint(g); });
+        if (card.emptyEvents && !(kept && kept->emptyEvents)) paintEmptyEvents(g, card.eventBox, *card.emptyEvents);
     }
     if (card.style.opacity < 1.0f) g.endTransparencyLayer();
 }

@@ -15,7 +15,21 @@ void paintColumnCard(juce::Graphics& g, const ColumnCardModel& card);
 void paintColumnCardGlow(juce::Graphics& g, const ColumnCardModel& card);
 void paintColumnCardBody(juce::Graphics& g, const ColumnCardModel& card);
 void paintColumnCardBorder(juce::Graphics& g, const ColumnCardModel& card);
-void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card);
+// The parts of a column card's content that stay while its channel plays, among those within an
+// area of the card: the program line, the meters' tracks and the meters without data, the note of
+// an empty event list. A card may keep them in a picture of that area and paint the rest over it.
+struct ColumnStillContent {
+    std::vector<PaintedText> programTexts;                      // empty: not kept
+    std::vector<std::pair<std::size_t, PlacedMeter>> meters;    // by index; a meter with data stands for its track
+    std::optional<PaintedText> emptyEvents;
+
+    bool empty() const { return programTexts.empty() && meters.empty() && !emptyEvents; }
+    friend bool operator==(const ColumnStillContent&, const ColumnStillContent&) = default;
+    static ColumnStillContent of(const ColumnCardModel& card, juce::Rectangle<float> area);
+};
+void paintColumnCardStillContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent& still);
+// The content, less the still parts `kept` names (a picture under it shows them).
+void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept = nullptr);
 // What the body depends on.
 struct ColumnBodyKey {
     juce::Rectangle<float> card;
@@ -34,6 +48,10 @@ struct ColumnBodyKey {
 void paintRowCard(juce::Graphics& g, const RowCardModel& row);
 // A meter as a column's row: bend from the centre, a switch with its pill, or a plain bar.
 void paintMeterRow(juce::Graphics& g, juce::Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation presentation);
+// The track (with the bend's centre line), or what shows the value over it, or both.
+enum class MeterRowParts { all, track, value };
+void paintMeterRowParts(juce::Graphics& g, juce::Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation presentation,
+                        MeterRowParts parts);
 // A meter as a tile: title and value over a thin bar. A meter without an id is a blank tile.
 void paintMeterTile(juce::Graphics& g, juce::Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation presentation);
 void paintCardFrame(juce::Graphics& g, juce::Rectangle<float> card, const MonitorCardStyle& style, float cornerRadius);

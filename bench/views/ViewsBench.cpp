@@ -4,6 +4,7 @@
 
 #include "audiounit/views/AUv3MonitorView.h"
 #include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
+#include "tools/view_gallery/GatheredRepaints.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
 
@@ -142,6 +143,36 @@ void BM_PickerRowsForAKeystroke(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(watched_controllers::pickerRows(numbers, {0, queries[i++ % 4]}));
 }
 BENCHMARK(BM_PickerRowsForAKeystroke)->Unit(benchmark::kMicrosecond);
+
+// One display frame of an editor under a flood of 10,000 messages a second over all sixteen channels
+// (the measurement's flood): the store's drain, the view's update and the repaint of what changed, as
+// the window does it.
+void BM_EditorFloodFrame(benchmark::State& state) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto& build = builds[state.range(0)];
+    InspectorStoreRig rig(build.variant);
+    juce::Component window;
+    window.setBounds(0, 0, build.width, build.height);
+    window.setVisible(true);
+    AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
+    view.setBounds(window.getLocalBounds());
+    window.addAndMakeVisible(view);
+    auto* repaints = new GatheredRepaints(view);
+    window.setCachedComponentImage(repaints);
+    juce::Image image(juce::Image::ARGB, build.width, build.height, true);
+    std::uint32_t next = 0;
+    double pixels = 0.0;
+    const auto frame = [&] {
+        queueFlood(rig, next, 500);
+        rig.wait(0.05);
+        for (const auto& area : repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+    };
+    for (int i = 0; i < 40; ++i) frame();  // every card in its flood looks
+    pixels = 0.0;
+    for (auto _ : state) frame();
+    state.counters["pixels"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EditorFloodFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace torvane

@@ -59,8 +59,9 @@ TEST_F(MultiChannelPanelViewTest, AChangeOnOneChannelRepaintsOnlyItsCard) {
 }
 
 // On a surrounding colour, a card copies its face (the panel's backdrop and the card's body, composed
-// once) instead of blending its body over the panel: the cards show exactly what they show without
-// faces, painted layer by layer over a panel standing on that colour.
+// once) instead of blending its body over the panel, and for a look it keeps showing its whole frame
+// area (glow and border too): the cards show exactly what they show without faces, painted layer by layer
+// over a panel standing on that colour.
 TEST_F(MultiChannelPanelViewTest, CardFacesShowWhatTheCardsLayersShow) {
     for (const bool fixedRail : {true, false}) {
         const auto inputs = MultiChannelPanelSpecimen::inputs(states, fixedRail ? 16 : 8, MultiChannelMonitorLayout::horizontal, 560, fixedRail);
@@ -76,14 +77,22 @@ TEST_F(MultiChannelPanelViewTest, CardFacesShowWhatTheCardsLayersShow) {
         surround.setBounds(0, 0, 1500, 600);
         layers.setBounds(surround.getLocalBounds());
         surround.addAndMakeVisible(layers);
-        const auto withFaces = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        // A look seen the first times is painted layer by layer around the face; a look the card keeps
+        // showing (the third time on), its whole frame area is copied from one picture.
+        const auto firstSeen = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        const auto seenAgain = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        EXPECT_GT(faces.framePicturesComposed(), 0);
         const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
         const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
-        int differing = 0;
-        for (int y = cards.getY(); y < cards.getBottom(); ++y) {
-            for (int x = cards.getX(); x < cards.getRight(); ++x) differing += withFaces.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
+        for (const auto* withFaces : {&firstSeen, &seenAgain}) {
+            int differing = 0;
+            for (int y = cards.getY(); y < cards.getBottom(); ++y) {
+                for (int x = cards.getX(); x < cards.getRight(); ++x) differing += withFaces->getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << (fixedRail ? "columns beside a fixed rail" : "columns after the rail")
+                                    << (withFaces == &firstSeen ? ", looks seen the first time" : ", looks seen again");
         }
-        EXPECT_EQ(differing, 0) << (fixedRail ? "columns beside a fixed rail" : "columns after the rail");
     }
 }
 

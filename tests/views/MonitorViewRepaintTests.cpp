@@ -2,6 +2,7 @@
 
 #include "audiounit/views/AUv3MonitorView.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tools/view_gallery/GatheredRepaints.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
 namespace torvane {
@@ -178,6 +179,53 @@ TEST_F(MonitorViewRepaintTest, APublicationThatChangesNothingRepaintsNothing) {
             return areas.empty();
         })) << "repainted: " << describe(areas);
         EXPECT_GT(rig.store().changeCount(), before) << "the store did not publish";
+    }
+}
+
+// Under a flood and while the cards come to rest after it, repainting only what each frame
+// invalidated, with the pictures the cards keep of their looks, leaves the channels' panel exactly as
+// a new editor paints it whole: no changed pixel is left out, nothing kept in a picture is drawn twice
+// and every picture shows what the layers show.
+TEST_F(MonitorViewRepaintTest, FramesRepaintedAreaByAreaShowWhatAWholePaintShows) {
+    for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix}) {
+        InspectorStoreRig rig(variant);
+        juce::Component window;
+        window.setBounds(0, 0, 2204, 760);
+        window.setVisible(true);
+        AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
+        view.setBounds(window.getLocalBounds());
+        window.addAndMakeVisible(view);
+        auto* repaints = new GatheredRepaints(view);
+        window.setCachedComponentImage(repaints);
+        juce::Image kept(juce::Image::ARGB, 2204, 760, true);
+        repaints->repaintInto(kept);
+        // A new view of the same store paints every card layer by layer: it has kept no pictures.
+        const auto differingFromAWholePaint = [&] {
+            juce::Image whole(juce::Image::ARGB, kept.getWidth(), kept.getHeight(), true);
+            {
+                AUv3MonitorView fresh({rig.store(), rig.scheduler(), {}});
+                fresh.setBounds(view.getBounds());
+                juce::Graphics g(whole);
+                fresh.paintEntireComponent(g, true);
+            }
+            // The matrix panel: what this test guards.
+            const auto panel = boundsInView(view.matrixPanel(), view);
+            int differing = 0;
+            for (int y = panel.getY(); y < panel.getBottom(); ++y) {
+                for (int x = panel.getX(); x < panel.getRight(); ++x) differing += kept.getPixelAt(x, y) != whole.getPixelAt(x, y) ? 1 : 0;
+            }
+            return differing;
+        };
+        std::uint32_t next = 0;
+        for (int frame = 1; frame <= 60; ++frame) {
+            // A flood of 10,000 messages a second, then quiet: held, fresh, recent and idle looks.
+            if (frame <= 24) queueFlood(rig, next, frame % 3 == 0 ? 37 : 500);
+            rig.wait(frame <= 24 ? 0.05 : 0.2);
+            repaints->repaintInto(kept);
+            if (frame % 6 == 0) {
+                EXPECT_EQ(differingFromAWholePaint(), 0) << "frame " << frame << " of " << (variant == AUv3ProductVariant::matrix16 ? "x16" : "x8");
+            }
+        }
     }
 }
 

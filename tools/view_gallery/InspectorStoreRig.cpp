@@ -32,12 +32,16 @@ InspectorStoreRig::~InspectorStoreRig() {
 const WallClock& InspectorStoreRig::clock() const { return *clock_; }
 
 void InspectorStoreRig::play(std::initializer_list<std::uint8_t> bytes) {
+    queue(bytes);
+    scheduler_.advance(AUv3MonitorStore::drainInterval);
+}
+
+void InspectorStoreRig::queue(std::initializer_list<std::uint8_t> bytes) {
     std::uint8_t b[3] = {};
     std::size_t i = 0;
     for (const auto byte : bytes) b[i++] = byte;
     ZKWHostMIDIEventQueueEnqueue(bridge_->queue(), clock_->now().secondsSinceReferenceDate, 0, 0, static_cast<std::uint8_t>(bytes.size()),
                                  b[0], b[1], b[2]);
-    scheduler_.advance(AUv3MonitorStore::drainInterval);
 }
 
 void InspectorStoreRig::wait(double seconds) {

@@ -18,6 +18,8 @@ public:
 
     // Queues one host message and drains it into the store.
     void play(std::initializer_list<std::uint8_t> bytes);
+    // Queues one host message for the next drain, letting no time pass.
+    void queue(std::initializer_list<std::uint8_t> bytes);
     // Lets time pass (drains included).
     void wait(double seconds);
 
