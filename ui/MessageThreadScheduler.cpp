@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/time/ScheduledTaskQueue.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -77,9 +78,15 @@ void MessageThreadScheduler::timerCallback() {
 }
 
 void MessageThreadScheduler::runDueTasks() {
+    bool ran = false;
     while (auto taken = queue().takeDue(now())) {
         taken->task();
         queue().finish(std::move(*taken), now());
+        ran = true;
+    }
+    // What the tasks changed (a store's value, say) is looked at in the next display frame.
+    if (ran) {
+        if (auto* frames = FrameClock::running()) frames->stir();
     }
     armForNextDue();
 }

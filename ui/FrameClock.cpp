@@ -1,0 +1,246 @@
+#if defined(__linux__)
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#endif
+#include "ui/FrameClock.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ui/DisplayRefreshRate.h"
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
+namespace torvane {
+namespace {
+
+FrameClock* runningClock = nullptr;
+
+} // namespace
+
+FrameClock::FrameClock()
+    : frameInterval_(std::chrono::nanoseconds(1'000'000'000LL / std::max(1, displayFrameRate()))) {
+    jassert(runningClock == nullptr);
+    runningClock = this;
+    assumeCommonRefreshRateWhereUnreported();
+    listenToTheServer();
+}
+
+FrameClock::~FrameClock() {
+    stopTimer();
+#if defined(__linux__)
+    if (serverEvents_ >= 0) {
+        juce::LinuxEventLoop::unregisterFdCallback(serverEvents_);
+        ::close(serverEvents_);
+    }
+#endif
+    windows_.clear();
+    runningClock = nullptr;
+    assumeCommonRefreshRateWhereUnreported();
+}
+
+FrameClock* FrameClock::running() { return runningClock; }
+
+void FrameClock::listenToTheServer() {
+#if defined(__linux__)
+    // A second descriptor of JUCE's own connection: the message loop polls it beside JUCE's, so a
+    // frame follows whatever the server sends, after JUCE has handled it.
+    auto* system = juce::XWindowSystem::getInstance();
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr) return;
+    serverEvents_ = ::dup(ConnectionNumber(display));
+    if (serverEvents_ < 0) return;
+    juce::LinuxEventLoop::registerFdCallback(serverEvents_, [this](int) { heardFromTheServer(); });
+#endif
+}
+
+void FrameClock::heardFromTheServer() {
+    // While a picture is on its way, what the server sends is mostly its word that it arrived, which
+    // needs no frame of its own: a frame comes within a few of the display's anyway (the pill
+    // breathes), and at the latest after this while. Anything else gets one at the display's pace.
+    if (picturesOnTheirWay() > 0 || picturesOnTheirWay_ > 0) {
+        picturesOnTheirWay_ = picturesOnTheirWay();
+        const auto latest = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        if (!frameBy_ || latest < *frameBy_) {
+            frameBy_ = latest;
+            arm();
+        }
+        return;
+    }
+    stir();
+}
+
+int FrameClock::picturesOnTheirWay() const {
+    int pictures = 0;
+#if defined(__linux__)
+    if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating()) {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) {
+            if (auto* peer = juce::ComponentPeer::getPeer(i)) {
+                pictures += system->getNumPaintsPendingForWindow(
+                    static_cast<::Window>(reinterpret_cast<std::uintptr_t>(peer->getNativeHandle())));
+            }
+        }
+    }
+#endif
+    return pictures;
+}
+
+void FrameClock::stir() {
+    if (stirred_) return;
+    stirred_ = true;
+    arm();
+}
+
+void FrameClock::frameAt(TimePoint when) {
+    if (wanted_ && *wanted_ <= when) return;
+    wanted_ = when;
+    arm();
+}
+
+std::uint64_t FrameClock::attach(juce::Component& component, std::function<void()> callback) {
+    const auto id = nextId_++;
+    attachments_.push_back({id, &component, std::move(callback)});
+    return id;
+}
+
+void FrameClock::detach(std::uint64_t id) {
+    for (auto& attachment : attachments_) {
+        if (attachment.id == id) attachment.callback = nullptr;
+    }
+    if (!callingAttachments_) std::erase_if(attachments_, [](const auto& attachment) { return !attachment.callback; });
+}
+
+void FrameClock::arm() {
+    const auto now = std::chrono::steady_clock::now();
+    std::optional<TimePoint> due = wanted_;
+    if (frameBy_) due = due ? std::min(*due, *frameBy_) : *frameBy_;
+    if (stirred_) {
+        const auto paced = std::max(now, lastFrame_ + frameInterval_);
+        due = due ? std::min(*due, paced) : paced;
+    }
+    if (!due) {
+        stopTimer();
+        armedFor_.reset();
+        return;
+    }
+    // A timer set for that time, or within its millisecond of rounding after, stays.
+    constexpr auto rounding = std::chrono::milliseconds(1);
+    if (isTimerRunning() && armedFor_ && *armedFor_ >= *due && *armedFor_ <= *due + rounding) return;
+    const auto wait = std::clamp<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count(), 1, 60'000);
+    startTimer(static_cast<int>(wait));
+    armedFor_ = now + std::chrono::milliseconds(wait);
+}
+
+void FrameClock::watchWindows() {
+    std::erase_if(windows_, [](const auto& watch) { return !watch.isWatching(); });
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i) {
+        auto* window = desktop.getComponent(i);
+        const bool watched = std::any_of(windows_.begin(), windows_.end(), [&](const auto& watch) {
+            return watch.watches(*window);
+        });
+        if (!watched) windows_.emplace_back(*window, [this](juce::Rectangle<int>) {
+            // What is asked while the attachments are called is painted in this same frame.
+            if (!callingAttachments_) stir();
+        });
+    }
+}
+
+void FrameClock::timerCallback() {
+    const auto now = std::chrono::steady_clock::now();
+    // JUCE's timers count whole milliseconds, and now and then fire early by a few: a frame due
+    // within the next millisecond is this one; one not due yet is waited for.
+    const auto soon = now + std::chrono::milliseconds(1);
+    if (!(stirred_ && lastFrame_ + frameInterval_ <= soon) && !(wanted_ && *wanted_ <= soon) && !(frameBy_ && *frameBy_ <= soon)) {
+        armedFor_.reset();
+        arm();
+        return;
+    }
+    if (wanted_ && *wanted_ <= soon) wanted_.reset();
+    stirred_ = false;
+    frameBy_.reset();
+    armedFor_.reset();
+    lastFrame_ = now;
+    ++frames_;
+    watchWindows();
+
+    callingAttachments_ = true;
+    // By index: an attachment may come while the others are called, and is called in this frame.
+    for (std::size_t i = 0; i < attachments_.size(); ++i) {
+        auto* component = attachments_[i].component.getComponent();
+        if (!attachments_[i].callback || component == nullptr || component->getPeer() == nullptr) continue;
+        const auto callback = attachments_[i].callback;
+        callback();
+    }
+    callingAttachments_ = false;
+    std::erase_if(attachments_, [](const auto& attachment) { return !attachment.callback; });
+
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) {
+        if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
+    }
+    picturesOnTheirWay_ = picturesOnTheirWay();
+    arm();
+}
+
+void FrameClock::paint(juce::ComponentPeer& peer) {
+#if defined(__linux__)
+    // A window paints no more while its last picture is still on its way to the server (shared
+    // memory): the server's word that it arrived is taken first, as JUCE's own frame timer does, and
+    // where it has not come yet the window is looked at again at the next frame.
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(peer.getNativeHandle()));
+    if (system != nullptr && window != 0) {
+        system->processPendingPaintsForWindow(window);
+        if (system->getNumPaintsPendingForWindow(window) > 0) {
+            stir();
+            return;
+        }
+    }
+#endif
+    peer.performAnyPendingRepaintsNow();
+}
+
+FrameAttachment::FrameAttachment(juce::Component* component, std::function<void()> callback) {
+    if (component == nullptr) return;
+    if (auto* clock = FrameClock::running()) {
+        id_ = clock->attach(*component, std::move(callback));
+        clock->stir();
+    } else {
+        vblank_ = juce::VBlankAttachment(component, std::move(callback));
+    }
+}
+
+FrameAttachment::~FrameAttachment() { release(); }
+
+FrameAttachment::FrameAttachment(FrameAttachment&& other) noexcept
+    : id_(std::exchange(other.id_, 0)), vblank_(std::move(other.vblank_)) {}
+
+FrameAttachment& FrameAttachment::operator=(FrameAttachment&& other) noexcept {
+    if (this != &other) {
+        release();
+        id_ = std::exchange(other.id_, 0);
+        vblank_ = std::move(other.vblank_);
+    }
+    return *this;
+}
+
+void FrameAttachment::wantNextFrame() {
+    if (id_ == 0) return;
+    if (auto* clock = FrameClock::running()) clock->stir();
+}
+
+void FrameAttachment::wantFrameAt(FrameClock::TimePoint when) {
+    if (id_ == 0) return;
+    if (auto* clock = FrameClock::running()) clock->frameAt(when);
+}
+
+void FrameAttachment::release() {
+    if (id_ != 0) {
+        if (auto* clock = FrameClock::running()) clock->detach(id_);
+        id_ = 0;
+    }
+    vblank_ = juce::VBlankAttachment();
+}
+
+} // namespace torvane

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/RepaintWatch.h"
+
+namespace torvane {
+
+// The display frames of every window of the application, paced at the displays' rate and taken only
+// when something may have changed. JUCE 7's Linux windows each run a frame timer at the display's
+// rate that hands their repaints on and calls their frame listeners, and so wake the application
+// 60 times a second with nothing to paint; where a FrameClock runs, those timers are switched off
+// (ui/DisplayRefreshRate) and this clock does their work: at a frame it calls its attachments (in
+// the order they came), then paints what every window was asked to repaint. A frame comes, at the
+// earliest one display frame after the last, once anything was asked to repaint in a window, once
+// the X server sent something (an expose, a pointer move, a paint completed), once the
+// message-thread scheduler ran tasks (what the engine published), or at the time an attachment asked
+// for one; otherwise none. One per application, made on the message thread before its windows.
+class FrameClock final : private juce::Timer {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    FrameClock();
+    ~FrameClock() override;
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    // The clock of this application, if one runs (message thread).
+    static FrameClock* running();
+
+    // Something may need a frame: one comes at the display's pace.
+    void stir();
+    // A frame at `when` (or soon after), for an attachment that changes with time.
+    void frameAt(TimePoint when);
+
+    // Called at every frame while `component` is on screen, until detached.
+    std::uint64_t attach(juce::Component& component, std::function<void()> callback);
+    void detach(std::uint64_t id);
+
+    // Frames taken so far.
+    std::uint64_t frames() const { return frames_; }
+
+private:
+    struct Attachment {
+        std::uint64_t id;
+        juce::Component::SafePointer<juce::Component> component;
+        std::function<void()> callback;
+    };
+
+    void timerCallback() override;
+    void arm();
+    void watchWindows();
+    void paint(juce::ComponentPeer& peer);
+    void listenToTheServer();
+    void heardFromTheServer();
+    // Pictures painted into the windows that the server has not yet said it took.
+    int picturesOnTheirWay() const;
+
+    std::chrono::nanoseconds frameInterval_;
+    std::vector<Attachment> attachments_;
+    std::uint64_t nextId_ = 1;
+    std::vector<RepaintWatch> windows_;
+    bool stirred_ = false;
+    bool callingAttachments_ = false;
+    std::optional<TimePoint> wanted_;
+    std::optional<TimePoint> frameBy_;
+    int picturesOnTheirWay_ = 0;
+    std::optional<TimePoint> armedFor_;
+    TimePoint lastFrame_{};
+    std::uint64_t frames_ = 0;
+    int serverEvents_ = -1;
+};
+
+// A frame callback for a component, as juce::VBlankAttachment: from the running FrameClock where
+// there is one (the application), else from JUCE's own frame timer (a plugin's editor). Message
+// thread only.
+class FrameAttachment {
+public:
+    FrameAttachment() = default;
+    FrameAttachment(juce::Component* component, std::function<void()> callback);
+    ~FrameAttachment();
+    FrameAttachment(FrameAttachment&& other) noexcept;
+    FrameAttachment& operator=(FrameAttachment&& other) noexcept;
+    FrameAttachment(const FrameAttachment&) = delete;
+    FrameAttachment& operator=(const FrameAttachment&) = delete;
+
+    bool isEmpty() { return id_ == 0 && vblank_.isEmpty(); }
+    // The callback is wanted at the next frame, though nothing else happens by then.
+    void wantNextFrame();
+    // The callback is wanted again at `when`, though nothing else happens by then. JUCE's timer
+    // calls it at every frame anyway.
+    void wantFrameAt(FrameClock::TimePoint when);
+
+private:
+    void release();
+
+    std::uint64_t id_ = 0;
+    juce::VBlankAttachment vblank_;
+};
+
+} // namespace torvane
