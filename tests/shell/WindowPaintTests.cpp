@@ -100,8 +100,9 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     runMessageLoop(2000);
     const auto taken = frames.frames() - before;
     EXPECT_GT(taken, 0u) << "the pill did not breathe";
-    // About 25 phases, the engine's tick each second, and a few that a timer fired early costs.
-    EXPECT_LE(taken, 36u) << "frames without a change";
+    // About 25 phases and the engine's tick each second; on a display shared with other tests, what
+    // they do to the pointer and their windows brings a frame too. A frame timer would take 120.
+    EXPECT_LE(taken, 60u) << "frames without a change";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {
