@@ -152,15 +152,16 @@ void FrameClock::timerCallback() {
     // JUCE's timers count whole milliseconds, and now and then fire early by a few: a frame due
     // within the next millisecond is this one; one not due yet is waited for.
     const auto soon = now + std::chrono::milliseconds(1);
+    // JUCE's timer starts its next period as it fires: while frames follow one another at the
+    // display's pace, it is left to run.
+    armedFor_ = now + std::chrono::milliseconds(getTimerInterval());
     if (!(stirred_ && lastFrame_ + frameInterval_ <= soon) && !(wanted_ && *wanted_ <= soon) && !(frameBy_ && *frameBy_ <= soon)) {
-        armedFor_.reset();
         arm();
         return;
     }
     if (wanted_ && *wanted_ <= soon) wanted_.reset();
     stirred_ = false;
     frameBy_.reset();
-    armedFor_.reset();
     lastFrame_ = now;
     ++frames_;
     watchWindows();
@@ -180,6 +181,11 @@ void FrameClock::timerCallback() {
         if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
     }
     picturesOnTheirWay_ = picturesOnTheirWay();
+    // While the timer runs at the display's pace, it runs one more period: what goes on (a flood of
+    // messages) stirs the clock again within it, and a timer left running is no timer set anew. A
+    // period that brings nothing sets it for what is wanted next, or stops it.
+    const auto pace = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frameInterval_).count());
+    if (isTimerRunning() && getTimerInterval() == pace && armedFor_ && (!wanted_ || *wanted_ >= *armedFor_)) return;
     arm();
 }
 
