@@ -115,15 +115,14 @@ void FrameClock::arm() {
     const auto now = std::chrono::steady_clock::now();
     std::optional<TimePoint> due = wanted_;
     if (frameBy_) due = due ? std::min(*due, *frameBy_) : *frameBy_;
-    if (stirred_) {
-        const auto paced = std::max(now, lastFrame_ + frameInterval_);
-        due = due ? std::min(*due, paced) : paced;
-    }
+    if (stirred_) due = now;
     if (!due) {
         stopTimer();
         armedFor_.reset();
         return;
     }
+    // Every frame, whatever asked for it, comes at the earliest one display frame after the last.
+    due = std::max({*due, now, lastFrame_ + frameInterval_});
     // A timer set for that time, or within its millisecond of rounding after, stays.
     constexpr auto rounding = std::chrono::milliseconds(1);
     if (isTimerRunning() && armedFor_ && *armedFor_ >= *due && *armedFor_ <= *due + rounding) return;
@@ -155,7 +154,9 @@ void FrameClock::timerCallback() {
     // JUCE's timer starts its next period as it fires: while frames follow one another at the
     // display's pace, it is left to run.
     armedFor_ = now + std::chrono::milliseconds(getTimerInterval());
-    if (!(stirred_ && lastFrame_ + frameInterval_ <= soon) && !(wanted_ && *wanted_ <= soon) && !(frameBy_ && *frameBy_ <= soon)) {
+    // The pace allows a timer's few milliseconds of rounding and drift: a frame is not put off by them.
+    const bool paced = lastFrame_ + frameInterval_ <= now + std::chrono::milliseconds(3);
+    if (!paced || !(stirred_ || (wanted_ && *wanted_ <= soon) || (frameBy_ && *frameBy_ <= soon))) {
         arm();
         return;
     }
