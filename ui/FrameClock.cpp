@@ -19,15 +19,36 @@ FrameClock* runningClock = nullptr;
 
 } // namespace
 
+bool FrameClock::Request::ask() {
+    const auto before = state_.fetch_or(asked);
+    if ((before & closed) != 0) return false;
+    if (juce::MessageManager::existsAndIsCurrentThread()) {
+        if (clock_ != nullptr) clock_->stir();
+        return true;
+    }
+    // A frame within the display's frame looks at `asked`, or a message is already on its way.
+    if ((before & (asked | pacing)) != 0) return true;
+    messages_.fetch_add(1, std::memory_order_relaxed);
+    juce::MessageManager::callAsync([self = self_] {
+        if (const auto request = self.lock(); request != nullptr && request->clock_ != nullptr) request->clock_->stir();
+    });
+    return true;
+}
+
 FrameClock::FrameClock()
-    : frameInterval_(std::chrono::nanoseconds(1'000'000'000LL / std::max(1, displayFrameRate()))) {
+    : request_(std::make_shared<Request>()),
+      frameInterval_(std::chrono::nanoseconds(1'000'000'000LL / std::max(1, displayFrameRate()))) {
     jassert(runningClock == nullptr);
     runningClock = this;
+    request_->clock_ = this;
+    request_->self_ = request_;
     assumeCommonRefreshRateWhereUnreported();
     listenToTheServer();
 }
 
 FrameClock::~FrameClock() {
+    request_->state_.fetch_or(Request::closed);
+    request_->clock_ = nullptr;
     stopTimer();
 #if defined(__linux__)
     if (serverEvents_ >= 0) {
@@ -98,9 +119,9 @@ void FrameClock::frameAt(TimePoint when) {
     arm();
 }
 
-std::uint64_t FrameClock::attach(juce::Component& component, std::function<void()> callback) {
+std::uint64_t FrameClock::attach(juce::Component* component, std::function<void()> callback) {
     const auto id = nextId_++;
-    attachments_.push_back({id, &component, std::move(callback)});
+    attachments_.push_back({id, component != nullptr, component, std::move(callback)});
     return id;
 }
 
@@ -115,20 +136,42 @@ void FrameClock::arm() {
     const auto now = std::chrono::steady_clock::now();
     std::optional<TimePoint> due = wanted_;
     if (frameBy_) due = due ? std::min(*due, *frameBy_) : *frameBy_;
-    if (stirred_) due = now;
+    if (stirred_ || asked()) due = now;
+    // Every frame, whatever asked for it, comes at the earliest one display frame after the last.
+    const auto earliest = lastFrame_ + frameInterval_;
+    // A timer that fires later than a display frame from now does not look at what other threads
+    // ask: they send a message from now on, unless one asked meanwhile.
+    constexpr auto rounding = std::chrono::milliseconds(1);
+    if (!due || std::max(*due, earliest) > now + frameInterval_ + rounding) {
+        pace(false);
+        if (asked()) due = now;
+    }
     if (!due) {
         stopTimer();
         armedFor_.reset();
         return;
     }
-    // Every frame, whatever asked for it, comes at the earliest one display frame after the last.
-    due = std::max({*due, now, lastFrame_ + frameInterval_});
+    due = std::max({*due, now, earliest});
+    if (*due <= now + frameInterval_ + rounding) pace(true);
     // A timer set for that time, or within its millisecond of rounding after, stays.
-    constexpr auto rounding = std::chrono::milliseconds(1);
     if (isTimerRunning() && armedFor_ && *armedFor_ >= *due && *armedFor_ <= *due + rounding) return;
     const auto wait = std::clamp<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count(), 1, 60'000);
     startTimer(static_cast<int>(wait));
     armedFor_ = now + std::chrono::milliseconds(wait);
+}
+
+void FrameClock::pace(bool pacing) {
+    auto& state = request_->state_;
+    if (pacing) {
+        state.fetch_or(Request::pacing);
+        return;
+    }
+    // Cleared only while nobody asked: an asker that still saw the clock pacing is answered by the
+    // caller, who looks at `asked` after this.
+    auto current = state.load();
+    while ((current & Request::pacing) != 0 && (current & Request::asked) == 0 &&
+           !state.compare_exchange_weak(current, current & ~Request::pacing)) {
+    }
 }
 
 void FrameClock::watchWindows() {
@@ -156,12 +199,14 @@ void FrameClock::timerCallback() {
     armedFor_ = now + std::chrono::milliseconds(getTimerInterval());
     // The pace allows a timer's few milliseconds of rounding and drift: a frame is not put off by them.
     const bool paced = lastFrame_ + frameInterval_ <= now + std::chrono::milliseconds(3);
-    if (!paced || !(stirred_ || (wanted_ && *wanted_ <= soon) || (frameBy_ && *frameBy_ <= soon))) {
+    if (!paced || !(stirred_ || asked() || (wanted_ && *wanted_ <= soon) || (frameBy_ && *frameBy_ <= soon))) {
         arm();
         return;
     }
     if (wanted_ && *wanted_ <= soon) wanted_.reset();
     stirred_ = false;
+    // What is asked from now on, during this frame too, is answered by the next.
+    request_->state_.fetch_and(~Request::asked);
     frameBy_.reset();
     lastFrame_ = now;
     ++frames_;
@@ -171,7 +216,8 @@ void FrameClock::timerCallback() {
     // By index: an attachment may come while the others are called, and is called in this frame.
     for (std::size_t i = 0; i < attachments_.size(); ++i) {
         auto* component = attachments_[i].component.getComponent();
-        if (!attachments_[i].callback || component == nullptr || component->getPeer() == nullptr) continue;
+        if (!attachments_[i].callback) continue;
+        if (attachments_[i].onScreenOnly && (component == nullptr || component->getPeer() == nullptr)) continue;
         const auto callback = attachments_[i].callback;
         callback();
     }
@@ -185,8 +231,11 @@ void FrameClock::timerCallback() {
     // While the timer runs at the display's pace, it runs one more period: what goes on (a flood of
     // messages) stirs the clock again within it, and a timer left running is no timer set anew. A
     // period that brings nothing sets it for what is wanted next, or stops it.
-    const auto pace = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frameInterval_).count());
-    if (isTimerRunning() && getTimerInterval() == pace && armedFor_ && (!wanted_ || *wanted_ >= *armedFor_)) return;
+    const auto period = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frameInterval_).count());
+    if (isTimerRunning() && getTimerInterval() == period && armedFor_ && (!wanted_ || *wanted_ >= *armedFor_)) {
+        pace(true);
+        return;
+    }
     arm();
 }
 
@@ -209,11 +258,11 @@ void FrameClock::paint(juce::ComponentPeer& peer) {
 }
 
 FrameAttachment::FrameAttachment(juce::Component* component, std::function<void()> callback) {
-    if (component == nullptr) return;
     if (auto* clock = FrameClock::running()) {
-        id_ = clock->attach(*component, std::move(callback));
+        clock_ = clock->request();
+        id_ = clock->attach(component, std::move(callback));
         clock->stir();
-    } else {
+    } else if (component != nullptr) {
         vblank_ = juce::VBlankAttachment(component, std::move(callback));
     }
 }
@@ -221,11 +270,12 @@ FrameAttachment::FrameAttachment(juce::Component* component, std::function<void(
 FrameAttachment::~FrameAttachment() { release(); }
 
 FrameAttachment::FrameAttachment(FrameAttachment&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), vblank_(std::move(other.vblank_)) {}
+    : clock_(std::move(other.clock_)), id_(std::exchange(other.id_, 0)), vblank_(std::move(other.vblank_)) {}
 
 FrameAttachment& FrameAttachment::operator=(FrameAttachment&& other) noexcept {
     if (this != &other) {
         release();
+        clock_ = std::move(other.clock_);
         id_ = std::exchange(other.id_, 0);
         vblank_ = std::move(other.vblank_);
     }
@@ -233,20 +283,19 @@ FrameAttachment& FrameAttachment::operator=(FrameAttachment&& other) noexcept {
 }
 
 void FrameAttachment::wantNextFrame() {
-    if (id_ == 0) return;
-    if (auto* clock = FrameClock::running()) clock->stir();
+    if (auto* clock = attachedClock()) clock->stir();
 }
 
 void FrameAttachment::wantFrameAt(FrameClock::TimePoint when) {
-    if (id_ == 0) return;
-    if (auto* clock = FrameClock::running()) clock->frameAt(when);
+    if (auto* clock = attachedClock()) clock->frameAt(when);
 }
 
+FrameClock* FrameAttachment::attachedClock() const { return id_ != 0 && clock_ ? clock_->clock() : nullptr; }
+
 void FrameAttachment::release() {
-    if (id_ != 0) {
-        if (auto* clock = FrameClock::running()) clock->detach(id_);
-        id_ = 0;
-    }
+    if (auto* clock = attachedClock()) clock->detach(id_);
+    id_ = 0;
+    clock_.reset();
     vblank_ = juce::VBlankAttachment();
 }
 

@@ -2,9 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,11 +22,41 @@ namespace torvane {
 // the order they came), then paints what every window was asked to repaint. A frame comes, at the
 // earliest one display frame after the last, once anything was asked to repaint in a window, once
 // the X server sent something (an expose, a pointer move, a paint completed), once the
-// message-thread scheduler ran tasks (what the engine published), or at the time an attachment asked
-// for one; otherwise none. One per application, made on the message thread before its windows.
+// the X server sent something (an expose, a pointer move, a paint completed), once another thread
+// asked for one through the clock's Request (the message-thread scheduler, for what it was posted),
+// or at the time an attachment asked for one; otherwise none. Made on the message thread before the
+// windows it serves; one at a time.
 class FrameClock final : private juce::Timer {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
+
+    // The way to the clock from any thread. While frames follow one another, asking costs an atomic
+    // operation and the next frame answers; else it sends the message thread one message, however
+    // many threads ask before it arrives. It outlives the clock: once the clock is gone, asking
+    // answers false.
+    class Request {
+    public:
+        // Any thread: the next frame comes (at the display's pace). False once the clock is gone.
+        bool ask();
+        // The clock is still there. Any thread.
+        bool isOpen() const { return (state_.load() & closed) == 0; }
+        // The clock, while it is there. Message thread.
+        FrameClock* clock() const { return clock_; }
+        // Messages sent to the message thread so far. Any thread.
+        std::uint64_t messages() const { return messages_.load(std::memory_order_relaxed); }
+
+    private:
+        friend class FrameClock;
+        static constexpr unsigned asked = 1;
+        // The clock's timer fires within a display frame and looks at `asked` before it stops.
+        static constexpr unsigned pacing = 2;
+        static constexpr unsigned closed = 4;
+
+        std::atomic<unsigned> state_{0};
+        std::atomic<std::uint64_t> messages_{0};
+        FrameClock* clock_ = nullptr; // message thread
+        std::weak_ptr<Request> self_;
+    };
 
     FrameClock();
     ~FrameClock() override;
@@ -39,22 +71,32 @@ public:
     // A frame at `when` (or soon after), for an attachment that changes with time.
     void frameAt(TimePoint when);
 
-    // Called at every frame while `component` is on screen, until detached.
-    std::uint64_t attach(juce::Component& component, std::function<void()> callback);
+    // Any thread may ask for frames through this.
+    std::shared_ptr<Request> request() const { return request_; }
+
+    // Called at every frame while `component` is on screen (at every frame at all, without one),
+    // until detached.
+    std::uint64_t attach(juce::Component* component, std::function<void()> callback);
     void detach(std::uint64_t id);
 
     // Frames taken so far.
     std::uint64_t frames() const { return frames_; }
+    // Whether a frame is on its way (the clock's timer runs); none while nothing asks.
+    bool isTicking() const { return isTimerRunning(); }
 
 private:
     struct Attachment {
         std::uint64_t id;
+        bool onScreenOnly;
         juce::Component::SafePointer<juce::Component> component;
         std::function<void()> callback;
     };
 
     void timerCallback() override;
+    bool asked() const { return (request_->state_.load() & Request::asked) != 0; }
     void arm();
+    // The timer, when it runs, fires within a display frame: askers need send no message.
+    void pace(bool pacing);
     void watchWindows();
     void paint(juce::ComponentPeer& peer);
     void listenToTheServer();
@@ -62,6 +104,7 @@ private:
     // Pictures painted into the windows that the server has not yet said it took.
     int picturesOnTheirWay() const;
 
+    std::shared_ptr<Request> request_;
     std::chrono::nanoseconds frameInterval_;
     std::vector<Attachment> attachments_;
     std::uint64_t nextId_ = 1;
@@ -83,6 +126,7 @@ private:
 class FrameAttachment {
 public:
     FrameAttachment() = default;
+    // Without a component: at every frame of the running FrameClock (none where none runs).
     FrameAttachment(juce::Component* component, std::function<void()> callback);
     ~FrameAttachment();
     FrameAttachment(FrameAttachment&& other) noexcept;
@@ -98,8 +142,10 @@ public:
     void wantFrameAt(FrameClock::TimePoint when);
 
 private:
+    FrameClock* attachedClock() const;
     void release();
 
+    std::shared_ptr<FrameClock::Request> clock_;
     std::uint64_t id_ = 0;
     juce::VBlankAttachment vblank_;
 };

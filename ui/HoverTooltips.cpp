@@ -36,7 +36,9 @@ void HoverTooltips::watch(juce::Component& window) {
     // A window that keeps an image of its own is not watched for repaints: over it, the tooltip
     // window follows a pointer at rest too.
     repaints_.emplace_back(window, [this, &window](juce::Rectangle<int> area) {
-        if (resting_ && window.isShowing()) repainted(window.localAreaToGlobal(area));
+        // Whether the window shows is asked of the X server (a round trip): only for a repaint
+        // under the pointer.
+        if (resting_ && window.localAreaToGlobal(area).contains(pointer_) && window.isShowing()) stir(pointer_);
     });
     watched_.emplace_back(&window);
     if (window.isMouseOver(true)) stir(juce::Desktop::getMousePosition());
@@ -60,10 +62,6 @@ void HoverTooltips::stir(juce::Point<int> screen) {
         if (!timer.isTimerRunning()) timer.startTimer(tooltipTimerMilliseconds);
     }
     if (!isTimerRunning()) startTimer(delay_);
-}
-
-void HoverTooltips::repainted(juce::Rectangle<int> screenArea) {
-    if (screenArea.contains(pointer_)) stir(pointer_);
 }
 
 void HoverTooltips::timerCallback() {

@@ -36,8 +36,6 @@ private:
     void show();
     // The pointer did something at `screen`: the tooltip window follows it again.
     void stir(juce::Point<int> screen);
-    // A repaint of a watched window over `screenArea`.
-    void repainted(juce::Rectangle<int> screenArea);
     void rest();
     void timerCallback() override;
 
