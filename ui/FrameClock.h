@@ -21,7 +21,6 @@ namespace torvane {
 // (ui/DisplayRefreshRate) and this clock does their work: at a frame it calls its attachments (in
 // the order they came), then paints what every window was asked to repaint. A frame comes, at the
 // earliest one display frame after the last, once anything was asked to repaint in a window, once
-// the X server sent something (an expose, a pointer move, a paint completed), once the
 // the X server sent something (an expose, a pointer move, a paint completed), once another thread
 // asked for one through the clock's Request (the message-thread scheduler, for what it was posted),
 // or at the time an attachment asked for one; otherwise none. Made on the message thread before the
@@ -65,6 +64,9 @@ public:
 
     // The clock of this application, if one runs (message thread).
     static FrameClock* running();
+    // A clock shared by whoever asks while one made so is there (a plugin's open editors; message
+    // thread). None where a clock made otherwise runs.
+    static std::shared_ptr<FrameClock> shared();
 
     // Something may need a frame: one comes at the display's pace.
     void stir();

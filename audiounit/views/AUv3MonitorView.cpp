@@ -168,14 +168,14 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     });
 
     storeChanges_ = store.subscribe([this](const AUv3MonitorStore::State&) { update(); });
-    frame_ = juce::VBlankAttachment(this, [this] {
+    frame_ = FrameAttachment(this, [this] {
         if (pending_) refresh();
     });
     refresh();
 }
 
 AUv3MonitorView::~AUv3MonitorView() {
-    frame_ = juce::VBlankAttachment();
+    frame_ = FrameAttachment();
     pillTick_.cancel();
     storeChanges_ = Subscription();
     if (sheet_) sheet_->close();
@@ -266,9 +266,10 @@ void AUv3MonitorView::update() {
     // once too: what it shows is committed from them.
     if (getPeer() == nullptr) {
         refresh();
-    } else if (sheet_) {
-        syncSheet();
+        return;
     }
+    frame_.wantNextFrame();
+    if (sheet_) syncSheet();
 }
 
 void AUv3MonitorView::refresh() {

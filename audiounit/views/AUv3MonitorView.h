@@ -14,6 +14,7 @@
 #include "audiounit/views/sheets/SheetHost.h"
 #include "platform/reactive/Subscription.h"
 #include "platform/time/Scheduler.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -139,7 +140,7 @@ private:
     };
     std::optional<NaturalHeight> naturalHeight_;
     bool pending_ = false;
-    juce::VBlankAttachment frame_;
+    FrameAttachment frame_;
 
     std::unique_ptr<SheetHost> sheet_;
     std::optional<SheetDestination> shownSheet_;
