@@ -4,6 +4,8 @@
 #include "ui/FrameClock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 
 #include "ui/DisplayRefreshRate.h"
@@ -208,6 +210,7 @@ void FrameClock::timerCallback() {
     armedFor_ = now + std::chrono::milliseconds(getTimerInterval());
     // The pace allows a timer's few milliseconds of rounding and drift: a frame is not put off by them.
     const bool paced = lastFrame_ + frameInterval_ <= now + std::chrono::milliseconds(3);
+    if (std::getenv("FRAMEDBG")) fprintf(stderr, "%lld tick iv=%d paced=%d stirred=%d asked=%d wanted=%lld frameBy=%lld\n", (long long)(now.time_since_epoch().count()/1000000%100000), getTimerInterval(), paced, stirred_, asked(), wanted_ ? (long long)((*wanted_-now).count()/1000000) : -1LL, frameBy_ ? (long long)((*frameBy_-now).count()/1000000) : -1LL);
     if (!paced || !(stirred_ || asked() || (wanted_ && *wanted_ <= soon) || (frameBy_ && *frameBy_ <= soon))) {
         arm();
         return;
@@ -215,7 +218,7 @@ void FrameClock::timerCallback() {
     if (wanted_ && *wanted_ <= soon) wanted_.reset();
     stirred_ = false;
     // What is asked from now on, during this frame too, is answered by the next.
-    request_->state_.fetch_and(~Request::asked);
+    const bool askedFromAnotherThread = (request_->state_.fetch_and(~Request::asked) & Request::asked) != 0;
     frameBy_.reset();
     lastFrame_ = now;
     ++frames_;
@@ -237,11 +240,13 @@ void FrameClock::timerCallback() {
         if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
     }
     picturesOnTheirWay_ = picturesOnTheirWay();
-    // While the timer runs at the display's pace, it runs one more period: what goes on (a flood of
-    // messages) stirs the clock again within it, and a timer left running is no timer set anew. A
-    // period that brings nothing sets it for what is wanted next, or stops it.
+    // While frames asked by other threads (a flood of messages) come at the display's pace, the
+    // timer runs one more period: what goes on asks again within it, and a timer left running is no
+    // timer set anew. A period that brings nothing sets it for what is wanted next, or stops it.
+    // Frames that come for other reasons (an animation's next phase) set it for what comes next.
     const auto period = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frameInterval_).count());
-    if (isTimerRunning() && getTimerInterval() == period && armedFor_ && (!wanted_ || *wanted_ >= *armedFor_)) {
+    if (askedFromAnotherThread && isTimerRunning() && getTimerInterval() == period && armedFor_ &&
+        (!wanted_ || *wanted_ >= *armedFor_)) {
         pace(true);
         return;
     }
