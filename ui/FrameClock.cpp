@@ -4,8 +4,6 @@
 #include "ui/FrameClock.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 
 #include "ui/DisplayRefreshRate.h"
