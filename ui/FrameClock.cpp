@@ -237,6 +237,7 @@ void FrameClock::timerCallback() {
     for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) {
         if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
     }
+    sendPictures();
     picturesOnTheirWay_ = picturesOnTheirWay();
     // While frames asked by other threads (a flood of messages) come at the display's pace, the
     // timer runs one more period: what goes on asks again within it, and a timer left running is no
@@ -249,6 +250,19 @@ void FrameClock::timerCallback() {
         return;
     }
     arm();
+}
+
+void FrameClock::sendPictures() {
+#if defined(__linux__)
+    // JUCE leaves a window's new picture in the connection's buffer; its own frame timer flushes it
+    // at the next tick, a display frame later. The next frame here may be far off (or never come):
+    // the pictures go to the server now, and its word that they arrived comes back at once.
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (::Display* display = system != nullptr ? system->getDisplay() : nullptr) {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xFlush(display);
+    }
+#endif
 }
 
 void FrameClock::paint(juce::ComponentPeer& peer) {

@@ -101,6 +101,8 @@ private:
     void pace(bool pacing);
     void watchWindows();
     void paint(juce::ComponentPeer& peer);
+    // Sends what the windows painted to the X server.
+    void sendPictures();
     void listenToTheServer();
     void heardFromTheServer();
     // Pictures painted into the windows that the server has not yet said it took.
