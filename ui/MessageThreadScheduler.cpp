@@ -112,11 +112,10 @@ void MessageThreadScheduler::runDueTasks() {
         queue().finish(std::move(*taken), now());
         ran = true;
     }
-    // What the tasks changed (a store's value, say) is looked at in the next display frame; in a
-    // frame, the views look at it after this.
-    if (ran && !inFrame_) {
-        if (auto* frames = FrameClock::running()) frames->stir();
-    }
+    // What the tasks changed (a store's value, say) is looked at in the next frame of the clock
+    // followed; in a frame, the views look at it after this. (Views on a scheduler that does not
+    // follow the clock, a plugin's, hear of changes and ask for their frames themselves.)
+    if (ran && !inFrame_ && clockRuns()) FrameClock::running()->stir();
     armForNextDue();
 }
 
