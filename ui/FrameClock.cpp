@@ -154,6 +154,10 @@ void FrameClock::arm() {
     if (!due || std::max(*due, earliest) > now + frameInterval_ + rounding) {
         pace(false);
         if (asked()) due = now;
+        // What the last frame painted goes to the X server now, not at a frame far off (a frame
+        // within the display's frame sends it, and takes the server's word, as it looks whether
+        // the window may paint).
+        sendPictures();
     }
     if (!due) {
         stopTimer();
@@ -237,7 +241,6 @@ void FrameClock::timerCallback() {
     for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) {
         if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
     }
-    sendPictures();
     picturesOnTheirWay_ = picturesOnTheirWay();
     // While frames asked by other threads (a flood of messages) come at the display's pace, the
     // timer runs one more period: what goes on asks again within it, and a timer left running is no
@@ -255,8 +258,8 @@ void FrameClock::timerCallback() {
 void FrameClock::sendPictures() {
 #if defined(__linux__)
     // JUCE leaves a window's new picture in the connection's buffer; its own frame timer flushes it
-    // at the next tick, a display frame later. The next frame here may be far off (or never come):
-    // the pictures go to the server now, and its word that they arrived comes back at once.
+    // at the next tick, a display frame later, as it looks for the server's word that the last one
+    // arrived. Where the next frame is far off (or none comes), the pictures go now.
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     if (::Display* display = system != nullptr ? system->getDisplay() : nullptr) {
         juce::XWindowSystemUtilities::ScopedXLock lock;
