@@ -63,14 +63,6 @@ FrameClock::~FrameClock() {
 
 FrameClock* FrameClock::running() { return runningClock; }
 
-std::shared_ptr<FrameClock> FrameClock::shared() {
-    static std::weak_ptr<FrameClock> kept;
-    if (auto clock = kept.lock()) return clock;
-    if (runningClock != nullptr) return nullptr;
-    auto clock = std::make_shared<FrameClock>();
-    kept = clock;
-    return clock;
-}
 
 void FrameClock::listenToTheServer() {
 #if defined(__linux__)

@@ -64,9 +64,6 @@ public:
 
     // The clock of this application, if one runs (message thread).
     static FrameClock* running();
-    // A clock shared by whoever asks while one made so is there (a plugin's open editors; message
-    // thread). None where a clock made otherwise runs.
-    static std::shared_ptr<FrameClock> shared();
 
     // Something may need a frame: one comes at the display's pace.
     void stir();

@@ -2,10 +2,13 @@
 
 #include "audiounit/processor/TorvaneAUAudioUnit.h"
 #include "ui/AppTypography.h"
+#include "ui/DisplayRefreshRate.h"
 
 namespace torvane {
 
 TorvaneAUViewController::TorvaneAUViewController(TorvaneAUAudioUnit& unit) : juce::AudioProcessorEditor(unit) {
+    // Before the host's wrapper puts the editor in a window of its own.
+    assumeCommonRefreshRateWhereUnreported();
     const auto& registration = AppTypography::registration();
     if (registration.available) {
         lookAndFeel_.setDefaultSansSerifTypeface(registration.registeredFaces.at(AppTypography::Face::regular).typeface);

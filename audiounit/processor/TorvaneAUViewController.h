@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "audiounit/views/AUv3MonitorView.h"
-#include "ui/FrameClock.h"
 #include "ui/HoverTooltips.h"
 
 namespace torvane {
@@ -29,9 +28,6 @@ public:
     void resized() override;
 
 private:
-    // The editors' frames (shared by the open editors of this build), made before the host's
-    // wrapper puts the editor in a window.
-    std::shared_ptr<FrameClock> frames_ = FrameClock::shared();
     juce::LookAndFeel_V4 lookAndFeel_;
     std::unique_ptr<AUv3MonitorView> view_;
     // JUCE's default delay before a tip shows.

@@ -168,14 +168,14 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     });
 
     storeChanges_ = store.subscribe([this](const AUv3MonitorStore::State&) { update(); });
-    frame_ = FrameAttachment(this, [this] {
+    frame_ = juce::VBlankAttachment(this, [this] {
         if (pending_) refresh();
     });
     refresh();
 }
 
 AUv3MonitorView::~AUv3MonitorView() {
-    frame_ = FrameAttachment();
+    frame_ = juce::VBlankAttachment();
     pillTick_.cancel();
     storeChanges_ = Subscription();
     if (sheet_) sheet_->close();
@@ -266,10 +266,9 @@ void AUv3MonitorView::update() {
     // once too: what it shows is committed from them.
     if (getPeer() == nullptr) {
         refresh();
-        return;
+    } else if (sheet_) {
+        syncSheet();
     }
-    frame_.wantNextFrame();
-    if (sheet_) syncSheet();
 }
 
 void AUv3MonitorView::refresh() {

@@ -14,7 +14,6 @@
 #include "audiounit/views/sheets/SheetHost.h"
 #include "platform/reactive/Subscription.h"
 #include "platform/time/Scheduler.h"
-#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -140,7 +139,7 @@ private:
     };
     std::optional<NaturalHeight> naturalHeight_;
     bool pending_ = false;
-    FrameAttachment frame_;
+    juce::VBlankAttachment frame_;
 
     std::unique_ptr<SheetHost> sheet_;
     std::optional<SheetDestination> shownSheet_;

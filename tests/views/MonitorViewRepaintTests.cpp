@@ -3,7 +3,6 @@
 #include "audiounit/views/AUv3MonitorView.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
-#include "ui/FrameClock.h"
 
 namespace torvane {
 namespace {
@@ -61,11 +60,7 @@ bool allInside(const std::vector<juce::Rectangle<int>>& areas, juce::Rectangle<i
     return std::all_of(areas.begin(), areas.end(), [&](const auto& area) { return bounds.contains(area); });
 }
 
-class MonitorViewRepaintTest : public testing::JuceGuiTest {
-protected:
-    // The frames of the open editors, as the editor takes them (made before its window).
-    std::shared_ptr<FrameClock> frames = FrameClock::shared();
-};
+class MonitorViewRepaintTest : public testing::JuceGuiTest {};
 
 // A late expose from the X server repaints everything now and then; a view that repaints more than
 // it should does so every time, so three tries tell the two apart.
