@@ -1,5 +1,7 @@
 #include "ui/HoverTooltips.h"
 
+#include <algorithm>
+
 namespace torvane {
 namespace {
 
@@ -13,29 +15,6 @@ juce::Timer& timerOf(juce::Desktop& desktop) { return *(juce::Timer*)(&desktop);
 
 } // namespace
 
-// Sees every repaint of a watched window and of all within it (JUCE offers each repaint area to a
-// component's cached image before it goes up to the window), and paints as a component without one.
-class HoverTooltips::RepaintWatch final : public juce::CachedComponentImage {
-public:
-    RepaintWatch(juce::Component& window, std::weak_ptr<HoverTooltips*> owner) : window_(window), owner_(std::move(owner)) {}
-
-    void paint(juce::Graphics& g) override { window_.paintEntireComponent(g, false); }
-    bool invalidateAll() override { return invalidate(window_.getLocalBounds()); }
-    // Whether the window is minimised is not asked: on X11 that is a round trip to the server, and
-    // a flood of rows makes dozens of repaints a frame.
-    bool invalidate(const juce::Rectangle<int>& area) override {
-        if (const auto owner = owner_.lock(); owner && (*owner)->resting_ && window_.isVisible() && window_.getPeer() != nullptr) {
-            (*owner)->repainted(window_.localAreaToGlobal(area));
-        }
-        return true;
-    }
-    void releaseResources() override {}
-
-private:
-    juce::Component& window_;
-    std::weak_ptr<HoverTooltips*> owner_;
-};
-
 HoverTooltips::HoverTooltips(int millisecondsBeforeTipAppears, juce::Component* parent)
     : delay_(millisecondsBeforeTipAppears), parent_(parent) {}
 
@@ -46,18 +25,24 @@ HoverTooltips::~HoverTooltips() {
         auto* component = window.getComponent();
         if (component == nullptr) continue;
         component->removeMouseListener(this);
-        if (dynamic_cast<RepaintWatch*>(component->getCachedComponentImage()) != nullptr) {
-            component->setCachedComponentImage(nullptr);
-        }
     }
+    repaints_.clear();
 }
 
 void HoverTooltips::watch(juce::Component& window) {
     std::erase_if(watched_, [](const auto& component) { return component == nullptr; });
     window.addMouseListener(this, true);
+    std::erase_if(repaints_, [](const auto& watch) { return !watch.isWatching(); });
     // A window that keeps an image of its own is not watched for repaints: over it, the tooltip
-    // window keeps following the pointer at rest too.
-    if (window.getCachedComponentImage() == nullptr) window.setCachedComponentImage(new RepaintWatch(window, alive_));
+    // window follows a pointer at rest too.
+    repaints_.emplace_back(window, [this, &window](juce::Rectangle<int> area) {
+        // Whether the window is minimised is not asked: on X11 that is a round trip to the server,
+        // and a flood of rows under the pointer makes dozens of repaints a frame.
+        if (resting_ && window.localAreaToGlobal(area).contains(pointer_) && window.isVisible() &&
+            window.getPeer() != nullptr) {
+            stir(pointer_);
+        }
+    });
     watched_.emplace_back(&window);
     if (window.isMouseOver(true)) stir(juce::Desktop::getMousePosition());
 }
@@ -82,11 +67,12 @@ void HoverTooltips::stir(juce::Point<int> screen) {
     if (!isTimerRunning()) startTimer(delay_);
 }
 
-void HoverTooltips::repainted(juce::Rectangle<int> screenArea) {
-    if (screenArea.contains(pointer_)) stir(pointer_);
-}
-
 void HoverTooltips::timerCallback() {
+    if (std::any_of(watched_.begin(), watched_.end(), [](const auto& window) {
+            return window != nullptr && !RepaintWatch::isWatched(*window) && window->isMouseOver(true);
+        })) {
+        return;
+    }
     // At rest long enough for a tip to have appeared, and for the tooltip window to have looked
     // once more after that.
     const auto restMilliseconds = static_cast<juce::uint32>(delay_ + 2 * tooltipTimerMilliseconds + 60);

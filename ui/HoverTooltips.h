@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "ui/RepaintWatch.h"
+
 namespace torvane {
 
 // Tooltips there only while the pointer is over one of the watched windows. JUCE's tooltip window
@@ -31,13 +33,9 @@ public:
     bool isFollowing() const;
 
 private:
-    class RepaintWatch;
-
     void show();
     // The pointer did something at `screen`: the tooltip window follows it again.
     void stir(juce::Point<int> screen);
-    // A repaint of a watched window over `screenArea`.
-    void repainted(juce::Rectangle<int> screenArea);
     void rest();
     void timerCallback() override;
 
@@ -53,6 +51,7 @@ private:
     juce::Component* parent_;
     std::unique_ptr<juce::TooltipWindow> tooltips_;
     std::vector<juce::Component::SafePointer<juce::Component>> watched_;
+    std::vector<RepaintWatch> repaints_;
     juce::Point<int> pointer_;
     juce::uint32 stirredAt_ = 0;
     bool resting_ = false;

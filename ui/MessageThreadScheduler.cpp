@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/time/ScheduledTaskQueue.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -19,21 +20,47 @@ MessageThreadScheduler::~MessageThreadScheduler() {
 MonotonicTime MessageThreadScheduler::now() const { return std::chrono::steady_clock::now(); }
 
 void MessageThreadScheduler::followFrames(juce::Component& component) {
-    frames_ = juce::VBlankAttachment(&component, [this] { onFrame(); });
+    if (auto* clock = FrameClock::running()) {
+        frameRequest_ = clock->request();
+        // Every frame, whether or not the component shows: nothing else runs the tasks.
+        frames_ = FrameAttachment(nullptr, [this] { onFrame(); });
+    } else {
+        frames_ = FrameAttachment(&component, [this] { onFrame(); });
+    }
+}
+
+bool MessageThreadScheduler::clockRuns() const {
+    return frameRequest_ != nullptr && frameRequest_->isOpen() && FrameClock::running() != nullptr;
+}
+
+std::uint64_t MessageThreadScheduler::wakeMessages() const {
+    return wakeMessages_.load(std::memory_order_relaxed) + (frameRequest_ ? frameRequest_->messages() : 0);
 }
 
 bool MessageThreadScheduler::followsFrames() const {
+    if (frameRequest_) return frameRequest_->isOpen();
     const auto last = lastFrame_.load();
     return last != 0 && now().time_since_epoch() - Duration(last) < framePatience;
 }
 
 void MessageThreadScheduler::onFrame() {
     lastFrame_ = std::max<std::int64_t>(1, now().time_since_epoch().count());
+    inFrame_ = true;
     runDueTasks();
+    inFrame_ = false;
 }
 
 void MessageThreadScheduler::post(Task task) {
     QueueScheduler::post(std::move(task));
+    askForTheTasks();
+}
+
+void MessageThreadScheduler::askForTheTasks() {
+    if (frameRequest_) {
+        // The clock's next frame runs them; once it has gone, a message.
+        if (!frameRequest_->ask()) wake();
+        return;
+    }
     // Looked at after the task is queued: should the frames stop meanwhile, a wake-up is sent.
     if (!followsFrames()) wake();
 }
@@ -53,8 +80,10 @@ TaskHandle MessageThreadScheduler::repeatEvery(Duration interval, Task task) {
 void MessageThreadScheduler::scheduled(Duration delay) {
     if (delay > Duration::zero() && juce::MessageManager::existsAndIsCurrentThread()) {
         armForNextDue();
-    } else if (!followsFrames()) {
-        wake();
+    } else {
+        // From another thread (or without a delay): the message thread looks at the queue, and
+        // sets the timer or asks for the frame at which the task is due.
+        askForTheTasks();
     }
 }
 
@@ -77,14 +106,31 @@ void MessageThreadScheduler::timerCallback() {
 }
 
 void MessageThreadScheduler::runDueTasks() {
+    bool ran = false;
     while (auto taken = queue().takeDue(now())) {
         taken->task();
         queue().finish(std::move(*taken), now());
+        ran = true;
     }
+    // What the tasks changed (a store's value, say) is looked at in the next frame of the clock
+    // followed; in a frame, the views look at it after this. (Views on a scheduler that does not
+    // follow the clock, a plugin's, hear of changes and ask for their frames themselves.)
+    if (ran && !inFrame_ && clockRuns()) FrameClock::running()->stir();
     armForNextDue();
 }
 
 void MessageThreadScheduler::armForNextDue() {
+    if (clockRuns()) {
+        stopTimer();
+        watchingFrames_ = false;
+        armedFor_.reset();
+        // The clock's timers count whole milliseconds and may fire a little early: the frame is
+        // asked for just after the task is due, so that it finds the task due.
+        if (const auto next = queue().nextDue()) {
+            FrameClock::running()->frameAt(*next + std::chrono::milliseconds(1));
+        }
+        return;
+    }
     if (followsFrames()) {
         // The frames run what becomes due; the timer, never set again while they come, only
         // notices when they stop.

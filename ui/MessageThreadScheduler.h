@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/time/QueueScheduler.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -24,6 +25,11 @@ namespace torvane {
 // any later, since the window paints at its frames) instead of waking the message thread and JUCE's
 // timer thread with a message or a timer of its own. Should the frames stop coming, posts wake the
 // message thread again and the timer is set for the next due task, as without frames.
+//
+// Where a FrameClock runs (the application), its frames come only when something asks for them: a
+// post from any thread asks the clock for the next frame through its thread-safe Request (free while
+// frames follow one another, else one message to the message thread), and the frame runs what is
+// due before the views look at what changed; a delayed task asks for the frame at which it is due.
 class MessageThreadScheduler final : public QueueScheduler, private juce::Timer {
 public:
     MessageThreadScheduler();
@@ -36,13 +42,16 @@ public:
     TaskHandle postAfter(Duration delay, Task task) override;
     TaskHandle repeatEvery(Duration interval, Task task) override;
 
-    // Message thread: the display frames of the component's window run the due tasks from now
-    // on, while the component is on a window that shows them. The component outlives the scheduler.
+    // Message thread, before any other thread posts: the display frames of the component's window
+    // run the due tasks from now on, while the component is on a window that shows them (every
+    // frame of the running FrameClock, where there is one). The component outlives the scheduler.
     void followFrames(juce::Component& component);
-    // Display frames came lately: tasks wait for the next one. Any thread.
+    // Display frames came lately (or the FrameClock followed is there): tasks wait for the next
+    // one. Any thread.
     bool followsFrames() const;
-    // How many wake-up messages were sent so far. Any thread.
-    std::uint64_t wakeMessages() const { return wakeMessages_.load(std::memory_order_relaxed); }
+    // How many wake-up messages were sent so far, by the scheduler or, for its posts, by the frame
+    // clock it follows. Any thread.
+    std::uint64_t wakeMessages() const;
 
     // Frames that have not come for this long are taken to have stopped.
     static constexpr Duration framePatience = std::chrono::milliseconds(100);
@@ -52,6 +61,8 @@ public:
 private:
     // Any thread: has the message thread look at the queue soon.
     void wake();
+    // Any thread: after a post, the next frame or a message runs what is due.
+    void askForTheTasks();
     // Any thread: a task waits `delay`; from the message thread the timer is set for it directly.
     void scheduled(Duration delay);
     // Message thread: runs what is due, then sets the timer for what comes next.
@@ -61,6 +72,8 @@ private:
     void armForNextDue();
     void timerCallback() override;
     void onFrame();
+    // The running FrameClock's frames run the tasks (it has not gone).
+    bool clockRuns() const;
 
     // Expires with the scheduler; wake-up messages check it first.
     std::shared_ptr<MessageThreadScheduler*> alive_;
@@ -69,9 +82,12 @@ private:
     // When the running timer fires next (message thread); none while it watches the frames.
     std::optional<MonotonicTime> armedFor_;
     bool watchingFrames_ = false;
+    bool inFrame_ = false;
     // The steady clock's count at the last frame; zero before the first.
     std::atomic<std::int64_t> lastFrame_{0};
-    juce::VBlankAttachment frames_;
+    FrameAttachment frames_;
+    // Where a FrameClock's frames run the tasks: the way to ask it for one from any thread.
+    std::shared_ptr<FrameClock::Request> frameRequest_;
 };
 
 } // namespace torvane

@@ -66,12 +66,13 @@ void ChannelPanelComponent::rebuildAtNextFrame() {
     }
     rebuildPending_ = true;
     if (frame_.isEmpty()) {
-        frame_ = juce::VBlankAttachment(this, [this] {
+        frame_ = FrameAttachment(this, [this] {
             if (!rebuildPending_) return;
             rebuildPending_ = false;
             refresh(Change::meterValues);
         });
     }
+    frame_.wantNextFrame();
 }
 
 void ChannelPanelComponent::setBackdrop(std::optional<juce::Colour> backdrop) {

@@ -14,6 +14,7 @@
 #include "platform/reactive/SharedTicker.h"
 #include "platform/reactive/Subscription.h"
 #include "platform/time/WallClock.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -93,7 +94,7 @@ private:
     Subscription pressureSubscription_;
     Subscription tickSubscription_;
     bool isFollowingTime_ = false;
-    juce::VBlankAttachment frame_;
+    FrameAttachment frame_;
     bool rebuildPending_ = false;
     EditableChannelLabel label_;
     OpacityFade fade_;

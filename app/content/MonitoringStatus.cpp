@@ -70,6 +70,25 @@ double sampledStatusPulsePhase(MonitoringStatus::Kind status, bool noInputSelect
     return (std::sin(2.0 * pi * static_cast<double>(shown) / static_cast<double>(steps)) + 1.0) * 0.5;
 }
 
+double nextSampledStatusPulseChange(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate) {
+    const double frequency = statusPulseFrequency(status, noInputSelected);
+    const double cycleSeconds = 2.0 * pi / frequency;
+    const auto steps = std::max<long long>(4, 2 * std::llround(cycleSeconds / (2.0 * pulseFrameSeconds)));
+    const double stepSeconds = cycleSeconds / static_cast<double>(steps);
+    const double shown = sampledStatusPulsePhase(status, noInputSelected, secondsSinceReferenceDate);
+    const double turns = secondsSinceReferenceDate * frequency / (2.0 * pi);
+    const double cycleStart = std::floor(turns) * cycleSeconds;
+    const auto step = static_cast<long long>(std::floor((turns - std::floor(turns)) * static_cast<double>(steps)));
+    // Mirrored phases show the same value: the next step that differs, within a cycle.
+    double next = cycleStart + static_cast<double>(step + 1) * stepSeconds;
+    for (long long ahead = 1; ahead < steps; ++ahead) {
+        next = cycleStart + static_cast<double>(step + ahead) * stepSeconds;
+        // Sampled a little after the boundary, where the step surely is the next one.
+        if (sampledStatusPulsePhase(status, noInputSelected, next + stepSeconds * 1e-3) != shown) break;
+    }
+    return std::max(next, secondsSinceReferenceDate);
+}
+
 double emptyInputAttentionBoost(bool noInputSelected, int flashStep) {
     if (!noInputSelected || flashStep <= 0) return 0.0;
     return flashStep % 2 == 1 ? 1.0 : 0.35;

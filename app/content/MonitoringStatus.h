@@ -45,6 +45,10 @@ double statusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, dou
 // sin(pi - x), are the same double), so the look at each of them can be drawn once and kept.
 double sampledStatusPulsePhase(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate);
 
+// The time (in the same seconds) at which the sampled pulse next shows another value than at
+// `secondsSinceReferenceDate`: the pill's next frame.
+double nextSampledStatusPulseChange(MonitoringStatus::Kind status, bool noInputSelected, double secondsSinceReferenceDate);
+
 // The empty-input flash's boost of the pill: 0 unless no input is selected and the flash is on;
 // then 1 on odd steps, 0.35 on even ones.
 double emptyInputAttentionBoost(bool noInputSelected, int flashStep);

@@ -125,7 +125,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
         g.setOrigin(-getLocalPoint(&pill, juce::Point<int>()));
         paint(g);
     });
-    frame_ = juce::VBlankAttachment(this, [this] { onFrame(); });
+    frame_ = FrameAttachment(this, [this] { onFrame(); });
 }
 
 ContentView::~ContentView() = default;
@@ -158,13 +158,27 @@ std::uint64_t ContentView::engineRevisionBesideValues() const {
 
 void ContentView::onFrame() {
     const auto now = std::chrono::steady_clock::now();
-    if ((engineRevision() != evaluatedRevision_ || state_ != evaluatedState_) && now - evaluatedAt_ >= 80ms) {
-        if (!showNewValuesAlone()) {
-            evaluate();
-            return;
+    const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
+    // The frames come only when something happened or was asked for: the evaluation put off and the
+    // pill's next phase are asked for.
+    const auto askForTheNextPulse = [&] {
+        const double next = nextSampledStatusPulseChange(status_.kind, noInputSelected_, wallNow);
+        frame_.wantFrameAt(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(next - wallNow)) +
+                           2ms);
+    };
+    if (engineRevision() != evaluatedRevision_ || state_ != evaluatedState_) {
+        if (now - evaluatedAt_ >= 80ms) {
+            if (!showNewValuesAlone()) {
+                evaluate();
+                askForTheNextPulse();
+                return;
+            }
+        } else {
+            frame_.wantFrameAt(evaluatedAt_ + 80ms);
         }
     }
-    const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
+    askForTheNextPulse();
     const double pulse = sampledStatusPulsePhase(status_.kind, noInputSelected_, wallNow);
     if (pulse == pulse_) return;
     pulse_ = pulse;

@@ -22,6 +22,7 @@
 #include "app/toolbar/SelectorOptions.h"
 #include "app/toolbar/ToolbarView.h"
 #include "platform/time/Scheduler.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
@@ -148,7 +149,7 @@ private:
     ContentState evaluatedState_;
     std::chrono::steady_clock::time_point evaluatedAt_;
     bool noInputSelected_ = false;
-    juce::VBlankAttachment frame_;
+    FrameAttachment frame_;
 };
 
 } // namespace torvane

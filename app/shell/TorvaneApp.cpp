@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.h"
-#include "ui/DisplayRefreshRate.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 namespace {
@@ -96,13 +96,14 @@ public:
         juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::TooltipWindow::backgroundColourId,
                                                              juce::Colour(0xff1d2024));
         signals_ = std::make_unique<QuitSignalWatcher>();
-        assumeCommonRefreshRateWhereUnreported();
+        frames_ = std::make_unique<FrameClock>();
         auto services = MIDIContentRootView::systemServices();
         window_ = std::make_unique<MainWindow>(std::move(services));
     }
 
     void shutdown() override {
         window_.reset();
+        frames_.reset();
         signals_.reset();
         lock_.reset();
     }
@@ -113,6 +114,7 @@ public:
 private:
     std::unique_ptr<juce::InterProcessLock> lock_;
     std::unique_ptr<QuitSignalWatcher> signals_;
+    std::unique_ptr<FrameClock> frames_;
     std::unique_ptr<MainWindow> window_;
 };
 

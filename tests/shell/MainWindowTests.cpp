@@ -16,6 +16,7 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "tests/support/JuceGuiTest.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 namespace {
@@ -23,6 +24,8 @@ namespace {
 // The application's window on the in-memory MIDI service and defaults, on the test display.
 class MainWindowTest : public testing::JuceGuiTest {
 protected:
+    // The application's frames, as it takes them (made before its windows, gone after them).
+    FrameClock frames;
     std::shared_ptr<MemoryMidiService> midi = std::make_shared<MemoryMidiService>();
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
 

@@ -10,6 +10,7 @@
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 namespace {
@@ -73,6 +74,8 @@ protected:
         return others;
     }
 
+    // The application's frames, as it takes them (made before its windows, gone after them).
+    FrameClock frames;
     std::shared_ptr<MemoryMidiService> midi = std::make_shared<MemoryMidiService>();
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     MidiObjectRef keys = noMidiObject;
@@ -88,6 +91,18 @@ TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
     const auto pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
     EXPECT_GT(pillPaints, 0) << "the pill did not breathe";
     EXPECT_LE(pillPaints, 20) << "the pill paints more often than its phase changes";
+}
+
+// A still window takes a display frame only where the pill's phase changes, not at the display's
+// rate: a window whose frames came at 60 Hz would wake the application 60 times a second.
+TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
+    const auto before = frames.frames();
+    runMessageLoop(2000);
+    const auto taken = frames.frames() - before;
+    EXPECT_GT(taken, 0u) << "the pill did not breathe";
+    // About 25 phases and the engine's tick each second; on a display shared with other tests, what
+    // they do to the pointer and their windows brings a frame too. A frame timer would take 120.
+    EXPECT_LE(taken, 60u) << "frames without a change";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {
