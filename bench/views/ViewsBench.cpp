@@ -151,21 +151,14 @@ void BM_EditorFloodFrame(benchmark::State& state) {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto& build = builds[state.range(0)];
     InspectorStoreRig rig(build.variant);
-    juce::Component window;
-    window.setBounds(0, 0, build.width, build.height);
-    window.setVisible(true);
-    AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
-    view.setBounds(window.getLocalBounds());
-    window.addAndMakeVisible(view);
-    auto* repaints = new GatheredRepaints(view);
-    window.setCachedComponentImage(repaints);
+    GatheredEditorWindow editor(rig, build.width, build.height);
     juce::Image image(juce::Image::ARGB, build.width, build.height, true);
     std::uint32_t next = 0;
     double pixels = 0.0;
     const auto frame = [&] {
         queueFlood(rig, next, 500);
         rig.wait(0.05);
-        for (const auto& area : repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+        for (const auto& area : editor.repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
     };
     for (int i = 0; i < 40; ++i) frame();  // every card in its flood looks
     pixels = 0.0;

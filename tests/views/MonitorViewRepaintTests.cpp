@@ -189,14 +189,9 @@ TEST_F(MonitorViewRepaintTest, APublicationThatChangesNothingRepaintsNothing) {
 TEST_F(MonitorViewRepaintTest, FramesRepaintedAreaByAreaShowWhatAWholePaintShows) {
     for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix}) {
         InspectorStoreRig rig(variant);
-        juce::Component window;
-        window.setBounds(0, 0, 2204, 760);
-        window.setVisible(true);
-        AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
-        view.setBounds(window.getLocalBounds());
-        window.addAndMakeVisible(view);
-        auto* repaints = new GatheredRepaints(view);
-        window.setCachedComponentImage(repaints);
+        GatheredEditorWindow editor(rig, 2204, 760);
+        auto& view = editor.view;
+        auto* repaints = editor.repaints;
         juce::Image kept(juce::Image::ARGB, 2204, 760, true);
         repaints->repaintInto(kept);
         // A new view of the same store paints every card layer by layer: it has kept no pictures.

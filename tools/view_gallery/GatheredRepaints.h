@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "audiounit/views/AUv3MonitorView.h"
 #include "tools/measure_app/FloodSequence.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
@@ -43,6 +44,23 @@ public:
 private:
     juce::Component& content_;
     juce::RectangleList<int> areas_;
+};
+
+// An editor's whole view of a rig's store in a stand-in window of `width` x `height` whose repaints
+// are gathered.
+struct GatheredEditorWindow {
+    GatheredEditorWindow(InspectorStoreRig& rig, int width, int height) : view({rig.store(), rig.scheduler(), {}}) {
+        window.setBounds(0, 0, width, height);
+        window.setVisible(true);
+        view.setBounds(window.getLocalBounds());
+        window.addAndMakeVisible(view);
+        repaints = new GatheredRepaints(view);
+        window.setCachedComponentImage(repaints);
+    }
+
+    juce::Component window;
+    AUv3MonitorView view;
+    GatheredRepaints* repaints = nullptr;  // owned by the window
 };
 
 // Queues the next `count` messages of the measurement's flood (three-byte channel messages over all
