@@ -13,4 +13,15 @@ void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scal
 // bands of its rows that meet the clip region and only the columns within the clip's bounds.
 void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Point<int> at);
 
+// An opaque picture (every pixel's alpha full) as copyOpaqueImageWithinClip copies it fastest into
+// a window's picture: ARGB, each pixel as JUCE writes it when it draws `image` there.
+juce::Image opaqueImageForCopying(const juce::Image& image);
+// Puts an opaque picture where drawImageWithinClip would draw it, with the same pixels. In JUCE's
+// software renderer, when nothing but a whole-pixel offset lies between the picture and the target
+// and the clip is a list of rectangles, the rows within the clip are copied into the target as
+// they are (JUCE converts each pixel on its way through a scan-line table of the picture's area,
+// made and cut down to the clip for every draw); anywhere else the picture is drawn as
+// drawImageWithinClip draws it.
+void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin = {});
+
 } // namespace torvane

@@ -160,7 +160,7 @@ private:
         }
         // A card under a flood turns from fresh to held and back: both looks are kept.
         if (composed_.size() >= 2) composed_.erase(composed_.begin());
-        composed_.push_back({body, std::move(still), position, background, image});
+        composed_.push_back({body, std::move(still), position, background, opaqueImageForCopying(image)});
         return composed_.back();
     }
     // The body around the face, then the face's picture.
@@ -209,11 +209,11 @@ private:
                              panel_.backgroundGeneration_};
         const auto* picture = framePicture(card, look, area, scale);
         if (picture) {
-            drawImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
+            copyOpaqueImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
         } else {
             // The backdrop the panel leaves out, around the face (whose picture holds it), piece by
             // piece with the clip narrowed to each.
-            const auto& background = panel_.backgroundAt(scale);
+            const auto& background = panel_.backgroundForCopying(scale);
             const auto toPanel = look.area.getPosition() - area.getPosition();
             juce::RectangleList<int> around(area);
             around.subtract(*face_);
@@ -222,7 +222,7 @@ private:
                 juce::Graphics::ScopedSaveState state(g);
                 g.reduceClipRegion(piece);
                 const auto pixels = (piece.translated(toPanel.x, toPanel.y).toFloat() * scale).getSmallestIntegerContainer().getIntersection(background.getBounds());
-                drawImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale - toPanel.toFloat());
+                copyOpaqueImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale - toPanel.toFloat());
             }
         }
         if (!touchesCard) {
@@ -285,6 +285,7 @@ private:
         }
         juce::Image image(juce::Image::RGB, std::max(1, pixels.getWidth()), std::max(1, pixels.getHeight()), false);
         juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
+        image = opaqueImageForCopying(image);
         if (slot != framePictures_.end()) {
             *slot = {look, still, image};
             return &*slot;
@@ -316,7 +317,7 @@ private:
         if (face_ && g.clipRegionIntersects(*face_)) {
             paintBodyAroundFace(g, body, *face_, scale);
             const auto& composed = composedFace(card, *face_, scale);
-            drawImageWithinClip(g, composed.image, scale, face_->getPosition().toFloat());
+            copyOpaqueImageWithinClip(g, composed.image, scale, face_->getPosition().toFloat());
             kept = &composed.still;
         } else {
             drawImageWithinClip(g, body, scale);
@@ -537,7 +538,7 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
     // Each card's face (or frame area) copies the backdrop with the card over it: the backdrop is not
     // copied there first. Around the faces it is copied piece by piece, each piece with the clip narrowed to it
     // (a clip with the faces cut out of it costs JUCE more than the copying).
-    const auto& background = backgroundAt(scale);
+    const auto& background = backgroundForCopying(scale);
     juce::RectangleList<int> around(getLocalBounds());
     const auto shown = getLocalArea(viewport_.get(), viewport_->getLocalBounds());
     for (const auto& card : cards_) {
@@ -550,7 +551,12 @@ void MultiChannelMonitorView::paint(juce::Graphics& g) {
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(piece);
         const auto pixels = (piece.toFloat() * scale).getSmallestIntegerContainer().getIntersection(background.getBounds());
-        drawImageWithinClip(g, background.getClippedImage(pixels), scale, pixels.getPosition().toFloat() / scale);
+        const auto piecePicture = background.getClippedImage(pixels);
+        if (surrounding_) {
+            copyOpaqueImageWithinClip(g, piecePicture, scale, pixels.getPosition().toFloat() / scale);
+        } else {
+            drawImageWithinClip(g, piecePicture, scale, pixels.getPosition().toFloat() / scale);
+        }
     }
     model_.title.paint(g);
 }
@@ -563,6 +569,7 @@ const juce::Image& MultiChannelMonitorView::backgroundAt(float scale) {
     }
     ++backgroundGeneration_;
     backgroundScale_ = scale;
+    backgroundCopy_ = {};
     background_ = juce::Image(surrounding_ ? juce::Image::RGB : juce::Image::ARGB, std::max(size.x, 1), std::max(size.y, 1), true);
     juce::Graphics image(background_);
     if (surrounding_) image.fillAll(*surrounding_);
@@ -570,6 +577,13 @@ const juce::Image& MultiChannelMonitorView::backgroundAt(float scale) {
     image.setGradientFill(juce::ColourGradient(MIDIPalette::dark095(), 0.0f, 0.0f, MIDIPalette::dark056(), f(getWidth()), f(getHeight()), false));
     image.fillRoundedRectangle(getLocalBounds().toFloat(), f(model_.cornerRadius));
     return background_;
+}
+
+const juce::Image& MultiChannelMonitorView::backgroundForCopying(float scale) {
+    const auto& background = backgroundAt(scale);
+    if (!surrounding_) return background;
+    if (!backgroundCopy_.isValid()) backgroundCopy_ = opaqueImageForCopying(background);
+    return backgroundCopy_;
 }
 
 void MultiChannelMonitorView::paintOverChildren(juce::Graphics& g) {

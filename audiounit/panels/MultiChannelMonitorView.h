@@ -49,6 +49,9 @@ private:
     void layOutChildren();
     // The panel's fill within its rounded outline, drawn once per size and scale.
     const juce::Image& backgroundAt(float scale);
+    // The same, in the form copyOpaqueImageWithinClip copies fastest where it is opaque (with a
+    // surrounding colour).
+    const juce::Image& backgroundForCopying(float scale);
 
     MultiChannelMonitorInputs inputs_;
     MultiChannelMonitorModel model_;
@@ -61,6 +64,7 @@ private:
     int cardPaints_ = 0;
     int framePicturesComposed_ = 0;
     juce::Image background_;
+    juce::Image backgroundCopy_;
     float backgroundScale_ = 0.0f;
     int backgroundGeneration_ = 0;
     std::optional<juce::Colour> surrounding_;
