@@ -15,8 +15,9 @@ namespace torvane {
 // whole height at each frame. Only a short card is drawn: its top and bottom down to where the
 // corners end, and between them one row of the straight sides, whose drawn columns are copied into
 // a short strip per side that is repeated down the real card's sides (every row of a straight side
-// is alike). The pictures of the last `capacity` looks are kept: a flood's messages carry a few
-// hundred intensities at most.
+// is alike). The pictures of the last `capacity` looks are kept: a flood's controller values give
+// up to 128 intensities, each a glow and a border (about 24 kB for both on a tall card), beside the
+// held and resting looks; fewer pictures than that would be drawn again and again.
 class CardFrameImages {
 public:
     // `card` is given in the coordinates `g` paints in; the painting component's origin lies `margin`
@@ -27,7 +28,7 @@ public:
     // How many pictures were drawn so far (tests check that looks are reused).
     int picturesDrawn() const { return drawn_; }
 
-    static constexpr std::size_t capacity = 192;
+    static constexpr std::size_t capacity = 320;
 
 private:
     enum class Layer : std::uint8_t { glow, border };
