@@ -5,10 +5,71 @@
 
 namespace torvane {
 
+namespace {
+
+// The software renderer's current state (its target, offset and clip), which JUCE keeps protected.
+struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer {
+    static juce::RenderingHelpers::SoftwareRendererSavedState& of(juce::LowLevelGraphicsSoftwareRenderer& renderer) {
+        return *(renderer.*&SoftwareRendererState::stack);
+    }
+};
+
+using RectangleListClip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
+
+enum class Put { blend, copyOpaque };
+
+// Puts `source` at `at` (in the target's pixels) within the clip's rectangles as JUCE would draw it
+// at full opacity there: each pixel blended over the target (or set, for a source without alpha),
+// or, for an opaque source, copied as it is. False where that cannot be done straight.
+bool putIntoTarget(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, Put put) {
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
+    if (renderer == nullptr) return false;
+    auto& state = SoftwareRendererState::of(*renderer);
+    if (!state.transform.isOnlyTranslated) return false;
+    if (state.clip == nullptr) return true;  // nothing shows
+    if (!state.fillType.isColour() || state.fillType.colour.getAlpha() != 255) return false;
+    const auto* clip = dynamic_cast<const RectangleListClip*>(state.clip.get());
+    if (clip == nullptr) return false;
+    const auto targetFormat = state.image.getFormat();
+    const auto sourceFormat = source.getFormat();
+    if (targetFormat != juce::Image::ARGB && !(targetFormat == juce::Image::RGB && sourceFormat == juce::Image::RGB)) return false;
+    if (sourceFormat != juce::Image::ARGB && sourceFormat != juce::Image::RGB) return false;
+    const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == Put::copyOpaque);
+    const auto placed = source.getBounds() + at + state.transform.offset;
+    const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
+    for (const auto& rectangle : clip->clip) {
+        const auto area = rectangle.getIntersection(placed).getIntersection(state.image.getBounds());
+        if (area.isEmpty()) continue;
+        const juce::Image::BitmapData to(state.image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
+        const int x = area.getX() - placed.getX();
+        const int width = area.getWidth();
+        for (int row = 0; row < area.getHeight(); ++row) {
+            const auto* in = from.getPixelPointer(x, area.getY() - placed.getY() + row);
+            auto* out = reinterpret_cast<juce::PixelARGB*>(to.getLinePointer(row));
+            if (copies) {
+                std::memcpy(out, in, static_cast<std::size_t>(width * from.pixelStride));
+            } else if (sourceFormat == juce::Image::RGB) {
+                for (int i = 0; i < width; ++i, in += from.pixelStride) out[i].set(*reinterpret_cast<const juce::PixelRGB*>(in));
+            } else {
+                // As JUCE blends a pixel drawn at full opacity; a transparent one leaves the target be.
+                const auto* pixels = reinterpret_cast<const juce::PixelARGB*>(in);
+                for (int i = 0; i < width; ++i) {
+                    if (pixels[i].getNativeARGB() != 0) out[i].blend(pixels[i]);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin) {
     constexpr int band = 24;  // physical pixels
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(1.0f);
+    const auto at = origin.toInt();
+    if (scale == 1.0f && at.toFloat() == origin && putIntoTarget(g, image, at, Put::blend)) return;
     const auto placement = juce::AffineTransform::scale(1.0f / scale).translated(origin);
     // Each draw intersects the clip region with its own area, which costs more than the copying when
     // the region is many rectangles: neighbouring bands the clip meets are drawn as one.
@@ -34,7 +95,7 @@ void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scal
 void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Point<int> at) {
     constexpr int band = 24;
     const auto shown = image.getBounds().translated(at.x, at.y).getIntersection(g.getClipBounds());
-    if (shown.isEmpty()) return;
+    if (shown.isEmpty() || putIntoTarget(g, image, at, Put::blend)) return;
     const auto draw = [&](int top, int bottom) {
         if (bottom <= top) return;
         const juce::Rectangle<int> area(shown.getX(), top, shown.getWidth(), bottom - top);
@@ -54,57 +115,6 @@ void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Po
     draw(runStart, runEnd);
 }
 
-} // namespace torvane
-
-namespace torvane {
-namespace {
-
-// The software renderer's current state (its target, offset and clip), which JUCE keeps protected.
-struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer {
-    static juce::RenderingHelpers::SoftwareRendererSavedState& of(juce::LowLevelGraphicsSoftwareRenderer& renderer) {
-        return *(renderer.*&SoftwareRendererState::stack);
-    }
-};
-
-using RectangleListClip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
-
-// Copies `source` to `at` (in the target's pixels) within the clip's rectangles; false where that
-// cannot be done straight.
-bool copyIntoTarget(juce::Graphics& g, const juce::Image& source, juce::Point<int> at) {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
-    if (renderer == nullptr) return false;
-    auto& state = SoftwareRendererState::of(*renderer);
-    if (!state.transform.isOnlyTranslated) return false;
-    if (state.clip == nullptr) return true;  // nothing shows
-    const auto* clip = dynamic_cast<const RectangleListClip*>(state.clip.get());
-    if (clip == nullptr) return false;
-    const auto targetFormat = state.image.getFormat();
-    const auto sourceFormat = source.getFormat();
-    const bool same = targetFormat == sourceFormat && (sourceFormat == juce::Image::ARGB || sourceFormat == juce::Image::RGB);
-    if (!same && !(targetFormat == juce::Image::ARGB && sourceFormat == juce::Image::RGB)) return false;
-    const auto placed = source.getBounds() + at + state.transform.offset;
-    const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
-    for (const auto& rectangle : clip->clip) {
-        const auto area = rectangle.getIntersection(placed).getIntersection(state.image.getBounds());
-        if (area.isEmpty()) continue;
-        const juce::Image::BitmapData to(state.image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
-        const int x = area.getX() - placed.getX();
-        for (int row = 0; row < area.getHeight(); ++row) {
-            const auto* in = from.getPixelPointer(x, area.getY() - placed.getY() + row);
-            auto* out = to.getLinePointer(row);
-            if (same) {
-                std::memcpy(out, in, static_cast<std::size_t>(area.getWidth() * from.pixelStride));
-                continue;
-            }
-            auto* pixel = reinterpret_cast<juce::PixelARGB*>(out);
-            for (int i = 0; i < area.getWidth(); ++i, in += from.pixelStride) pixel[i].set(*reinterpret_cast<const juce::PixelRGB*>(in));
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 juce::Image opaqueImageForCopying(const juce::Image& image) {
     if (image.getFormat() == juce::Image::ARGB) return image;
     juce::Image copy(juce::Image::ARGB, image.getWidth(), image.getHeight(), false);
@@ -114,7 +124,11 @@ juce::Image opaqueImageForCopying(const juce::Image& image) {
 
 void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin) {
     const auto at = origin.toInt();
-    if (scale == 1.0f && at.toFloat() == origin && copyIntoTarget(g, image, at)) return;
+    if (scale == 1.0f && at.toFloat() == origin) {
+        juce::Graphics::ScopedSaveState state(g);
+        g.setOpacity(1.0f);
+        if (putIntoTarget(g, image, at, Put::copyOpaque)) return;
+    }
     drawImageWithinClip(g, image, scale, origin);
 }
 

@@ -7,7 +7,8 @@ namespace torvane {
 // Draws an image kept at `scale` (physical pixels per unit) at `origin`, in bands, leaving out
 // the bands that lie outside the clip region: a repaint of one row of a tall card then copies that
 // row's band, not the whole image (JUCE's software renderer builds its clip over the whole image
-// otherwise). The image is drawn at full opacity.
+// otherwise). The image is drawn at full opacity. Both draws put the image's pixels into the target
+// straight, as JUCE blends them, where they can (see copyOpaqueImageWithinClip).
 void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin = {});
 // Draws `image` with its top left at `at` in the graphics' own coordinates (no scaling), only the
 // bands of its rows that meet the clip region and only the columns within the clip's bounds.
