@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace torvane {
 
 namespace {
@@ -15,6 +19,31 @@ struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer {
 };
 
 using RectangleListClip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
+
+// Blends a row of pixels over another as JUCE's PixelARGB::blend does, pixel by pixel: each
+// component becomes min(255, source + target * (256 - source alpha) / 256).
+void blendRow(juce::PixelARGB* target, const juce::PixelARGB* source, int width) {
+    int i = 0;
+#if defined(__SSE2__)
+    static_assert(juce::PixelARGB::indexA == 3, "alpha is the fourth byte of a pixel");
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const auto blendHalf = [&](__m128i s, __m128i d) {
+        // Two pixels, a component in each 16-bit lane (blue, green, red, alpha); each pixel's
+        // alpha across its four lanes.
+        const __m128i alpha = _mm_sub_epi16(whole, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+        return _mm_add_epi16(s, _mm_srli_epi16(_mm_mullo_epi16(d, alpha), 8));
+    };
+    for (; i + 4 <= width; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        const __m128i low = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(low, high));  // at most 255
+    }
+#endif
+    for (; i < width; ++i) target[i].blend(source[i]);
+}
 
 enum class Put { blend, copyOpaque };
 
@@ -51,11 +80,7 @@ bool putIntoTarget(juce::Graphics& g, const juce::Image& source, juce::Point<int
             } else if (sourceFormat == juce::Image::RGB) {
                 for (int i = 0; i < width; ++i, in += from.pixelStride) out[i].set(*reinterpret_cast<const juce::PixelRGB*>(in));
             } else {
-                // As JUCE blends a pixel drawn at full opacity; a transparent one leaves the target be.
-                const auto* pixels = reinterpret_cast<const juce::PixelARGB*>(in);
-                for (int i = 0; i < width; ++i) {
-                    if (pixels[i].getNativeARGB() != 0) out[i].blend(pixels[i]);
-                }
+                blendRow(out, reinterpret_cast<const juce::PixelARGB*>(in), width);
             }
         }
     }

@@ -23,13 +23,14 @@ juce::Image picture(juce::Image::PixelFormat format, bool opaque) {
 
 using Draw = std::function<void(juce::Graphics&)>;
 
-// A window's picture (or a picture of a card's look), filled, under a clip of several pieces (one
+// A window's picture (or a picture of a card's look), filled from opaque to translucent, under a clip of several pieces (one
 // beyond the picture's edge, one wholly outside it), or under a clip that is not a list of
 // rectangles, with the graphics moved or scaled, after one draw.
 juce::Image drawn(juce::Image::PixelFormat format, const juce::AffineTransform& transform, bool pathClip, const Draw& draw) {
     juce::Image target(format, 130, 100, true);
     juce::Graphics g(target);
-    g.fillAll(juce::Colours::darkslategrey);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::darkslategrey, 0.0f, 0.0f, juce::Colours::orange.withAlpha(0.3f), 130.0f, 100.0f, false));
+    g.fillAll();
     g.addTransform(transform);
     if (pathClip) {
         juce::Path shape;
