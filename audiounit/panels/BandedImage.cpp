@@ -63,9 +63,12 @@ bool putIntoTarget(juce::Graphics& g, const juce::Image& source, juce::Point<int
     const auto sourceFormat = source.getFormat();
     if (targetFormat != juce::Image::ARGB && !(targetFormat == juce::Image::RGB && sourceFormat == juce::Image::RGB)) return false;
     if (sourceFormat != juce::Image::ARGB && sourceFormat != juce::Image::RGB) return false;
-    const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == Put::copyOpaque);
     const auto placed = source.getBounds() + at + state.transform.offset;
     const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
+    // Pixels are copied as they are between pictures that lay them out alike (a window's picture
+    // without alpha may take four bytes a pixel).
+    if (targetFormat == juce::Image::RGB && juce::Image::BitmapData(state.image, 0, 0, 1, 1).pixelStride != from.pixelStride) return false;
+    const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == Put::copyOpaque);
     for (const auto& rectangle : clip->clip) {
         const auto area = rectangle.getIntersection(placed).getIntersection(state.image.getBounds());
         if (area.isEmpty()) continue;
