@@ -123,8 +123,17 @@ void PluginButton::paintCard(juce::Graphics& g, float cornerRadius) const {
             g.drawRoundedRectangle(card.reduced(static_cast<float>(i) * 1.5f), cornerRadius, 2.0f);
         }
     }
+    // What drawRoundedRectangle strokes, stroked once.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (!outline_ || outline_->card != card || outline_->cornerRadius != cornerRadius || outline_->scale != scale) {
+        juce::Path edge;
+        edge.addRoundedRectangle(card.reduced(0.5f), cornerRadius);
+        juce::Path stroke;
+        juce::PathStrokeType(1.0f).createStrokedPath(stroke, edge, {}, scale);
+        outline_ = Outline{card, cornerRadius, scale, std::move(stroke)};
+    }
     g.setColour(colours_.outline);
-    g.drawRoundedRectangle(card.reduced(0.5f), cornerRadius, 1.0f);
+    g.fillPath(outline_->stroke);
 }
 
 PluginIconButton::PluginIconButton(const juce::String& name, std::string symbol) : PluginButton(name), symbol_(std::move(symbol)) {}
