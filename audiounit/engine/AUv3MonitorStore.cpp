@@ -96,6 +96,15 @@ void AUv3MonitorStore::drainHostMIDI(AUv3HostMIDIEventBridge& bridge) {
     const std::vector<MIDIEvent> events = bridge.drainEvents();
     const WallTime now = clock_.now();
     const ZKWHostMIDIEventQueueStatistics statistics = ZKWHostMIDIEventQueueGetStatistics(bridge.queue());
+    // A drain that brings nothing, counts nothing new and stops no clock changes nothing: nobody
+    // is told of it.
+    const State& current = state_.get();
+    if (events.empty() && !current.core.isClockStale(now) && statistics.received == current.observedRawHostMIDIEventCount &&
+        statistics.passedThrough == current.observedPassedThroughHostMIDIEventCount &&
+        statistics.decoded == current.observedDecodedHostMIDIEventCount &&
+        statistics.dropped == current.observedDroppedHostMIDIEventCount) {
+        return;
+    }
     state_.modify([&](State& state) {
         if (!events.empty()) {
             // Also while paused, so that the status reads "Receiving" at once on resuming.
@@ -157,6 +166,15 @@ bool AUv3MonitorStore::isReceivingHostMIDI() const {
     if (!last) return false;
     const double since = clock_.now() - *last;
     return since >= 0.0 && since < receivingForSeconds;
+}
+
+std::optional<WallTime> AUv3MonitorStore::receivingChangesAt() const {
+    const auto& last = state_->lastHostMIDIReceivedAt;
+    if (!last) return std::nullopt;
+    const double since = clock_.now() - *last;
+    if (since < 0.0) return *last;  // the clock went back: receiving once it is there again
+    if (since < receivingForSeconds) return *last + receivingForSeconds;
+    return std::nullopt;
 }
 
 bool AUv3MonitorStore::isWaitingForHostMIDI() const {

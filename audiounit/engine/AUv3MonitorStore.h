@@ -25,8 +25,10 @@ namespace torvane {
 // by the host are followed.
 //
 // The processor owns the store, so it drains while no editor is open and its unit outlives it.
-// Observers hear of changes once per drain and once per action, never once per event; they are
-// told at every drain, since the status and the freshness of a channel change with time alone.
+// Observers hear of changes once per drain that changed the state and once per action, never once
+// per event; a drain that brought nothing new tells nobody. What changes with time alone (the
+// status's "Receiving", a channel's freshness) is no change of the state: the views time it
+// themselves (receivingChangesAt).
 class AUv3MonitorStore {
 public:
     // The values the views read, one published value so that a drain is one change.
@@ -86,6 +88,9 @@ public:
     // The status line.
     std::string statusText() const;
     bool isReceivingHostMIDI() const;
+    // When isReceivingHostMIDI() next changes by itself, with no change of the state: none while
+    // no host MIDI came or its time has passed.
+    std::optional<WallTime> receivingChangesAt() const;
     bool isWaitingForHostMIDI() const;
     bool hasHeldNotes() const;
 

@@ -58,9 +58,13 @@ void MonitorCore::applyClockMessage(const MIDIEvent& event) {
 
 void MonitorCore::stopClock() { storeClockState(midiClockTempoTracker.reset()); }
 
-void MonitorCore::expireStaleClock(WallTime now) {
+bool MonitorCore::isClockStale(WallTime now) const {
     const auto lastTick = midiClockTempoTracker.lastTickAt();
-    if (lastTick && now - *lastTick >= clockStaleAfterSeconds) stopClock();
+    return lastTick && now - *lastTick >= clockStaleAfterSeconds;
+}
+
+void MonitorCore::expireStaleClock(WallTime now) {
+    if (isClockStale(now)) stopClock();
 }
 
 void MonitorCore::resetClockTempo() {

@@ -48,7 +48,9 @@ struct MonitorCore {
     void applyClockMessage(const MIDIEvent& event);
     // The clock stopped: the tempo stays shown, inactive.
     void stopClock();
-    // Stops the clock when its last tick is clockStaleAfterSeconds or more before `now`.
+    // The clock's last tick is clockStaleAfterSeconds or more before `now`.
+    bool isClockStale(WallTime now) const;
+    // Stops the clock when it is stale at `now`.
     void expireStaleClock(WallTime now);
     // Forgets the tempo altogether.
     void resetClockTempo();

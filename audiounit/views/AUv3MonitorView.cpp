@@ -20,6 +20,10 @@ using namespace std::chrono_literals;
 float f(double value) { return static_cast<float>(value); }
 std::atomic<int> liveViews{0};
 
+void keepSooner(std::optional<WallTime>& soonest, std::optional<WallTime> at) {
+    if (at && (!soonest || *at < *soonest)) soonest = at;
+}
+
 PluginButtonColours accentSet(juce::Colour colour, double fill, double outline, double glow) {
     return {colour, withOpacity(colour, fill), withOpacity(colour, outline), glow > 0 ? withOpacity(colour, glow) : juce::Colour()};
 }
@@ -177,6 +181,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
 AUv3MonitorView::~AUv3MonitorView() {
     frame_ = juce::VBlankAttachment();
     pillTick_.cancel();
+    timedLooks_.cancel();
     storeChanges_ = Subscription();
     if (sheet_) sheet_->close();
     sheet_.reset();
@@ -260,6 +265,26 @@ void AUv3MonitorView::syncPillTick() {
     }
 }
 
+void AUv3MonitorView::syncTimedLooks() {
+    const auto& store = services_.store;
+    std::optional<WallTime> next = store.receivingChangesAt();
+    if (variant_ == AUv3ProductVariant::inspector) {
+        const auto& activity = snapshot_.channelState.activityTimestamp;
+        if (snapshot_.isFresh && activity) keepSooner(next, *activity + SelectedChannelMonitorSnapshot::freshForSeconds);
+    } else {
+        keepSooner(next, matrixActivityChangesAt_);
+    }
+    if (next == timedLooksAt_ && timedLooks_.isActive()) return;
+    timedLooks_.cancel();
+    timedLooksAt_ = next;
+    if (!next) return;
+    // At the time itself; should a look still tell otherwise there (the rules' bounds, rounding),
+    // a microsecond later.
+    const std::chrono::duration<double> wait(std::max(*next - store.clock().now(), 0.0));
+    const auto delay = std::max<Duration>(std::chrono::ceil<Duration>(wait), 1us);
+    timedLooks_ = services_.scheduler.postAfter(delay, [this] { update(); });
+}
+
 void AUv3MonitorView::update() {
     pending_ = true;
     // Off screen there are no frames: the parts follow at once. An open sheet's fields follow at
@@ -316,6 +341,7 @@ void AUv3MonitorView::refresh() {
     refreshPanel();
     updatePill();
     syncPillTick();
+    syncTimedLooks();
     syncSheet();
 }
 
@@ -326,6 +352,7 @@ void AUv3MonitorView::resized() {
     refreshPanel();
     updatePill();  // its form follows the width
     syncPillTick();
+    syncTimedLooks();
 }
 
 void AUv3MonitorView::readPanel() {
@@ -494,12 +521,14 @@ void AUv3MonitorView::refreshPanel() {
     in.channelNumbers = monitor_view::multiChannelChannelNumbers(settings, variant_);
     in.visualNow = store.clock().now();
     std::vector<int> activities;
+    matrixActivityChangesAt_.reset();
     for (const auto channel : in.channelNumbers) {
         const auto found = state.core.channelStates.find(channel);
         const ChannelState* channelState = found == state.core.channelStates.end() ? nullptr : &found->second;
         // A held channel is fresh or not as well.
         activities.push_back(2 * static_cast<int>(monitor_channel::activity(channelState, in.visualNow)) +
                              (monitor_channel::isFresh(channelState, in.visualNow) ? 1 : 0));
+        keepSooner(matrixActivityChangesAt_, monitor_channel::activityChangesAt(channelState, in.visualNow));
     }
     if (matrixShown_ && matrixShown_->area == matrixArea_ && matrixShown_->width == matrix_.getWidth() && matrixShown_->activities == activities &&
         matrixShown_->settings == settings && matrixShown_->states == state.core.channelStates) {

@@ -32,6 +32,8 @@ struct AUv3MonitorViewMetrics {
 // warning line. It reads the store on the message thread through one subscription, at most once a
 // display frame: the column is laid out again only when its sizes or rows change, and each part
 // repaints only what changed in it. The pill alone ticks every 0.08 s, and only while it breathes.
+// Looks that change with time alone (the status's "Receiving", the freshness of the cards and of the
+// inspector) are read again when the next one is due, by one task that stops once all are settled.
 class AUv3MonitorView final : public juce::Component {
 public:
     enum class SheetDestination { settings, visibleChannels };
@@ -94,6 +96,8 @@ private:
     void refresh();
     void updatePill();
     void syncPillTick();
+    // Sets the task for the next look due to change with time alone, or stops it when none is.
+    void syncTimedLooks();
     void syncSheet();
     // The inspector's snapshot of the store, read once per refresh.
     void readPanel();
@@ -131,6 +135,7 @@ private:
     std::optional<LayoutKey> laidOut_;
     float matrixArea_ = 0.0f;  // the matrix panel's layout area
     std::optional<MatrixKey> matrixShown_;
+    std::optional<WallTime> matrixActivityChangesAt_;  // the soonest among the shown channels
     SelectedChannelMonitorSnapshot snapshot_;
     struct NaturalHeight {
         SelectedChannelMonitorSnapshot snapshot;
@@ -146,6 +151,8 @@ private:
 
     Subscription storeChanges_;
     TaskHandle pillTick_;
+    TaskHandle timedLooks_;
+    std::optional<WallTime> timedLooksAt_;  // what timedLooks_ was set for
 };
 
 } // namespace torvane

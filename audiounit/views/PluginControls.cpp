@@ -15,6 +15,30 @@ namespace {
 
 float f(double value) { return static_cast<float>(value); }
 
+// The picture without its alpha channel when every pixel of it is opaque (the pill's backdrop covers
+// it): drawn, an opaque picture is copied into the window pixel by pixel rather than blended, with
+// the very same result.
+juce::Image withoutAlphaWhereOpaque(const juce::Image& picture) {
+    const int w = picture.getWidth(), h = picture.getHeight();
+    {
+        const juce::Image::BitmapData source(picture, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const juce::PixelARGB*>(source.getLinePointer(y));
+            for (int x = 0; x < w; ++x) {
+                if (line[x].getAlpha() != 0xff) return picture;
+            }
+        }
+    }
+    juce::Image opaque(juce::Image::RGB, w, h, false);
+    const juce::Image::BitmapData source(picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target(opaque, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const juce::PixelARGB*>(source.getLinePointer(y));
+        for (int x = 0; x < w; ++x) reinterpret_cast<juce::PixelRGB*>(target.getPixelPointer(x, y))->set(from[x]);
+    }
+    return opaque;
+}
+
 class OnOffValue final : public juce::AccessibilityTextValueInterface {
 public:
     explicit OnOffValue(const juce::Button& button) : button_(button) {}
@@ -99,8 +123,17 @@ void PluginButton::paintCard(juce::Graphics& g, float cornerRadius) const {
             g.drawRoundedRectangle(card.reduced(static_cast<float>(i) * 1.5f), cornerRadius, 2.0f);
         }
     }
+    // What drawRoundedRectangle strokes, stroked once.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (!outline_ || outline_->card != card || outline_->cornerRadius != cornerRadius || outline_->scale != scale) {
+        juce::Path edge;
+        edge.addRoundedRectangle(card.reduced(0.5f), cornerRadius);
+        juce::Path stroke;
+        juce::PathStrokeType(1.0f).createStrokedPath(stroke, edge, {}, scale);
+        outline_ = Outline{card, cornerRadius, scale, std::move(stroke)};
+    }
     g.setColour(colours_.outline);
-    g.drawRoundedRectangle(card.reduced(0.5f), cornerRadius, 1.0f);
+    g.fillPath(outline_->stroke);
 }
 
 PluginIconButton::PluginIconButton(const juce::String& name, std::string symbol) : PluginButton(name), symbol_(std::move(symbol)) {}
@@ -262,7 +295,7 @@ const juce::Image& StatusPillView::picture(float scale) {
     }
     const auto pixels = (place.toFloat() * scale).toNearestInt();
     ++picturesDrawn_;
-    pictures_.push_back({model_, scale, canvas.getClippedImage(pixels).createCopy()});
+    pictures_.push_back({model_, scale, withoutAlphaWhereOpaque(canvas.getClippedImage(pixels).createCopy())});
     return pictures_.back().image;
 }
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ protected:
 
 private:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    // The card's outline as the renderer strokes it, kept for the card's size and scale: stroking is
+    // most of a card's paint, and the breathing pill repaints the edge of the card beside it.
+    struct Outline {
+        juce::Rectangle<float> card;
+        float cornerRadius = 0.0f;
+        float scale = 0.0f;
+        juce::Path stroke;
+    };
+    mutable std::optional<Outline> outline_;
 };
 
 // Pause, clear, panic and settings: a symbol on a rounded card, with its glow.

@@ -39,7 +39,8 @@ void BM_OpenEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEditor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// What the view does with a publication of the store: every model brought up to date.
+// What the view does with a publication of the store that changes nothing it shows: every model
+// brought up to date. (A drain that finds nothing new publishes nothing.)
 void BM_ViewUpdateAfterAPublication(benchmark::State& state) {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto& build = builds[state.range(0)];
@@ -47,7 +48,7 @@ void BM_ViewUpdateAfterAPublication(benchmark::State& state) {
     InspectorPanelSpecimen::playLead(rig);
     AUv3MonitorView view({rig.store(), rig.scheduler(), {}});
     view.setBounds(0, 0, build.width, build.height);
-    for (auto _ : state) rig.wait(AUv3MonitorStore::drainInterval.count() / 1e9);
+    for (auto _ : state) rig.store().setPaused(false);
 }
 BENCHMARK(BM_ViewUpdateAfterAPublication)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,9 +87,41 @@ TEST_F(MonitorStoreTest, DrainsAtMost512EventsPerTickWithOneChangeEach) {
     EXPECT_EQ(store->state().observedDecodedHostMIDIEventCount, 600u);
     EXPECT_EQ(store->core().rollingEvents.front().timestamp, origin + 0.599);
 
-    // An empty drain still tells the observers once: the status moves on with time.
+    // A drain that finds nothing new tells nobody.
     drain();
-    EXPECT_EQ(store->changeCount(), before + 3);
+    EXPECT_EQ(store->changeCount(), before + 2);
+}
+
+// A drain tells the observers only of a change of the state: events, new counts (a record that
+// makes no event yet, a drop) or a clock that went stale. Time alone changes nothing.
+TEST_F(MonitorStoreTest, ADrainPublishesOnlyWhatChanged) {
+    makeStore(AUv3ProductVariant::inspector);
+    const auto publishes = [&](const std::function<void()>& before) {
+        if (before) before();
+        const auto changes = store->changeCount();
+        drain();
+        return store->changeCount() - changes;
+    };
+    EXPECT_EQ(publishes({}), 0u);
+    EXPECT_EQ(publishes([&] { send({0xB0, 7, 1}); }), 1u);
+    EXPECT_EQ(publishes({}), 0u);
+    // A system-exclusive record without its end: counted, no event yet.
+    EXPECT_EQ(publishes([&] { send({0xF0, 0x7E, 0x00}); }), 1u);
+    EXPECT_EQ(store->state().observedRawHostMIDIEventCount, 2u);
+    EXPECT_EQ(store->state().observedDecodedHostMIDIEventCount, 1u);
+    EXPECT_EQ(publishes({}), 0u);
+    // A clock's ticks, then the drain that finds it stale, once.
+    EXPECT_EQ(publishes([&] { send({0xF8}); }), 1u);
+    wait(MonitorCore::clockStaleAfterSeconds - 0.1);
+    ASSERT_TRUE(store->core().midiClockTempoTracker.lastTickAt());
+    const auto ticked = store->changeCount();
+    wait(0.15);
+    EXPECT_EQ(store->changeCount(), ticked + 1);
+    EXPECT_FALSE(store->core().midiClockTempoTracker.lastTickAt());
+    // A minute of nothing: the status changed, the state did not.
+    const auto changes = store->changeCount();
+    wait(60);
+    EXPECT_EQ(store->changeCount(), changes);
 }
 
 TEST_F(MonitorStoreTest, RunningStatusAndSystemExclusiveCarryAcrossRecordsAndDrains) {
@@ -164,13 +197,19 @@ TEST_F(MonitorStoreTest, StatusOverTime) {
     makeStore(AUv3ProductVariant::inspector);
     EXPECT_EQ(store->statusText(), "Waiting for Host MIDI");
 
+    EXPECT_FALSE(store->receivingChangesAt());
     send({0xB0, 1, 1});
     drain();
     EXPECT_EQ(store->statusText(), "Receiving Host MIDI");
+    // The views read the status again when it changes by itself.
+    const WallTime ends = clock.now() + AUv3MonitorStore::receivingForSeconds;
+    EXPECT_EQ(store->receivingChangesAt(), ends);
     wait(1.2);
     EXPECT_EQ(store->statusText(), "Receiving Host MIDI");
+    EXPECT_EQ(store->receivingChangesAt(), ends);
     wait(0.05);
     EXPECT_EQ(store->statusText(), "Waiting for Host MIDI");
+    EXPECT_FALSE(store->receivingChangesAt());
 
     // A held note on the inspected channel keeps it receiving.
     send({0x90, 60, 100});

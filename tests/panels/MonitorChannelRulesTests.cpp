@@ -46,6 +46,31 @@ TEST(MonitorChannelRules, ActivityTerms) {
     EXPECT_EQ(rules::channelAccessibilityText(3, std::nullopt), "Channel 3");
 }
 
+// The time from which the activity or the freshness tells otherwise: the views read them again then.
+TEST(MonitorChannelRules, ActivityChangesAt) {
+    const auto note = played({{0x90, 60, 100}});
+    const auto released = played({{0x90, 60, 100}, {0x80, 60, 0}});
+    const ChannelState quiet(1);
+    const struct {
+        const ChannelState* state;
+        double now;
+        std::optional<double> changesAt;
+    } cases[] = {
+        {nullptr, 0.0, std::nullopt},   {&quiet, 0.0, std::nullopt},  {&released, 0.0, 0.45},
+        {&released, -1.0, 0.45},        {&released, 0.45, 5.0},       {&released, 5.0, 5.0},
+        {&released, 5.01, std::nullopt}, {&note, 0.2, 0.45},          {&note, 0.45, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto at = rules::activityChangesAt(c.state, start + c.now);
+        EXPECT_EQ(at, c.changesAt ? std::optional(start + *c.changesAt) : std::nullopt) << "at " << c.now;
+        if (!at) continue;
+        // The looks just before the time are those of now; just after it they differ.
+        const auto looks = [&](WallTime when) { return std::pair(rules::activity(c.state, when), rules::isFresh(c.state, when)); };
+        if (*at - 1e-3 >= start + c.now) EXPECT_EQ(looks(*at - 1e-3), looks(start + c.now)) << "at " << c.now;
+        EXPECT_NE(looks(*at + 1e-3), looks(start + c.now)) << "at " << c.now;
+    }
+}
+
 TEST(MonitorChannelRules, ProgramTexts) {
     EXPECT_EQ(rules::programChangeText(nullptr), "PC \u2014");
     const struct {

@@ -2,6 +2,7 @@
 
 #include "audiounit/views/AUv3MonitorView.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/PaintSpy.h"
 #include "tools/view_gallery/GatheredRepaints.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
@@ -179,6 +180,93 @@ TEST_F(MonitorViewRepaintTest, APublicationThatChangesNothingRepaintsNothing) {
             return areas.empty();
         })) << "repainted: " << describe(areas);
         EXPECT_GT(rig.store().changeCount(), before) << "the store did not publish";
+    }
+}
+
+// The editor's whole view in a stand-in window, frames taken by hand: what each frame repaints, and
+// the paints of each component.
+struct CountedEditor {
+    CountedEditor(InspectorStoreRig& rig, int width) : editor(rig, width, 760), window(juce::Image::ARGB, width, 760, true) {
+        spy = std::make_unique<testing::PaintSpy>(editor.view);
+        editor.repaints->repaintInto(window);
+    }
+    // Lets `seconds` pass in frames of at most 0.05 s; the areas repainted meanwhile.
+    juce::RectangleList<int> framesOver(InspectorStoreRig& rig, double seconds) {
+        spy->reset();
+        juce::RectangleList<int> areas;
+        for (; seconds > 1e-9; seconds -= 0.05) {
+            rig.wait(std::min(seconds, 0.05));
+            areas.add(editor.repaints->repaintInto(window));
+        }
+        return areas;
+    }
+    bool painted(juce::Component* component) const { return spy->counts().contains(component); }
+    std::string paintedParts() const {
+        std::string text;
+        for (const auto& other : spy->paintedBesides({})) text += other + "; ";
+        return text;
+    }
+
+    GatheredEditorWindow editor;
+    juce::Image window;
+    std::unique_ptr<testing::PaintSpy> spy;
+};
+
+// Once every look has come to rest (the cards idle, "Receiving" over) and the pill stands still, a
+// quiet second takes no publication, no paint and no task but the store's drain.
+TEST_F(MonitorViewRepaintTest, OnceTheLooksRestAQuietSecondPublishesAndPaintsNothing) {
+    for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
+        InspectorStoreRig rig(variant);
+        CountedEditor counted(rig, variant == AUv3ProductVariant::inspector ? 400 : 2204);
+        rig.play({0x91, 60, 100});
+        rig.play({0x81, 60, 0});
+        rig.play({0xB0, 7, 40});
+        rig.store().setPaused(true);  // the pill stands still
+        counted.framesOver(rig, 6.0);
+        const auto changes = rig.store().changeCount();
+        EXPECT_TRUE(counted.framesOver(rig, 1.0).isEmpty()) << counted.paintedParts();
+        EXPECT_EQ(counted.paintedParts(), "");
+        EXPECT_EQ(rig.store().changeCount(), changes);
+        EXPECT_EQ(rig.scheduler().pendingCount(), 1u) << "tasks besides the store's drain";
+    }
+}
+
+// Looks that change with time alone change at their time, without a publication of the store: a
+// card's (the inspector's) fresh look ends 0.45 s after its last event, "Receiving" 1.25 s after it,
+// a card's recent look 5 s after it. Each repaints within its own part (and paints it).
+TEST_F(MonitorViewRepaintTest, LooksThatFollowTheTimeChangeAtTheirTimeWithoutPublications) {
+    for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::inspector}) {
+        const bool inspector = variant == AUv3ProductVariant::inspector;
+        InspectorStoreRig rig(variant);
+        rig.play({static_cast<std::uint8_t>(inspector ? 0xB0 : 0xB2), 7, 40});  // the inspected channel, or channel 3
+        CountedEditor counted(rig, inspector ? 400 : 2204);
+        auto& view = counted.editor.view;
+        juce::Component* part = inspector ? static_cast<juce::Component*>(&view.inspectorPanel()) : view.matrixPanel().card(3);
+        ASSERT_NE(part, nullptr);
+        juce::Component* pill = &view.statusPill();
+        const auto partBounds = boundsInView(*part, view);
+        const auto pillBounds = boundsInView(*pill, view);
+        const auto changes = rig.store().changeCount();
+        const std::string name = inspector ? "inspector" : "x16";
+        const auto within = [](const juce::RectangleList<int>& areas, std::initializer_list<juce::Rectangle<int>> parts) {
+            juce::RectangleList<int> outside(areas);
+            for (const auto& bounds : parts) outside.subtract(bounds);
+            return !areas.isEmpty() && outside.isEmpty();
+        };
+
+        EXPECT_TRUE(counted.framesOver(rig, 0.44).isEmpty()) << name << ": " << counted.paintedParts();
+        EXPECT_TRUE(within(counted.framesOver(rig, 0.011), {partBounds})) << name << ": " << counted.paintedParts();
+        EXPECT_TRUE(counted.painted(part)) << name << ": the fresh look did not end";
+        EXPECT_TRUE(counted.framesOver(rig, 0.789).isEmpty()) << name << ": " << counted.paintedParts();
+        EXPECT_TRUE(within(counted.framesOver(rig, 0.011), {pillBounds})) << name << ": " << counted.paintedParts();
+        EXPECT_TRUE(view.statusPill().model().waiting) << name << ": \"Receiving\" did not end";
+        if (!inspector) {
+            // 4.99 s after the event, the pill breathing.
+            EXPECT_TRUE(within(counted.framesOver(rig, 3.739), {pillBounds})) << name << ": " << counted.paintedParts();
+            EXPECT_TRUE(within(counted.framesOver(rig, 0.011), {partBounds, pillBounds})) << name << ": " << counted.paintedParts();
+            EXPECT_TRUE(counted.painted(part)) << name << ": the recent look did not end";
+        }
+        EXPECT_EQ(rig.store().changeCount(), changes) << name;
     }
 }
 

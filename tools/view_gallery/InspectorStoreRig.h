@@ -24,7 +24,7 @@ public:
     void wait(double seconds);
 
     AUv3MonitorStore& store() { return *store_; }
-    Scheduler& scheduler() { return scheduler_; }
+    ManualScheduler& scheduler() { return scheduler_; }
     const WallClock& clock() const;
 
 private:

@@ -23,6 +23,15 @@ Activity activity(const ChannelState* state, WallTime now) {
     return Activity::idle;
 }
 
+std::optional<WallTime> activityChangesAt(const ChannelState* state, WallTime now) {
+    if (state == nullptr || !state->activityTimestamp) return std::nullopt;
+    const WallTime at = *state->activityTimestamp;
+    if (isFresh(state, now)) return at + freshForSeconds;
+    // A held channel shows no difference between recent and idle.
+    if (!isHeld(state) && now - at <= recentForSeconds) return at + recentForSeconds;
+    return std::nullopt;
+}
+
 double intensity(const ChannelState* state) { return state == nullptr ? 0.0 : std::clamp(state->activityIntensity, 0.0, 1.0); }
 
 std::optional<std::string> noteNameText(const ChannelState* state) {

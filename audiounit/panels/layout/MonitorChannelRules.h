@@ -26,6 +26,9 @@ bool isHeld(const ChannelState* state);
 bool isFresh(const ChannelState* state, WallTime now);
 // Held wins over fresh; recent is within five seconds.
 Activity activity(const ChannelState* state, WallTime now);
+// The time from which isFresh() or activity() next tells otherwise with time alone (at the time
+// itself or just after it); none once neither will.
+std::optional<WallTime> activityChangesAt(const ChannelState* state, WallTime now);
 // The state's intensity clamped to 0...1; 0 without a state.
 double intensity(const ChannelState* state);
 
