@@ -204,7 +204,6 @@ void FrameClock::timerCallback() {
     armedFor_ = now + std::chrono::milliseconds(getTimerInterval());
     // The pace allows a timer's few milliseconds of rounding and drift: a frame is not put off by them.
     const bool paced = lastFrame_ + frameInterval_ <= now + std::chrono::milliseconds(3);
-    if (std::getenv("FRAMEDBG")) fprintf(stderr, "%lld tick iv=%d paced=%d stirred=%d asked=%d wanted=%lld frameBy=%lld\n", (long long)(now.time_since_epoch().count()/1000000%100000), getTimerInterval(), paced, stirred_, asked(), wanted_ ? (long long)((*wanted_-now).count()/1000000) : -1LL, frameBy_ ? (long long)((*frameBy_-now).count()/1000000) : -1LL);
     if (!paced || !(stirred_ || asked() || (wanted_ && *wanted_ <= soon) || (frameBy_ && *frameBy_ <= soon))) {
         arm();
         return;
