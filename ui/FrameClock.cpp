@@ -26,6 +26,8 @@ class FrameClock::Ticker final : private juce::Timer {
 public:
     explicit Ticker(std::function<void()> fire) : fire_(std::make_shared<std::function<void()>>(std::move(fire))) {
 #if defined(__linux__)
+        // The message loop polls the descriptors registered once the message manager is there.
+        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr) return;
         descriptor_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (descriptor_ >= 0) juce::LinuxEventLoop::registerFdCallback(descriptor_, [this](int) { expire(); });
 #endif
