@@ -3,8 +3,6 @@
 #include <jack/metadata.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -16,6 +14,7 @@
 #include "platform/midi/StableUniqueId.h"
 #include "platform/midi/jack/JackMidiService.h"
 #include "platform/time/WallClock.h"
+#include "tests/support/ThreadWakeUps.h"
 
 namespace torvane {
 namespace {
@@ -25,6 +24,7 @@ using testing::eventually;
 using testing::JackServerProcess;
 using testing::JackTestPeer;
 using testing::ServiceRecorder;
+using testing::wakeUpsOfThread;
 using Bytes = std::vector<std::uint8_t>;
 
 template <typename T>
@@ -213,21 +213,6 @@ TEST_F(JackService, AStreamIsHandedOnInFewerListsThanCyclesWithNothingLostOrReor
     for (const auto& delivery : recorder.deliveries()) lists += delivery.connection == 11 ? 1 : 0;
     EXPECT_LE(lists, static_cast<std::size_t>(elapsed / JackMidiService::deliveryInterval) + 2)
         << "over " << elapsed / 1ms << " ms";
-}
-
-// Voluntary context switches of this process's thread with that name so far; nullopt when no
-// such thread runs.
-std::optional<long> wakeUpsOfThread(const std::string& name) {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string threadName;
-        if (!std::getline(comm, threadName) || threadName != name) continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
-        }
-    }
-    return std::nullopt;
 }
 
 TEST_F(JackService, TheServiceThreadSleepsWhileNothingComesAndWakesForInput) {

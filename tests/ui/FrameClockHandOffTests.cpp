@@ -2,15 +2,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/ThreadWakeUps.h"
 #include "ui/FrameClock.h"
 #include "ui/MessageThreadScheduler.h"
 
@@ -109,34 +107,19 @@ TEST_F(SchedulerOnTheFrameClock, DelayedTasksAskForTheirFrameAndNeverRunEarly) {
     EXPECT_TRUE(framesStop()) << "a cancelled repeat still asks for frames";
 }
 
-// Voluntary context switches so far of this process's threads with that name (none: 0).
-long wakeUpsOfThreads(const std::string& name) {
-    long wakeUps = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string threadName;
-        if (!std::getline(comm, threadName) || threadName != name) continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("voluntary_ctxt_switches:")) wakeUps += std::stol(line.substr(line.find(':') + 1));
-        }
-    }
-    return wakeUps;
-}
-
 // Frames at an animation's pace (a task every 80 ms asks for each) wake the message thread alone: a
 // clock on JUCE's timer thread woke that thread three times a frame, besides its own tenth of a
 // second (as long as it runs at all).
 TEST_F(SchedulerOnTheFrameClock, FramesWakeNoThreadOfJucesTimers) {
     int ran = 0;
-    const auto before = wakeUpsOfThreads("JUCE Timer");
+    const auto before = testing::wakeUpsOfThread("JUCE Timer").value_or(0);
     const auto frames = clock->frames();
     ScopedTask repeating = scheduler->repeatEvery(80ms, [&] { ++ran; });
     runMessageLoop(1000);
     repeating.cancel();
     EXPECT_GE(ran, 10);
     EXPECT_GE(clock->frames() - frames, 10u);
-    EXPECT_LE(wakeUpsOfThreads("JUCE Timer") - before, 15) << "the timer thread woke for the frames";
+    EXPECT_LE(testing::wakeUpsOfThread("JUCE Timer").value_or(0) - before, 15) << "the timer thread woke for the frames";
     EXPECT_TRUE(framesStop());
 }
 
