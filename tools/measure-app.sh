@@ -106,8 +106,7 @@ start_peer
 flood 500 --channel 1
 step="reading the flood's connections"
 connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -c "Torvane" || true)
-peer_step="reading the flood's connections"
-connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -cE "^ +(MIDI monitor|gmidimonitor):" || true)
+peer_connected=$(jack_lsp -c 2>/dev/null | grep -A3 "^flood:out" | grep -cE "^ +(MIDI monitor|gmidimonitor):" || true)
 measure "500 messages/s on channel 1"
 stop_flood
 stop_peer

@@ -62,5 +62,25 @@ TEST_F(PortRegistryTest, ARenamedPortKeepsItsReference) {
     EXPECT_FALSE(registry.knowsPort(99));
 }
 
+// The server's word of a rename may come after a scan (a listing, or the handling of another
+// change) found the port under its new name: it is the same endpoint, and the rename is told once.
+TEST_F(PortRegistryTest, APortFoundRenamedBeforeTheRenameIsToldKeepsItsReference) {
+    (void)registry.reconcile({keysOut, padsOut});
+    const MidiObjectRef keys = registry.refFor(keysOut);
+    const MidiObjectRef pads = registry.refFor(padsOut);
+    const SeenPort keysRenamed{11, "Keys:main", true};
+    const SeenPort padsRenamed{13, "Pads:main", true};
+
+    const auto changes = registry.reconcile({keysRenamed, padsOut});
+    EXPECT_EQ(changes.added + changes.removed, 0u);
+    EXPECT_EQ(registry.refFor(padsRenamed), pads) << "listed under its new name";
+    for (const auto& [ref, name] : {std::pair{keys, "Keys:main"}, std::pair{pads, "Pads:main"}}) {
+        EXPECT_EQ(registry.find(ref)->port.fullName, name);
+    }
+    EXPECT_TRUE(registry.rename("Keys:out", "Keys:main"));
+    EXPECT_TRUE(registry.rename("Pads:out", "Pads:main"));
+    EXPECT_FALSE(registry.rename("Drums:out", "Drums:main"));
+}
+
 } // namespace
 } // namespace torvane::jack

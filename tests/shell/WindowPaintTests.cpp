@@ -94,15 +94,25 @@ TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
 }
 
 // A still window takes a display frame only where the pill's phase changes, not at the display's
-// rate: a window whose frames came at 60 Hz would wake the application 60 times a second.
+// rate: a window whose frames came at 60 Hz would wake the application 60 times a second. Nor does a
+// pill's picture that the X server has not yet taken bring a frame of its own.
 TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
-    const auto before = frames.frames();
-    runMessageLoop(2000);
-    const auto taken = frames.frames() - before;
-    EXPECT_GT(taken, 0u) << "the pill did not breathe";
-    // About 25 phases and the engine's tick each second; on a display shared with other tests, what
-    // they do to the pointer and their windows brings a frame too. A frame timer would take 120.
-    EXPECT_LE(taken, 60u) << "frames without a change";
+    std::uint64_t taken = 0;
+    int pillPaints = 0;
+    // On a display shared with other tests, what they do to the pointer and their windows brings a
+    // frame too (and paints): such a spell is taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        spy->reset();
+        const auto before = frames.frames();
+        runMessageLoop(2000);
+        taken = frames.frames() - before;
+        pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
+        if (spy->paintedBesides({pill()}).empty() && taken <= static_cast<std::uint64_t>(pillPaints) + 4) break;
+    }
+    EXPECT_GT(pillPaints, 0) << "the pill did not breathe";
+    // About 25 phases, each painted, and the engine's tick each second (its sources' refresh every
+    // 5 s). A frame timer would take 120.
+    EXPECT_LE(taken, static_cast<std::uint64_t>(pillPaints) + 4) << "frames without a change";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {

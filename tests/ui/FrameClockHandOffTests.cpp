@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/ThreadWakeUps.h"
 #include "ui/FrameClock.h"
 #include "ui/MessageThreadScheduler.h"
 
@@ -104,6 +105,22 @@ TEST_F(SchedulerOnTheFrameClock, DelayedTasksAskForTheirFrameAndNeverRunEarly) {
     repeating.cancel();
     for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_GE(ran[i] - repeatStart, 20ms * static_cast<int>(i + 1)) << i;
     EXPECT_TRUE(framesStop()) << "a cancelled repeat still asks for frames";
+}
+
+// Frames at an animation's pace (a task every 80 ms asks for each) wake the message thread alone: a
+// clock on JUCE's timer thread woke that thread three times a frame, besides its own tenth of a
+// second (as long as it runs at all).
+TEST_F(SchedulerOnTheFrameClock, FramesWakeNoThreadOfJucesTimers) {
+    int ran = 0;
+    const auto before = testing::wakeUpsOfThread("JUCE Timer").value_or(0);
+    const auto frames = clock->frames();
+    ScopedTask repeating = scheduler->repeatEvery(80ms, [&] { ++ran; });
+    runMessageLoop(1000);
+    repeating.cancel();
+    EXPECT_GE(ran, 10);
+    EXPECT_GE(clock->frames() - frames, 10u);
+    EXPECT_LE(testing::wakeUpsOfThread("JUCE Timer").value_or(0) - before, 15) << "the timer thread woke for the frames";
+    EXPECT_TRUE(framesStop());
 }
 
 TEST_F(SchedulerOnTheFrameClock, WithoutTheClockPostsWakeTheMessageThreadThemselves) {

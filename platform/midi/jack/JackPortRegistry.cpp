@@ -21,10 +21,28 @@ MidiObjectRef PortRegistry::clientRefLocked(std::string_view clientName) {
     return ref;
 }
 
+namespace {
+
+// The same port, though a scan may find it renamed before the rename is told.
+bool samePort(const SeenPort& known, const SeenPort& seen) {
+    if (known.uuid != 0 && known.uuid == seen.uuid && known.isSource == seen.isSource) return true;
+    return known == seen;
+}
+
+} // namespace
+
+void PortRegistry::followNameLocked(ForeignPort& known, const SeenPort& seen) {
+    if (known.port.fullName == seen.fullName) return;
+    known.port.fullName = seen.fullName;
+    known.client = clientRefLocked(clientNameOf(seen.fullName));
+}
+
 MidiObjectRef PortRegistry::refFor(const SeenPort& port) {
     std::lock_guard lock(mutex_);
-    for (const auto& [ref, known] : ports_) {
-        if (known.port == port) return ref;
+    for (auto& [ref, known] : ports_) {
+        if (!samePort(known.port, port)) continue;
+        followNameLocked(known, port);
+        return ref;
     }
     const MidiObjectRef ref = refs_.next();
     ports_.emplace(ref, ForeignPort{port, clientRefLocked(clientNameOf(port.fullName)), false});
@@ -59,6 +77,8 @@ bool PortRegistry::rename(std::string_view oldName, std::string_view newName) {
             known.client = clientRefLocked(clientNameOf(newName));
             return true;
         }
+        // A scan found it under its new name already.
+        if (known.port.fullName == newName) return true;
     }
     return false;
 }
@@ -67,14 +87,17 @@ PortRegistry::Changes PortRegistry::reconcile(const std::vector<SeenPort>& prese
     std::lock_guard lock(mutex_);
     Changes changes;
     std::erase_if(ports_, [&](const auto& entry) {
-        const bool gone = std::find(present.begin(), present.end(), entry.second.port) == present.end();
+        const bool gone = std::none_of(present.begin(), present.end(),
+                                       [&](const SeenPort& port) { return samePort(entry.second.port, port); });
         changes.removed += gone ? 1 : 0;
         return gone;
     });
     for (const SeenPort& port : present) {
-        auto known = std::find_if(ports_.begin(), ports_.end(), [&](const auto& entry) { return entry.second.port == port; });
+        auto known = std::find_if(ports_.begin(), ports_.end(), [&](const auto& entry) { return samePort(entry.second.port, port); });
         if (known == ports_.end()) {
             known = ports_.emplace(refs_.next(), ForeignPort{port, clientRefLocked(clientNameOf(port.fullName)), false}).first;
+        } else {
+            followNameLocked(known->second, port);
         }
         if (!known->second.announced) {
             known->second.announced = true;

@@ -45,7 +45,8 @@ public:
     std::optional<std::string> clientName(MidiObjectRef client) const;
     // Whether a metadata subject is a known port.
     bool knowsPort(jack_uuid_t uuid) const;
-    // Follows a rename; true when the port is known.
+    // Follows a rename; true when the port is known (a scan may have found its new name first: the
+    // registry matches ports by their JACK uuid).
     bool rename(std::string_view oldName, std::string_view newName);
 
     struct Changes {
@@ -59,6 +60,7 @@ public:
 
 private:
     MidiObjectRef clientRefLocked(std::string_view clientName);
+    void followNameLocked(ForeignPort& known, const SeenPort& seen);
 
     MidiRefCounter& refs_;
     mutable std::mutex mutex_;
