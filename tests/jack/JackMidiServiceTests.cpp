@@ -280,61 +280,9 @@ TEST_F(JackService, PanicSendsReachEachDestinationAloneAndByteExact) {
     EXPECT_EQ(service->send(inputPort, firstDestination, MIDIPacketList{}).error(), MidiError::invalidObject);
 }
 
-// The cycles of the service's client since the count was reset.
-std::atomic<int> cyclesRun{0};
-void countCycle() { ++cyclesRun; }
-
-// JACK wakes every client in its cycles at every one of them: the service's client takes part only
-// while one of its ports has a connection, whoever made it.
-TEST_F(JackService, TakesPartInTheServersCyclesOnlyWhileAPortHasAConnection) {
-    jack::setProcessHooks(&countCycle, nullptr);
-    const auto cyclesOver = [](std::chrono::milliseconds spell) {
-        cyclesRun = 0;
-        std::this_thread::sleep_for(spell);
-        return cyclesRun.load();
-    };
-    JackTestPeer peer("Patchbay", {{"out"}, {"in"}});
-    const MidiObjectRef source = waitForSource(peer.outputName(0));
-    const MidiObjectRef destination = waitForDestination(peer.inputName(0));
-    EXPECT_FALSE(service->takesPartInCycles());
-    EXPECT_EQ(cyclesOver(100ms), 0) << "in the cycles with nothing connected";
-
-    ASSERT_TRUE(service->connectSource(inputPort, source, 7).ok());
-    EXPECT_TRUE(service->takesPartInCycles());
-    EXPECT_GT(cyclesOver(50ms), 0);
-    ASSERT_TRUE(service->disconnectSource(inputPort, source).ok());
-    ASSERT_TRUE(eventually([&] { return !service->takesPartInCycles(); }));
-    EXPECT_EQ(cyclesOver(100ms), 0);
-
-    // A peer's connection to the virtual destination stays (made again as the client joins).
-    ASSERT_TRUE(peer.connectOutput(0, ownPort("Torvane")));
-    jack_port_t* peerOutput = jack_port_by_name(peer.client(), peer.outputName(0).c_str());
-    ASSERT_TRUE(eventually([&] {
-        return service->takesPartInCycles() && jack_port_connected_to(peerOutput, ownPort("Torvane").c_str()) != 0;
-    }));
-    EXPECT_GT(cyclesOver(50ms), 0);
-    ASSERT_EQ(jack_disconnect(peer.client(), peer.outputName(0).c_str(), ownPort("Torvane").c_str()), 0);
-    ASSERT_TRUE(eventually([&] { return !service->takesPartInCycles(); }));
-
-    // A send reaches its destination though the client was out of the cycles; the output port stays
-    // connected to it, and so in the cycles.
-    ASSERT_TRUE(service->send(outputPort, destination, MIDIPacketList::fromBytes(Bytes{0xB0, 0x7B, 0})).ok());
-    ASSERT_TRUE(peer.waitForReceived(0, 1, 5s));
-    EXPECT_EQ(peer.received(0), std::vector<Bytes>{Bytes({0xB0, 0x7B, 0})});
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(service->takesPartInCycles());
-    jack::setProcessHooks(nullptr, nullptr);
-}
-
-// The connection takes effect once the service's client joined the cycles for it; what the peer
-// sends from then on arrives.
 TEST_F(JackService, APeerCanSendToTheVirtualDestination) {
     JackTestPeer peer("Sequencer", {{"out"}, {}});
     ASSERT_TRUE(peer.connectOutput(0, ownPort("Torvane")));
-    jack_port_t* peerOutput = jack_port_by_name(peer.client(), peer.outputName(0).c_str());
-    ASSERT_TRUE(eventually([&] {
-        return service->takesPartInCycles() && jack_port_connected_to(peerOutput, ownPort("Torvane").c_str()) != 0;
-    }));
     const std::vector<Bytes> sent{{0xC3, 7}, {0xF8}, {0x93, 60, 1}};
     for (const Bytes& message : sent) ASSERT_TRUE(peer.send(0, message));
     ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(std::nullopt).size() == 3; }));

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <optional>
 
 #include "platform/midi/EndpointProperties.h"
 #include "platform/midi/ServicePackets.h"
@@ -32,8 +31,6 @@ constexpr auto connectionPatience = 250ms;
 
 // How often a lost server is looked for again.
 constexpr auto rejoinInterval = 1s;
-// Some of the server's cycles: by then the graph that clients read holds a new connection.
-constexpr auto connectionSettling = 30ms;
 
 jack_client_t* JackMidiService::openClient(const std::string& name, const std::string& serverName) {
     jack_status_t status{};
@@ -59,10 +56,7 @@ JackMidiService::JackMidiService(jack_client_t* client, std::string requestedNam
 
 bool JackMidiService::attachAndActivate() {
     bridge_.setClient(client_);
-    // Out of the cycles until a port has a connection.
-    cycling_ = false;
-    bridge_.cyclesStopped();
-    jack_set_port_connect_callback(client_, &onPortConnect, this);
+    if (jack_set_process_callback(client_, &jack::ProcessBridge::process, &bridge_) != 0) return false;
     jack_set_port_registration_callback(client_, &onPortRegistration, this);
     // A client that closes may take its ports along without a notification for each.
     jack_set_client_registration_callback(client_, &onClientRegistration, this);
@@ -124,11 +118,6 @@ void JackMidiService::onShutdown(jack_status_t, const char*, void* arg) {
     service->bridge_.wake();
 }
 
-void JackMidiService::onPortConnect(jack_port_id_t, jack_port_id_t, int, void* arg) {
-    // Any connection of the server: the service thread looks whether one of ours changed.
-    static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::connectionsChanged, {}, {}, 0, {}});
-}
-
 void JackMidiService::post(ServerEvent event) {
     {
         std::lock_guard lock(serverEventsMutex_);
@@ -146,9 +135,6 @@ void JackMidiService::serviceLoop() {
     bool lostReported = false;
     auto nextRejoin = std::chrono::steady_clock::now();
     auto nextDelivery = std::chrono::steady_clock::now();
-    // JACK tells of a connection before the graph that clients read holds it (it does from the next
-    // cycle on): the connections are looked at once more a little later.
-    std::optional<std::chrono::steady_clock::time_point> reviewAgain;
     while (!stopping_) {
         if (std::chrono::steady_clock::now() < nextDelivery) {
             // Right after a delivery the stream is likely to go on: the interval is waited out in
@@ -159,21 +145,13 @@ void JackMidiService::serviceLoop() {
             // one of them comes, or until the next attempt to join a lost server again.
             (void)bridge_.waitForInput(std::chrono::ceil<std::chrono::milliseconds>(
                 std::max(nextRejoin - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
-        } else if (reviewAgain) {
-            (void)bridge_.waitForInput(std::chrono::ceil<std::chrono::milliseconds>(
-                std::max(*reviewAgain - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
         } else {
             bridge_.waitForInput();
         }
         // The cycles that posted meanwhile are all delivered below.
         bridge_.clearPosts();
         if (deliverInput()) nextDelivery = std::chrono::steady_clock::now() + deliveryInterval;
-        if (handleServerEvents()) {
-            reviewAgain = std::chrono::steady_clock::now() + connectionSettling;
-        } else if (reviewAgain && std::chrono::steady_clock::now() >= *reviewAgain) {
-            reviewAgain.reset();
-            reviewCycles();
-        }
+        handleServerEvents();
         if (lost_ && !lostReported) {
             lostReported = true;
             {
@@ -305,24 +283,20 @@ bool JackMidiService::deliverInput() {
     return delivered;
 }
 
-bool JackMidiService::handleServerEvents() {
+void JackMidiService::handleServerEvents() {
     std::vector<ServerEvent> events;
     {
         std::lock_guard lock(serverEventsMutex_);
         events.swap(serverEvents_);
     }
-    if (events.empty() || lost_) return false;
+    if (events.empty() || lost_) return;
 
     bool portsChanged = false;
-    bool connectionsChanged = false;
     std::size_t propertyChanges = 0;
     for (const ServerEvent& event : events) {
         switch (event.kind) {
         case ServerEvent::Kind::portsChanged:
             portsChanged = true;
-            break;
-        case ServerEvent::Kind::connectionsChanged:
-            connectionsChanged = true;
             break;
         case ServerEvent::Kind::renamed:
             if (registry_.rename(event.oldName, event.newName)) ++propertyChanges;
@@ -342,92 +316,6 @@ bool JackMidiService::handleServerEvents() {
     for (std::size_t i = 0; i < changes.removed; ++i) objects_.notifyAll(MidiNotification::objectRemoved);
     for (std::size_t i = 0; i < changes.added; ++i) objects_.notifyAll(MidiNotification::objectAdded);
     for (std::size_t i = 0; i < propertyChanges; ++i) objects_.notifyAll(MidiNotification::propertyChanged);
-    if (!portsChanged && !connectionsChanged) return false;
-    reviewCycles();
-    return true;
-}
-
-// MARK: Process cycles
-
-// Makes sure the client takes part in the cycles while a connection is made, from before JACK makes
-// it (a connection to a client out of the cycles carries nothing) until the service thread looked at
-// the connections again.
-class JackMidiService::Connecting {
-public:
-    explicit Connecting(JackMidiService& service) : service_(service) {
-        ++service_.connecting_;
-        if (service_.cycling_ || service_.lost_) return;
-        std::unique_lock clientLock(service_.clientMutex_);
-        std::lock_guard ports(service_.portsMutex_);
-        if (service_.cycling_ || service_.lost_ || service_.client_ == nullptr) return;
-        service_.switchCycles(true);
-        switched_ = true;
-    }
-    ~Connecting() {
-        --service_.connecting_;
-        // A connection that failed leaves the client in the cycles until the service thread looks.
-        if (switched_) service_.post({ServerEvent::Kind::connectionsChanged, {}, {}, 0, {}});
-    }
-    Connecting(const Connecting&) = delete;
-    Connecting& operator=(const Connecting&) = delete;
-
-private:
-    JackMidiService& service_;
-    bool switched_ = false;
-};
-
-bool JackMidiService::anyPortConnected() const {
-    const auto connected = [](jack_port_t* port) { return port != nullptr && jack_port_connected(port) > 0; };
-    return std::any_of(inputSlots_.begin(), inputSlots_.end(), [&](const InputSlot& slot) { return connected(slot.port); }) ||
-           std::any_of(outputSlots_.begin(), outputSlots_.end(), [&](const OutputSlot& slot) { return connected(slot.port); });
-}
-
-void JackMidiService::reviewCycles() {
-    if (lost_) return;
-    {
-        std::shared_lock clientLock(clientMutex_);
-        std::lock_guard ports(portsMutex_);
-        if (lost_ || (connecting_ > 0 || anyPortConnected()) == cycling_) return;
-    }
-    std::unique_lock clientLock(clientMutex_);
-    std::lock_guard ports(portsMutex_);
-    const bool wanted = connecting_ > 0 || anyPortConnected();
-    if (!lost_ && wanted != cycling_) switchCycles(wanted);
-}
-
-void JackMidiService::switchCycles(bool take) {
-    // Deactivating drops every connection of the client's ports: those there now (made by peers
-    // while the client was out of the cycles, say) are made again.
-    std::vector<std::pair<std::string, std::string>> connections; // (output port, input port)
-    const auto note = [&](jack_port_t* port, const std::string& ours, bool isInput) {
-        if (port == nullptr) return;
-        const char** others = jack_port_get_all_connections(client_, port);
-        if (others == nullptr) return;
-        for (const char** other = others; *other != nullptr; ++other) {
-            connections.emplace_back(isInput ? std::string(*other) : ours, isInput ? ours : std::string(*other));
-        }
-        jack_free(static_cast<void*>(others));
-    };
-    for (const InputSlot& slot : inputSlots_) note(slot.port, slot.fullName, true);
-    for (const OutputSlot& slot : outputSlots_) note(slot.port, slot.fullName, false);
-
-    jack_deactivate(client_);
-    bridge_.cyclesStopped();
-    if (take) {
-        jack_set_process_callback(client_, &jack::ProcessBridge::process, &bridge_);
-    } else {
-        jack_set_process_callback(client_, nullptr, nullptr);
-    }
-    if (jack_activate(client_) != 0) {
-        // The server is going away: the loss is reported and handled as any other.
-        cycling_ = false;
-        return;
-    }
-    cycling_ = take;
-    for (const auto& [output, input] : connections) jack_connect(client_, output.c_str(), input.c_str());
-    // What the server reported while the client was inactive never comes: the ports are looked at
-    // again.
-    post({ServerEvent::Kind::portsChanged, {}, {}, 0, {}});
 }
 
 void JackMidiService::releaseSlotsOfGoneDestinations() {
@@ -639,7 +527,6 @@ void JackMidiService::unregisterPorts(const std::vector<jack_port_t*>& ports) {
 
 MidiResult<void> JackMidiService::connectSource(MidiObjectRef inputPort, MidiObjectRef source,
                                                 MidiConnectionRef connection) {
-    const Connecting connecting(*this);
     std::shared_lock clientLock(clientMutex_);
     const auto port = objects_.port(inputPort, OwnPortKind::input);
     if (!port) return MidiError::invalidObject;
@@ -738,7 +625,6 @@ std::optional<std::size_t> JackMidiService::outputSlotFor(MidiObjectRef outputPo
 }
 
 MidiResult<void> JackMidiService::send(MidiObjectRef outputPort, MidiObjectRef destination, const MIDIPacketList& packets) {
-    const Connecting connecting(*this);
     std::shared_lock clientLock(clientMutex_);
     const auto port = objects_.port(outputPort, OwnPortKind::output);
     if (!port) return MidiError::invalidObject;

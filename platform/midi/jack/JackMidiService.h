@@ -31,14 +31,6 @@ namespace torvane {
 // connected to that destination alone ("<port name>", then "<port name> <n>"). A virtual
 // destination is an input port that others connect to, with its name as JACK pretty name.
 //
-// The client takes part in the server's process cycles only while one of its ports has a
-// connection (or one is being made): JACK wakes each client of its cycles hundreds of times a
-// second, which costs more than anything else the service does while nothing is connected. JACK
-// takes a client into its cycles or out of them only as it activates it, and deactivating a client
-// drops its ports' connections: the service makes those again at once. A peer that connects to the
-// virtual destination while the client is out of the cycles sees its connection dropped and made
-// again, and what it sends in the few milliseconds between is lost.
-//
 // The process callback only copies events between the ports and lock-free ring buffers; a
 // service thread turns input into packet lists stamped with the wall time of their frames, calls
 // the read callbacks, and turns port registrations, renames and pretty-name changes into
@@ -84,8 +76,6 @@ public:
 
     // The name JACK gave the client.
     std::string jackClientName() const;
-    // The client takes part in the server's process cycles (one of its ports has a connection).
-    bool takesPartInCycles() const { return cycling_; }
     // Incoming events lost because the service thread fell behind (the ring buffer was full).
     std::uint64_t droppedInputEvents() const { return bridge_.droppedInputEvents(); }
 
@@ -106,7 +96,7 @@ private:
     };
     // What JACK reported on its notification thread, handled on the service thread.
     struct ServerEvent {
-        enum class Kind { portsChanged, renamed, propertyChanged, connectionsChanged } kind = Kind::portsChanged;
+        enum class Kind { portsChanged, renamed, propertyChanged } kind = Kind::portsChanged;
         std::string oldName;
         std::string newName;
         jack_uuid_t subject = 0;
@@ -115,17 +105,8 @@ private:
 
     JackMidiService(jack_client_t* client, std::string requestedName, std::string serverName);
     static jack_client_t* openClient(const std::string& name, const std::string& serverName);
-    // Sets the callbacks of client_ and activates it (out of the cycles).
+    // Sets the callbacks of client_ and activates it.
     bool attachAndActivate();
-    // While a connection is made: the client takes part in the cycles from the start of it on.
-    class Connecting;
-    // Service thread, after connections or ports changed: the client takes part in the cycles while
-    // one of its ports has a connection, and only then.
-    void reviewCycles();
-    // With clientMutex_ held exclusively and portsMutex_ held: the client into the cycles or out.
-    void switchCycles(bool take);
-    // With clientMutex_ and portsMutex_ held.
-    bool anyPortConnected() const;
     bool start();
     // Service thread, once a loss is noticed.
     void closeLostClient();
@@ -139,12 +120,10 @@ private:
     static void onPortRename(jack_port_id_t port, const char* oldName, const char* newName, void* arg);
     static void onPropertyChange(jack_uuid_t subject, const char* key, jack_property_change_t change, void* arg);
     static void onShutdown(jack_status_t code, const char* reason, void* arg);
-    static void onPortConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* arg);
     void post(ServerEvent event);
 
     void serviceLoop();
-    // True when ports or connections changed (and the cycles were reviewed).
-    bool handleServerEvents();
+    void handleServerEvents();
     // Hands what the process callback wrote on to the read callbacks; false when there was nothing.
     bool deliverInput();
     void releaseSlotsOfGoneDestinations();
@@ -182,10 +161,6 @@ private:
 
     std::mutex serverEventsMutex_;
     std::vector<ServerEvent> serverEvents_;
-    // Changed with clientMutex_ held exclusively (and portsMutex_).
-    std::atomic<bool> cycling_{false};
-    // Connections being made now: the client stays in the cycles meanwhile.
-    std::atomic<int> connecting_{0};
     std::atomic<bool> lost_{false};
     std::atomic<bool> stopping_{false};
     std::thread serviceThread_;

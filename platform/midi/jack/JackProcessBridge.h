@@ -64,8 +64,6 @@ public:
     // Waits until every process cycle that began before this call has ended, so a port cleared
     // before it is no longer touched. False when that did not happen within the timeout.
     bool waitForCyclesToEnd(std::chrono::milliseconds timeout) const;
-    // The client was deactivated (JACK has ended its process thread): no cycle runs any more.
-    void cyclesStopped() { cyclesFinished_.store(cyclesStarted_.load(std::memory_order_seq_cst), std::memory_order_seq_cst); }
 
     // Producer side of the output ring, one thread at a time. False when there is no room now.
     bool queueOutput(std::size_t slot, std::span<const std::uint8_t> bytes);
