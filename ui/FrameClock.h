@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/MessageLoopTimer.h"
 #include "ui/RepaintWatch.h"
 
 namespace torvane {
@@ -25,7 +26,7 @@ namespace torvane {
 // asked for one through the clock's Request (the message-thread scheduler, for what it was posted),
 // or at the time an attachment asked for one; otherwise none. Made on the message thread before the
 // windows it serves; one at a time.
-class FrameClock final : private juce::Timer {
+class FrameClock final : private MessageLoopTimer {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
