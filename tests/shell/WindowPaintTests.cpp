@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,45 @@ TEST_F(WindowPaintTest, AStreamOnOneChannelRepaintsItsBoxAndOnlyTheChangedPartsO
     const auto view = content().logPanel().viewport().getViewArea();
     const auto wholeView = static_cast<std::int64_t>(view.getWidth()) * view.getHeight();
     EXPECT_LT(spy->areaPainted(&list), wholeView * listPaints * 3 / 4) << "the rows in view repainted whole";
+}
+
+// Under a stream of notes the box shows new values about every 80 ms and the pill breathes in steps
+// of about 80 ms: they share frames (each frame a paint of the window), the box taking no frame
+// of its own, and the pill keeps its pace.
+TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxInTheFramesOfThePillsPhases) {
+    struct Frame {
+        bool box = false;
+        bool pill = false;
+    };
+    std::vector<Frame> painted;
+    int boxBefore = 0;
+    int pillBefore = 0;
+    const auto countOf = [&](juce::Component* component) {
+        return spy->counts().count(component) != 0 ? spy->counts().at(component) : 0;
+    };
+    // Called as each frame begins: what painted since the last one painted in the last frame.
+    FrameAttachment frameStart(nullptr, [&] {
+        const int boxNow = countOf(box(3));
+        const int pillNow = countOf(pill());
+        if (boxNow != boxBefore || pillNow != pillBefore) painted.push_back({boxNow != boxBefore, pillNow != pillBefore});
+        boxBefore = boxNow;
+        pillBefore = pillNow;
+    });
+    spy->reset();
+    std::uint8_t n = 0;
+    for (int elapsed = 0; elapsed < 1500; elapsed += 10, ++n) {
+        const std::uint8_t note = static_cast<std::uint8_t>(60 + n % 24);
+        play({static_cast<std::uint8_t>(n % 2 == 0 ? 0x92 : 0x82), note, 100});  // channel 3
+        runMessageLoop(10);
+    }
+    const auto boxAlone = std::count_if(painted.begin(), painted.end(), [](const Frame& f) { return f.box && !f.pill; });
+    const auto pillFrames = std::count_if(painted.begin(), painted.end(), [](const Frame& f) { return f.pill; });
+    const auto boxFrames = std::count_if(painted.begin(), painted.end(), [](const Frame& f) { return f.box; });
+    ASSERT_GT(boxFrames, 5) << "the box did not follow the notes";
+    // About 19 steps of the pill in 1.5 s; a loaded machine may lose a few frames.
+    EXPECT_GE(pillFrames, 12) << "the pill lost its pace";
+    // The first notes after a quiet spell show at once, and a frame now and then comes late.
+    EXPECT_LE(boxAlone, boxFrames / 4) << "the box took frames of its own: " << boxAlone << " of " << boxFrames;
 }
 
 TEST_F(WindowPaintTest, NotesReachTheirBoxWithoutTheMainViewEvaluatingAgain) {
