@@ -161,9 +161,9 @@ void ContentView::onFrame() {
     const auto now = std::chrono::steady_clock::now();
     const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
     // What falls due before the next display frame is shown in this one when this one shows
-    // something anyway: the pill's next phase and the channels' next values (both about every 80 ms)
-    // then share a frame and a paint instead of taking two a few milliseconds apart. Neither comes
-    // more than a display frame early.
+    // something anyway: the pill's next phase, the channels' next values and the stream log's next
+    // publication (each about every 80 ms) then share a frame and a paint instead of taking two or
+    // three a few milliseconds apart. Nothing comes more than a display frame early or late.
     const auto displayFrame = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, displayFrameRate()));
     const double nextPulse = nextSampledStatusPulseChange(status_.kind, noInputSelected_, std::max(wallNow, pulseShownFor_));
     const bool pulseNow = sampledStatusPulsePhase(status_.kind, noInputSelected_, std::max(wallNow, pulseShownFor_)) != pulse_;
@@ -171,7 +171,21 @@ void ContentView::onFrame() {
     const bool valuesWait = engineRevision() != evaluatedRevision_ || state_ != evaluatedState_;
     const bool valuesNow = valuesWait && now - evaluatedAt_ >= 80ms;
     const bool valuesSoon = valuesWait && evaluatedAt_ + 80ms < now + displayFrame;
-    const bool shows = pulseNow || valuesNow;
+    // The stream log paints in this frame where its store published in it (before the views look).
+    const auto& log = engine_.globalLog();
+    const bool logPaints = log_.isVisible() && log.events.changeCount() != logChangesSeen_;
+    logChangesSeen_ = log.events.changeCount();
+    const bool due = pulseNow || valuesNow;
+    // What is due waits a display frame at most for the log's publication, where that comes by then.
+    if (due && !logPaints && !putOff_ && log_.isVisible()) {
+        if (const auto publishIn = log.publishDueIn(); publishIn && *publishIn >= Duration::zero() && *publishIn < displayFrame) {
+            putOff_ = true;
+            frame_.wantFrameAt(now + *publishIn + 2ms);
+            return;
+        }
+    }
+    putOff_ = false;
+    const bool shows = due || logPaints;
     // The pill's phase for the time it shows: its next one once that is taken early.
     if (shows && pulseSoon) pulseShownFor_ = nextPulse + pulseSampleDelay;
     // The frames come only when something happened or was asked for: the evaluation put off and the

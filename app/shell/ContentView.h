@@ -107,6 +107,10 @@ private:
     double pulseShownFor_ = 0;
     // Where the pill's next phase is sampled, after the step that brings it.
     static constexpr double pulseSampleDelay = 0.001;
+    // The stream log's publications seen by the frames so far.
+    std::uint64_t logChangesSeen_ = 0;
+    // The last frame put off what was due, to show it with the log's publication.
+    bool putOff_ = false;
     bool showsBanner_ = false;
     double bannerHeight_ = 0;
     double header_ = 0;
