@@ -278,10 +278,10 @@ void FrameClock::watchWindows() {
 
 void FrameClock::timerCallback() {
     const auto now = std::chrono::steady_clock::now();
-    // JUCE's timers count whole milliseconds, and now and then fire early by a few: a frame due
-    // within the next millisecond is this one; one not due yet is waited for.
+    // The timer counts whole milliseconds (JUCE's, where it stands in, now and then fires early by
+    // a few): a frame due within the next millisecond is this one; one not due yet is waited for.
     const auto soon = now + std::chrono::milliseconds(1);
-    // JUCE's timer starts its next period as it fires: while frames follow one another at the
+    // The timer starts its next period as it fires: while frames follow one another at the
     // display's pace, it is left to run.
     armedFor_ = now + std::chrono::milliseconds(getTimerInterval());
     // The pace allows a timer's few milliseconds of rounding and drift: a frame is not put off by them.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/time/Scheduler.h"
 
@@ -29,6 +30,12 @@ public:
 
     // A publish is scheduled and has not run yet.
     bool pendingPublish() const { return pending_; }
+    // How long until the scheduled publish is due (less than nothing when it is late); nothing
+    // when none is scheduled.
+    std::optional<Duration> publishDueIn() const {
+        if (!pending_) return std::nullopt;
+        return dueAt_ - scheduler_.now();
+    }
 
 protected:
     ThrottledStore(Scheduler& scheduler, Duration interval) : scheduler_(scheduler), interval_(interval) {}
@@ -37,6 +44,7 @@ protected:
     void schedulePublish() {
         if (pending_) return;
         pending_ = true;
+        dueAt_ = scheduler_.now() + interval_;
         scheduler_.postAfter(interval_, [keepAlive = this->shared_from_this(), ticket = ticket_] {
             if (ticket == keepAlive->ticket_) keepAlive->publish();
         });
@@ -51,6 +59,7 @@ private:
     Scheduler& scheduler_;
     Duration interval_;
     bool pending_ = false;
+    MonotonicTime dueAt_{};
     std::uint64_t ticket_ = 0;  // identifies the task now pending
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/persistence/SettingsStore.h"
 #include "ui/AppTypography.h"
+#include "ui/DisplayRefreshRate.h"
 #include "ui/FittedLine.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
@@ -159,16 +160,45 @@ std::uint64_t ContentView::engineRevisionBesideValues() const {
 void ContentView::onFrame() {
     const auto now = std::chrono::steady_clock::now();
     const double wallNow = SystemWallClock::shared().now().secondsSinceReferenceDate;
+    // What falls due before the next display frame is shown in this one when this one shows
+    // something anyway: the pill's next phase, the channels' next values and the stream log's next
+    // publication (each about every 80 ms) then share a frame and a paint instead of taking two or
+    // three a few milliseconds apart. Nothing comes more than a display frame early or late.
+    const auto displayFrame = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, displayFrameRate()));
+    const double nextPulse = nextSampledStatusPulseChange(status_.kind, noInputSelected_, std::max(wallNow, pulseShownFor_));
+    const bool pulseNow = sampledStatusPulsePhase(status_.kind, noInputSelected_, std::max(wallNow, pulseShownFor_)) != pulse_;
+    const bool pulseSoon = nextPulse - wallNow < std::chrono::duration<double>(displayFrame).count();
+    const bool valuesWait = engineRevision() != evaluatedRevision_ || state_ != evaluatedState_;
+    const bool valuesNow = valuesWait && now - evaluatedAt_ >= 80ms;
+    const bool valuesSoon = valuesWait && evaluatedAt_ + 80ms < now + displayFrame;
+    // The stream log paints in this frame where its store published in it (before the views look).
+    const auto& log = engine_.globalLog();
+    const bool logPaints = log_.isVisible() && log.events.changeCount() != logChangesSeen_;
+    logChangesSeen_ = log.events.changeCount();
+    const bool due = pulseNow || valuesNow;
+    // What is due waits a display frame at most for the log's publication, where that comes by then.
+    if (due && !logPaints && !putOff_ && log_.isVisible()) {
+        if (const auto publishIn = log.publishDueIn(); publishIn && *publishIn >= Duration::zero() && *publishIn < displayFrame) {
+            putOff_ = true;
+            frame_.wantFrameAt(now + *publishIn + 2ms);
+            return;
+        }
+    }
+    putOff_ = false;
+    const bool shows = due || logPaints;
+    // The pill's phase for the time it shows: its next one once that is taken early.
+    if (shows && pulseSoon) pulseShownFor_ = nextPulse + pulseSampleDelay;
     // The frames come only when something happened or was asked for: the evaluation put off and the
     // pill's next phase are asked for.
     const auto askForTheNextPulse = [&] {
-        const double next = nextSampledStatusPulseChange(status_.kind, noInputSelected_, wallNow);
+        const double shownFor = std::max(wallNow, pulseShownFor_);
+        const double next = nextSampledStatusPulseChange(status_.kind, noInputSelected_, shownFor);
         frame_.wantFrameAt(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                      std::chrono::duration<double>(next - wallNow)) +
                            2ms);
     };
-    if (engineRevision() != evaluatedRevision_ || state_ != evaluatedState_) {
-        if (now - evaluatedAt_ >= 80ms) {
+    if (valuesWait) {
+        if (valuesNow || (shows && valuesSoon)) {
             if (!showNewValuesAlone()) {
                 evaluate();
                 askForTheNextPulse();
@@ -179,10 +209,14 @@ void ContentView::onFrame() {
         }
     }
     askForTheNextPulse();
-    const double pulse = sampledStatusPulsePhase(status_.kind, noInputSelected_, wallNow);
+    const double pulse = shownPulsePhase(wallNow);
     if (pulse == pulse_) return;
     pulse_ = pulse;
     toolbar_.showPulsePhase(pulse);
+}
+
+double ContentView::shownPulsePhase(double wallNow) const {
+    return sampledStatusPulsePhase(status_.kind, noInputSelected_, std::max(wallNow, pulseShownFor_));
 }
 
 // Under a stream only the channels' values change (and the time of the last MIDI, which nothing
@@ -229,8 +263,7 @@ void ContentView::evaluate() {
     const auto facts = actions_.monitoringFacts();
     status_ = facts.status();
     noInputSelected_ = facts.isNoInputSelected();
-    const double now = SystemWallClock::shared().now().secondsSinceReferenceDate;
-    pulse_ = sampledStatusPulsePhase(status_.kind, noInputSelected_, now);
+    pulse_ = shownPulsePhase(SystemWallClock::shared().now().secondsSinceReferenceDate);
 
     auto request = actions_.windowLayoutRequest();
     state_.initialGlobalLog.resolve(size.width, request, *engine_.showGlobalLog);

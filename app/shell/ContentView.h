@@ -91,6 +91,8 @@ private:
     // Shows the channels' new values without evaluating again, where nothing else changed since
     // the last evaluation; false otherwise.
     bool showNewValuesAlone();
+    // The pill's phase now, or the next one where a frame took it early.
+    double shownPulsePhase(double wallNow) const;
     PopoverHost::Provider popoverProvider();
 
     MIDIManager& engine_;
@@ -101,6 +103,14 @@ private:
     StartupActions startup_;
     MonitoringStatus status_;
     double pulse_ = 0;
+    // The wall time whose phase the pill shows, where a frame took its next phase early; else past.
+    double pulseShownFor_ = 0;
+    // Where the pill's next phase is sampled, after the step that brings it.
+    static constexpr double pulseSampleDelay = 0.001;
+    // The stream log's publications seen by the frames so far.
+    std::uint64_t logChangesSeen_ = 0;
+    // The last frame put off what was due, to show it with the log's publication.
+    bool putOff_ = false;
     bool showsBanner_ = false;
     double bannerHeight_ = 0;
     double header_ = 0;

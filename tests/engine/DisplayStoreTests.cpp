@@ -130,6 +130,11 @@ TEST_F(DisplayStoreTest, LogPublishesAtMostOncePerIntervalUnderASteadyStream) {
     EXPECT_EQ(log->events.changeCount(), 4u);
     EXPECT_EQ(log->events->size(), 320u);
     EXPECT_TRUE(log->pendingPublish());
+    // The next publish, scheduled by the append at 320 ms, is due at 400 ms; none once it has run.
+    EXPECT_EQ(log->publishDueIn(), std::optional<Duration>(10ms));
+    scheduler.advance(10ms);
+    EXPECT_EQ(log->events.changeCount(), 5u);
+    EXPECT_EQ(log->publishDueIn(), std::nullopt);
 }
 
 TEST_F(DisplayStoreTest, ClearingDuringAPendingPublishLeavesEverythingEmpty) {

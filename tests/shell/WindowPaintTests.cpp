@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,59 @@ TEST_F(WindowPaintTest, AStreamOnOneChannelRepaintsItsBoxAndOnlyTheChangedPartsO
     const auto view = content().logPanel().viewport().getViewArea();
     const auto wholeView = static_cast<std::int64_t>(view.getWidth()) * view.getHeight();
     EXPECT_LT(spy->areaPainted(&list), wholeView * listPaints * 3 / 4) << "the rows in view repainted whole";
+}
+
+// Under a stream of notes the box shows new values about every 80 ms, the pill breathes in steps of
+// about 80 ms and the log (where shown) publishes about every 80 ms: they share frames (each frame a
+// paint of the window) rather than take frames of their own, and the pill keeps its pace.
+TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxAndTheLogInTheFramesOfThePillsPhases) {
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with the log" : "without the log");
+        if (withLog) {
+            content().actions().toggleGlobalLog();
+            runMessageLoop(300);
+            spy->attach();
+        }
+        auto* list = content().logPanel().viewport().getViewedComponent();
+        const std::vector<juce::Component*> watched{box(3), pill(), list};
+        // For each frame that painted one of them, which did.
+        std::vector<std::vector<bool>> frames;
+        std::vector<int> before(watched.size(), 0);
+        const auto countOf = [&](juce::Component* component) {
+            return spy->counts().count(component) != 0 ? spy->counts().at(component) : 0;
+        };
+        // Called as each frame begins: what painted since the last one painted in the last frame.
+        FrameAttachment frameStart(nullptr, [&] {
+            std::vector<bool> painted;
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                painted.push_back(countOf(watched[i]) != before[i]);
+                before[i] = countOf(watched[i]);
+            }
+            if (std::find(painted.begin(), painted.end(), true) != painted.end()) frames.push_back(painted);
+        });
+        spy->reset();
+        std::uint8_t n = 0;
+        for (int elapsed = 0; elapsed < 1500; elapsed += 10, ++n) {
+            const std::uint8_t note = static_cast<std::uint8_t>(60 + n % 24);
+            play({static_cast<std::uint8_t>(n % 2 == 0 ? 0x92 : 0x82), note, 100});  // channel 3
+            runMessageLoop(10);
+        }
+        const auto framesOf = [&](std::size_t i, bool alone) {
+            return std::count_if(frames.begin(), frames.end(), [&](const std::vector<bool>& f) {
+                return f[i] && (!alone || std::count(f.begin(), f.end(), true) == 1);
+            });
+        };
+        ASSERT_GT(framesOf(0, false), 5) << "the box did not follow the notes";
+        // About 19 steps of the pill in 1.5 s; a loaded machine may lose a few frames.
+        EXPECT_GE(framesOf(1, false), 12) << "the pill lost its pace";
+        // The first notes after a quiet spell show at once, and a frame now and then comes late.
+        EXPECT_LE(framesOf(0, true), framesOf(0, false) / 4) << "the box took frames of its own";
+        if (withLog) {
+            ASSERT_GT(framesOf(2, false), 5) << "the log did not follow the notes";
+            // A publication a little more than a frame away from the others paints alone.
+            EXPECT_LE(framesOf(2, true), framesOf(2, false) / 2) << "the log took frames of its own";
+        }
+    }
 }
 
 TEST_F(WindowPaintTest, NotesReachTheirBoxWithoutTheMainViewEvaluatingAgain) {
