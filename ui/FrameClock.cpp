@@ -9,7 +9,6 @@
 #include "ui/DisplayRefreshRate.h"
 
 #if defined(__linux__)
-#include <sys/timerfd.h>
 #include <unistd.h>
 #endif
 
@@ -19,87 +18,6 @@ namespace {
 FrameClock* runningClock = nullptr;
 
 } // namespace
-
-// A repeating timer whose callback runs on the message thread: on Linux a timer descriptor polled by
-// the message loop, elsewhere (or should the descriptor not be had) a JUCE timer.
-class FrameClock::Ticker final : private juce::Timer {
-public:
-    explicit Ticker(std::function<void()> fire) : fire_(std::make_shared<std::function<void()>>(std::move(fire))) {
-#if defined(__linux__)
-        // The message loop polls the descriptors registered once the message manager is there.
-        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr) return;
-        descriptor_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        if (descriptor_ >= 0) juce::LinuxEventLoop::registerFdCallback(descriptor_, [this](int) { expire(); });
-#endif
-    }
-    ~Ticker() override {
-        stop();
-#if defined(__linux__)
-        if (descriptor_ >= 0) {
-            juce::LinuxEventLoop::unregisterFdCallback(descriptor_);
-            ::close(descriptor_);
-        }
-#endif
-    }
-    Ticker(const Ticker&) = delete;
-    Ticker& operator=(const Ticker&) = delete;
-
-    // Fires every `milliseconds`, the first time that long from now.
-    void start(int milliseconds) {
-        interval_ = std::max(1, milliseconds);
-        if (descriptor_ < 0) {
-            startTimer(interval_);
-            return;
-        }
-        set(interval_);
-    }
-    void stop() {
-        interval_ = 0;
-        if (descriptor_ < 0) {
-            stopTimer();
-            return;
-        }
-        set(0);
-    }
-    bool isRunning() const { return interval_ > 0; }
-    int interval() const { return interval_; }
-
-private:
-    void timerCallback() override { (*fire_)(); }
-    void set([[maybe_unused]] int milliseconds) {
-#if defined(__linux__)
-        itimerspec spec{};
-        spec.it_value.tv_sec = milliseconds / 1000;
-        spec.it_value.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
-        spec.it_interval = spec.it_value;
-        ::timerfd_settime(descriptor_, 0, &spec, nullptr);
-#endif
-    }
-    void expire() {
-#if defined(__linux__)
-        std::uint64_t expirations = 0;
-        // Read whatever comes, so that the loop does not poll a descriptor that stays readable.
-        if (::read(descriptor_, &expirations, sizeof expirations) != sizeof expirations || interval_ == 0) return;
-        // As a JUCE timer's: the callback comes as a message, after those posted before it fired
-        // (what a key or a click posted is handled before the frame that shows it). The message
-        // thread is awake already: the message costs it no wake-up.
-        juce::MessageManager::callAsync([fire = std::weak_ptr<std::function<void()>>(fire_), this] {
-            // The ticker lives as long as its callback, on this thread.
-            if (const auto alive = fire.lock(); alive != nullptr && interval_ != 0) (*alive)();
-        });
-#endif
-    }
-
-    std::shared_ptr<std::function<void()>> fire_;
-    int descriptor_ = -1;
-    int interval_ = 0;
-};
-
-void FrameClock::startTimer(int milliseconds) { ticker_->start(milliseconds); }
-void FrameClock::stopTimer() { ticker_->stop(); }
-bool FrameClock::isTimerRunning() const { return ticker_->isRunning(); }
-int FrameClock::getTimerInterval() const { return ticker_->interval(); }
-bool FrameClock::isTicking() const { return isTimerRunning(); }
 
 bool FrameClock::Request::ask() {
     const auto before = state_.fetch_or(asked);
@@ -118,7 +36,7 @@ bool FrameClock::Request::ask() {
 }
 
 FrameClock::FrameClock()
-    : request_(std::make_shared<Request>()), ticker_(std::make_unique<Ticker>([this] { timerCallback(); })),
+    : request_(std::make_shared<Request>()),
       frameInterval_(std::chrono::nanoseconds(1'000'000'000LL / std::max(1, displayFrameRate()))) {
     jassert(runningClock == nullptr);
     runningClock = this;

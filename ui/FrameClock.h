@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/MessageLoopTimer.h"
 #include "ui/RepaintWatch.h"
 
 namespace torvane {
@@ -25,12 +26,7 @@ namespace torvane {
 // asked for one through the clock's Request (the message-thread scheduler, for what it was posted),
 // or at the time an attachment asked for one; otherwise none. Made on the message thread before the
 // windows it serves; one at a time.
-//
-// On Linux the clock's timer is a timer descriptor that the message loop polls beside the X
-// connection, not a JUCE timer: JUCE's timers run on a thread of their own that woke three times for
-// each frame (as the timer fired, as the message thread took the message it sent, as the timer was
-// set again).
-class FrameClock final {
+class FrameClock final : private MessageLoopTimer {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
@@ -63,7 +59,7 @@ public:
     };
 
     FrameClock();
-    ~FrameClock();
+    ~FrameClock() override;
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
 
@@ -86,7 +82,7 @@ public:
     // Frames taken so far.
     std::uint64_t frames() const { return frames_; }
     // Whether a frame is on its way (the clock's timer runs); none while nothing asks.
-    bool isTicking() const;
+    bool isTicking() const { return isTimerRunning(); }
 
 private:
     struct Attachment {
@@ -96,12 +92,7 @@ private:
         std::function<void()> callback;
     };
 
-    class Ticker;
-    void timerCallback();
-    void startTimer(int milliseconds);
-    void stopTimer();
-    bool isTimerRunning() const;
-    int getTimerInterval() const;
+    void timerCallback() override;
     bool asked() const { return (request_->state_.load() & Request::asked) != 0; }
     void arm();
     // The timer, when it runs, fires within a display frame: askers need send no message.
@@ -116,7 +107,6 @@ private:
     int picturesOnTheirWay() const;
 
     std::shared_ptr<Request> request_;
-    std::unique_ptr<Ticker> ticker_;
     std::chrono::nanoseconds frameInterval_;
     std::vector<Attachment> attachments_;
     std::uint64_t nextId_ = 1;
