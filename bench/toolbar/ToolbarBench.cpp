@@ -59,12 +59,17 @@ void BM_OptionListsOfSixtyFourSources(benchmark::State& state) {
 }
 BENCHMARK(BM_OptionListsOfSixtyFourSources)->Unit(benchmark::kMicrosecond);
 
-void BM_PillRepaint(benchmark::State& state) {
+MonitoringStatusView monitoringPill() {
     MonitoringStatusView pill;
     pill.status = {MonitoringStatus::Kind::monitoring, {}};
     pill.title = "Monitoring All Inputs";
     pill.responsiveMetrics = ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0};
     pill.width = pill.responsiveMetrics.mediumScaled(242);
+    return pill;
+}
+
+void BM_PillRepaint(benchmark::State& state) {
+    auto pill = monitoringPill();
     juce::Image image(juce::Image::ARGB, 300, 80, true);
     double phase = 0;
     for (auto _ : state) {
@@ -78,11 +83,7 @@ BENCHMARK(BM_PillRepaint)->Unit(benchmark::kMicrosecond);
 // A breathing pill's frame at idle, through its kept pictures over the main view's header gradient:
 // what each of the pill's 12.5 frames a second costs once its phases are drawn.
 void BM_PillFrame(benchmark::State& state) {
-    MonitoringStatusView pill;
-    pill.status = {MonitoringStatus::Kind::monitoring, {}};
-    pill.title = "Monitoring All Inputs";
-    pill.responsiveMetrics = ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0};
-    pill.width = pill.responsiveMetrics.mediumScaled(242);
+    auto pill = monitoringPill();
     const juce::Rectangle<int> area(0, 0, static_cast<int>(pill.width), static_cast<int>(pill.height()));
     const MonitoringStatusFrames::Backdrop header = [](juce::Graphics& g) {
         g.setOrigin({-16, -8});
