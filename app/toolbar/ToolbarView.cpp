@@ -63,6 +63,7 @@ public:
         backdropMayHaveChanged();
     }
     const juce::String& accessibilityValue() const { return value_; }
+    std::size_t backdropsPainted() const { return frames_.backdropsPainted(); }
     void paintButton(juce::Graphics& g, bool, bool) override { frames_.paint(g, pill_, getLocalBounds(), backdrop_); }
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
@@ -264,6 +265,8 @@ void ToolbarView::setPillBackdrop(std::function<void(juce::Graphics&, const juce
 }
 
 void ToolbarView::pillBackdropMayHaveChanged() { pill_->backdropMayHaveChanged(); }
+
+std::size_t ToolbarView::pillBackdropsPainted() const { return pill_->backdropsPainted(); }
 
 void ToolbarView::showPulsePhase(double phase) {
     if (!hasModel_ || model_.pill.pulsePhase == phase) return;

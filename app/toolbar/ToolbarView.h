@@ -45,6 +45,8 @@ public:
     // What lies under the toolbar may have changed: the pill paints its backdrop again (its own moves
     // and the toolbar's tell it already). Otherwise the pill's frames blit the pictures they keep.
     void pillBackdropMayHaveChanged();
+    // How many times the pill has painted what lies under it, for tests.
+    std::size_t pillBackdropsPainted() const;
     // The status pill's next pulse phase: repaints the pill alone.
     void showPulsePhase(double phase);
     const ToolbarModel& model() const { return model_; }
