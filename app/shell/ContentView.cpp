@@ -124,7 +124,7 @@ ContentView::ContentView(MIDIManager& engine, UserDefaults& defaults, ChannelPan
     // The toolbar paints nothing of its own: under the pill lies the main view's painting alone.
     toolbar_.setPillBackdrop([this](juce::Graphics& g, const juce::Component& pill) {
         g.setOrigin(-getLocalPoint(&pill, juce::Point<int>()));
-        paint(g);
+        paintBackground(g);
     });
     frame_ = FrameAttachment(this, [this] { onFrame(); });
 }
@@ -508,6 +508,13 @@ void ContentView::perform(const KeyDecision& decision) {
 }
 
 void ContentView::paint(juce::Graphics& g) {
+    // A repaint of the toolbar's area (a new layout, a resize, a popover gone) may change what lies
+    // under the pill; the pill's own frames repaint only the pill, and never reach this.
+    if (g.clipRegionIntersects(toolbar_.getBounds())) toolbar_.pillBackdropMayHaveChanged();
+    paintBackground(g);
+}
+
+void ContentView::paintBackground(juce::Graphics& g) {
     g.fillAll(MIDIPalette::dark035());
     const auto width = static_cast<float>(getWidth());
     const auto header = static_cast<float>(header_);

@@ -76,6 +76,9 @@ public:
 private:
     class EmptyInputPrompt;
 
+    // What paint() paints, also under the toolbar's pill.
+    void paintBackground(juce::Graphics& g);
+
     double headerHeight(const MainWindowLayoutPlan& plan) const;
     void layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics);
     // The channels' new values, in the areas as they are laid out.

@@ -20,10 +20,21 @@ bool samePixels(const juce::Image& a, const juce::Image& b) {
 
 } // namespace
 
-juce::Image MonitoringStatusFrames::backdropImage(juce::Rectangle<int> bounds, float scale, const Backdrop& backdrop) const {
-    const int width = static_cast<int>(std::ceil(static_cast<float>(bounds.getWidth()) * scale));
-    const int height = static_cast<int>(std::ceil(static_cast<float>(bounds.getHeight()) * scale));
+namespace {
+
+juce::Rectangle<int> imageBounds(juce::Rectangle<int> bounds, float scale) {
+    return {static_cast<int>(std::ceil(static_cast<float>(bounds.getWidth()) * scale)),
+            static_cast<int>(std::ceil(static_cast<float>(bounds.getHeight()) * scale))};
+}
+
+} // namespace
+
+juce::Image MonitoringStatusFrames::backdropImage(juce::Rectangle<int> bounds, float scale, const Backdrop& backdrop) {
+    const auto size = imageBounds(bounds, scale);
+    const int width = size.getWidth();
+    const int height = size.getHeight();
     if (width <= 0 || height <= 0) return {};
+    ++backdropsPainted_;
     juce::Image image(juce::Image::RGB, width, height, true, juce::SoftwareImageType());
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(scale));
@@ -39,15 +50,22 @@ void MonitoringStatusFrames::paint(juce::Graphics& g, const MonitoringStatusView
         return;
     }
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    auto under = backdropImage(bounds, scale, backdrop);
-    if (!under.isValid()) return;
+    // The kept backdrop stands while nothing beneath can have changed: same size, same scale.
+    if (backdropStale_ || scale != scale_ || !backdrop_.isValid() || backdrop_.getBounds() != imageBounds(bounds, scale)) {
+        auto under = backdropImage(bounds, scale, backdrop);
+        if (!under.isValid()) return;
+        backdropStale_ = false;
+        if (!samePixels(under, backdrop_)) {
+            frames_.clear();
+            backdrop_ = std::move(under);
+        }
+    }
     auto shape = pill;
     shape.pulsePhase = 0;
-    if (!(shape == shape_) || scale != scale_ || frames_.size() >= mostFrames || !samePixels(under, backdrop_)) {
+    if (!(shape == shape_) || scale != scale_ || frames_.size() >= mostFrames) {
         frames_.clear();
         shape_ = std::move(shape);
         scale_ = scale;
-        backdrop_ = std::move(under);
     }
     auto frame = std::find_if(frames_.begin(), frames_.end(),
                               [&](const auto& kept) { return kept.first == pill.pulsePhase; });

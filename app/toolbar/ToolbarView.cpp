@@ -40,9 +40,30 @@ public:
     void setBackdrop(MonitoringStatusFrames::Backdrop backdrop) {
         backdrop_ = std::move(backdrop);
         setOpaque(backdrop_ != nullptr);
+        frames_.backdropMayHaveChanged();
         repaint();
     }
+    // What lies under the pill may have changed: its next paint looks again. (A change beneath comes
+    // with a repaint there, which paints the pill too.)
+    void backdropMayHaveChanged() { frames_.backdropMayHaveChanged(); }
+    void moved() override {
+        juce::Button::moved();
+        backdropMayHaveChanged();
+    }
+    void resized() override {
+        juce::Button::resized();
+        backdropMayHaveChanged();
+    }
+    void parentHierarchyChanged() override {
+        juce::Button::parentHierarchyChanged();
+        backdropMayHaveChanged();
+    }
+    void lookAndFeelChanged() override {
+        juce::Button::lookAndFeelChanged();
+        backdropMayHaveChanged();
+    }
     const juce::String& accessibilityValue() const { return value_; }
+    std::size_t backdropsPainted() const { return frames_.backdropsPainted(); }
     void paintButton(juce::Graphics& g, bool, bool) override { frames_.paint(g, pill_, getLocalBounds(), backdrop_); }
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
@@ -242,6 +263,10 @@ void ToolbarView::setPillBackdrop(std::function<void(juce::Graphics&, const juce
     }
     pill_->setBackdrop([backdrop = std::move(backdrop), pill = pill_.get()](juce::Graphics& g) { backdrop(g, *pill); });
 }
+
+void ToolbarView::pillBackdropMayHaveChanged() { pill_->backdropMayHaveChanged(); }
+
+std::size_t ToolbarView::pillBackdropsPainted() const { return pill_->backdropsPainted(); }
 
 void ToolbarView::showPulsePhase(double phase) {
     if (!hasModel_ || model_.pill.pulsePhase == phase) return;

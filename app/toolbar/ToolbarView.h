@@ -42,6 +42,11 @@ public:
     // Paints what lies under a control (in the control's coordinates) where the toolbar stands on a
     // view that paints it: the pill then keeps its frames over it and paints as an opaque component.
     void setPillBackdrop(std::function<void(juce::Graphics&, const juce::Component&)> backdrop);
+    // What lies under the toolbar may have changed: the pill paints its backdrop again (its own moves
+    // and the toolbar's tell it already). Otherwise the pill's frames blit the pictures they keep.
+    void pillBackdropMayHaveChanged();
+    // How many times the pill has painted what lies under it, for tests.
+    std::size_t pillBackdropsPainted() const;
     // The status pill's next pulse phase: repaints the pill alone.
     void showPulsePhase(double phase);
     const ToolbarModel& model() const { return model_; }
@@ -51,6 +56,7 @@ public:
     ClockTempoBadge& badge() { return badge_; }
 
     void resized() override { layOut(); }
+    void moved() override { pillBackdropMayHaveChanged(); }
 
 private:
     class PillButton;

@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engine/MIDIManager.h"
+#include "app/content/MonitoringStatus.h"
+#include "app/toolbar/MonitoringStatusFrames.h"
 #include "app/toolbar/SelectorOptions.h"
 #include "app/toolbar/ToolbarModel.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "platform/time/ManualScheduler.h"
 #include "platform/time/ManualSerialExecutor.h"
+#include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
@@ -56,12 +59,17 @@ void BM_OptionListsOfSixtyFourSources(benchmark::State& state) {
 }
 BENCHMARK(BM_OptionListsOfSixtyFourSources)->Unit(benchmark::kMicrosecond);
 
-void BM_PillRepaint(benchmark::State& state) {
+MonitoringStatusView monitoringPill() {
     MonitoringStatusView pill;
     pill.status = {MonitoringStatus::Kind::monitoring, {}};
     pill.title = "Monitoring All Inputs";
     pill.responsiveMetrics = ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0};
     pill.width = pill.responsiveMetrics.mediumScaled(242);
+    return pill;
+}
+
+void BM_PillRepaint(benchmark::State& state) {
+    auto pill = monitoringPill();
     juce::Image image(juce::Image::ARGB, 300, 80, true);
     double phase = 0;
     for (auto _ : state) {
@@ -71,6 +79,29 @@ void BM_PillRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PillRepaint)->Unit(benchmark::kMicrosecond);
+
+// A breathing pill's frame at idle, through its kept pictures over the main view's header gradient:
+// what each of the pill's 12.5 frames a second costs once its phases are drawn.
+void BM_PillFrame(benchmark::State& state) {
+    auto pill = monitoringPill();
+    const juce::Rectangle<int> area(0, 0, static_cast<int>(pill.width), static_cast<int>(pill.height()));
+    const MonitoringStatusFrames::Backdrop header = [](juce::Graphics& g) {
+        g.setOrigin({-16, -8});
+        g.setGradientFill(juce::ColourGradient(juce::Colour::fromFloatRGBA(0.1f, 0.108f, 0.124f, 1.0f), 0.0f, 0.0f,
+                                               MIDIPalette::dark075(), 0.0f, 44.0f, false));
+        g.fillAll();
+    };
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    MonitoringStatusFrames frames;
+    double seconds = 760'000'000.0;
+    for (auto _ : state) {
+        seconds += 0.08;
+        pill.pulsePhase = sampledStatusPulsePhase(MonitoringStatus::Kind::monitoring, false, seconds);
+        juce::Graphics g(image);
+        frames.paint(g, pill, area, header);
+    }
+}
+BENCHMARK(BM_PillFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace torvane

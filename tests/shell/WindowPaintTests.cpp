@@ -100,13 +100,16 @@ TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
 TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     std::uint64_t taken = 0;
     int pillPaints = 0;
+    std::size_t backdrops = 0;
     // On a display shared with other tests, what they do to the pointer and their windows brings a
     // frame too (and paints): such a spell is taken again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         spy->reset();
         const auto before = frames.frames();
+        const auto backdropsBefore = content().toolbar().pillBackdropsPainted();
         runMessageLoop(2000);
         taken = frames.frames() - before;
+        backdrops = content().toolbar().pillBackdropsPainted() - backdropsBefore;
         pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
         if (spy->paintedBesides({pill()}).empty() && taken <= static_cast<std::uint64_t>(pillPaints) + 4) break;
     }
@@ -114,6 +117,14 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     // About 25 phases, each painted, and the engine's tick each second (its sources' refresh every
     // 5 s). A frame timer would take 120.
     EXPECT_LE(taken, static_cast<std::uint64_t>(pillPaints) + 4) << "frames without a change";
+    // Nothing changed under the pill: each of its frames is a blit of a kept image.
+    EXPECT_EQ(backdrops, 0u) << "the pill painted what lies under it again";
+
+    // A new window size lays the header out again: the pill looks at what lies under it once more.
+    const auto backdropsBefore = content().toolbar().pillBackdropsPainted();
+    window->setSize(window->getWidth() + 40, window->getHeight());
+    runMessageLoop(400);
+    EXPECT_GT(content().toolbar().pillBackdropsPainted(), backdropsBefore) << "a resize kept the old backdrop";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {

@@ -109,8 +109,58 @@ TEST(MonitoringStatusFrames, KeepsOneImagePerPhaseShown) {
     shown.title = "Monitoring Pads";
     frames.paint(g, shown, area, paintHeader);
     EXPECT_EQ(frames.keptFrames(), 1u);
+    frames.backdropMayHaveChanged();
     frames.paint(g, shown, area, [](juce::Graphics& under) { under.fillAll(juce::Colours::black); });
     EXPECT_EQ(frames.keptFrames(), 1u) << "a new backdrop starts over";
+}
+
+// A frame that finds nothing changed beneath the pill blits its kept image: the backdrop is painted
+// again only for a new size, a new scale or word that it may have changed, and the kept images stay
+// where it turns out the same.
+TEST(MonitoringStatusFrames, PaintsTheBackdropAgainOnlyWhenWhatLiesBeneathMayHaveChanged) {
+    juce::Image target(juce::Image::ARGB, 300, 60, true, juce::SoftwareImageType());
+    juce::Graphics g(target);
+    MonitoringStatusFrames frames;
+    auto shown = pill({Kind::monitoring, {}}, "Monitoring Keys", false, 0.0, 0);
+    juce::Colour beneath = juce::Colours::darkgrey;
+    int painted = 0;
+    const MonitoringStatusFrames::Backdrop backdrop = [&](juce::Graphics& under) {
+        ++painted;
+        under.fillAll(beneath);
+    };
+    const auto breathe = [&](juce::Rectangle<int> area, int frameCount) {
+        for (int frame = 0; frame < frameCount; ++frame) {
+            shown.pulsePhase = sampledStatusPulsePhase(Kind::monitoring, false, 760'000'000.0 + frame * 0.08);
+            frames.paint(g, shown, area, backdrop);
+        }
+    };
+    const juce::Rectangle<int> area(0, 0, 242, 28);
+    breathe(area, 50);
+    EXPECT_EQ(painted, 1) << "a breathing pill over an unchanged backdrop";
+    const auto kept = frames.keptFrames();
+    EXPECT_GT(kept, 1u);
+
+    frames.backdropMayHaveChanged();
+    breathe(area, 50);
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(frames.keptFrames(), kept) << "the same pixels beneath keep the images";
+
+    beneath = juce::Colours::black;
+    frames.backdropMayHaveChanged();
+    breathe(area, 1);
+    EXPECT_EQ(painted, 3);
+    EXPECT_EQ(frames.keptFrames(), 1u) << "other pixels beneath draw the images anew";
+    EXPECT_EQ(target.getPixelAt(0, 0).getRed(), juce::Colours::black.getRed()) << "a corner shows what lies beneath";
+
+    breathe(area.withWidth(200), 50);
+    EXPECT_EQ(painted, 4) << "a new size";
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        g.addTransform(juce::AffineTransform::scale(2.0f));
+        breathe(area.withWidth(200), 50);
+    }
+    EXPECT_EQ(painted, 5) << "a new scale";
+    EXPECT_EQ(frames.backdropsPainted(), 5u);
 }
 
 } // namespace
