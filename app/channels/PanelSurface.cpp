@@ -79,7 +79,7 @@ const juce::Image& opaqueImage(const PanelSurface& surface, juce::Colour backdro
             painter.fillAll(backdrop);
             painter.drawImageAt(transparent, 0, 0);
         }
-        return opaqueCopy(over);
+        return opaqueImageForCopying(opaqueCopy(over));
     });
 }
 
