@@ -282,6 +282,50 @@ TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxAndTheLogInTheFramesOfThePills
     }
 }
 
+// A player's controllers come in bursts: the meters' stores publish once or twice in each (every
+// 16 ms at most) and the box repaints their rows. The channel's other values (a note) and the
+// pill's phases, due within a display frame of such a publication, are shown in its frame rather
+// than in frames of their own: about one frame of the box's for each burst, not one for each
+// publication and one more for the note.
+TEST_F(WindowPaintTest, BurstsOfControllersShareTheirFramesWithTheNotesAndThePillsPhases) {
+    const std::vector<juce::Component*> watched{box(3), pill()};
+    // For each frame that painted one of them, which did.
+    std::vector<std::vector<bool>> frames;
+    const auto framesOf = [&](std::size_t i) {
+        return std::count_if(frames.begin(), frames.end(), [&](const std::vector<bool>& f) { return f[i]; });
+    };
+    constexpr int bursts = 40;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        frames.clear();
+        std::vector<int> before(watched.size(), 0);
+        const auto countOf = [&](juce::Component* component) {
+            return spy->counts().count(component) != 0 ? spy->counts().at(component) : 0;
+        };
+        FrameAttachment frameStart(nullptr, [&] {
+            std::vector<bool> painted;
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                painted.push_back(countOf(watched[i]) != before[i]);
+                before[i] = countOf(watched[i]);
+            }
+            if (std::find(painted.begin(), painted.end(), true) != painted.end()) frames.push_back(painted);
+        });
+        spy->reset();
+        // Every 60 ms: three controllers 10 ms apart, then a note, on channel 3.
+        for (int burst = 0; burst < bursts; ++burst) {
+            for (int i = 0; i < 6; ++i) {
+                const auto n = static_cast<std::uint8_t>(burst * 6 + i);
+                if (i < 3) play({0xB2, static_cast<std::uint8_t>(1 + i), static_cast<std::uint8_t>(n % 128)});
+                if (i == 3) play({0x92, static_cast<std::uint8_t>(60 + burst % 24), 100});
+                runMessageLoop(10);
+            }
+        }
+        if (framesOf(0) <= bursts * 4 / 3) break;
+    }
+    ASSERT_GT(framesOf(0), bursts / 2) << "the box did not follow the controllers";
+    EXPECT_GE(framesOf(1), bursts / 3) << "the pill lost its pace";
+    EXPECT_LE(framesOf(0), bursts * 4 / 3) << "the box took frames of its own for what came within a display frame";
+}
+
 TEST_F(WindowPaintTest, NotesReachTheirBoxWithoutTheMainViewEvaluatingAgain) {
     // The first MIDI ends the wait for activity, which the toolbar shows.
     play({0x92, 60, 100});
