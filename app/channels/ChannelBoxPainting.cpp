@@ -3,6 +3,7 @@
 #include "app/channels/DashboardRowPainting.h"
 #include "app/channels/PanelSurface.h"
 #include "ui/ClippedBlit.h"
+#include "ui/SmallFills.h"
 #include "ui/SymbolIcons.h"
 
 #include <array>
@@ -56,7 +57,7 @@ void paintHeader(juce::Graphics& g, const ChannelBoxModel::Header& header, const
     if (!paintsMoving(layer)) return;
     if (header.dot) {
         g.setColour(header.dotColour);
-        g.fillEllipse(*header.dot);
+        fillWithinBounds(g, *header.dot, [&] { g.fillEllipse(*header.dot); });
     }
     if (header.eyeButton && options.paintsEye) {
         SymbolIcons::draw(g, header.eyeSymbol,
@@ -114,7 +115,7 @@ void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list, L
     if (list.placeholder) list.placeholder->paint(g);
     for (const auto& line : list.lines) {
         g.setColour(line.markerColour);
-        g.fillRoundedRectangle(line.marker, 1.5f);
+        fillWithinBounds(g, line.marker, [&] { g.fillRoundedRectangle(line.marker, 1.5f); });
         line.text.paint(g);
     }
 }
@@ -189,10 +190,8 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
             paintSections(painter, still, {}, Layer::still);
         });
         if (image) {
-            juce::Graphics::ScopedSaveState blit(g);
-            g.setOpacity(1.0f);
             const auto at = place.shown.getPosition() - place.origin;
-            drawImageWithinClip(g, *image, at.x, at.y);
+            copyOpaqueImageWithinClip(g, *image, at.x, at.y);
             paintSections(g, box, options, Layer::moving);
             return;
         }

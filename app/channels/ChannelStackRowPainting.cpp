@@ -2,6 +2,7 @@
 
 #include "app/channels/PanelSurface.h"
 #include "ui/ClippedBlit.h"
+#include "ui/SmallFills.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ bool paintsMoving(Layer layer) { return layer != Layer::still; }
 
 void capsule(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
     g.setColour(colour);
-    g.fillRoundedRectangle(area, std::min(area.getHeight(), area.getWidth()) / 2.0f);
+    fillWithinBounds(g, area, [&] { g.fillRoundedRectangle(area, std::min(area.getHeight(), area.getWidth()) / 2.0f); });
 }
 
 void paintCell(juce::Graphics& g, const ChannelStackRowModel::Cell& cell, Layer layer) {
@@ -130,10 +131,8 @@ void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, Ch
             paintParts(painter, still, false, Layer::still);
         });
         if (image) {
-            juce::Graphics::ScopedSaveState blit(g);
-            g.setOpacity(1.0f);
             const auto at = place.shown.getPosition() - place.origin;
-            drawImageWithinClip(g, *image, at.x, at.y);
+            copyOpaqueImageWithinClip(g, *image, at.x, at.y);
             paintParts(g, row, options.paintsLabel, Layer::moving);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/SmallFills.h"
 
 namespace torvane {
 namespace {
@@ -44,7 +45,7 @@ void drawTitle(juce::Graphics& g, const DashboardRowFrame& frame, const std::str
 
 void drawCapsule(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
     g.setColour(colour);
-    g.fillRoundedRectangle(area, area.getHeight() / 2.0f);
+    fillWithinBounds(g, area, [&] { g.fillRoundedRectangle(area, area.getHeight() / 2.0f); });
 }
 
 // The fill of the bar, over its track.

@@ -171,21 +171,33 @@ void ContentView::onFrame() {
     const bool valuesWait = engineRevision() != evaluatedRevision_ || state_ != evaluatedState_;
     const bool valuesNow = valuesWait && now - evaluatedAt_ >= 80ms;
     const bool valuesSoon = valuesWait && evaluatedAt_ + 80ms < now + displayFrame;
-    // The stream log paints in this frame where its store published in it (before the views look).
+    // The stream log paints in this frame where its store published in it (before the views look),
+    // and so do the channels whose meters' stores published (about every 16 ms under controllers).
     const auto& log = engine_.globalLog();
     const bool logPaints = log_.isVisible() && log.events.changeCount() != logChangesSeen_;
     logChangesSeen_ = log.events.changeCount();
+    const auto meterChanges = meterPublications();
+    const bool metersPaint = meterChanges != meterChangesSeen_;
+    meterChangesSeen_ = meterChanges;
     const bool due = pulseNow || valuesNow;
-    // What is due waits a display frame at most for the log's publication, where that comes by then.
-    if (due && !logPaints && !putOff_ && log_.isVisible()) {
-        if (const auto publishIn = log.publishDueIn(); publishIn && *publishIn >= Duration::zero() && *publishIn < displayFrame) {
+    // What is due waits a display frame at most for the log's or the meters' publication, where
+    // that comes by then.
+    if (due && !logPaints && !metersPaint && !putOff_) {
+        std::optional<Duration> wait;
+        const auto waitFor = [&](std::optional<Duration> publishIn) {
+            if (publishIn && *publishIn >= Duration::zero() && *publishIn < displayFrame) wait = std::max(wait.value_or(*publishIn), *publishIn);
+        };
+        if (log_.isVisible()) waitFor(log.publishDueIn());
+        waitFor(engine_.watchedCCDisplay().publishDueIn());
+        waitFor(engine_.expressionDisplay().publishDueIn());
+        if (wait) {
             putOff_ = true;
-            frame_.wantFrameAt(now + *publishIn + 2ms);
+            frame_.wantFrameAt(now + *wait + 2ms);
             return;
         }
     }
     putOff_ = false;
-    const bool shows = due || logPaints;
+    const bool shows = due || logPaints || metersPaint;
     // The pill's phase for the time it shows: its next one once that is taken early.
     if (shows && pulseSoon) pulseShownFor_ = nextPulse + pulseSampleDelay;
     // The frames come only when something happened or was asked for: the evaluation put off and the
@@ -213,6 +225,15 @@ void ContentView::onFrame() {
     if (pulse == pulse_) return;
     pulse_ = pulse;
     toolbar_.showPulsePhase(pulse);
+}
+
+std::uint64_t ContentView::meterPublications() const {
+    std::uint64_t count = 0;
+    for (const auto& display : engine_.watchedCCDisplay().displays) count += display.values.changeCount();
+    for (const auto& display : engine_.expressionDisplay().displays) {
+        count += display.pitchBend.changeCount() + display.pressure.changeCount();
+    }
+    return count;
 }
 
 double ContentView::shownPulsePhase(double wallNow) const {

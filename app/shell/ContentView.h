@@ -96,6 +96,8 @@ private:
     bool showNewValuesAlone();
     // The pill's phase now, or the next one where a frame took it early.
     double shownPulsePhase(double wallNow) const;
+    // The channels' meters' publications so far (each repaints its channel's panel at a frame).
+    std::uint64_t meterPublications() const;
     PopoverHost::Provider popoverProvider();
 
     MIDIManager& engine_;
@@ -110,9 +112,10 @@ private:
     double pulseShownFor_ = 0;
     // Where the pill's next phase is sampled, after the step that brings it.
     static constexpr double pulseSampleDelay = 0.001;
-    // The stream log's publications seen by the frames so far.
+    // The stream log's publications and the channels' meters' seen by the frames so far.
     std::uint64_t logChangesSeen_ = 0;
-    // The last frame put off what was due, to show it with the log's publication.
+    std::uint64_t meterChangesSeen_ = 0;
+    // The last frame put off what was due, to show it with the log's or the meters' publication.
     bool putOff_ = false;
     bool showsBanner_ = false;
     double bannerHeight_ = 0;

@@ -75,6 +75,38 @@ protected:
         return others;
     }
 
+    // For each frame that painted one of the watched components, which did.
+    struct FramePaints {
+        std::vector<std::vector<bool>> frames;
+        // The frames in which the watched component `i` painted (alone: and none of the others).
+        long framesOf(std::size_t i, bool alone = false) const {
+            return std::count_if(frames.begin(), frames.end(), [&](const std::vector<bool>& f) {
+                return f[i] && (!alone || std::count(f.begin(), f.end(), true) == 1);
+            });
+        }
+    };
+    // Runs `act` and returns which of `watched` painted in each frame it took.
+    template <typename Act>
+    FramePaints paintsByFrame(const std::vector<juce::Component*>& watched, Act act) {
+        FramePaints paints;
+        std::vector<int> before(watched.size(), 0);
+        const auto countOf = [&](juce::Component* component) {
+            return spy->counts().count(component) != 0 ? spy->counts().at(component) : 0;
+        };
+        // Called as each frame begins: what painted since the last one painted in the last frame.
+        FrameAttachment frameStart(nullptr, [&] {
+            std::vector<bool> painted;
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                painted.push_back(countOf(watched[i]) != before[i]);
+                before[i] = countOf(watched[i]);
+            }
+            if (std::find(painted.begin(), painted.end(), true) != painted.end()) paints.frames.push_back(painted);
+        });
+        spy->reset();
+        act();
+        return paints;
+    }
+
     // The application's frames, as it takes them (made before its windows, gone after them).
     FrameClock frames;
     std::shared_ptr<MemoryMidiService> midi = std::make_shared<MemoryMidiService>();
@@ -236,50 +268,58 @@ TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxAndTheLogInTheFramesOfThePills
         }
         auto* list = content().logPanel().viewport().getViewedComponent();
         const std::vector<juce::Component*> watched{box(3), pill(), list};
-        // For each frame that painted one of them, which did.
-        std::vector<std::vector<bool>> frames;
-        const auto framesOf = [&](std::size_t i, bool alone) {
-            return std::count_if(frames.begin(), frames.end(), [&](const std::vector<bool>& f) {
-                return f[i] && (!alone || std::count(f.begin(), f.end(), true) == 1);
-            });
-        };
+        FramePaints paints;
         // On a machine busy with other tests a frame now and then comes late and a part paints alone:
         // such a spell is taken again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            frames.clear();
-            std::vector<int> before(watched.size(), 0);
-            const auto countOf = [&](juce::Component* component) {
-                return spy->counts().count(component) != 0 ? spy->counts().at(component) : 0;
-            };
-            // Called as each frame begins: what painted since the last one painted in the last frame.
-            FrameAttachment frameStart(nullptr, [&] {
-                std::vector<bool> painted;
-                for (std::size_t i = 0; i < watched.size(); ++i) {
-                    painted.push_back(countOf(watched[i]) != before[i]);
-                    before[i] = countOf(watched[i]);
+            paints = paintsByFrame(watched, [&] {
+                std::uint8_t n = 0;
+                for (int elapsed = 0; elapsed < 1500; elapsed += 10, ++n) {
+                    const std::uint8_t note = static_cast<std::uint8_t>(60 + n % 24);
+                    play({static_cast<std::uint8_t>(n % 2 == 0 ? 0x92 : 0x82), note, 100});  // channel 3
+                    runMessageLoop(10);
                 }
-                if (std::find(painted.begin(), painted.end(), true) != painted.end()) frames.push_back(painted);
             });
-            spy->reset();
-            std::uint8_t n = 0;
-            for (int elapsed = 0; elapsed < 1500; elapsed += 10, ++n) {
-                const std::uint8_t note = static_cast<std::uint8_t>(60 + n % 24);
-                play({static_cast<std::uint8_t>(n % 2 == 0 ? 0x92 : 0x82), note, 100});  // channel 3
-                runMessageLoop(10);
-            }
-            if (framesOf(0, true) <= framesOf(0, false) / 4 && (!withLog || framesOf(2, true) <= framesOf(2, false) / 2)) break;
+            if (paints.framesOf(0, true) <= paints.framesOf(0) / 4 && (!withLog || paints.framesOf(2, true) <= paints.framesOf(2) / 2)) break;
         }
-        ASSERT_GT(framesOf(0, false), 5) << "the box did not follow the notes";
+        ASSERT_GT(paints.framesOf(0), 5) << "the box did not follow the notes";
         // About 19 steps of the pill in 1.5 s; a loaded machine may lose a few frames.
-        EXPECT_GE(framesOf(1, false), 12) << "the pill lost its pace";
+        EXPECT_GE(paints.framesOf(1), 12) << "the pill lost its pace";
         // The first notes after a quiet spell show at once, and a frame now and then comes late.
-        EXPECT_LE(framesOf(0, true), framesOf(0, false) / 4) << "the box took frames of its own";
+        EXPECT_LE(paints.framesOf(0, true), paints.framesOf(0) / 4) << "the box took frames of its own";
         if (withLog) {
-            ASSERT_GT(framesOf(2, false), 5) << "the log did not follow the notes";
+            ASSERT_GT(paints.framesOf(2), 5) << "the log did not follow the notes";
             // A publication a little more than a frame away from the others paints alone.
-            EXPECT_LE(framesOf(2, true), framesOf(2, false) / 2) << "the log took frames of its own";
+            EXPECT_LE(paints.framesOf(2, true), paints.framesOf(2) / 2) << "the log took frames of its own";
         }
     }
+}
+
+// A player's controllers come in bursts: the meters' stores publish once or twice in each (every
+// 16 ms at most) and the box repaints their rows. The channel's other values (a note) and the
+// pill's phases, due within a display frame of such a publication, are shown in its frame rather
+// than in frames of their own: about one frame of the box's for each burst, not one for each
+// publication and one more for the note.
+TEST_F(WindowPaintTest, BurstsOfControllersShareTheirFramesWithTheNotesAndThePillsPhases) {
+    constexpr int bursts = 40;
+    FramePaints paints;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        paints = paintsByFrame({box(3), pill()}, [&] {
+            // Every 60 ms: three controllers 10 ms apart, then a note, on channel 3.
+            for (int burst = 0; burst < bursts; ++burst) {
+                for (int i = 0; i < 6; ++i) {
+                    const auto n = static_cast<std::uint8_t>(burst * 6 + i);
+                    if (i < 3) play({0xB2, static_cast<std::uint8_t>(1 + i), static_cast<std::uint8_t>(n % 128)});
+                    if (i == 3) play({0x92, static_cast<std::uint8_t>(60 + burst % 24), 100});
+                    runMessageLoop(10);
+                }
+            }
+        });
+        if (paints.framesOf(0) <= bursts * 4 / 3) break;
+    }
+    ASSERT_GT(paints.framesOf(0), bursts / 2) << "the box did not follow the controllers";
+    EXPECT_GE(paints.framesOf(1), bursts / 3) << "the pill lost its pace";
+    EXPECT_LE(paints.framesOf(0), bursts * 4 / 3) << "the box took frames of its own for what came within a display frame";
 }
 
 TEST_F(WindowPaintTest, NotesReachTheirBoxWithoutTheMainViewEvaluatingAgain) {
