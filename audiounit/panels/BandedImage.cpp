@@ -1,7 +1,5 @@
 #include "audiounit/panels/BandedImage.h"
 
-#include "ui/SoftwareTarget.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -12,6 +10,15 @@
 namespace torvane {
 
 namespace {
+
+// The software renderer's current state (its target, offset and clip), which JUCE keeps protected.
+struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer {
+    static juce::RenderingHelpers::SoftwareRendererSavedState& of(juce::LowLevelGraphicsSoftwareRenderer& renderer) {
+        return *(renderer.*&SoftwareRendererState::stack);
+    }
+};
+
+using RectangleListClip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
 
 // Blends a row of pixels over another as JUCE's PixelARGB::blend does, pixel by pixel: each
 // component becomes min(255, source + target * (256 - source alpha) / 256).
@@ -44,24 +51,28 @@ enum class Put { blend, copyOpaque };
 // at full opacity there: each pixel blended over the target (or set, for a source without alpha),
 // or, for an opaque source, copied as it is. False where that cannot be done straight.
 bool putIntoTarget(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, Put put) {
-    auto target = SoftwareTarget::of(g);
-    if (!target) return false;
-    if (target->clip == nullptr) return true;  // nothing shows
-    if (!target->fill->isColour() || target->fill->colour.getAlpha() != 255) return false;
-    const auto targetFormat = target->image.getFormat();
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
+    if (renderer == nullptr) return false;
+    auto& state = SoftwareRendererState::of(*renderer);
+    if (!state.transform.isOnlyTranslated) return false;
+    if (state.clip == nullptr) return true;  // nothing shows
+    if (!state.fillType.isColour() || state.fillType.colour.getAlpha() != 255) return false;
+    const auto* clip = dynamic_cast<const RectangleListClip*>(state.clip.get());
+    if (clip == nullptr) return false;
+    const auto targetFormat = state.image.getFormat();
     const auto sourceFormat = source.getFormat();
     if (targetFormat != juce::Image::ARGB && !(targetFormat == juce::Image::RGB && sourceFormat == juce::Image::RGB)) return false;
     if (sourceFormat != juce::Image::ARGB && sourceFormat != juce::Image::RGB) return false;
-    const auto placed = source.getBounds() + at + target->offset;
+    const auto placed = source.getBounds() + at + state.transform.offset;
     const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
     // Pixels are copied as they are between pictures that lay them out alike (a window's picture
     // without alpha may take four bytes a pixel).
-    if (targetFormat == juce::Image::RGB && juce::Image::BitmapData(target->image, 0, 0, 1, 1).pixelStride != from.pixelStride) return false;
+    if (targetFormat == juce::Image::RGB && juce::Image::BitmapData(state.image, 0, 0, 1, 1).pixelStride != from.pixelStride) return false;
     const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == Put::copyOpaque);
-    for (const auto& rectangle : *target->clip) {
-        const auto area = rectangle.getIntersection(placed).getIntersection(target->image.getBounds());
+    for (const auto& rectangle : clip->clip) {
+        const auto area = rectangle.getIntersection(placed).getIntersection(state.image.getBounds());
         if (area.isEmpty()) continue;
-        const juce::Image::BitmapData to(target->image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData to(state.image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
         const int x = area.getX() - placed.getX();
         const int width = area.getWidth();
         for (int row = 0; row < area.getHeight(); ++row) {
