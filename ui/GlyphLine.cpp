@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "ui/SoftwareTarget.h"
+#include "ui/ClippedBlit.h"
 
 namespace torvane {
 
