@@ -166,11 +166,14 @@ bool holds(const juce::RectangleList<int>& clip, juce::Rectangle<int> area) {
     return clip.getNumRectangles() > 1 && clip.containsRectangle(area);
 }
 
+// Blends the mask's rows at `at`, but for the rows in `skipped` (a bit for each row from the top).
 template <class Pixel>
-void blendMask(const juce::Image::BitmapData& pixels, const Mask& mask, juce::Point<int> at, juce::PixelARGB colour) {
+void blendMask(const juce::Image::BitmapData& pixels, const Mask& mask, juce::Point<int> at, juce::PixelARGB colour,
+               std::uint64_t skipped = 0) {
     const int width = mask.bounds.getWidth();
     const auto* levels = mask.levels.data();
     for (int row = 0; row < mask.bounds.getHeight(); ++row, levels += width) {
+        if ((skipped >> row) & 1u) continue;
         auto* line = pixels.getPixelPointer(at.x, at.y + row);
         for (int i = 0; i < width; ++i, line += pixels.pixelStride) {
             if (levels[i] == 0) continue;
@@ -179,6 +182,21 @@ void blendMask(const juce::Image::BitmapData& pixels, const Mask& mask, juce::Po
             reinterpret_cast<Pixel*>(line)->blend(source);
         }
     }
+}
+
+// The rows of `placed` (a bit for each from the top) JUCE's cut to the clip empties whole: those
+// a rectangle of the area outside the clip crosses from side to side. Nothing where such a
+// rectangle crosses some row only in part: JUCE's cut changes the levels next to it.
+std::optional<std::uint64_t> rowsCutAway(const juce::RectangleList<int>& clip, juce::Rectangle<int> placed) {
+    if (placed.getHeight() > 64) return std::nullopt;
+    juce::RectangleList<int> outside(placed);
+    outside.subtract(clip);
+    std::uint64_t rows = 0;
+    for (const auto& rectangle : outside) {
+        if (rectangle.getX() > placed.getX() || rectangle.getRight() < placed.getRight()) return std::nullopt;
+        for (int y = rectangle.getY(); y < rectangle.getBottom(); ++y) rows |= std::uint64_t{1} << (y - placed.getY());
+    }
+    return rows;
 }
 
 template <class Pixel>
@@ -208,12 +226,19 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
             const int fixed = static_cast<int>(x * 256.0f);  // as JUCE moves a table
             const auto& mask = store.mask({key, fixed & 255, strength}, outline, strengthening);
             const juce::Point<int> at(mask.bounds.getX() + (fixed >> 8), mask.bounds.getY() + y);
-            if (mask.exact && holds(clip, mask.bounds.withPosition(at))) {
+            const auto placed = mask.bounds.withPosition(at);
+            if (mask.exact && holds(clip, placed)) {
                 blendMask<Pixel>(pixels, mask, at, colour);
                 continue;
             }
+            if (mask.exact) {
+                if (const auto cutAway = rowsCutAway(clip, placed)) {
+                    blendMask<Pixel>(pixels, mask, at, colour, *cutAway);
+                    continue;
+                }
+            }
         }
-        // The clip cuts the glyph: JUCE's steps, from the kept table.
+        // The clip cuts into the glyph's rows: JUCE's steps, from the kept table.
         juce::EdgeTable table(*outline.table);
         table.translate(x, y);
         if (strength > 0) table.multiplyLevels(strengthening);
