@@ -1,5 +1,6 @@
 #include "ui/GlyphLine.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <list>
@@ -37,8 +38,8 @@ std::size_t mixed(std::size_t seed, std::size_t value) { return seed ^ (value + 
 struct OutlineKeyHash {
     std::size_t operator()(const OutlineKey& key) const {
         auto seed = std::hash<const void*>{}(key.typeface);
-        seed = mixed(seed, std::hash<float>{}(key.height));
-        seed = mixed(seed, std::hash<float>{}(key.horizontalScale));
+        seed = mixed(seed, std::bit_cast<std::uint32_t>(key.height));
+        seed = mixed(seed, std::bit_cast<std::uint32_t>(key.horizontalScale));
         return mixed(seed, static_cast<std::size_t>(key.glyph));
     }
 };
@@ -91,6 +92,7 @@ struct Mask {
     juce::Typeface::Ptr typeface;
     juce::Rectangle<int> bounds;  // the table's bounds (moved by whole pixels where it is drawn)
     std::vector<std::uint8_t> levels;  // row by row
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> spans;  // each row's columns from its first level to past its last
     bool exact = true;  // false where the walk did not hand each pixel once, within the bounds
 };
 
@@ -144,8 +146,17 @@ public:
         if (key.strength > 0) table.multiplyLevels(strengthening);
         Mask made{outline.typeface, table.getMaximumBounds(), {}};
         made.levels.assign(static_cast<std::size_t>(made.bounds.getWidth() * made.bounds.getHeight()), 0);
+        made.exact = made.bounds.getWidth() <= 0xffff;
         MaskRecorder recorder{made};
         table.iterate(recorder);
+        const int width = made.bounds.getWidth();
+        for (int row = 0; row < made.bounds.getHeight(); ++row) {
+            const auto* levels = made.levels.data() + row * width;
+            int first = 0, end = width;
+            while (first < end && levels[first] == 0) ++first;
+            while (end > first && levels[end - 1] == 0) --end;
+            made.spans.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end));
+        }
         return masks_.add(key, std::move(made));
     }
 
@@ -173,9 +184,10 @@ void blendMask(const juce::Image::BitmapData& pixels, const Mask& mask, juce::Po
     const int width = mask.bounds.getWidth();
     const auto* levels = mask.levels.data();
     for (int row = 0; row < mask.bounds.getHeight(); ++row, levels += width) {
-        if ((skipped >> row) & 1u) continue;
-        auto* line = pixels.getPixelPointer(at.x, at.y + row);
-        for (int i = 0; i < width; ++i, line += pixels.pixelStride) {
+        const auto [first, end] = mask.spans[static_cast<std::size_t>(row)];
+        if (((skipped >> row) & 1u) != 0 || first == end) continue;
+        auto* line = pixels.getPixelPointer(at.x + first, at.y + row);
+        for (int i = first; i < end; ++i, line += pixels.pixelStride) {
             if (levels[i] == 0) continue;
             auto source = colour;
             source.multiplyAlpha(static_cast<int>(levels[i]));
