@@ -46,29 +46,40 @@ void blendRow(juce::PixelARGB* target, const juce::PixelARGB* source, int width)
 
 } // namespace
 
-bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, StraightPut put) {
+std::optional<SoftwareTarget> SoftwareTarget::of(juce::Graphics& g) {
     auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
-    if (renderer == nullptr) return false;
+    if (renderer == nullptr) return std::nullopt;
     auto& state = SoftwareRendererState::of(*renderer);
-    if (!state.transform.isOnlyTranslated) return false;
-    if (state.clip == nullptr) return true;  // nothing shows
-    if (!state.fillType.isColour() || state.fillType.colour.getAlpha() != 255) return false;
-    const auto* clip = dynamic_cast<const RectangleListClip*>(state.clip.get());
-    if (clip == nullptr) return false;
-    const auto targetFormat = state.image.getFormat();
+    if (!state.transform.isOnlyTranslated) return std::nullopt;
+    const juce::RectangleList<int>* clip = nullptr;
+    if (state.clip != nullptr) {
+        const auto* rectangles = dynamic_cast<const RectangleListClip*>(state.clip.get());
+        if (rectangles == nullptr) return std::nullopt;
+        clip = &rectangles->clip;
+    }
+    return SoftwareTarget{state.image, state.transform.offset, clip, &state.fillType};
+}
+
+
+bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, StraightPut put) {
+    auto target = SoftwareTarget::of(g);
+    if (!target) return false;
+    if (target->clip == nullptr) return true;  // nothing shows
+    if (!target->fill->isColour() || target->fill->colour.getAlpha() != 255) return false;
+    const auto targetFormat = target->image.getFormat();
     const auto sourceFormat = source.getFormat();
     if (targetFormat != juce::Image::ARGB && !(targetFormat == juce::Image::RGB && sourceFormat == juce::Image::RGB)) return false;
     if (sourceFormat != juce::Image::ARGB && sourceFormat != juce::Image::RGB) return false;
-    const auto placed = source.getBounds() + at + state.transform.offset;
+    const auto placed = source.getBounds() + at + target->offset;
     const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
     // Pixels are copied as they are between pictures that lay them out alike (a window's picture
     // without alpha may take four bytes a pixel).
-    if (targetFormat == juce::Image::RGB && juce::Image::BitmapData(state.image, 0, 0, 1, 1).pixelStride != from.pixelStride) return false;
+    if (targetFormat == juce::Image::RGB && juce::Image::BitmapData(target->image, 0, 0, 1, 1).pixelStride != from.pixelStride) return false;
     const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == StraightPut::copyOpaque);
-    for (const auto& rectangle : clip->clip) {
-        const auto area = rectangle.getIntersection(placed).getIntersection(state.image.getBounds());
+    for (const auto& rectangle : *target->clip) {
+        const auto area = rectangle.getIntersection(placed).getIntersection(target->image.getBounds());
         if (area.isEmpty()) continue;
-        const juce::Image::BitmapData to(state.image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData to(target->image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
         const int x = area.getX() - placed.getX();
         const int width = area.getWidth();
         for (int row = 0; row < area.getHeight(); ++row) {

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace torvane {
 
 // Copies an image to `x`, `y` as Graphics::drawImageAt does, but only the part the clip reaches.
@@ -17,6 +19,19 @@ inline void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, int
     }
     g.drawImageAt(image.getClippedImage(reached - placed.getPosition()), reached.getX(), reached.getY());
 }
+
+// Where JUCE's software renderer puts a graphics context's pixels, when nothing but a whole-pixel
+// offset lies between the context's coordinates and a picture's and the clip is a list of
+// rectangles: then a drawing can put its pixels into the picture itself, as JUCE would.
+struct SoftwareTarget {
+    juce::Image image;                        // the picture drawn into (a window's, or a layer's)
+    juce::Point<int> offset;                  // added to the context's coordinates
+    const juce::RectangleList<int>* clip;     // in the picture's pixels; nothing shows when null
+    const juce::FillType* fill;               // the context's current fill (colour and opacity)
+
+    // The target of a context drawn by JUCE's software renderer in the way above, or nothing.
+    static std::optional<SoftwareTarget> of(juce::Graphics& g);
+};
 
 // How a picture goes straight into the target: each pixel blended over the target's as JUCE blends
 // it (set, for a picture without alpha), or, for an opaque picture, copied as it is.

@@ -6,6 +6,8 @@ namespace torvane {
 namespace {
 
 bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+// Characters JUCE lays out as whitespace: they draw nothing.
+bool isBlank(juce::juce_wchar c) { return c == 0xa0 || juce::CharacterFunctions::isWhitespace(c); }
 
 } // namespace
 
@@ -21,8 +23,8 @@ TabularFont::TabularFont(juce::Font font) : font_(std::move(font)) {
     }
 }
 
-void TabularFont::addLine(juce::GlyphArrangement& glyphs, const juce::String& text, float x,
-                          float baselineY) const {
+template <class Place>
+void TabularFont::layOut(const juce::String& text, float x, Place&& place) const {
     juce::Array<int> glyphNumbers;
     juce::Array<float> offsets;
     font_.getGlyphPositions(text, glyphNumbers, offsets);
@@ -32,16 +34,30 @@ void TabularFont::addLine(juce::GlyphArrangement& glyphs, const juce::String& te
     for (int i = 0; i < glyphNumbers.size(); ++i) {
         const juce::juce_wchar c = character.getAndAdvance();
         const float advance = offsets[i + 1] - offsets[i];
-        const bool whitespace = c == 0xa0 || juce::CharacterFunctions::isWhitespace(c);
         if (isDigit(c)) {
-            glyphs.addGlyph({font_, c, glyphNumbers[i], cursor + (digitCellWidth_ - advance) / 2.0f, baselineY,
-                             advance, whitespace});
+            place(c, glyphNumbers[i], cursor + (digitCellWidth_ - advance) / 2.0f, advance);
             cursor += digitCellWidth_;
         } else {
-            glyphs.addGlyph({font_, c, glyphNumbers[i], cursor, baselineY, advance, whitespace});
+            place(c, glyphNumbers[i], cursor, advance);
             cursor += advance;
         }
     }
+}
+
+void TabularFont::addLine(juce::GlyphArrangement& glyphs, const juce::String& text, float x,
+                          float baselineY) const {
+    layOut(text, x, [&](juce::juce_wchar c, int glyph, float left, float advance) {
+        glyphs.addGlyph({font_, c, glyph, left, baselineY, advance, isBlank(c)});
+    });
+}
+
+GlyphLine TabularFont::line(const juce::String& text, float x, float baselineY) const {
+    GlyphLine line{font_, baselineY, {}};
+    line.glyphs.reserve(static_cast<std::size_t>(text.length()));
+    layOut(text, x, [&](juce::juce_wchar c, int glyph, float left, float advance) {
+        if (!isBlank(c)) line.glyphs.push_back({glyph, left, advance});
+    });
+    return line;
 }
 
 float TabularFont::stringWidth(const juce::String& text) const {
@@ -75,9 +91,7 @@ void TabularFont::drawText(juce::Graphics& g, const juce::String& text, juce::Re
         baseline = area.getBottom() - font_.getDescent();
     }
 
-    juce::GlyphArrangement glyphs;
-    addLine(glyphs, text, x, baseline);
-    glyphs.draw(g);
+    line(text, x, baseline).draw(g);
 }
 
 } // namespace torvane

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "ui/GlyphLine.h"
+
 namespace torvane {
 
 // A font whose digits are laid out in cells as wide as its widest digit, so that changing numbers
@@ -21,6 +23,8 @@ public:
 
     // Appends one line of text starting at x on the given baseline.
     void addLine(juce::GlyphArrangement& glyphs, const juce::String& text, float x, float baselineY) const;
+    // The same line's glyphs, to be drawn.
+    GlyphLine line(const juce::String& text, float x, float baselineY) const;
 
     // Draws one line of text in the area, placed by the justification (vertically centred on the
     // font's ascent and descent unless the justification says top or bottom). Text wider than the
@@ -29,6 +33,10 @@ public:
                   juce::Justification justification) const;
 
 private:
+    // Calls place(character, glyph number, left edge, advance) for each glyph of the line from x.
+    template <class Place>
+    void layOut(const juce::String& text, float x, Place&& place) const;
+
     juce::Font font_;
     float digitCellWidth_ = 0.0f;
 };

@@ -457,15 +457,12 @@ private:
                                juce::Rectangle<float> area) {
         const auto& font = lineFont.font();
         const float baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) / 2.0f;
-        juce::GlyphArrangement glyphs;
-        lineFont.addLine(glyphs, text, area.getX(), baseline);
+        auto line = lineFont.line(text, area.getX(), baseline);
         const float top = baseline - font.getAscent();
-        for (int i = glyphs.getNumGlyphs(); --i >= 0;) {
-            const auto& glyph = glyphs.getGlyph(i);
-            const juce::Rectangle<float> box(glyph.getLeft(), top, glyph.getRight() - glyph.getLeft(), font.getHeight());
-            if (!reaches(g, box)) glyphs.removeRangeOfGlyphs(i, 1);
-        }
-        glyphs.draw(g);
+        std::erase_if(line.glyphs, [&](const GlyphLine::Glyph& glyph) {
+            return !reaches(g, {glyph.x, top, glyph.right() - glyph.x, font.getHeight()});
+        });
+        line.draw(g);
     }
 
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
