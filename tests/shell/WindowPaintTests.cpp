@@ -119,7 +119,10 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
         flushes = frames.flushes() - flushesBefore;
         backdrops = content().toolbar().pillBackdropsPainted() - backdropsBefore;
         pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
-        if (spy->paintedBesides({pill()}).empty() && taken <= static_cast<std::uint64_t>(pillPaints) + 4) break;
+        if (spy->paintedBesides({pill()}).empty() && taken <= static_cast<std::uint64_t>(pillPaints) + 4 &&
+            settings <= 2 * taken + 2 && flushes <= static_cast<std::uint64_t>(pillPaints) + 2) {
+            break;
+        }
     }
     EXPECT_GT(pillPaints, 0) << "the pill did not breathe";
     // About 25 phases, each painted, and the engine's tick each second (its sources' refresh every
