@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ui/DisplayRefreshRate.h"
+#include "ui/XRequestBuffer.h"
 
 #if defined(__linux__)
 #include <unistd.h>
@@ -62,6 +63,14 @@ FrameClock::~FrameClock() {
 }
 
 FrameClock* FrameClock::running() { return runningClock; }
+
+std::uint64_t FrameClock::timerSettings() const {
+#if defined(__linux__)
+    return descriptorSettings();
+#else
+    return 0;
+#endif
+}
 
 
 void FrameClock::listenToTheServer() {
@@ -134,6 +143,8 @@ void FrameClock::detach(std::uint64_t id) {
 }
 
 void FrameClock::arm() {
+    // What a frame asks for while it runs is looked at once, as it ends.
+    if (framing_) return;
     const auto now = std::chrono::steady_clock::now();
     std::optional<TimePoint> due = wanted_;
     if (frameBy_) due = due ? std::min(*due, *frameBy_) : *frameBy_;
@@ -215,6 +226,7 @@ void FrameClock::timerCallback() {
     frameBy_.reset();
     lastFrame_ = now;
     ++frames_;
+    framing_ = true;
     watchWindows();
 
     callingAttachments_ = true;
@@ -233,6 +245,7 @@ void FrameClock::timerCallback() {
         if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
     }
     picturesOnTheirWay_ = picturesOnTheirWay();
+    framing_ = false;
     // While frames asked by other threads (a flood of messages) come at the display's pace, the
     // timer runs one more period: what goes on asks again within it, and a timer left running is no
     // timer set anew. A period that brings nothing sets it for what is wanted next, or stops it.
@@ -251,10 +264,13 @@ void FrameClock::sendPictures() {
     // JUCE leaves a window's new picture in the connection's buffer; its own frame timer flushes it
     // at the next tick, a display frame later, as it looks for the server's word that the last one
     // arrived. Where the next frame is far off (or none comes), the pictures go now.
+    // Only where something waits: a flush reads the connection besides.
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (::Display* display = system != nullptr ? system->getDisplay() : nullptr) {
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display != nullptr && requestsWaitToBeSent(display)) {
         juce::XWindowSystemUtilities::ScopedXLock lock;
         juce::X11Symbols::getInstance()->xFlush(display);
+        ++flushes_;
     }
 #endif
 }

@@ -81,6 +81,9 @@ public:
 
     // Frames taken so far.
     std::uint64_t frames() const { return frames_; }
+    // Times the clock's timer was set so far, and times it sent what waited to the X server.
+    std::uint64_t timerSettings() const;
+    std::uint64_t flushes() const { return flushes_; }
     // Whether a frame is on its way (the clock's timer runs); none while nothing asks.
     bool isTicking() const { return isTimerRunning(); }
 
@@ -113,12 +116,15 @@ private:
     std::vector<RepaintWatch> windows_;
     bool stirred_ = false;
     bool callingAttachments_ = false;
+    // A frame runs: what it asks for sets the timer once, as it ends.
+    bool framing_ = false;
     std::optional<TimePoint> wanted_;
     std::optional<TimePoint> frameBy_;
     int picturesOnTheirWay_ = 0;
     std::optional<TimePoint> armedFor_;
     TimePoint lastFrame_{};
     std::uint64_t frames_ = 0;
+    std::uint64_t flushes_ = 0;
     int serverEvents_ = -1;
 };
 

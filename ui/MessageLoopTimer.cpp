@@ -46,6 +46,7 @@ void MessageLoopTimer::stopTimer() {
 
 void MessageLoopTimer::set(int milliseconds) {
     if (descriptor_ < 0) return;
+    ++descriptorSettings_;
     itimerspec due{};
     due.it_value.tv_sec = milliseconds / 1000;
     due.it_value.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;

@@ -33,6 +33,8 @@ public:
     void stopTimer();
     bool isTimerRunning() const { return interval_ > 0; }
     int getTimerInterval() const { return interval_; }
+    // Times the timer descriptor was set so far (each a system call).
+    std::uint64_t descriptorSettings() const { return descriptorSettings_; }
 
 private:
     class Callback;
@@ -48,6 +50,7 @@ private:
     // Counts the starts and stops: a callback posted before the last of them is not called.
     std::uint64_t settings_ = 0;
     std::uint64_t postedAt_ = 0;
+    std::uint64_t descriptorSettings_ = 0;
 };
 
 #else

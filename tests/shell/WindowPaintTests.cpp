@@ -128,9 +128,13 @@ TEST_F(WindowPaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
 
 // A still window takes a display frame only where the pill's phase changes, not at the display's
 // rate: a window whose frames came at 60 Hz would wake the application 60 times a second. Nor does a
-// pill's picture that the X server has not yet taken bring a frame of its own.
+// pill's picture that the X server has not yet taken bring a frame of its own. Each frame sets the
+// clock's timer once, whatever it asked for meanwhile, and the X connection is flushed only after
+// a paint (each setting and each flush is a system call).
 TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     std::uint64_t taken = 0;
+    std::uint64_t settings = 0;
+    std::uint64_t flushes = 0;
     int pillPaints = 0;
     std::size_t backdrops = 0;
     // On a display shared with other tests, what they do to the pointer and their windows brings a
@@ -138,17 +142,27 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         spy->reset();
         const auto before = frames.frames();
+        const auto settingsBefore = frames.timerSettings();
+        const auto flushesBefore = frames.flushes();
         const auto backdropsBefore = content().toolbar().pillBackdropsPainted();
         runMessageLoop(2000);
         taken = frames.frames() - before;
+        settings = frames.timerSettings() - settingsBefore;
+        flushes = frames.flushes() - flushesBefore;
         backdrops = content().toolbar().pillBackdropsPainted() - backdropsBefore;
         pillPaints = spy->counts().count(pill()) != 0 ? spy->counts().at(pill()) : 0;
-        if (spy->paintedBesides({pill()}).empty() && taken <= static_cast<std::uint64_t>(pillPaints) + 4) break;
+        if (spy->paintedBesides({pill()}).empty() && taken <= static_cast<std::uint64_t>(pillPaints) + 4 &&
+            settings <= 2 * taken + 2 && flushes <= static_cast<std::uint64_t>(pillPaints) + 2) {
+            break;
+        }
     }
     EXPECT_GT(pillPaints, 0) << "the pill did not breathe";
     // About 25 phases, each painted, and the engine's tick each second (its sources' refresh every
     // 5 s). A frame timer would take 120.
     EXPECT_LE(taken, static_cast<std::uint64_t>(pillPaints) + 4) << "frames without a change";
+    // At most as it fires and as the frame ends.
+    EXPECT_LE(settings, 2 * taken + 2) << "the frame clock's timer set again within frames";
+    EXPECT_LE(flushes, static_cast<std::uint64_t>(pillPaints) + 2) << "flushes with nothing painted";
     // Nothing changed under the pill: each of its frames is a blit of a kept image.
     EXPECT_EQ(backdrops, 0u) << "the pill painted what lies under it again";
 
