@@ -92,6 +92,23 @@ bool putIntoTarget(juce::Graphics& g, const juce::Image& source, juce::Point<int
 
 } // namespace
 
+std::optional<juce::Point<int>> wholePixelOrigin(juce::Graphics& g) {
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
+    if (renderer == nullptr) return std::nullopt;
+    auto& state = SoftwareRendererState::of(*renderer);
+    if (!state.transform.isOnlyTranslated || state.clip == nullptr || dynamic_cast<const RectangleListClip*>(state.clip.get()) == nullptr) {
+        return std::nullopt;
+    }
+    if (state.image.getFormat() != juce::Image::ARGB) return std::nullopt;
+    return state.transform.offset;
+}
+
+bool blendImageIntoTarget(juce::Graphics& g, const juce::Image& image, juce::Point<int> at) {
+    juce::Graphics::ScopedSaveState state(g);
+    g.setOpacity(1.0f);
+    return putIntoTarget(g, image, at, Put::blend);
+}
+
 void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin) {
     constexpr int band = 24;  // physical pixels
     juce::Graphics::ScopedSaveState state(g);

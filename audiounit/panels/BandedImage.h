@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace torvane {
 
 // Draws an image kept at `scale` (physical pixels per unit) at `origin`, in bands, leaving out
@@ -16,6 +18,14 @@ void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Po
 
 // An opaque picture (every pixel's alpha full) as copyOpaqueImageWithinClip copies it fastest into
 // a window's picture: ARGB, each pixel as JUCE writes it when it draws `image` there.
+// The whole-pixel offset of `g`'s origin in its target, where `g` draws through JUCE's software
+// renderer with nothing but such an offset between them and a clip made of rectangles; else none.
+std::optional<juce::Point<int>> wholePixelOrigin(juce::Graphics& g);
+// Blends `image` (at full opacity) with its top left at `at` in `g`'s coordinates straight into the
+// target, within the clip, with the pixels JUCE's drawImageAt makes; false, having drawn nothing,
+// where wholePixelOrigin has none.
+bool blendImageIntoTarget(juce::Graphics& g, const juce::Image& image, juce::Point<int> at);
+
 juce::Image opaqueImageForCopying(const juce::Image& image);
 // Puts an opaque picture where drawImageWithinClip would draw it, with the same pixels. In JUCE's
 // software renderer, when nothing but a whole-pixel offset lies between the picture and the target

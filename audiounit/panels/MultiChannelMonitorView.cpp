@@ -4,6 +4,7 @@
 #include "audiounit/panels/CardFrameImages.h"
 #include "audiounit/panels/MultiChannelPainting.h"
 #include "audiounit/panels/PanelChanges.h"
+#include "audiounit/panels/ShapePictures.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -97,7 +98,7 @@ public:
         ++paints_;
         if (column_) {
             const auto* kept = paintBackdrop(g, *column_);
-            paintColumnCardContent(g, *column_, kept);
+            paintColumnCardContent(g, *column_, kept, panel_.shapes_.get());
         }
         if (row_) paintRowCard(g, *row_);
     }
@@ -241,7 +242,7 @@ private:
         } else {
             kept = paintBackdrop(g, card);
         }
-        paintColumnCardContent(g, card, kept);
+        paintColumnCardContent(g, card, kept, panel_.shapes_.get());
     }
     const FramePicture* framePicture(const ColumnCardModel& card, const FrameLook& look, juce::Rectangle<int> area, float scale) {
         // Only the looks the card keeps coming back to are worth a picture: under a flood, held and
@@ -401,7 +402,7 @@ private:
 };
 
 MultiChannelMonitorView::MultiChannelMonitorView()
-    : bodies_(std::make_unique<BodyCache>()), frames_(std::make_unique<CardFrameImages>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
+    : bodies_(std::make_unique<BodyCache>()), frames_(std::make_unique<CardFrameImages>()), shapes_(std::make_unique<ShapePictures>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
     setOpaque(false);
     viewport_->setViewedComponent(&content_, false);
     viewport_->setScrollBarThickness(7);
