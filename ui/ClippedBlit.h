@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace torvane {
 
 // Copies an image to `x`, `y` as Graphics::drawImageAt does, but only the part the clip reaches.
@@ -17,5 +19,29 @@ inline void drawImageWithinClip(juce::Graphics& g, const juce::Image& image, int
     }
     g.drawImageAt(image.getClippedImage(reached - placed.getPosition()), reached.getX(), reached.getY());
 }
+
+// How a picture goes straight into the target: each pixel blended over the target's as JUCE blends
+// it (set, for a picture without alpha), or, for an opaque picture, copied as it is.
+enum class StraightPut { blend, copyOpaque };
+
+// Puts `source` with its top left at `at` (the graphics' own coordinates) within the clip's
+// rectangles as JUCE draws it there at full opacity, without JUCE's scan-line table of the
+// picture's area made and cut down to the clip for every draw: in JUCE's software renderer, where
+// nothing but a whole-pixel offset lies between the graphics and the target, the clip is a list of
+// rectangles and the fill an opaque colour. False (nothing drawn) where it cannot.
+bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, StraightPut put);
+
+// The whole-pixel offset of the graphics' origin in its target (ARGB), where putImageStraight can
+// put a picture there at whatever colour the graphics fills with: JUCE's software renderer with
+// nothing but such an offset between them and a clip of rectangles. None elsewhere.
+std::optional<juce::Point<int>> wholePixelOrigin(juce::Graphics& g);
+
+// An opaque picture (every pixel's alpha full) as putImageStraight copies it fastest into a
+// window's picture: ARGB, each pixel as JUCE writes it when it draws `image` there.
+juce::Image opaqueImageForCopying(const juce::Image& image);
+
+// Draws an opaque picture at `x`, `y` at full opacity as drawImageWithinClip does, with the same
+// pixels: copied straight into the target's rows where putImageStraight can, else drawn by JUCE.
+void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, int x, int y);
 
 } // namespace torvane

@@ -189,10 +189,8 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
             paintSections(painter, still, {}, Layer::still);
         });
         if (image) {
-            juce::Graphics::ScopedSaveState blit(g);
-            g.setOpacity(1.0f);
             const auto at = place.shown.getPosition() - place.origin;
-            drawImageWithinClip(g, *image, at.x, at.y);
+            copyOpaqueImageWithinClip(g, *image, at.x, at.y);
             paintSections(g, box, options, Layer::moving);
             return;
         }

@@ -40,8 +40,8 @@ private:
     bool hasModel_ = false;
     std::unique_ptr<EyeButton> eye_;
     // A box under a flood takes up to eight looks in turn (a held note's accent by four glow
-    // steps); at most 1.5 MB of them are kept.
-    ChannelBoxStillLayers stillLayers_{1536 * 1024};
+    // steps); at most 2 MB of them are kept.
+    ChannelBoxStillLayers stillLayers_{2048 * 1024};
 };
 
 } // namespace torvane

@@ -130,10 +130,8 @@ void paintChannelStackRow(juce::Graphics& g, const ChannelStackRowModel& row, Ch
             paintParts(painter, still, false, Layer::still);
         });
         if (image) {
-            juce::Graphics::ScopedSaveState blit(g);
-            g.setOpacity(1.0f);
             const auto at = place.shown.getPosition() - place.origin;
-            drawImageWithinClip(g, *image, at.x, at.y);
+            copyOpaqueImageWithinClip(g, *image, at.x, at.y);
             paintParts(g, row, options.paintsLabel, Layer::moving);
             return;
         }

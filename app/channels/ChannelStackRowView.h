@@ -26,8 +26,8 @@ private:
     ChannelStackRowModel model_;
     bool hasModel_ = false;
     // A row under a flood takes up to eight looks in turn (a held note's accent by four glow
-    // steps); at most 1.5 MB of them are kept.
-    ChannelStackRowStillLayers stillLayers_{1536 * 1024};
+    // steps); at most 2 MB of them are kept.
+    ChannelStackRowStillLayers stillLayers_{2048 * 1024};
 };
 
 } // namespace torvane

@@ -1,5 +1,7 @@
 #include "app/channels/PanelSurface.h"
 
+#include "ui/ClippedBlit.h"
+
 #include <cmath>
 #include <list>
 #include <utility>
@@ -77,7 +79,7 @@ const juce::Image& opaqueImage(const PanelSurface& surface, juce::Colour backdro
             painter.fillAll(backdrop);
             painter.drawImageAt(transparent, 0, 0);
         }
-        return opaqueCopy(over);
+        return opaqueImageForCopying(opaqueCopy(over));
     });
 }
 
@@ -110,7 +112,8 @@ void paintOpaquePanelSurface(juce::Graphics& g, const PanelSurface& surface, juc
         draw(g, surface);
         return;
     }
-    blit(g, opaqueImage(surface, backdrop), surface.bounds.getPosition());
+    const auto at = surface.bounds.getPosition();
+    copyOpaqueImageWithinClip(g, opaqueImage(surface, backdrop), static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
 } // namespace torvane

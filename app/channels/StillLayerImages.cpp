@@ -1,6 +1,7 @@
 #include "app/channels/StillLayerImages.h"
 
 #include "app/channels/PanelSurface.h"
+#include "ui/ClippedBlit.h"
 
 namespace torvane {
 
@@ -23,7 +24,7 @@ std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour ba
         painter.setOrigin(place.origin);
         draw(painter);
     }
-    return opaqueCopy(canvas.getClippedImage(windowArea));
+    return opaqueImageForCopying(opaqueCopy(canvas.getClippedImage(windowArea)));
 }
 
 } // namespace torvane

@@ -22,8 +22,10 @@ struct WindowPlace {
 // and clipped to the part shown, and returns the pixels of that part as an opaque image of its
 // size. The drawing happens at its own place in a window-sized canvas: shapes and glyphs land on
 // the same fractions of a pixel, rounded the same and cut at the same edges, as when the window
-// paints them there, so a copy of the image holds the very pixels the window would paint. None
-// where the part shown does not lie within the window's positive quadrant.
+// paints them there, so a copy of the image holds the very pixels the window would paint. The image
+// is kept as copyOpaqueImageWithinClip copies it fastest into a window's picture
+// (opaqueImageForCopying). None where the part shown does not lie within the window's positive
+// quadrant.
 std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour backdrop,
                                               const std::function<void(juce::Graphics&)>& draw);
 
@@ -79,7 +81,7 @@ private:
         juce::uint32 usedAt = 0;
     };
     static std::size_t bytesOf(juce::Rectangle<int> area) {
-        return static_cast<std::size_t>(area.getWidth()) * static_cast<std::size_t>(area.getHeight()) * 3;
+        return static_cast<std::size_t>(area.getWidth()) * static_cast<std::size_t>(area.getHeight()) * 4;
     }
 
     std::size_t budget_;

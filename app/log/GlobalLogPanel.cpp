@@ -800,12 +800,14 @@ void GlobalLogPanel::paint(juce::Graphics& g) {
     // once per size and blitted.
     if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f && !getLocalBounds().isEmpty()) {
         if (backdrop_.getBounds() != getLocalBounds()) {
-            backdrop_ = juce::Image(juce::Image::RGB, getWidth(), getHeight(), false);
-            juce::Graphics painter(backdrop_);
-            paintBackground(painter);
+            juce::Image picture(juce::Image::RGB, getWidth(), getHeight(), false);
+            {
+                juce::Graphics painter(picture);
+                paintBackground(painter);
+            }
+            backdrop_ = opaqueImageForCopying(picture);
         }
-        g.setOpacity(1.0f);
-        drawImageWithinClip(g, backdrop_, 0, 0);
+        copyOpaqueImageWithinClip(g, backdrop_, 0, 0);
     } else {
         paintBackground(g);
     }

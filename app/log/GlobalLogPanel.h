@@ -55,7 +55,7 @@ private:
     PitchBendDisplayRange range_ = PitchBendDisplayRange::semitones2;
     bool showsSourceLabels_ = false;
     ResponsiveMetrics metrics_;
-    juce::Image backdrop_;  // the background's gradient at the panel's size, drawn once and blitted
+    juce::Image backdrop_;  // the background's gradient at the panel's size, drawn once and copied
     GlobalLogPanelModel model_;
     std::set<Uuid> expanded_;
     juce::Viewport viewport_;

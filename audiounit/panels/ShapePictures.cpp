@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "audiounit/panels/BandedImage.h"
+#include "ui/ClippedBlit.h"
 
 namespace torvane {
 
@@ -64,7 +64,9 @@ void ShapePictures::fill(juce::Graphics& g, Key key, Filler filler) {
         ++drawn_;
         found = pictures_.emplace(key, Picture{image, reach.getPosition()}).first;
     }
-    if (!blendImageIntoTarget(g, found->second.image, found->second.at - *origin)) direct();
+    juce::Graphics::ScopedSaveState state(g);
+    g.setOpacity(1.0f);
+    if (!putImageStraight(g, found->second.image, found->second.at - *origin, StraightPut::blend)) direct();
 }
 
 } // namespace torvane

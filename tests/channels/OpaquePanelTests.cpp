@@ -156,7 +156,7 @@ TEST(OpaquePanelTest, AStackRowOverItsBackdropIsTheRowPaintedOverThatColour) {
 // A panel cycling through more looks than its budget holds keeps those it has, drawing the others
 // in place, rather than drawing each look anew.
 TEST(StillLayerImagesTest, LooksPastTheBudgetAreNotKeptInPlaceOfThoseInUse) {
-    StillLayerImages<int> images{2 * 10 * 10 * 3};
+    StillLayerImages<int> images{2 * 10 * 10 * 4};  // two looks of four bytes a pixel
     const WindowPlace place{{5, 5}, {5, 5, 10, 10}};
     int draws = 0;
     const auto draw = [&](juce::Graphics&) { ++draws; };

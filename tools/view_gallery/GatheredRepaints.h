@@ -7,44 +7,10 @@
 
 #include "audiounit/views/AUv3MonitorView.h"
 #include "tools/measure_app/FloodSequence.h"
+#include "tools/view_gallery/GatheredWindowRepaints.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
 namespace torvane {
-
-// A window's repaints without a window: set on a component that stands for the window, it gathers
-// the areas its children invalidate, and repaints them into an image as a window's peer does (each
-// area cleared, then the content painted with the clip on the areas). For benchmarks and tests of
-// what a frame repaints.
-class GatheredRepaints final : public juce::CachedComponentImage {
-public:
-    explicit GatheredRepaints(juce::Component& content) : content_(content) {}
-
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override {
-        areas_.add(content_.getLocalBounds());
-        return false;
-    }
-    bool invalidate(const juce::Rectangle<int>& area) override {
-        areas_.add(area);
-        return false;
-    }
-    void releaseResources() override {}
-
-    // Repaints what was invalidated since the last call into `window` (the content's size); returns
-    // the repainted areas.
-    juce::RectangleList<int> repaintInto(juce::Image& window) {
-        auto areas = std::exchange(areas_, {});
-        for (const auto& area : areas) window.clear(area);
-        juce::LowLevelGraphicsSoftwareRenderer context(window, {}, areas);
-        juce::Graphics g(context);
-        content_.paintEntireComponent(g, true);
-        return areas;
-    }
-
-private:
-    juce::Component& content_;
-    juce::RectangleList<int> areas_;
-};
 
 // An editor's whole view of a rig's store in a stand-in window of `width` x `height` whose repaints
 // are gathered.
