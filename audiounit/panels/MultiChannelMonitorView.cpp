@@ -78,6 +78,7 @@ public:
     }
     std::int64_t channel() const { return column_ ? column_->channel : row_ ? row_->channel : 0; }
     void paint(juce::Graphics& g) override {
+        if (auto* window = getTopLevelComponent()) panel_.shapes_->placeTarget(g, window->getLocalPoint(this, juce::Point<int>()));
         // A neighbour's repaint reaches into this card's margin only: its glow is all there is to draw.
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));

@@ -234,7 +234,10 @@ void paintColumnCardStillContent(juce::Graphics& g, const ColumnCardModel& card,
 
 void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept, ShapePictures* shapes) {
     juce::Graphics::ScopedSaveState state(g);
-    if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
+    if (card.style.opacity < 1.0f) {
+        g.beginTransparencyLayer(card.style.opacity);
+        shapes = nullptr;  // the layer is a target of its own, apart from the window
+    }
     // A repaint of some parts leaves the others out. The clip region decides, not its bounds: a
     // restyled frame repaints thin strips around the whole card.
     const auto shows = [&g](Rectangle<float> area) { return g.clipRegionIntersects(area.expanded(2.0f).getSmallestIntegerContainer()); };

@@ -27,6 +27,11 @@ void ShapePictures::fillRoundedRectangle(juce::Graphics& g, juce::Rectangle<floa
          [](juce::Graphics& target, const Key& key) { target.fillRoundedRectangle(key.area, key.cornerSize); });
 }
 
+void ShapePictures::placeTarget(juce::Graphics& g, juce::Point<int> inWindow) {
+    const auto origin = wholePixelOrigin(g);
+    targetInWindow_ = origin ? inWindow - *origin : juce::Point<int>();
+}
+
 void ShapePictures::fill(juce::Graphics& g, Key key, Filler filler) {
     const auto direct = [&] {
         g.setColour(juce::Colour(key.colour));
@@ -34,11 +39,11 @@ void ShapePictures::fill(juce::Graphics& g, Key key, Filler filler) {
     };
     const auto origin = wholePixelOrigin(g);
     if (!origin || key.area.isEmpty() || !key.area.isFinite()) return direct();
-    key.offset = *origin;
-    // Where the shape stands in the target, with a pixel around it for antialiased edges.
-    const auto reach = (key.area + origin->toFloat()).getSmallestIntegerContainer().expanded(1);
+    key.offset = *origin + targetInWindow_;
+    // Where the shape stands in the window, with a pixel around it for antialiased edges.
+    const auto reach = (key.area + key.offset.toFloat()).getSmallestIntegerContainer().expanded(1);
     if (reach.getX() < 0 || reach.getY() < 0) return direct();
-    if (!g.clipRegionIntersects(reach - *origin)) return;
+    if (!g.clipRegionIntersects(reach - key.offset)) return;
     auto found = pictures_.find(key);
     if (found == pictures_.end()) {
         if (pictures_.size() >= capacity) pictures_.clear();
@@ -49,7 +54,7 @@ void ShapePictures::fill(juce::Graphics& g, Key key, Filler filler) {
         {
             juce::Graphics picture(canvas);
             picture.reduceClipRegion(reach);
-            picture.setOrigin(*origin);
+            picture.setOrigin(key.offset);
             picture.setColour(juce::Colour(key.colour));
             filler(picture, key);
         }
@@ -66,7 +71,7 @@ void ShapePictures::fill(juce::Graphics& g, Key key, Filler filler) {
     }
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(1.0f);
-    if (!putImageStraight(g, found->second.image, found->second.at - *origin, StraightPut::blend)) direct();
+    if (!putImageStraight(g, found->second.image, found->second.at - key.offset, StraightPut::blend)) direct();
 }
 
 } // namespace torvane

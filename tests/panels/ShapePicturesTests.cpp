@@ -92,5 +92,34 @@ TEST(ShapePictures, APictureServesItsPlaceOnly) {
     EXPECT_EQ(shapes.picturesDrawn(), 3);
 }
 
+// A window's peer paints its repaint areas into a picture of their bounds: a shape placed in the
+// window shows there as a paint of the whole window shows it, and its picture serves the paints of
+// other areas' bounds.
+TEST(ShapePictures, ShapesInAPictureOfTheRepaintAreasAreTheWholeWindowsOnes) {
+    const juce::Rectangle<float> mark(17.6667f, 33.1f, 3.0f, 11.5f);
+    const auto colour = juce::Colours::white.withAlpha(0.46f);
+    const juce::Point<int> component(233, 64);
+    juce::Image window(juce::Image::ARGB, 400, 300, true);
+    {
+        juce::Graphics g(window);
+        g.setOrigin(component);
+        g.setColour(colour);
+        g.fillRoundedRectangle(mark, 1.2f);
+    }
+    ShapePictures shapes;
+    for (const auto bounds : {juce::Rectangle<int>(200, 50, 100, 80), juce::Rectangle<int>(7, 3, 390, 290), juce::Rectangle<int>(240, 90, 30, 30)}) {
+        juce::Image target(juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+        {
+            juce::LowLevelGraphicsSoftwareRenderer context(target, -bounds.getPosition(), juce::RectangleList<int>(target.getBounds()));
+            juce::Graphics g(context);
+            g.setOrigin(component);
+            shapes.placeTarget(g, component);
+            shapes.fillRoundedRectangle(g, mark, 1.2f, colour);
+        }
+        EXPECT_EQ(differingPixels(target, window.getClippedImage(bounds).createCopy()), 0) << bounds.toString();
+    }
+    EXPECT_EQ(shapes.picturesDrawn(), 1);
+}
+
 } // namespace
 } // namespace torvane
