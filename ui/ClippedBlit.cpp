@@ -40,6 +40,23 @@ void blendRow(juce::PixelARGB* target, const juce::PixelARGB* source, int width)
         const __m128i high = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(low, high));  // at most 255
     }
+    // The last one to three pixels (a border's or a glow's narrow strip is mostly these): two, then one.
+    if (i + 2 <= width) {
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)), zero));
+        i += 2;
+    }
+    if (i < width) {
+        juce::uint32 pixel;
+        std::memcpy(&pixel, source + i, sizeof pixel);
+        const __m128i s = _mm_cvtsi32_si128(static_cast<int>(pixel));
+        std::memcpy(&pixel, target + i, sizeof pixel);
+        const __m128i d = _mm_cvtsi32_si128(static_cast<int>(pixel));
+        pixel = static_cast<juce::uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)), zero)));
+        std::memcpy(target + i, &pixel, sizeof pixel);
+        ++i;
+    }
 #endif
     for (; i < width; ++i) target[i].blend(source[i]);
 }
@@ -95,6 +112,17 @@ bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<
         }
     }
     return true;
+}
+
+std::optional<juce::Point<int>> wholePixelOrigin(juce::Graphics& g) {
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
+    if (renderer == nullptr) return std::nullopt;
+    auto& state = SoftwareRendererState::of(*renderer);
+    if (!state.transform.isOnlyTranslated || state.image.getFormat() != juce::Image::ARGB || state.clip == nullptr ||
+        dynamic_cast<const RectangleListClip*>(state.clip.get()) == nullptr) {
+        return std::nullopt;
+    }
+    return state.transform.offset;
 }
 
 juce::Image opaqueImageForCopying(const juce::Image& image) {

@@ -44,6 +44,11 @@ enum class StraightPut { blend, copyOpaque };
 // rectangles and the fill an opaque colour. False (nothing drawn) where it cannot.
 bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, StraightPut put);
 
+// The whole-pixel offset of the graphics' origin in its target (ARGB), where putImageStraight can
+// put a picture there at whatever colour the graphics fills with: JUCE's software renderer with
+// nothing but such an offset between them and a clip of rectangles. None elsewhere.
+std::optional<juce::Point<int>> wholePixelOrigin(juce::Graphics& g);
+
 // An opaque picture (every pixel's alpha full) as putImageStraight copies it fastest into a
 // window's picture: ARGB, each pixel as JUCE writes it when it draws `image` there.
 juce::Image opaqueImageForCopying(const juce::Image& image);

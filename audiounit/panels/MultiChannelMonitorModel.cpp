@@ -1,5 +1,7 @@
 #include "audiounit/panels/MultiChannelMonitorModel.h"
 
+#include "audiounit/panels/ShapePictures.h"
+
 #include <algorithm>
 
 #include "audiounit/panels/layout/MonitorChannelRules.h"
@@ -257,18 +259,21 @@ const ChannelState* MultiChannelMonitorInputs::state(std::int64_t channel) const
     return found == channelStates->end() ? nullptr : &found->second;
 }
 
-void PaintedDot::paint(juce::Graphics& g) const {
+void PaintedDot::paint(juce::Graphics& g, ShapePictures* shapes) const {
     if (diameter <= 0.0f) return;
+    const auto ellipse = [&](Rectangle<float> area, juce::Colour colour) {
+        if (shapes) return shapes->fillEllipse(g, area, colour);
+        g.setColour(colour);
+        g.fillEllipse(area);
+    };
     const auto circle = Rectangle<float>(diameter, diameter).withCentre(centre);
     if (shadowRadius > 0.0f && shadow.getAlpha() > 0) {
         for (int i = 3; i >= 1; --i) {
             const float spread = shadowRadius * static_cast<float>(i) / 3.0f;
-            g.setColour(shadow.withMultipliedAlpha(0.4f / static_cast<float>(i)));
-            g.fillEllipse(circle.expanded(spread));
+            ellipse(circle.expanded(spread), shadow.withMultipliedAlpha(0.4f / static_cast<float>(i)));
         }
     }
-    g.setColour(fill);
-    g.fillEllipse(circle);
+    ellipse(circle, fill);
 }
 
 std::vector<std::string> MultiChannelMonitorModel::railLabelTexts(const MultiChannelMonitorInputs& inputs) {

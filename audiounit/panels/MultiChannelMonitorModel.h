@@ -17,6 +17,8 @@
 
 namespace torvane {
 
+class ShapePictures;
+
 // What the multi-channel panel is built from: the channels, their states, the settings that
 // matter here, the moment activity is judged against and the area's height.
 struct MultiChannelMonitorInputs {
@@ -45,7 +47,8 @@ struct PaintedDot {
     juce::Colour shadow;
     float shadowRadius = 0.0f;
 
-    void paint(juce::Graphics& g) const;
+    // With `shapes`, its circles are blended from the pictures kept there.
+    void paint(juce::Graphics& g, ShapePictures* shapes = nullptr) const;
     friend bool operator==(const PaintedDot&, const PaintedDot&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include "audiounit/panels/CardFrameImages.h"
 #include "audiounit/panels/MultiChannelPainting.h"
 #include "audiounit/panels/PanelChanges.h"
+#include "audiounit/panels/ShapePictures.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -77,6 +78,7 @@ public:
     }
     std::int64_t channel() const { return column_ ? column_->channel : row_ ? row_->channel : 0; }
     void paint(juce::Graphics& g) override {
+        if (auto* window = getTopLevelComponent()) panel_.shapes_->placeTarget(g, window->getLocalPoint(this, juce::Point<int>()));
         // A neighbour's repaint reaches into this card's margin only: its glow is all there is to draw.
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
@@ -97,7 +99,7 @@ public:
         ++paints_;
         if (column_) {
             const auto* kept = paintBackdrop(g, *column_);
-            paintColumnCardContent(g, *column_, kept);
+            paintColumnCardContent(g, *column_, kept, panel_.shapes_.get());
         }
         if (row_) paintRowCard(g, *row_);
     }
@@ -241,7 +243,7 @@ private:
         } else {
             kept = paintBackdrop(g, card);
         }
-        paintColumnCardContent(g, card, kept);
+        paintColumnCardContent(g, card, kept, panel_.shapes_.get());
     }
     const FramePicture* framePicture(const ColumnCardModel& card, const FrameLook& look, juce::Rectangle<int> area, float scale) {
         // Only the looks the card keeps coming back to are worth a picture: under a flood, held and
@@ -401,7 +403,7 @@ private:
 };
 
 MultiChannelMonitorView::MultiChannelMonitorView()
-    : bodies_(std::make_unique<BodyCache>()), frames_(std::make_unique<CardFrameImages>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
+    : bodies_(std::make_unique<BodyCache>()), frames_(std::make_unique<CardFrameImages>()), shapes_(std::make_unique<ShapePictures>()), viewport_(std::make_unique<SnappingViewport>()), rail_(std::make_unique<Rail>()) {
     setOpaque(false);
     viewport_->setViewedComponent(&content_, false);
     viewport_->setScrollBarThickness(7);

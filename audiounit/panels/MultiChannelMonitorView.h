@@ -10,6 +10,7 @@
 namespace torvane {
 
 class CardFrameImages;
+class ShapePictures;
 
 // The matrix builds' panel: a card per channel, as columns under a label rail or as rows. Each card
 // is a component that repaints alone when its channel changed; their content is painted. The
@@ -32,6 +33,8 @@ public:
     int cardPaintCount() const { return cardPaints_; }
     // How many pictures of cards' frame areas were composed (tests check that they are used).
     int framePicturesComposed() const { return framePicturesComposed_; }
+    // The pictures of the cards' dots and event marks (tests check that they are used).
+    const ShapePictures& shapePictures() const { return *shapes_; }
 
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
@@ -57,6 +60,7 @@ private:
     MultiChannelMonitorModel model_;
     std::unique_ptr<BodyCache> bodies_;
     std::unique_ptr<CardFrameImages> frames_;
+    std::unique_ptr<ShapePictures> shapes_;
     std::unique_ptr<SnappingViewport> viewport_;
     juce::Component content_;
     std::unique_ptr<Rail> rail_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audiounit/panels/ShapePictures.h"
 #include "ui/AppTypography.h"
 #include "ui/MIDIPalette.h"
 
@@ -231,15 +232,18 @@ void paintColumnCardStillContent(juce::Graphics& g, const ColumnCardModel& card,
     if (still.emptyEvents) paintEmptyEvents(g, card.eventBox, *still.emptyEvents);
 }
 
-void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept) {
+void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept, ShapePictures* shapes) {
     juce::Graphics::ScopedSaveState state(g);
-    if (card.style.opacity < 1.0f) g.beginTransparencyLayer(card.style.opacity);
+    if (card.style.opacity < 1.0f) {
+        g.beginTransparencyLayer(card.style.opacity);
+        shapes = nullptr;  // the layer is a target of its own, apart from the window
+    }
     // A repaint of some parts leaves the others out. The clip region decides, not its bounds: a
     // restyled frame repaints thin strips around the whole card.
     const auto shows = [&g](Rectangle<float> area) { return g.clipRegionIntersects(area.expanded(2.0f).getSmallestIntegerContainer()); };
     if (shows(card.title.area)) within(g, card.title.area, [&] { card.title.paint(g); });
     const auto dot = Rectangle<float>(card.dot.diameter, card.dot.diameter).withCentre(card.dot.centre).expanded(card.dot.shadowRadius);
-    if (shows(dot)) within(g, dot, [&] { card.dot.paint(g); });
+    if (shows(dot)) within(g, dot, [&] { card.dot.paint(g, shapes); });
     if (card.name && shows(card.name->area)) within(g, card.name->area, [&] { card.name->paint(g); });
     if (shows(card.programBox) && !(kept && !kept->programTexts.empty())) {
         within(g, card.programBox, [&] {
@@ -248,7 +252,7 @@ void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, cons
     }
     if (shows(card.noteBox)) {
         within(g, card.noteBox, [&] {
-            card.noteDot.paint(g);
+            card.noteDot.paint(g, shapes);
             card.badge.paint(g);
             card.note.paint(g);
         });
@@ -272,8 +276,12 @@ void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, cons
                 const auto area = line.mark.getUnion(line.text.area);
                 if (!shows(area)) continue;
                 within(g, area, [&] {
-                    g.setColour(line.markColour);
-                    g.fillRoundedRectangle(line.mark, 1.2f);
+                    if (shapes) {
+                        shapes->fillRoundedRectangle(g, line.mark, 1.2f, line.markColour);
+                    } else {
+                        g.setColour(line.markColour);
+                        g.fillRoundedRectangle(line.mark, 1.2f);
+                    }
                     line.text.paint(g);
                 });
             }

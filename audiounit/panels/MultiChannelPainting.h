@@ -28,8 +28,10 @@ struct ColumnStillContent {
     static ColumnStillContent of(const ColumnCardModel& card, juce::Rectangle<float> area);
 };
 void paintColumnCardStillContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent& still);
-// The content, less the still parts `kept` names (a picture under it shows them).
-void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept = nullptr);
+// The content, less the still parts `kept` names (a picture under it shows them); with `shapes`, the
+// dots and the event lines' marks are blended from the pictures kept there.
+void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, const ColumnStillContent* kept = nullptr,
+                            ShapePictures* shapes = nullptr);
 // What the body depends on.
 struct ColumnBodyKey {
     juce::Rectangle<float> card;

@@ -145,10 +145,10 @@ void BM_PickerRowsForAKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerRowsForAKeystroke)->Unit(benchmark::kMicrosecond);
 
-// One display frame of an editor under a flood of 10,000 messages a second over all sixteen channels
-// (the measurement's flood): the store's drain, the view's update and the repaint of what changed, as
-// the window does it.
-void BM_EditorFloodFrame(benchmark::State& state) {
+// Frames of an editor under a flood of 10,000 messages a second over all sixteen channels (the
+// measurement's flood), each taking `messages` of it: the store's drain, the view's update and the
+// repaint of what changed, as the window does it.
+void editorFloodFrames(benchmark::State& state, int messages) {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto& build = builds[state.range(0)];
     InspectorStoreRig rig(build.variant);
@@ -157,15 +157,21 @@ void BM_EditorFloodFrame(benchmark::State& state) {
     std::uint32_t next = 0;
     double pixels = 0.0;
     const auto frame = [&] {
-        queueFlood(rig, next, 500);
-        rig.wait(0.05);
+        queueFlood(rig, next, messages);
+        rig.wait(messages / 10000.0);
         for (const auto& area : editor.repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
     };
-    for (int i = 0; i < 40; ++i) frame();  // every card in its flood looks
+    for (int i = 0; i < 20000 / messages; ++i) frame();  // every card in its flood looks
     pixels = 0.0;
     for (auto _ : state) frame();
     state.counters["pixels"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
 }
+
+// 50 ms of the flood in a frame.
+void BM_EditorFloodFrame(benchmark::State& state) { editorFloodFrames(state, 500); }
+// A display frame's share of the flood (a sixtieth of a second), as a host's editor takes it.
+void BM_EditorFloodDisplayFrame(benchmark::State& state) { editorFloodFrames(state, 167); }
+BENCHMARK(BM_EditorFloodDisplayFrame)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorFloodFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,9 +24,9 @@ juce::Image picture(juce::Image::PixelFormat format, bool opaque) {
 using Draw = std::function<void(juce::Graphics&)>;
 
 // A window's picture (or a picture of a card's look), filled from opaque to translucent, under a clip of several pieces (one
-// beyond the picture's edge, one wholly outside it), or under a clip that is not a list of
+// beyond the picture's edge, one wholly outside it, rows of several widths), or under a clip that is not a list of
 // rectangles, with the graphics moved or scaled, after one draw.
-juce::Image drawn(juce::Image::PixelFormat format, const juce::AffineTransform& transform, bool pathClip, const Draw& draw) {
+juce::Image drawn(juce::Image::PixelFormat format, const juce::AffineTransform& transform, bool pathClip, bool colourFill, const Draw& draw) {
     juce::Image target(format, 130, 100, true);
     juce::Graphics g(target);
     g.setGradientFill(juce::ColourGradient(juce::Colours::darkslategrey, 0.0f, 0.0f, juce::Colours::orange.withAlpha(0.3f), 130.0f, 100.0f, false));
@@ -42,9 +42,16 @@ juce::Image drawn(juce::Image::PixelFormat format, const juce::AffineTransform& 
         clip.add({40, 50, 40, 9});
         clip.add({95, 0, 10, 10});
         clip.add({10, 20, 12, 30});
+        clip.add({28, 62, 7, 6});  // rows of seven pixels: four at a time, then two, then one
         g.reduceClipRegion(clip);
     }
-    g.setOpacity(0.6f);  // the draws are at full opacity whatever the graphics' opacity
+    // The draws are at full opacity whatever the graphics' opacity; a gradient left as the fill keeps
+    // them from putting pixels straight into the target.
+    if (colourFill) {
+        g.setColour(juce::Colours::white.withAlpha(0.6f));
+    } else {
+        g.setOpacity(0.6f);
+    }
     draw(g);
     return target;
 }
@@ -73,10 +80,10 @@ TEST(BandedImage, DrawsWhatJuceDrawsUnderTheSameClip) {
     for (const auto format : {juce::Image::ARGB, juce::Image::RGB}) {
         for (const auto& source : sources) {
             for (const auto& placement : placements) {
-                for (const bool pathClip : {false, true}) {
+                for (const auto& [pathClip, colourFill] : {std::pair(false, true), std::pair(false, false), std::pair(true, true), std::pair(true, false)}) {
                     const auto origin = placement.origin;
                     const float scale = placement.scale;
-                    const auto expected = drawn(format, placement.transform, pathClip, [&](juce::Graphics& g) {
+                    const auto expected = drawn(format, placement.transform, pathClip, colourFill, [&](juce::Graphics& g) {
                         g.setOpacity(1.0f);
                         g.drawImageTransformed(source.image, juce::AffineTransform::scale(1.0f / scale).translated(origin));
                     });
@@ -92,7 +99,7 @@ TEST(BandedImage, DrawsWhatJuceDrawsUnderTheSameClip) {
                         });
                     }
                     for (const auto& [name, draw] : draws) {
-                        const auto result = drawn(format, placement.transform, pathClip, draw);
+                        const auto result = drawn(format, placement.transform, pathClip, colourFill, draw);
                         int differing = 0;
                         for (int y = 0; y < result.getHeight(); ++y) {
                             for (int x = 0; x < result.getWidth(); ++x) {
@@ -100,7 +107,7 @@ TEST(BandedImage, DrawsWhatJuceDrawsUnderTheSameClip) {
                             }
                         }
                         EXPECT_EQ(differing, 0) << name << ": a " << source.what << " picture " << placement.what << " into "
-                                                << (format == juce::Image::ARGB ? "ARGB" : "RGB") << (pathClip ? " under a path" : "");
+                                                << (format == juce::Image::ARGB ? "ARGB" : "RGB") << (pathClip ? " under a path" : "") << (colourFill ? "" : " with a gradient fill");
                     }
                 }
             }
