@@ -246,14 +246,14 @@ TEST_F(MonitorViewRepaintTest, AQuietSecondWithThePillBreathingPaintsOnlyThePill
             EXPECT_TRUE(counted.painted(&pill)) << width;
             EXPECT_EQ(counted.spy->paintedBesides({&pill}), std::vector<std::string>{}) << width;
 
-            // The button under the glow is pressed: the part the pill keeps shows it pressed, as a whole
-            // paint does.
-            juce::Button* pause = nullptr;
+            // The button under the glow changes its look: the part the pill keeps shows the new look, as
+            // a whole paint does.
+            PluginButton* pause = nullptr;
             for (auto* child : pill.getParentComponent()->getChildren()) {
-                if (child->getName() == "Pause") pause = dynamic_cast<juce::Button*>(child);
+                if (child->getName() == "Pause") pause = dynamic_cast<PluginButton*>(child);
             }
             ASSERT_NE(pause, nullptr);
-            pause->setState(juce::Button::buttonDown);
+            pause->setLook(PluginButtonColours::chosen(), "Pause");
             counted.framesOver(rig, 0.05);
             EXPECT_TRUE(counted.painted(pause)) << width;
             pill.backdropChanged();  // a whole paint draws its pictures anew
