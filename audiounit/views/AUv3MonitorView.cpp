@@ -104,7 +104,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     column_.addChildComponent(matrix_);
     matrix_.setSurroundingColour(MIDIPalette::dark035());
     (inspector ? static_cast<juce::Component&>(inspector_) : matrix_).setVisible(true);
-    for (auto* control : std::initializer_list<juce::Component*>{&pill_, &pause_, &clear_, &panic_, &settings_, &channels_}) {
+    for (auto* control : std::initializer_list<juce::Component*>{&pause_, &clear_, &panic_, &settings_, &channels_}) {
         header_->addAndMakeVisible(*control);
     }
     if (inspector) {
@@ -114,6 +114,8 @@ AUv3MonitorView::AUv3MonitorView(Services services)
         header_->addAndMakeVisible(layout_);
         header_->addAndMakeVisible(order_);
     }
+    // In front of the buttons its glow reaches: it keeps their pixels with its own.
+    header_->addAndMakeVisible(pill_);
     for (int channel = 1; channel <= 16; ++channel) {
         auto button = std::make_unique<PluginWordButton>(juce::String(channel), 11.0f, 6.0f);
         button->onClick = [this, channel] {

@@ -15,28 +15,15 @@ namespace {
 
 float f(double value) { return static_cast<float>(value); }
 
-// The picture without its alpha channel when every pixel of it is opaque (the pill's backdrop covers
-// it): drawn, an opaque picture is copied into the window pixel by pixel rather than blended, with
-// the very same result.
-juce::Image withoutAlphaWhereOpaque(const juce::Image& picture) {
-    const int w = picture.getWidth(), h = picture.getHeight();
-    {
-        const juce::Image::BitmapData source(picture, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < h; ++y) {
-            const auto* line = reinterpret_cast<const juce::PixelARGB*>(source.getLinePointer(y));
-            for (int x = 0; x < w; ++x) {
-                if (line[x].getAlpha() != 0xff) return picture;
-            }
+bool isEveryPixelOpaque(const juce::Image& picture) {
+    const juce::Image::BitmapData source(picture, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < picture.getHeight(); ++y) {
+        const auto* line = reinterpret_cast<const juce::PixelARGB*>(source.getLinePointer(y));
+        for (int x = 0; x < picture.getWidth(); ++x) {
+            if (line[x].getAlpha() != 0xff) return false;
         }
     }
-    juce::Image opaque(juce::Image::RGB, w, h, false);
-    const juce::Image::BitmapData source(picture, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData target(opaque, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < h; ++y) {
-        const auto* from = reinterpret_cast<const juce::PixelARGB*>(source.getLinePointer(y));
-        for (int x = 0; x < w; ++x) reinterpret_cast<juce::PixelRGB*>(target.getPixelPointer(x, y))->set(from[x]);
-    }
-    return opaque;
+    return true;
 }
 
 class OnOffValue final : public juce::AccessibilityTextValueInterface {
@@ -99,13 +86,18 @@ PluginButton::PluginButton(const juce::String& name) : juce::Button(name) {
     setMouseClickGrabsKeyboardFocus(false);
 }
 
+void PluginButton::lookChanged() {
+    ++lookVersion_;
+    repaint();
+}
+
 std::unique_ptr<juce::AccessibilityHandler> PluginButton::createAccessibilityHandler() { return std::make_unique<PluginButtonHandler>(*this); }
 
 void PluginButton::setLook(PluginButtonColours colours, const juce::String& accessibilityLabel) {
     if (colours == colours_ && accessibilityLabel == getTitle()) return;
     colours_ = colours;
     setTitle(accessibilityLabel);
-    repaint();
+    lookChanged();
 }
 
 void PluginButton::paintCard(juce::Graphics& g, float cornerRadius) const {
@@ -141,7 +133,7 @@ PluginIconButton::PluginIconButton(const juce::String& name, std::string symbol)
 void PluginIconButton::setSymbol(std::string symbol) {
     if (symbol == symbol_) return;
     symbol_ = std::move(symbol);
-    repaint();
+    lookChanged();
 }
 
 void PluginIconButton::paintButton(juce::Graphics& g, bool highlighted, bool down) {
@@ -161,7 +153,7 @@ void PluginTextControl::setContent(std::string symbol, const juce::String& text)
     if (symbol == symbol_ && text == text_) return;
     symbol_ = std::move(symbol);
     text_ = text;
-    repaint();
+    lookChanged();
 }
 
 void PluginTextControl::paintButton(juce::Graphics& g, bool, bool down) {
@@ -181,7 +173,7 @@ void ChannelSelectorButton::setFace(ChannelSelectorFace face, bool expanded) {
     if (face.lit == face_.lit && face.title == face_.title && expanded == expanded_) return;
     face_ = std::move(face);
     expanded_ = expanded;
-    repaint();
+    lookChanged();
 }
 
 void ChannelSelectorButton::paintButton(juce::Graphics& g, bool, bool) {
@@ -257,13 +249,56 @@ void StatusPillView::paint(juce::Graphics& g) {
     if (!hasModel_ || scale != std::round(scale) || offset.x < 0 || offset.y < 0 || getWidth() <= 0 || getHeight() <= 0) {
         paintBackdrop(g);
         if (hasModel_) paintLook(g);
+        paintNeighbours(g);
         return;
     }
-    if (offset != picturesOffset_) {
+    auto looks = neighbourLooks();
+    if (offset != picturesOffset_ || looks != picturesNeighbours_) {
         pictures_.clear();
         picturesOffset_ = offset;
+        picturesNeighbours_ = std::move(looks);
     }
-    drawImageWithinClip(g, picture(scale), scale);
+    const auto& kept = picture(scale);
+    if (kept.opaque) {
+        copyOpaqueImageWithinClip(g, kept.image, scale);
+    } else {
+        drawImageWithinClip(g, kept.image, scale);
+    }
+}
+
+std::vector<juce::Component*> StatusPillView::neighbours() const {
+    std::vector<juce::Component*> behind;
+    if (paintBackdrop_ == nullptr) return behind;  // not opaque: they show through it
+    auto* parent = getParentComponent();
+    if (parent == nullptr) return behind;
+    for (auto* sibling : parent->getChildren()) {
+        if (sibling == this) break;
+        if (sibling->isVisible() && sibling->getBounds().intersects(getBounds())) behind.push_back(sibling);
+    }
+    return behind;
+}
+
+std::vector<StatusPillView::NeighbourLook> StatusPillView::neighbourLooks() const {
+    std::vector<NeighbourLook> looks;
+    for (auto* sibling : neighbours()) {
+        NeighbourLook look{sibling, sibling->getBounds()};
+        look.enabled = sibling->isEnabled();
+        if (auto* button = dynamic_cast<const PluginButton*>(sibling)) {
+            look.version = button->lookVersion();
+            look.state = static_cast<int>(button->getState());
+            look.toggled = button->getToggleState();
+        }
+        looks.push_back(look);
+    }
+    return looks;
+}
+
+void StatusPillView::paintNeighbours(juce::Graphics& g) const {
+    for (auto* sibling : neighbours()) {
+        juce::Graphics::ScopedSaveState state(g);
+        g.setOrigin(sibling->getPosition() - getPosition());
+        if (g.reduceClipRegion(sibling->getLocalBounds())) sibling->paintEntireComponent(g, false);
+    }
 }
 
 void StatusPillView::paintBackdrop(juce::Graphics& g) const {
@@ -273,9 +308,9 @@ void StatusPillView::paintBackdrop(juce::Graphics& g) const {
 
 // The breathing cycles through a fixed set of looks (its phase is sampled in steps): a small store
 // holds them all.
-const juce::Image& StatusPillView::picture(float scale) {
+const StatusPillView::Picture& StatusPillView::picture(float scale) {
     for (const auto& kept : pictures_) {
-        if (kept.scale == scale && kept.model == model_) return kept.image;
+        if (kept.scale == scale && kept.model == model_) return kept;
     }
     constexpr std::size_t capacity = 2 * StatusPillModel::breathingSteps;
     if (pictures_.size() >= capacity) pictures_.erase(pictures_.begin());
@@ -283,20 +318,31 @@ const juce::Image& StatusPillView::picture(float scale) {
     // curve's edge depends on where the curve lies, so a picture drawn at the origin differs from
     // the pill drawn in place by a few levels on a few edge pixels.
     const auto place = getBounds().withPosition(picturesOffset_);
-    juce::Image canvas(juce::Image::ARGB, juce::roundToInt(static_cast<float>(place.getRight()) * scale),
-                       juce::roundToInt(static_cast<float>(place.getBottom()) * scale), false);
+    // The siblings over it are drawn whole, clipped to their own bounds only, as a whole paint of the
+    // window draws them: the renderer fills a shape cut by a clip edge a level fainter along that edge.
+    auto drawnArea = place;
+    for (auto* sibling : neighbours()) drawnArea = drawnArea.getUnion(sibling->getBounds() + (place.getPosition() - getPosition()));
+    juce::Image canvas(juce::Image::ARGB, juce::roundToInt(static_cast<float>(drawnArea.getRight()) * scale),
+                       juce::roundToInt(static_cast<float>(drawnArea.getBottom()) * scale), false);
     {
         juce::Graphics drawn(canvas);
         drawn.addTransform(juce::AffineTransform::scale(scale));
-        drawn.reduceClipRegion(place);
+        {
+            juce::Graphics::ScopedSaveState state(drawn);
+            drawn.reduceClipRegion(place);
+            drawn.setOrigin(place.getPosition());
+            paintBackdrop(drawn);
+            paintLook(drawn);
+        }
         drawn.setOrigin(place.getPosition());
-        paintBackdrop(drawn);
-        paintLook(drawn);
+        paintNeighbours(drawn);
     }
     const auto pixels = (place.toFloat() * scale).toNearestInt();
     ++picturesDrawn_;
-    pictures_.push_back({model_, scale, withoutAlphaWhereOpaque(canvas.getClippedImage(pixels).createCopy())});
-    return pictures_.back().image;
+    auto image = canvas.getClippedImage(pixels).createCopy();
+    const bool opaque = isEveryPixelOpaque(image);
+    pictures_.push_back({model_, scale, std::move(image), opaque});
+    return pictures_.back();
 }
 
 void StatusPillView::paintLook(juce::Graphics& g) const {

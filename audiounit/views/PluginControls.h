@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,9 +36,14 @@ public:
     // Changes what the button shows; repaints only when something changed.
     void setLook(PluginButtonColours colours, const juce::String& accessibilityLabel);
     const PluginButtonColours& colours() const { return colours_; }
+    // Grows with each change of what the button shows besides its state, toggle and enablement (its
+    // look, symbol, text or face): a picture of the button is still right while this stays.
+    std::uint64_t lookVersion() const { return lookVersion_; }
 
 protected:
     void paintCard(juce::Graphics& g, float cornerRadius) const;
+    // What the button shows changed: repaints it.
+    void lookChanged();
     PluginButtonColours colours_;
 
 private:
@@ -52,6 +58,7 @@ private:
         juce::Path stroke;
     };
     mutable std::optional<Outline> outline_;
+    std::uint64_t lookVersion_ = 0;
 };
 
 // Pause, clear, panic and settings: a symbol on a rounded card, with its glow.
@@ -104,7 +111,9 @@ private:
 //
 // Given what stands behind it, the pill is opaque and keeps each look it painted, backdrop and all,
 // as an image: its breathing then copies one of a few dozen pictures instead of stroking a dozen
-// translucent shapes, and nothing behind it repaints.
+// translucent shapes, and nothing behind it repaints. Standing in front of the buttons its glow
+// reaches (siblings before it), it keeps their pixels in its pictures too: they paint only when they
+// change, not with each breath. Such a sibling is a PluginButton, or one whose look never changes.
 class StatusPillView final : public juce::Component {
 public:
     StatusPillView();
@@ -124,7 +133,21 @@ public:
 private:
     void paintLook(juce::Graphics& g) const;
     void paintBackdrop(juce::Graphics& g) const;
-    const juce::Image& picture(float scale);
+    // Paints, over the pill, the siblings behind it that its bounds reach.
+    void paintNeighbours(juce::Graphics& g) const;
+
+    // What a sibling behind the pill shows, as far as its pixels in the pictures depend on it.
+    struct NeighbourLook {
+        const juce::Component* component = nullptr;
+        juce::Rectangle<int> bounds;
+        std::uint64_t version = 0;
+        int state = 0;
+        bool toggled = false;
+        bool enabled = false;
+        friend bool operator==(const NeighbourLook&, const NeighbourLook&) = default;
+    };
+    std::vector<juce::Component*> neighbours() const;
+    std::vector<NeighbourLook> neighbourLooks() const;
 
     StatusPillModel model_;
     bool hasModel_ = false;
@@ -133,9 +156,12 @@ private:
         StatusPillModel model;
         float scale;
         juce::Image image;
+        bool opaque;  // every pixel: copied straight into the window's
     };
+    const Picture& picture(float scale);
     std::vector<Picture> pictures_;
     juce::Point<int> picturesOffset_;  // where the pictures' pill stood in its window
+    std::vector<NeighbourLook> picturesNeighbours_;  // what the siblings in the pictures showed
     int picturesDrawn_ = 0;
 };
 

@@ -174,5 +174,25 @@ void BM_EditorFloodDisplayFrame(benchmark::State& state) { editorFloodFrames(sta
 BENCHMARK(BM_EditorFloodDisplayFrame)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorFloodFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 
+// One display frame of an idle editor whose pill breathes: the pill's tick and the repaint of what
+// changed, as the window does it (about one frame in four shows a new phase).
+void BM_EditorBreathingFrame(benchmark::State& state) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto& build = builds[state.range(0)];
+    InspectorStoreRig rig(build.variant);
+    GatheredEditorWindow editor(rig, build.width, build.height);
+    juce::Image image(juce::Image::ARGB, build.width, build.height, true);
+    double pixels = 0.0;
+    const auto frame = [&] {
+        rig.wait(1.0 / 60.0);
+        for (const auto& area : editor.repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+    };
+    for (int i = 0; i < 240; ++i) frame();  // every phase's picture kept
+    pixels = 0.0;
+    for (auto _ : state) frame();
+    state.counters["pixels"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EditorBreathingFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace torvane

@@ -231,6 +231,48 @@ TEST_F(MonitorViewRepaintTest, OnceTheLooksRestAQuietSecondPublishesAndPaintsNot
     }
 }
 
+// While the pill breathes and nothing else changes, a quiet second paints the pill and nothing else:
+// not the buttons its glow reaches, whose pixels it keeps in its pictures (and paints again when
+// one of them changes).
+TEST_F(MonitorViewRepaintTest, AQuietSecondWithThePillBreathingPaintsOnlyThePill) {
+    for (const auto variant : {AUv3ProductVariant::matrix16, AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
+        for (const int width : {variant == AUv3ProductVariant::inspector ? 400 : 2204, 330}) {
+            InspectorStoreRig rig(variant);
+            CountedEditor counted(rig, width);
+            auto& pill = counted.editor.view.statusPill();
+            counted.framesOver(rig, 2.0);  // every picture of the breathing drawn
+            ASSERT_TRUE(pill.model().waiting);
+            EXPECT_FALSE(counted.framesOver(rig, 1.0).isEmpty());
+            EXPECT_TRUE(counted.painted(&pill)) << width;
+            EXPECT_EQ(counted.spy->paintedBesides({&pill}), std::vector<std::string>{}) << width;
+
+            // The button under the glow changes its look: the part the pill keeps shows the new look, as
+            // a whole paint does.
+            PluginButton* pause = nullptr;
+            for (auto* child : pill.getParentComponent()->getChildren()) {
+                if (child->getName() == "Pause") pause = dynamic_cast<PluginButton*>(child);
+            }
+            ASSERT_NE(pause, nullptr);
+            pause->setLook(PluginButtonColours::chosen(), "Pause");
+            counted.framesOver(rig, 0.05);
+            EXPECT_TRUE(counted.painted(pause)) << width;
+            pill.backdropChanged();  // a whole paint draws its pictures anew
+            juce::Image whole(juce::Image::ARGB, counted.window.getWidth(), counted.window.getHeight(), true);
+            {
+                juce::Graphics g(whole);
+                counted.editor.view.paintEntireComponent(g, true);
+            }
+            const auto area = boundsInView(pill, counted.editor.view).getIntersection(boundsInView(*pause, counted.editor.view));
+            ASSERT_FALSE(area.isEmpty()) << width;
+            int differing = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y) {
+                for (int x = area.getX(); x < area.getRight(); ++x) differing += counted.window.getPixelAt(x, y) != whole.getPixelAt(x, y) ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << width;
+        }
+    }
+}
+
 // Looks that change with time alone change at their time, without a publication of the store: a
 // card's (the inspector's) fresh look ends 0.45 s after its last event, "Receiving" 1.25 s after it,
 // a card's recent look 5 s after it. Each repaints within its own part (and paints it).
