@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,11 +28,17 @@ struct GlobalLogPanelModel {
         std::string sourceLabel; // with source labels only
     };
 
+    // The texts of messages made for earlier rows, kept from model to model made with the same
+    // options: under a flood the same messages come again and again (and many to a millisecond,
+    // from one source), and their texts need not be made again.
+    struct TextCache;
+
     std::size_t count = 0;
     std::vector<Row> rows;
     bool showsSourceLabels = false;
     MIDIDisplayMode mode = MIDIDisplayMode::humanReadable;
     PitchBendDisplayRange range = PitchBendDisplayRange::semitones2;
+    std::shared_ptr<TextCache> texts;
 
     static GlobalLogPanelModel make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
                                     bool showsSourceLabels);
@@ -51,7 +58,8 @@ struct GlobalLogPanelModel {
     static std::string rowText(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range);
 
 private:
-    static Row makeRow(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range, bool showsSourceLabels);
+    static Row makeRow(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range, bool showsSourceLabels,
+                       TextCache& texts);
 };
 
 } // namespace torvane

@@ -16,6 +16,7 @@
 #include "app/engine/MIDIManager.h"
 #include "app/log/GlobalLogPanel.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
+#include "platform/midi/RecycledPacketList.h"
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "platform/time/ManualScheduler.h"
 #include "platform/time/ManualSerialExecutor.h"
@@ -46,6 +47,7 @@ struct LogFloodRig {
     std::unique_ptr<GlobalLogPanel> panel;
     GatheredRepaints* repaints = nullptr;  // owned by the window
     juce::Image image{juce::Image::ARGB, 1920, 620, true};
+    RecycledPacketList delivery;
     std::uint32_t next = 0;
     double owed = 0.0;  // messages of the rate not yet sent (a fraction of one)
 
@@ -69,16 +71,16 @@ struct LogFloodRig {
         engine.reset();
     }
 
-    // One frame's messages as the JACK service hands them over (one packet list per 16 ms), parsed
-    // and routed.
+    // One frame's messages as the JACK service hands them over (one recycled packet list per
+    // 16 ms), parsed and routed.
     [[gnu::noinline]] void routeFrame(double rate) {
         owed += rate * 0.016;
-        MIDIPacketList list;
         for (; owed >= 1.0; owed -= 1.0) {
             const auto message = measure::FloodSequence::message(next++ % measure::FloodSequence::period);
-            list.add(std::vector<std::uint8_t>(message.begin(), message.end()));
+            delivery.add(message, 0);
         }
-        midi.deliver(flood, list);
+        midi.deliver(flood, delivery.list());
+        delivery.recycle();
         dispatch.runAll();
     }
     // Time moves on 16 ms, each task running at its time (the log publishes every 80 ms).

@@ -19,8 +19,8 @@ MIDIEvent sysex(std::size_t size) {
     return MIDIEvent(Uuid::random(), MIDIEventType::sysex, MIDIBytes(bytes), {});
 }
 
-MIDIEvent note(std::uint8_t status, std::uint8_t key, const char* source = nullptr) {
-    auto event = *MIDIEvent::fromBytes(MIDIBytes{status, key, 100}, {});
+MIDIEvent note(std::uint8_t status, std::uint8_t key, const char* source = nullptr, WallTime at = {}) {
+    auto event = *MIDIEvent::fromBytes(MIDIBytes{status, key, 100}, at);
     if (source != nullptr) event.sourceDisplayName = source;
     return event;
 }
@@ -105,14 +105,23 @@ TEST_F(GlobalLogPanelModelTest, AModelMadeFromThePreviousOneEqualsOneMadeAfresh)
         MIDIDisplayMode mode;
         bool labels;
     };
-    const auto notes = [&](int n, const char* source) {
-        for (int i = 0; i < n; ++i) store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i % 128), source));
+    const auto notes = [&](int n, const char* source, WallTime at = {}, double apart = 0.0) {
+        for (int i = 0; i < n; ++i) {
+            store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(i % 128), source,
+                               WallTime{at.secondsSinceReferenceDate + apart * i}));
+        }
     };
     const std::vector<Step> steps{
         {"the first events", [&] { notes(5, "Keys"); }, MIDIDisplayMode::hybrid, true},
         {"a few more", [&] { notes(3, "Pads"); }, MIDIDisplayMode::hybrid, true},
         {"nothing new", [] {}, MIDIDisplayMode::hybrid, true},
         {"more than the shown rows", [&] { notes(300, "Keys"); }, MIDIDisplayMode::hybrid, true},
+        {"the same messages at other times, from other sources",
+         [&] {
+             notes(20, "Pads", WallTime{760'000'000.0004}, 0.0003);
+             notes(3, nullptr, WallTime{760'003'600.0}, 0.0);
+         },
+         MIDIDisplayMode::hybrid, true},
         {"system exclusive", [&] { store->append(sysex(40)); }, MIDIDisplayMode::hybrid, true},
         {"another mode", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, true},
         {"labels off", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, false},
