@@ -127,6 +127,8 @@ public:
         paintedWidth_ = -1.0f;
         timeWidths_.clear();
         textWidths_.clear();
+        timeLines_.clear();
+        textLines_.clear();
     }
     std::size_t measuredSysExRows() const { return sysExLines_.size(); }
 
@@ -451,17 +453,64 @@ private:
         return g.clipRegionIntersects(area.expanded(inkOverhang, inkOverhangY).getSmallestIntegerContainer());
     }
 
+    // The glyphs of a column's texts as TabularFont::line lays them out at the column's x (and, for
+    // a text fitted to the column's width, the text shown), kept by text: under a flood the same
+    // texts come again and again, and a row's baseline is all that differs. Kept for one font, x
+    // and width at a time, a bounded number of texts.
+    class ColumnLines {
+    public:
+        struct Line {
+            juce::String shown;
+            std::vector<GlyphLine::Glyph> glyphs;
+        };
+
+        // The line of the text at the area's x; fitted to the area's width with `fits`.
+        const Line& of(const TabularFont& lineFont, const std::string& text, juce::Rectangle<float> area, bool fits) {
+            const float width = fits ? area.getWidth() : -1.0f;
+            if (lineFont.font() != font_ || area.getX() != x_ || width != width_ || lines_.size() > 1024) {
+                lines_.clear();
+                font_ = lineFont.font();
+                x_ = area.getX();
+                width_ = width;
+            }
+            auto found = lines_.find(text);
+            if (found == lines_.end()) {
+                auto shown = fits ? FittedLine::fit(lineFont, toJuce(text), width, 1.0f).text : toJuce(text);
+                auto glyphs = lineFont.line(shown, x_, 0.0f).glyphs;
+                found = lines_.emplace(text, Line{std::move(shown), std::move(glyphs)}).first;
+            }
+            return found->second;
+        }
+        void clear() {
+            lines_.clear();
+            x_ = width_ = -1.0f;
+        }
+
+    private:
+        juce::Font font_;
+        float x_ = -1.0f;
+        float width_ = -1.0f;
+        std::unordered_map<std::string, Line> lines_;
+    };
+
     // One line of text, left-aligned in the area as TabularFont::drawText places it, without the
     // glyphs wholly outside the paint's clip: a repaint for a new model reaches a few of them.
-    static void drawLineInClip(juce::Graphics& g, const TabularFont& lineFont, const juce::String& text,
+    static void drawLineInClip(juce::Graphics& g, const TabularFont& lineFont, const std::vector<GlyphLine::Glyph>& glyphs,
                                juce::Rectangle<float> area) {
         const auto& font = lineFont.font();
         const float baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) / 2.0f;
-        auto line = lineFont.line(text, area.getX(), baseline);
+        GlyphLine line{font, baseline, {}};
+        line.glyphs.reserve(glyphs.size());
         const float top = baseline - font.getAscent();
-        std::erase_if(line.glyphs, [&](const GlyphLine::Glyph& glyph) {
-            return !reaches(g, {glyph.x, top, glyph.right() - glyph.x, font.getHeight()});
-        });
+        // A pixel more all round: the bounds hold the clip whatever way a scale rounds them.
+        const auto clipBounds = g.getClipBounds().expanded(1);
+        for (const auto& glyph : glyphs) {
+            const auto ink = juce::Rectangle<float>(glyph.x, top, glyph.right() - glyph.x, font.getHeight())
+                                 .expanded(inkOverhang, inkOverhangY)
+                                 .getSmallestIntegerContainer();
+            // Outside the clip's bounds is outside the clip: no need to ask the clip itself.
+            if (ink.intersects(clipBounds) && g.clipRegionIntersects(ink)) line.glyphs.push_back(glyph);
+        }
         line.draw(g);
     }
 
@@ -478,7 +527,7 @@ private:
         const auto timeArea = first.removeFromLeft(f(m().mediumScaled(82)));
         if (reaches(g, timeArea)) {
             g.setColour(Palette::timeText());
-            drawLineInClip(g, timeFont, toJuce(row.time), timeArea);
+            drawLineInClip(g, timeFont, timeLines_.of(timeFont, row.time, timeArea, false).glyphs, timeArea);
         }
         const Geometry geometry{area.getY(), area.getHeight(), 0.0f};
         if (labels()) {
@@ -493,16 +542,15 @@ private:
         }
         if (!reaches(g, textArea)) return;
         // Character positions are only needed under a selection.
-        juce::String shown;
         if (isSelected(row, false)) {
             const auto selectable = plainLine(row, geometry);
             paintSelection(g, selectable, textArea);
-            shown = selectable.shown;
-        } else {
-            shown = FittedLine::fit(textFont(), toJuce(row.text), textArea.getWidth(), 1.0f).text;
+            g.setColour(Palette::eventText());
+            drawLineInClip(g, textFont(), textFont().line(selectable.shown, textArea.getX(), 0.0f).glyphs, textArea);
+            return;
         }
         g.setColour(Palette::eventText());
-        drawLineInClip(g, textFont(), shown, textArea);
+        drawLineInClip(g, textFont(), textLines_.of(textFont(), row.text, textArea, true).glyphs, textArea);
     }
 
     void paintSysEx(juce::Graphics& g, const Row& row, juce::Rectangle<float> area, const Geometry& geometry) const {
@@ -692,6 +740,9 @@ private:
     float paintedWidth_ = -1.0f;
     std::unordered_map<std::string, float> timeWidths_;
     std::unordered_map<std::string, float> textWidths_;
+    // Mutable: painting keeps what it laid out.
+    mutable ColumnLines timeLines_;
+    mutable ColumnLines textLines_;
     std::vector<Geometry> geometry_;
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
