@@ -353,6 +353,55 @@ TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShow
     }
 }
 
+TEST_F(GlobalLogPanelTest, APanelWhoseSizeOrOptionsChangedPaintsAsOneMadeThatWay) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    for (int i = 0; i < 60; ++i) {
+        store->append(note(static_cast<std::uint8_t>(0x90 + i % 16), static_cast<std::uint8_t>(40 + i % 4), i % 2 ? "Keys" : "Pads",
+                           WallTime{760'000'000.0 + 0.0004 * i}));
+    }
+    store->publish();
+    const auto painted = [](GlobalLogPanel& panel) {
+        juce::Image image(juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
+        juce::Graphics g(image);
+        panel.paintEntireComponent(g, false);
+        return image;
+    };
+    struct Look {
+        const char* what;
+        int width;
+        MIDIDisplayMode mode;
+        bool labels;
+        double textScale;
+    };
+    // Narrow widths cut the hybrid texts; each look follows the one before it on the same panel.
+    const std::vector<Look> looks{
+        {"wide, hybrid, labels", 520, MIDIDisplayMode::hybrid, true, 1.0},
+        {"narrower", 250, MIDIDisplayMode::hybrid, true, 1.0},
+        {"narrower still", 190, MIDIDisplayMode::hybrid, true, 1.0},
+        {"another mode", 190, MIDIDisplayMode::rawHex, true, 1.0},
+        {"without labels", 190, MIDIDisplayMode::rawHex, false, 1.0},
+        {"larger text", 190, MIDIDisplayMode::humanReadable, false, 1.3},
+        {"wide again", 520, MIDIDisplayMode::hybrid, true, 1.3},
+    };
+    GlobalLogPanel changing(*store);
+    for (const auto& look : looks) {
+        const ResponsiveMetrics metrics{ResponsiveMetrics::referenceSize, look.textScale};
+        changing.setOptions(look.mode, PitchBendDisplayRange::semitones2, look.labels, metrics);
+        changing.setSize(look.width, 400);
+        GlobalLogPanel fresh(*store);
+        fresh.setOptions(look.mode, PitchBendDisplayRange::semitones2, look.labels, metrics);
+        fresh.setSize(look.width, 400);
+        const auto seen = painted(changing);
+        const auto expected = painted(fresh);
+        int differing = 0;
+        for (int y = 0; y < seen.getHeight(); ++y) {
+            for (int x = 0; x < seen.getWidth(); ++x) differing += seen.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << look.what;
+    }
+}
+
 // Walks JUCE's accessibility tree below a handler.
 void collectAccessible(const juce::AccessibilityHandler& handler, std::vector<const juce::AccessibilityHandler*>& out) {
     for (auto* child : handler.getChildren()) {
