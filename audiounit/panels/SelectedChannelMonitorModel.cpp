@@ -190,12 +190,39 @@ void SelectedChannelMonitorModel::paintBackdrop(juce::Graphics& g) const {
     g.fillRoundedRectangle(panel, cornerRadius);
 }
 
-void SelectedChannelMonitorModel::paintContent(juce::Graphics& g) const {
+bool SelectedChannelMonitorModel::contentClearOfCorners(float scale) const {
+    // Everything the content paints lies in its three blocks (the dot's shadow may reach past its
+    // block); antialiased edges and glyphs reach a little past them, and JUCE traces the outline's
+    // arcs with straight pieces just inside them: a margin of two pixels holds both.
+    auto reach = statusBlock.getUnion(eventBox);
+    if (showsPersistentChannelState) {
+        reach = reach.getUnion(programLine).getUnion(juce::Rectangle<float>(dot.diameter, dot.diameter).withCentre(dot.centre).expanded(dot.shadowRadius));
+    }
+    reach = reach.expanded(2.0f / std::min(scale, 1.0f));
+    // The rounded outline is convex: it holds a rectangle whose corners it holds.
+    const float r = std::min(cornerRadius, std::min(panel.getWidth(), panel.getHeight()) / 2.0f);
+    const auto holds = [&](juce::Point<float> p) {
+        if (p.x < panel.getX() || p.x > panel.getRight() || p.y < panel.getY() || p.y > panel.getBottom()) return false;
+        const float dx = std::max({panel.getX() + r - p.x, p.x - (panel.getRight() - r), 0.0f});
+        const float dy = std::max({panel.getY() + r - p.y, p.y - (panel.getBottom() - r), 0.0f});
+        return dx * dx + dy * dy <= r * r;
+    };
+    return holds(reach.getTopLeft()) && holds(reach.getTopRight()) && holds(reach.getBottomLeft()) && holds(reach.getBottomRight());
+}
+
+void SelectedChannelMonitorModel::paintContent(juce::Graphics& g, ContentClip contentClip) const {
     {
         juce::Graphics::ScopedSaveState state(g);
-        juce::Path clip;
-        clip.addRoundedRectangle(panel, cornerRadius);
-        g.reduceClipRegion(clip);
+        // Within the rounded outline, away from its corners, every pixel lies whole inside it and the
+        // outline's clip leaves it as a rectangle's does: there a rectangle clips the content, which
+        // JUCE (and the kept glyph masks) draw faster, to the same pixels.
+        if (contentClip == ContentClip::fastest && contentClearOfCorners(g.getInternalContext().getPhysicalPixelScaleFactor())) {
+            g.reduceClipRegion(panel.getSmallestIntegerContainer());
+        } else {
+            juce::Path clip;
+            clip.addRoundedRectangle(panel, cornerRadius);
+            g.reduceClipRegion(clip);
+        }
         if (showsPersistentChannelState) {
             g.setColour(juce::Colours::black.withAlpha(0.2f));
             g.fillRoundedRectangle(programLine, 4.0f);
@@ -220,7 +247,7 @@ void SelectedChannelMonitorModel::paintContent(juce::Graphics& g) const {
             g.reduceClipRegion(eventBox.toNearestInt());
             for (const auto& [area, row] : events) row.paint(g, area);
             g.setColour(withOpacity(MIDIPalette::white13(), 0.7));
-            for (const auto& divider : dividers) g.fillRect(divider.withSizeKeepingCentre(divider.getWidth(), std::min(divider.getHeight(), 1.0f)));
+            for (const auto& divider : dividers) fillRectAsUnderPathClip(g, divider.withSizeKeepingCentre(divider.getWidth(), std::min(divider.getHeight(), 1.0f)));
             if (emptyText) emptyText->paint(g);
         }
     }

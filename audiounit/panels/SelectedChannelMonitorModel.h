@@ -60,7 +60,14 @@ struct SelectedChannelMonitorModel {
     // The two layers of paint(): the glow, gradient and tint, which stay while values change, and
     // everything over them.
     void paintBackdrop(juce::Graphics& g) const;
-    void paintContent(juce::Graphics& g) const;
+    // The content is clipped to the rounded outline; `fastest` clips it to a rectangle where that
+    // leaves the same pixels (the content clear of the outline's corners), `roundedOutline` always
+    // clips it to the outline's path.
+    enum class ContentClip { fastest, roundedOutline };
+    void paintContent(juce::Graphics& g, ContentClip clip = ContentClip::fastest) const;
+    // Whether everything the content paints, at `scale` physical pixels a point, lies where the
+    // rounded outline holds whole pixels.
+    bool contentClearOfCorners(float scale) const;
 };
 
 } // namespace torvane

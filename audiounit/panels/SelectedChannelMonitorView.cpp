@@ -1,5 +1,7 @@
 #include "audiounit/panels/SelectedChannelMonitorView.h"
 
+#include <algorithm>
+
 #include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/PanelChanges.h"
 #include "ui/JuceText.h"
@@ -59,15 +61,21 @@ void SelectedChannelMonitorView::paint(juce::Graphics& g) {
 void SelectedChannelMonitorView::paintBackdrop(juce::Graphics& g) {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const BackdropKey key{model_.panel, model_.cornerRadius, model_.glowRadius, scale, model_.glow, model_.tint};
-    if (backdropKey_ != key) {
-        backdrop_ = juce::Image(juce::Image::ARGB, std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale)),
-                                std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale)), true);
-        juce::Graphics image(backdrop_);
-        image.addTransform(juce::AffineTransform::scale(scale));
-        model_.paintBackdrop(image);
-        backdropKey_ = key;
+    const auto known = std::find_if(backdrops_.begin(), backdrops_.end(), [&](const auto& entry) { return entry.first == key; });
+    if (known == backdrops_.end()) {
+        juce::Image backdrop(juce::Image::ARGB, std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale)),
+                             std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale)), true);
+        {
+            juce::Graphics image(backdrop);
+            image.addTransform(juce::AffineTransform::scale(scale));
+            model_.paintBackdrop(image);
+        }
+        if (backdrops_.size() >= 2) backdrops_.erase(backdrops_.begin());
+        backdrops_.emplace_back(key, std::move(backdrop));
+    } else if (known + 1 != backdrops_.end()) {
+        std::rotate(known, known + 1, backdrops_.end());
     }
-    drawImageWithinClip(g, backdrop_, scale);
+    drawImageWithinClip(g, backdrops_.back().second, scale);
 }
 
 juce::String SelectedChannelMonitorView::getTooltip() {

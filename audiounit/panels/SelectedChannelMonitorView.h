@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+#include <vector>
+
 #include "audiounit/panels/SelectedChannelMonitorModel.h"
 #include "ui/AccessiblePiece.h"
 
@@ -37,15 +40,15 @@ private:
     SelectedChannelMonitorModel model_;
     AccessiblePiece identity_{juce::AccessibilityRole::staticText};
     AccessiblePiece dot_{juce::AccessibilityRole::image};
-    // The backdrop layer, drawn once per look and size.
-    juce::Image backdrop_;
+    // The backdrop layer, drawn once per look and size. Two looks are kept: a channel under a flood
+    // turns from held to fresh and back.
     struct BackdropKey {
         juce::Rectangle<float> panel;
         float cornerRadius = 0.0f, glowRadius = 0.0f, scale = 0.0f;
         juce::Colour glow, tint;
         friend bool operator==(const BackdropKey&, const BackdropKey&) = default;
     };
-    std::optional<BackdropKey> backdropKey_;
+    std::vector<std::pair<BackdropKey, juce::Image>> backdrops_;  // the latest last
 };
 
 } // namespace torvane
