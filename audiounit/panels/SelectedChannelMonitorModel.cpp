@@ -210,27 +210,54 @@ bool SelectedChannelMonitorModel::contentClearOfCorners(float scale) const {
     return holds(reach.getTopLeft()) && holds(reach.getTopRight()) && holds(reach.getBottomLeft()) && holds(reach.getBottomRight());
 }
 
-void SelectedChannelMonitorModel::paintContent(juce::Graphics& g, ContentClip contentClip) const {
+void SelectedChannelMonitorModel::clipToOutline(juce::Graphics& g, ContentClip contentClip) const {
+    // Within the rounded outline, away from its corners, every pixel lies whole inside it and the
+    // outline's clip leaves it as a rectangle's does: there a rectangle clips the content, which
+    // JUCE (and the kept glyph masks) draw faster, to the same pixels.
+    if (contentClip == ContentClip::fastest && contentClearOfCorners(g.getInternalContext().getPhysicalPixelScaleFactor())) {
+        g.reduceClipRegion(panel.getSmallestIntegerContainer());
+    } else {
+        juce::Path clip;
+        clip.addRoundedRectangle(panel, cornerRadius);
+        g.reduceClipRegion(clip);
+    }
+}
+
+void SelectedChannelMonitorModel::paintStillContent(juce::Graphics& g, ContentClip contentClip) const {
+    juce::Graphics::ScopedSaveState state(g);
+    clipToOutline(g, contentClip);
+    if (showsPersistentChannelState) {
+        g.setColour(juce::Colours::black.withAlpha(0.2f));
+        g.fillRoundedRectangle(programLine, 4.0f);
+        g.setColour(programBorder);
+        g.drawRoundedRectangle(programLine.reduced(0.4f), 4.0f, 0.8f);
+        g.setColour(juce::Colours::white.withAlpha(0.04f));
+        g.fillRoundedRectangle(statusBlock, 6.0f);
+    }
+    g.setColour(juce::Colours::black.withAlpha(0.22f));
+    g.fillRoundedRectangle(eventBox, 6.0f);
+    g.setColour(withOpacity(MIDIPalette::green078(), 0.42));
+    g.drawRoundedRectangle(eventBox.reduced(0.4f), 6.0f, 0.8f);
+}
+
+void SelectedChannelMonitorModel::paintContent(juce::Graphics& g, ContentClip contentClip, bool stillPainted) const {
     {
         juce::Graphics::ScopedSaveState state(g);
-        // Within the rounded outline, away from its corners, every pixel lies whole inside it and the
-        // outline's clip leaves it as a rectangle's does: there a rectangle clips the content, which
-        // JUCE (and the kept glyph masks) draw faster, to the same pixels.
-        if (contentClip == ContentClip::fastest && contentClearOfCorners(g.getInternalContext().getPhysicalPixelScaleFactor())) {
-            g.reduceClipRegion(panel.getSmallestIntegerContainer());
-        } else {
-            juce::Path clip;
-            clip.addRoundedRectangle(panel, cornerRadius);
-            g.reduceClipRegion(clip);
-        }
+        clipToOutline(g, contentClip);
+        // The still parts' boxes do not overlap one another, nor what is painted over another box:
+        // painted before the rest (stillPainted: already under it), they come out the same.
         if (showsPersistentChannelState) {
-            g.setColour(juce::Colours::black.withAlpha(0.2f));
-            g.fillRoundedRectangle(programLine, 4.0f);
-            g.setColour(programBorder);
-            g.drawRoundedRectangle(programLine.reduced(0.4f), 4.0f, 0.8f);
+            if (!stillPainted) {
+                g.setColour(juce::Colours::black.withAlpha(0.2f));
+                g.fillRoundedRectangle(programLine, 4.0f);
+                g.setColour(programBorder);
+                g.drawRoundedRectangle(programLine.reduced(0.4f), 4.0f, 0.8f);
+            }
             for (const auto& text : programTexts) text.paint(g);
-            g.setColour(juce::Colours::white.withAlpha(0.04f));
-            g.fillRoundedRectangle(statusBlock, 6.0f);
+            if (!stillPainted) {
+                g.setColour(juce::Colours::white.withAlpha(0.04f));
+                g.fillRoundedRectangle(statusBlock, 6.0f);
+            }
             paintStatusDotShadow(g, dot);
             caption.paint(g);
             if (heldSummary) heldSummary->paint(g);
@@ -238,10 +265,12 @@ void SelectedChannelMonitorModel::paintContent(juce::Graphics& g, ContentClip co
             for (const auto& [area, row] : bars) row.paint(g, area);
             for (const auto& [area, row] : controllers) row.paint(g, area);
         }
-        g.setColour(juce::Colours::black.withAlpha(0.22f));
-        g.fillRoundedRectangle(eventBox, 6.0f);
-        g.setColour(withOpacity(MIDIPalette::green078(), 0.42));
-        g.drawRoundedRectangle(eventBox.reduced(0.4f), 6.0f, 0.8f);
+        if (!stillPainted) {
+            g.setColour(juce::Colours::black.withAlpha(0.22f));
+            g.fillRoundedRectangle(eventBox, 6.0f);
+            g.setColour(withOpacity(MIDIPalette::green078(), 0.42));
+            g.drawRoundedRectangle(eventBox.reduced(0.4f), 6.0f, 0.8f);
+        }
         {
             juce::Graphics::ScopedSaveState inside(g);
             g.reduceClipRegion(eventBox.toNearestInt());

@@ -94,8 +94,8 @@ TEST(SelectedChannelPanel, EventListRowsAndForms) {
 }
 
 // The content painted under a rectangle clip where it stands clear of the rounded outline's corners
-// comes out as under the outline's own clip, pixel for pixel, at whole and fractional scales; where
-// it reaches into a corner the outline clips it.
+// comes out as under the outline's own clip, pixel for pixel, at whole and fractional scales, in one
+// pass or with its still parts painted first; where it reaches into a corner the outline clips it.
 TEST(SelectedChannelPanel, ContentClippedByARectangleShowsWhatTheOutlinesClipShows) {
     juce::ScopedJuceInitialiser_GUI juce;
     InspectorStoreRig rig;
@@ -118,21 +118,25 @@ TEST(SelectedChannelPanel, ContentClippedByARectangleShowsWhatTheOutlinesClipSho
         for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
             EXPECT_EQ(c.model.contentClearOfCorners(scale), c.clear);
-            const auto paint = [&](SelectedChannelMonitorModel::ContentClip clip) {
+            // The still parts first, then the rest, comes out the same too.
+            const auto paint = [&](SelectedChannelMonitorModel::ContentClip clip, bool stillFirst) {
                 juce::Image image(juce::Image::ARGB, juce::roundToInt(396 * scale), juce::roundToInt(916 * scale), true);
                 juce::Graphics g(image);
                 g.addTransform(juce::AffineTransform::scale(scale));
                 c.model.paintBackdrop(g);
-                c.model.paintContent(g, clip);
+                if (stillFirst) c.model.paintStillContent(g, clip);
+                c.model.paintContent(g, clip, stillFirst);
                 return image;
             };
-            const auto fastest = paint(SelectedChannelMonitorModel::ContentClip::fastest);
-            const auto outline = paint(SelectedChannelMonitorModel::ContentClip::roundedOutline);
-            const juce::Image::BitmapData a(fastest, juce::Image::BitmapData::readOnly);
+            const auto outline = paint(SelectedChannelMonitorModel::ContentClip::roundedOutline, false);
             const juce::Image::BitmapData b(outline, juce::Image::BitmapData::readOnly);
-            int differing = 0;
-            for (int y = 0; y < a.height; ++y) differing += std::memcmp(a.getLinePointer(y), b.getLinePointer(y), static_cast<std::size_t>(a.lineStride)) != 0;
-            EXPECT_EQ(differing, 0);
+            for (const bool stillFirst : {false, true}) {
+                const auto fastest = paint(SelectedChannelMonitorModel::ContentClip::fastest, stillFirst);
+                const juce::Image::BitmapData a(fastest, juce::Image::BitmapData::readOnly);
+                int differing = 0;
+                for (int y = 0; y < a.height; ++y) differing += std::memcmp(a.getLinePointer(y), b.getLinePointer(y), static_cast<std::size_t>(a.lineStride)) != 0;
+                EXPECT_EQ(differing, 0) << (stillFirst ? "still parts first" : "in one pass");
+            }
         }
     }
 }
