@@ -22,6 +22,17 @@ void capsule(juce::Graphics& g, Rectangle<float> area, juce::Colour colour) {
 
 } // namespace
 
+void fillRectAsUnderPathClip(juce::Graphics& g, Rectangle<float> area) {
+    if (area.isEmpty()) return;
+    juce::Graphics::ScopedSaveState state(g);
+    // A path's clip around the rectangle, far enough out to hold all its pixels whole at any scale
+    // down to a half.
+    juce::Path clip;
+    clip.addRectangle(area.expanded(3.0f).getSmallestIntegerContainer().toFloat());
+    g.reduceClipRegion(clip);
+    g.fillRect(area);
+}
+
 void MonitorValueBarRow::paint(juce::Graphics& g, Rectangle<float> area) const {
     auto row = area;
     textLine(label, 10, FontWeight::black, row.removeFromLeft(68.0f), labelColor, 0.72f).paint(g);
@@ -34,7 +45,7 @@ void MonitorValueBarRow::paint(juce::Graphics& g, Rectangle<float> area) const {
         const double v = std::clamp(fillFraction, -1.0, 1.0);
         const float half = bar.getWidth() / 2.0f;
         g.setColour(juce::Colours::white.withAlpha(0.26f));
-        g.fillRect(bar.getX() + half, bar.getY(), 1.0f, bar.getHeight());
+        fillRectAsUnderPathClip(g, {bar.getX() + half, bar.getY(), 1.0f, bar.getHeight()});
         if (value && std::abs(v) > 0.0001) {
             const float w = std::max(f(std::abs(v)) * half, 2.0f);
             const float x = v > 0 ? bar.getX() + half : bar.getX() + half - f(std::abs(v)) * half;

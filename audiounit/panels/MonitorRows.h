@@ -11,6 +11,12 @@
 
 namespace torvane {
 
+// Fills `area` in the current colour with the pixels JUCE gives it under a path's clip that holds it
+// whole, whatever clips it (under a rectangle's clip JUCE gives a rectangle cut at fractions of a
+// pixel on two sides a level less or more at its corners): content painted within a rounded outline
+// looks the same when, clear of the outline's corners, a rectangle clips it.
+void fillRectAsUnderPathClip(juce::Graphics& g, juce::Rectangle<float> area);
+
 // A labelled value bar: plain from the leading edge, or bipolar from the centre.
 struct MonitorValueBarRow {
     std::string label;

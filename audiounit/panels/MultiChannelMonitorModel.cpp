@@ -285,7 +285,7 @@ std::vector<std::string> MultiChannelMonitorModel::railLabelTexts(const MultiCha
     return labels;
 }
 
-MultiChannelMonitorModel MultiChannelMonitorModel::make(const MultiChannelMonitorInputs& inputs, double width) {
+MultiChannelMonitorModel MultiChannelMonitorModel::make(const MultiChannelMonitorInputs& inputs, double width, const Earlier* earlier) {
     MultiChannelMonitorModel model;
     model.layout = inputs.layout;
     model.areaHeight = inputs.panelHeight;
@@ -314,8 +314,19 @@ MultiChannelMonitorModel MultiChannelMonitorModel::make(const MultiChannelMonito
                                             withOpacity(MIDIPalette::white58(), 0.82), 1.0f, juce::Justification::centredRight));
         y += heights[i];
     }
-    for (const auto channel : inputs.channelNumbers) {
-        model.columns.push_back(columnCard(inputs, channel, model.horizontal.channelWidth, inputs.panelHeight, model.eventAreaHeight));
+    const Rectangle<float> cardBounds(0.0f, 0.0f, f(model.horizontal.channelWidth), f(inputs.panelHeight));
+    const auto* before = earlier && earlier->model.layout == MultiChannelMonitorLayout::horizontal &&
+                                 earlier->model.eventAreaHeight == model.eventAreaHeight
+                             ? &earlier->model.columns
+                             : nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto channel = inputs.channelNumbers[i];
+        if (before && i < before->size() && (*before)[i].channel == channel && (*before)[i].card == cardBounds && (*before)[i].presentation == p &&
+            earlier->cardUnchanged(channel)) {
+            model.columns.push_back((*before)[i]);
+        } else {
+            model.columns.push_back(columnCard(inputs, channel, model.horizontal.channelWidth, inputs.panelHeight, model.eventAreaHeight));
+        }
     }
     return model;
 }

@@ -140,8 +140,15 @@ struct MultiChannelMonitorModel {
     static constexpr double headerSpacing = 6.0;
     static constexpr double cardCorner = 9.0;
 
+    // A model made before from inputs that differ from the new ones, if at all, in channels' states
+    // and looks only, and which channels' cards read as there (same state, same activity and
+    // freshness): their column cards, where they stand as wide and high, are taken from it.
+    struct Earlier {
+        const MultiChannelMonitorModel& model;
+        std::function<bool(std::int64_t)> cardUnchanged;
+    };
     // `width` is the panel's; the layout area is it less the padding.
-    static MultiChannelMonitorModel make(const MultiChannelMonitorInputs& inputs, double width);
+    static MultiChannelMonitorModel make(const MultiChannelMonitorInputs& inputs, double width, const Earlier* earlier = nullptr);
     // "PCs", "Notes", the three expression meters, each watched controller, "Events".
     static std::vector<std::string> railLabelTexts(const MultiChannelMonitorInputs& inputs);
     // The panel's whole height for a layout area of `areaHeight`.

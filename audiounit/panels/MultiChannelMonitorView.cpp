@@ -428,10 +428,11 @@ juce::Component* MultiChannelMonitorView::card(std::int64_t channel) const {
     return nullptr;
 }
 
-void MultiChannelMonitorView::setInputs(MultiChannelMonitorInputs inputs) {
+void MultiChannelMonitorView::setInputs(MultiChannelMonitorInputs inputs, std::function<bool(std::int64_t)> cardUnchanged) {
+    const bool first = !hasInputs_;
     inputs_ = std::move(inputs);
     hasInputs_ = true;
-    rebuild();
+    rebuild(first ? std::function<bool(std::int64_t)>() : cardUnchanged);
 }
 
 void MultiChannelMonitorView::setSurroundingColour(juce::Colour colour) {
@@ -447,18 +448,20 @@ void MultiChannelMonitorView::resized() {
     if (hasInputs_) rebuild();
 }
 
-void MultiChannelMonitorView::rebuild() {
+void MultiChannelMonitorView::rebuild(const std::function<bool(std::int64_t)>& cardUnchanged) {
     auto previous = std::move(model_);
-    model_ = MultiChannelMonitorModel::make(inputs_, getWidth());
+    const MultiChannelMonitorModel::Earlier earlier{previous, cardUnchanged};
+    const auto* reused = cardUnchanged ? &earlier : nullptr;
+    model_ = MultiChannelMonitorModel::make(inputs_, getWidth(), reused);
     // A scroll bar takes room from the content: the cards are laid out in what is left, never cut.
     const int bar = viewport_->getScrollBarThickness();
     if (model_.layout == MultiChannelMonitorLayout::horizontal && model_.horizontal.scrolls) {
         auto shorter = inputs_;
         shorter.panelHeight = std::max(0.0, inputs_.panelHeight - bar);
-        model_ = MultiChannelMonitorModel::make(shorter, getWidth());
+        model_ = MultiChannelMonitorModel::make(shorter, getWidth(), reused);
         model_.areaHeight = inputs_.panelHeight;
     } else if (model_.layout == MultiChannelMonitorLayout::vertical && model_.vertical.scrolls) {
-        model_ = MultiChannelMonitorModel::make(inputs_, getWidth() - bar);
+        model_ = MultiChannelMonitorModel::make(inputs_, getWidth() - bar, reused);
     }
     const bool horizontal = model_.layout == MultiChannelMonitorLayout::horizontal;
     const std::size_t count = horizontal ? model_.columns.size() : model_.rows.size();

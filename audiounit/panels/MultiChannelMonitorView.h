@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,10 @@ public:
     MultiChannelMonitorView();
     ~MultiChannelMonitorView() override;
 
-    // Rebuilds the model for the current width and updates what changed.
-    void setInputs(MultiChannelMonitorInputs inputs);
+    // Rebuilds the model for the current width and updates what changed. With `cardUnchanged`, the
+    // inputs differ from the last ones in channels' states and looks only, and the channels it
+    // names read as before: their cards are not made again.
+    void setInputs(MultiChannelMonitorInputs inputs, std::function<bool(std::int64_t)> cardUnchanged = {});
     const MultiChannelMonitorModel& model() const { return model_; }
     juce::Viewport& viewport();
     // The card component of a channel, if shown.
@@ -48,7 +51,7 @@ private:
     class Rail;
     class SnappingViewport;
 
-    void rebuild();
+    void rebuild(const std::function<bool(std::int64_t)>& cardUnchanged = {});
     void layOutChildren();
     // The panel's fill within its rounded outline, drawn once per size and scale.
     const juce::Image& backgroundAt(float scale);

@@ -190,20 +190,74 @@ void SelectedChannelMonitorModel::paintBackdrop(juce::Graphics& g) const {
     g.fillRoundedRectangle(panel, cornerRadius);
 }
 
-void SelectedChannelMonitorModel::paintContent(juce::Graphics& g) const {
-    {
-        juce::Graphics::ScopedSaveState state(g);
+bool SelectedChannelMonitorModel::contentClearOfCorners(float scale) const {
+    // Everything the content paints lies in its three blocks (the dot's shadow may reach past its
+    // block); antialiased edges and glyphs reach a little past them, and JUCE traces the outline's
+    // arcs with straight pieces just inside them: a margin of two pixels holds both.
+    auto reach = statusBlock.getUnion(eventBox);
+    if (showsPersistentChannelState) {
+        reach = reach.getUnion(programLine).getUnion(juce::Rectangle<float>(dot.diameter, dot.diameter).withCentre(dot.centre).expanded(dot.shadowRadius));
+    }
+    reach = reach.expanded(2.0f / std::min(scale, 1.0f));
+    // The rounded outline is convex: it holds a rectangle whose corners it holds.
+    const float r = std::min(cornerRadius, std::min(panel.getWidth(), panel.getHeight()) / 2.0f);
+    const auto holds = [&](juce::Point<float> p) {
+        if (p.x < panel.getX() || p.x > panel.getRight() || p.y < panel.getY() || p.y > panel.getBottom()) return false;
+        const float dx = std::max({panel.getX() + r - p.x, p.x - (panel.getRight() - r), 0.0f});
+        const float dy = std::max({panel.getY() + r - p.y, p.y - (panel.getBottom() - r), 0.0f});
+        return dx * dx + dy * dy <= r * r;
+    };
+    return holds(reach.getTopLeft()) && holds(reach.getTopRight()) && holds(reach.getBottomLeft()) && holds(reach.getBottomRight());
+}
+
+void SelectedChannelMonitorModel::clipToOutline(juce::Graphics& g, ContentClip contentClip) const {
+    // Within the rounded outline, away from its corners, every pixel lies whole inside it and the
+    // outline's clip leaves it as a rectangle's does: there a rectangle clips the content, which
+    // JUCE (and the kept glyph masks) draw faster, to the same pixels.
+    if (contentClip == ContentClip::fastest && contentClearOfCorners(g.getInternalContext().getPhysicalPixelScaleFactor())) {
+        g.reduceClipRegion(panel.getSmallestIntegerContainer());
+    } else {
         juce::Path clip;
         clip.addRoundedRectangle(panel, cornerRadius);
         g.reduceClipRegion(clip);
+    }
+}
+
+void SelectedChannelMonitorModel::paintStillContent(juce::Graphics& g, ContentClip contentClip) const {
+    juce::Graphics::ScopedSaveState state(g);
+    clipToOutline(g, contentClip);
+    if (showsPersistentChannelState) {
+        g.setColour(juce::Colours::black.withAlpha(0.2f));
+        g.fillRoundedRectangle(programLine, 4.0f);
+        g.setColour(programBorder);
+        g.drawRoundedRectangle(programLine.reduced(0.4f), 4.0f, 0.8f);
+        g.setColour(juce::Colours::white.withAlpha(0.04f));
+        g.fillRoundedRectangle(statusBlock, 6.0f);
+    }
+    g.setColour(juce::Colours::black.withAlpha(0.22f));
+    g.fillRoundedRectangle(eventBox, 6.0f);
+    g.setColour(withOpacity(MIDIPalette::green078(), 0.42));
+    g.drawRoundedRectangle(eventBox.reduced(0.4f), 6.0f, 0.8f);
+}
+
+void SelectedChannelMonitorModel::paintContent(juce::Graphics& g, ContentClip contentClip, bool stillPainted) const {
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        clipToOutline(g, contentClip);
+        // The still parts' boxes do not overlap one another, nor what is painted over another box:
+        // painted before the rest (stillPainted: already under it), they come out the same.
         if (showsPersistentChannelState) {
-            g.setColour(juce::Colours::black.withAlpha(0.2f));
-            g.fillRoundedRectangle(programLine, 4.0f);
-            g.setColour(programBorder);
-            g.drawRoundedRectangle(programLine.reduced(0.4f), 4.0f, 0.8f);
+            if (!stillPainted) {
+                g.setColour(juce::Colours::black.withAlpha(0.2f));
+                g.fillRoundedRectangle(programLine, 4.0f);
+                g.setColour(programBorder);
+                g.drawRoundedRectangle(programLine.reduced(0.4f), 4.0f, 0.8f);
+            }
             for (const auto& text : programTexts) text.paint(g);
-            g.setColour(juce::Colours::white.withAlpha(0.04f));
-            g.fillRoundedRectangle(statusBlock, 6.0f);
+            if (!stillPainted) {
+                g.setColour(juce::Colours::white.withAlpha(0.04f));
+                g.fillRoundedRectangle(statusBlock, 6.0f);
+            }
             paintStatusDotShadow(g, dot);
             caption.paint(g);
             if (heldSummary) heldSummary->paint(g);
@@ -211,16 +265,18 @@ void SelectedChannelMonitorModel::paintContent(juce::Graphics& g) const {
             for (const auto& [area, row] : bars) row.paint(g, area);
             for (const auto& [area, row] : controllers) row.paint(g, area);
         }
-        g.setColour(juce::Colours::black.withAlpha(0.22f));
-        g.fillRoundedRectangle(eventBox, 6.0f);
-        g.setColour(withOpacity(MIDIPalette::green078(), 0.42));
-        g.drawRoundedRectangle(eventBox.reduced(0.4f), 6.0f, 0.8f);
+        if (!stillPainted) {
+            g.setColour(juce::Colours::black.withAlpha(0.22f));
+            g.fillRoundedRectangle(eventBox, 6.0f);
+            g.setColour(withOpacity(MIDIPalette::green078(), 0.42));
+            g.drawRoundedRectangle(eventBox.reduced(0.4f), 6.0f, 0.8f);
+        }
         {
             juce::Graphics::ScopedSaveState inside(g);
             g.reduceClipRegion(eventBox.toNearestInt());
             for (const auto& [area, row] : events) row.paint(g, area);
             g.setColour(withOpacity(MIDIPalette::white13(), 0.7));
-            for (const auto& divider : dividers) g.fillRect(divider.withSizeKeepingCentre(divider.getWidth(), std::min(divider.getHeight(), 1.0f)));
+            for (const auto& divider : dividers) fillRectAsUnderPathClip(g, divider.withSizeKeepingCentre(divider.getWidth(), std::min(divider.getHeight(), 1.0f)));
             if (emptyText) emptyText->paint(g);
         }
     }

@@ -60,7 +60,22 @@ struct SelectedChannelMonitorModel {
     // The two layers of paint(): the glow, gradient and tint, which stay while values change, and
     // everything over them.
     void paintBackdrop(juce::Graphics& g) const;
-    void paintContent(juce::Graphics& g) const;
+    // The content is clipped to the rounded outline; `fastest` clips it to a rectangle where that
+    // leaves the same pixels (the content clear of the outline's corners), `roundedOutline` always
+    // clips it to the outline's path.
+    enum class ContentClip { fastest, roundedOutline };
+    // With `stillPainted`, the still parts (paintStillContent) are left out: they lie under it already.
+    void paintContent(juce::Graphics& g, ContentClip clip = ContentClip::fastest, bool stillPainted = false) const;
+    // The parts of the content that stay while the channel plays, clipped as paintContent clips them:
+    // the boxes of the program line, the status block and the event list. Painted over an opaque
+    // backdrop and the content over them (stillPainted), they show what paintContent shows.
+    void paintStillContent(juce::Graphics& g, ContentClip clip = ContentClip::fastest) const;
+    // Whether everything the content paints, at `scale` physical pixels a point, lies where the
+    // rounded outline holds whole pixels.
+    bool contentClearOfCorners(float scale) const;
+
+private:
+    void clipToOutline(juce::Graphics& g, ContentClip clip) const;
 };
 
 } // namespace torvane

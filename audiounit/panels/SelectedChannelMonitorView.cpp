@@ -1,5 +1,7 @@
 #include "audiounit/panels/SelectedChannelMonitorView.h"
 
+#include <algorithm>
+
 #include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/PanelChanges.h"
 #include "ui/JuceText.h"
@@ -52,22 +54,50 @@ void SelectedChannelMonitorView::rebuild() {
 }
 
 void SelectedChannelMonitorView::paint(juce::Graphics& g) {
-    paintBackdrop(g);
-    model_.paintContent(g);
+    const bool stillPainted = paintBackdrop(g);
+    model_.paintContent(g, SelectedChannelMonitorModel::ContentClip::fastest, stillPainted);
 }
 
-void SelectedChannelMonitorView::paintBackdrop(juce::Graphics& g) {
+bool SelectedChannelMonitorView::paintBackdrop(juce::Graphics& g) {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const BackdropKey key{model_.panel, model_.cornerRadius, model_.glowRadius, scale, model_.glow, model_.tint};
-    if (backdropKey_ != key) {
-        backdrop_ = juce::Image(juce::Image::ARGB, std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale)),
-                                std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale)), true);
-        juce::Graphics image(backdrop_);
-        image.addTransform(juce::AffineTransform::scale(scale));
-        model_.paintBackdrop(image);
-        backdropKey_ = key;
+    BackdropKey key{model_.panel, model_.cornerRadius, model_.glowRadius, scale, model_.glow, model_.tint, std::nullopt};
+    // The backdrop is opaque within the outline, where the still parts lie: over it they come out
+    // as over what the backdrop leaves in the window. They are drawn where the panel stands in its
+    // window, as a paint of the whole window draws them.
+    if (scale == 1.0f) {
+        const auto* window = getTopLevelComponent();
+        key.still = StillParts{window->getLocalPoint(this, juce::Point<int>()), model_.showsPersistentChannelState, model_.programLine,
+                               model_.statusBlock, model_.eventBox, model_.programBorder};
     }
-    drawImageWithinClip(g, backdrop_, scale);
+    const auto known = std::find_if(backdrops_.begin(), backdrops_.end(), [&](const auto& entry) { return entry.first == key; });
+    if (known == backdrops_.end()) {
+        const int width = std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale));
+        const int height = std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale));
+        juce::Image backdrop(juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics image(backdrop);
+            image.addTransform(juce::AffineTransform::scale(scale));
+            model_.paintBackdrop(image);
+        }
+        if (key.still) {
+            const auto at = key.still->inWindow;
+            juce::Image windowArea(juce::Image::ARGB, at.x + width, at.y + height, true);
+            {
+                juce::Graphics image(windowArea);
+                image.reduceClipRegion({at.x, at.y, width, height});
+                image.drawImageAt(backdrop, at.x, at.y);
+                image.addTransform(juce::AffineTransform::translation(static_cast<float>(at.x), static_cast<float>(at.y)));
+                model_.paintStillContent(image);
+            }
+            backdrop = windowArea.getClippedImage({at.x, at.y, width, height}).createCopy();
+        }
+        if (backdrops_.size() >= 2) backdrops_.erase(backdrops_.begin());
+        backdrops_.emplace_back(key, std::move(backdrop));
+    } else if (known + 1 != backdrops_.end()) {
+        std::rotate(known, known + 1, backdrops_.end());
+    }
+    drawImageWithinClip(g, backdrops_.back().second, scale);
+    return key.still.has_value();
 }
 
 juce::String SelectedChannelMonitorView::getTooltip() {

@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "audiounit/panels/SelectedChannelMonitorModel.h"
 #include "ui/AccessiblePiece.h"
 
@@ -28,7 +32,8 @@ public:
 
 private:
     void rebuild();
-    void paintBackdrop(juce::Graphics& g);
+    // Returns whether the backdrop holds the content's still parts.
+    bool paintBackdrop(juce::Graphics& g);
 
     SelectedChannelMonitorSnapshot snapshot_;
     float cornerRadius_ = 8.0f;
@@ -37,15 +42,24 @@ private:
     SelectedChannelMonitorModel model_;
     AccessiblePiece identity_{juce::AccessibilityRole::staticText};
     AccessiblePiece dot_{juce::AccessibilityRole::image};
-    // The backdrop layer, drawn once per look and size.
-    juce::Image backdrop_;
+    // The backdrop layer, drawn once per look and size. Two looks are kept: a channel under a flood
+    // turns from held to fresh and back. At scale one the content's still parts are drawn over it,
+    // where the panel stands in its window.
+    struct StillParts {
+        juce::Point<int> inWindow;
+        bool persistent = false;
+        juce::Rectangle<float> programLine, statusBlock, eventBox;
+        juce::Colour programBorder;
+        friend bool operator==(const StillParts&, const StillParts&) = default;
+    };
     struct BackdropKey {
         juce::Rectangle<float> panel;
         float cornerRadius = 0.0f, glowRadius = 0.0f, scale = 0.0f;
         juce::Colour glow, tint;
+        std::optional<StillParts> still;
         friend bool operator==(const BackdropKey&, const BackdropKey&) = default;
     };
-    std::optional<BackdropKey> backdropKey_;
+    std::vector<std::pair<BackdropKey, juce::Image>> backdrops_;  // the latest last
 };
 
 } // namespace torvane

@@ -536,6 +536,23 @@ void AUv3MonitorView::refreshPanel() {
         matrixShown_->settings == settings && matrixShown_->states == state.core.channelStates) {
         return;
     }
+    // With the same settings, place and width, a channel whose state and look stayed reads as before:
+    // its card is not made again.
+    std::vector<std::int64_t> unchanged;
+    const bool sameFrame = matrixShown_ && matrixShown_->area == matrixArea_ && matrixShown_->width == matrix_.getWidth() &&
+                           matrixShown_->settings == settings && matrixShown_->activities.size() == activities.size();
+    if (sameFrame) {
+        for (std::size_t i = 0; i < in.channelNumbers.size(); ++i) {
+            const auto channel = in.channelNumbers[i];
+            const auto before = matrixShown_->states.find(channel);
+            const auto now = state.core.channelStates.find(channel);
+            const bool beforeFound = before != matrixShown_->states.end();
+            const bool nowFound = now != state.core.channelStates.end();
+            if (matrixShown_->activities[i] == activities[i] && beforeFound == nowFound && (!nowFound || before->second == now->second)) {
+                unchanged.push_back(channel);
+            }
+        }
+    }
     matrixShown_ = MatrixKey{matrixArea_, matrix_.getWidth(), settings, state.core.channelStates, std::move(activities)};
     const auto watched = store.watchedControllerDefinitions();
     in.title = monitor_view::matrixTitle(settings.visibleChannels);
@@ -559,7 +576,11 @@ void AUv3MonitorView::refreshPanel() {
     in.eventDisplayText = [&store](const MIDIEvent& event) {
         return AUv3MonitorStore::eventTypeLabel(event, store.monitorSettings().sourcePitchBendRange);
     };
-    matrix_.setInputs(std::move(in));
+    if (!sameFrame) {
+        matrix_.setInputs(std::move(in));
+        return;
+    }
+    matrix_.setInputs(std::move(in), [&unchanged](std::int64_t channel) { return std::find(unchanged.begin(), unchanged.end(), channel) != unchanged.end(); });
 }
 
 void AUv3MonitorView::paint(juce::Graphics& g) { g.fillAll(MIDIPalette::dark035()); }

@@ -148,6 +148,12 @@ BENCHMARK(BM_PickerRowsForAKeystroke)->Unit(benchmark::kMicrosecond);
 // Frames of an editor under a flood of 10,000 messages a second over all sixteen channels (the
 // measurement's flood), each taking `messages` of it: the store's drain, the view's update and the
 // repaint of what changed, as the window does it.
+// The frames measured, apart for callgrind (--toggle-collect='*measuredEditorFrame*').
+template <typename Frame>
+[[gnu::noinline]] void measuredEditorFrame(const Frame& frame) {
+    frame();
+}
+
 void editorFloodFrames(benchmark::State& state, int messages) {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto& build = builds[state.range(0)];
@@ -163,7 +169,7 @@ void editorFloodFrames(benchmark::State& state, int messages) {
     };
     for (int i = 0; i < 20000 / messages; ++i) frame();  // every card in its flood looks
     pixels = 0.0;
-    for (auto _ : state) frame();
+    for (auto _ : state) measuredEditorFrame(frame);
     state.counters["pixels"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));
 }
 

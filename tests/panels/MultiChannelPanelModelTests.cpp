@@ -115,6 +115,37 @@ TEST_F(MultiChannelModelTest, RailLabelsStandLevelWithTheirRowsAndCardsFitTheirA
     }
 }
 
+// A model made from an earlier one takes the cards of the channels said to read as before where
+// they stand as wide and high, and makes the others: told the truth, it equals a model made afresh.
+TEST_F(MultiChannelModelTest, AModelMadeFromAnEarlierOneTakesOnlyTheCardsThatReadAsBefore) {
+    const auto in = MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 600, false);
+    const auto earlier = MultiChannelMonitorModel::make(in, 900);
+    fixtures::play(states.at(2), {0x92, 64, 90}, now);
+    const auto afresh = MultiChannelMonitorModel::make(in, 900);
+    ASSERT_FALSE(afresh.columns[1] == earlier.columns[1]);
+    const struct {
+        const char* name;
+        double width;
+        std::function<bool(std::int64_t)> unchanged;
+        bool channel2Taken;  // its earlier card taken
+    } cases[] = {
+        {"told the truth", 900, [](std::int64_t channel) { return channel != 2; }, false},
+        {"told every card reads as before", 900, [](std::int64_t) { return true; }, true},
+        {"at another width", 1200, [](std::int64_t) { return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MultiChannelMonitorModel::Earlier from{earlier, c.unchanged};
+        const auto model = MultiChannelMonitorModel::make(in, c.width, &from);
+        const auto fresh = MultiChannelMonitorModel::make(in, c.width);
+        ASSERT_EQ(model.columns.size(), fresh.columns.size());
+        EXPECT_EQ(model.columns[1] == earlier.columns[1], c.channel2Taken);
+        for (std::size_t i = 0; i < model.columns.size(); ++i) {
+            if (i != 1 || !c.channel2Taken) EXPECT_TRUE(model.columns[i] == fresh.columns[i]) << i;
+        }
+    }
+}
+
 TEST_F(MultiChannelModelTest, ColumnsListTheirEventsAndRowsTheirTiles) {
     auto in = MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 600, false);
     auto model = MultiChannelMonitorModel::make(in, 900);

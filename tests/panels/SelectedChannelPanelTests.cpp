@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "audiounit/panels/SelectedChannelMonitorModel.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
@@ -89,6 +91,54 @@ TEST(SelectedChannelPanel, EventListRowsAndForms) {
     // The filters hide what they say.
     snapshot.eventDisplayFilters.showControlChangeEvents = false;
     EXPECT_TRUE(modelOf(snapshot).events.empty());
+}
+
+// The content painted under a rectangle clip where it stands clear of the rounded outline's corners
+// comes out as under the outline's own clip, pixel for pixel, at whole and fractional scales, in one
+// pass or with its still parts painted first; where it reaches into a corner the outline clips it.
+TEST(SelectedChannelPanel, ContentClippedByARectangleShowsWhatTheOutlinesClipShows) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    InspectorStoreRig rig;
+    InspectorPanelSpecimen::playLead(rig);
+    auto named = rig.store().selectedChannelSnapshot();
+    named.channelLabel = "Lead";
+    auto eventsOnly = named;
+    eventsOnly.showsPersistentChannelState = false;
+    const struct {
+        const char* name;
+        SelectedChannelMonitorModel model;
+        bool clear;
+    } cases[] = {
+        {"filling, named", modelOf(named, {8, 8, 380, 560}), true},
+        {"at its natural height", modelOf(named, {8, 8, 380, 900}, false), true},
+        {"events only, list below the panel", modelOf(eventsOnly, {8, 8, 380, 150}), false},
+        {"large corners", SelectedChannelMonitorModel::make(named, 24.0f, std::nullopt, true, {8, 8, 380, 560}), false},
+    };
+    for (const auto& c : cases) {
+        for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+            EXPECT_EQ(c.model.contentClearOfCorners(scale), c.clear);
+            // The still parts first, then the rest, comes out the same too.
+            const auto paint = [&](SelectedChannelMonitorModel::ContentClip clip, bool stillFirst) {
+                juce::Image image(juce::Image::ARGB, juce::roundToInt(396 * scale), juce::roundToInt(916 * scale), true);
+                juce::Graphics g(image);
+                g.addTransform(juce::AffineTransform::scale(scale));
+                c.model.paintBackdrop(g);
+                if (stillFirst) c.model.paintStillContent(g, clip);
+                c.model.paintContent(g, clip, stillFirst);
+                return image;
+            };
+            const auto outline = paint(SelectedChannelMonitorModel::ContentClip::roundedOutline, false);
+            const juce::Image::BitmapData b(outline, juce::Image::BitmapData::readOnly);
+            for (const bool stillFirst : {false, true}) {
+                const auto fastest = paint(SelectedChannelMonitorModel::ContentClip::fastest, stillFirst);
+                const juce::Image::BitmapData a(fastest, juce::Image::BitmapData::readOnly);
+                int differing = 0;
+                for (int y = 0; y < a.height; ++y) differing += std::memcmp(a.getLinePointer(y), b.getLinePointer(y), static_cast<std::size_t>(a.lineStride)) != 0;
+                EXPECT_EQ(differing, 0) << (stillFirst ? "still parts first" : "in one pass");
+            }
+        }
+    }
 }
 
 } // namespace
