@@ -16,7 +16,8 @@ namespace torvane {
 // after cycle (sampledStatusPulsePhase), so a breathing pill keeps a handful of images. A change of
 // the pill (status, title, width, boost), of its size, of the display's scale or of what lies beneath
 // it draws them anew. The backdrop is painted into every frame first, so a frame's pixels are those
-// of the pill painted over it shape by shape, as the window would paint them. The backdrop itself is
+// of the pill painted over it shape by shape, as the window would paint them; unscaled, they are kept
+// opaque in the window picture's format and copied straight into it. The backdrop itself is
 // painted again only when the pill's size or the display's scale changes or its owner says that what
 // lies beneath may have changed (backdropMayHaveChanged): a frame that finds nothing changed is a blit.
 class MonitoringStatusFrames {
