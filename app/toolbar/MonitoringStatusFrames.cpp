@@ -92,4 +92,16 @@ void MonitoringStatusFrames::paint(juce::Graphics& g, const MonitoringStatusView
     }
 }
 
+const juce::Image* MonitoringStatusFrames::keptFrame(const MonitoringStatusView& pill, juce::Rectangle<int> bounds) const {
+    if (backdropStale_ || scale_ != 1.0f || !backdrop_.isValid() || backdrop_.getBounds() != imageBounds(bounds, 1.0f)) {
+        return nullptr;
+    }
+    auto shape = pill;
+    shape.pulsePhase = 0;
+    if (!(shape == shape_)) return nullptr;
+    const auto frame = std::find_if(frames_.begin(), frames_.end(),
+                                    [&](const auto& kept) { return kept.first == pill.pulsePhase; });
+    return frame == frames_.end() ? nullptr : &frame->second;
+}
+
 } // namespace torvane

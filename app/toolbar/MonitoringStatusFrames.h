@@ -27,6 +27,10 @@ public:
 
     // Paints the pill over `bounds`, the local bounds of the component that shows it.
     void paint(juce::Graphics& g, const MonitoringStatusView& pill, juce::Rectangle<int> bounds, const Backdrop& backdrop);
+    // The kept picture of `pill` over `bounds` (the local bounds of the component that shows it), as
+    // `paint` would copy it there unscaled; none where a paint would draw or look at something first
+    // (another pill, size or scale, a phase not yet drawn, word that what lies beneath may have changed).
+    const juce::Image* keptFrame(const MonitoringStatusView& pill, juce::Rectangle<int> bounds) const;
     // What lies under the pill may have changed (it moved, or the view beneath repainted there): the
     // next frame paints the backdrop again and keeps its images where the pixels turn out the same.
     void backdropMayHaveChanged() { backdropStale_ = true; }
