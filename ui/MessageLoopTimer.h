@@ -13,9 +13,9 @@ namespace torvane {
 // the timer and every firing, and the thread then posts a message to the message thread and waits
 // for its answer: three or four thread switches for every display frame. Here the message loop
 // polls a timer descriptor of the kernel beside its other descriptors: a firing wakes the message
-// thread alone, and starting or stopping the timer wakes nothing. The callback comes straight from
-// the loop as it finds the descriptor ready, after the descriptors of lower number found ready with
-// it (JUCE's connection to the window system among them), with no message of its own in between.
+// thread alone, and starting or stopping the timer wakes nothing. The callback itself comes, as a
+// juce::Timer's does, as a message the firing posts (what the window system sent meanwhile is
+// handled first, as before).
 //
 // As with juce::Timer: the callback comes every `interval` milliseconds, counted again from each
 // callback (a late one does not bring the next one sooner) and from every start; starting a running
@@ -37,11 +37,19 @@ public:
     std::uint64_t descriptorSettings() const { return descriptorSettings_; }
 
 private:
+    class Callback;
     void fired();
+    void called();
     void set(int milliseconds);
 
     int descriptor_ = -1;
     int interval_ = 0;
+    // Posted at a firing, at most one at a time; it forgets the timer when the timer goes.
+    juce::ReferenceCountedObjectPtr<Callback> callback_;
+    bool posted_ = false;
+    // Counts the starts and stops: a callback posted before the last of them is not called.
+    std::uint64_t settings_ = 0;
+    std::uint64_t postedAt_ = 0;
     std::uint64_t descriptorSettings_ = 0;
 };
 
