@@ -1,4 +1,4 @@
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // tests/support/WindowPixels.h reads the window through Xlib
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
+#include "tests/support/WindowPixels.h"
 #include "ui/FrameClock.h"
 
 namespace torvane {
@@ -174,26 +175,6 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     EXPECT_GT(content().toolbar().pillBackdropsPainted(), backdropsBefore) << "a resize kept the old backdrop";
 }
 
-// The pixels of an area of a window, as the X server holds them now (asked over JUCE's own
-// connection, after everything sent on it).
-juce::Image windowPixels(juce::Component& window, juce::Rectangle<int> area) {
-    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    const auto handle = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window.getPeer()->getNativeHandle()));
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    XImage* shot = juce::X11Symbols::getInstance()->xGetImage(display, handle, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
-                                                              static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
-    if (shot == nullptr) return image;
-    for (int y = 0; y < area.getHeight(); ++y) {
-        for (int x = 0; x < area.getWidth(); ++x) {
-            const auto pixel = XGetPixel(shot, x, y);
-            image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(pixel >> 16), static_cast<juce::uint8>(pixel >> 8), static_cast<juce::uint8>(pixel)));
-        }
-    }
-    XDestroyImage(shot);
-    return image;
-}
-
 // Where nothing keeps pictures of the window's components (the paint counters do), the pill's
 // breaths whose pictures it keeps go straight onto the window without a repaint, and the window
 // shows, pixel for pixel, what a paint of the pill shows.
@@ -204,14 +185,8 @@ TEST_F(WindowPaintTest, ABreathGoesStraightOntoTheWindowAsThePillPaintsIt) {
     EXPECT_GT(content().toolbar().pillFramesPut(), putBefore + 10) << "breaths repainted";
     auto* shownPill = pill();
     const auto painted = shownPill->createComponentSnapshot(shownPill->getLocalBounds(), true, 1.0f);
-    const auto onScreen = windowPixels(*window, window->getLocalArea(shownPill, shownPill->getLocalBounds()));
-    int differing = 0;
-    for (int y = 0; y < painted.getHeight(); ++y) {
-        for (int x = 0; x < painted.getWidth(); ++x) {
-            differing += (painted.getPixelAt(x, y).getARGB() | 0xff000000) != (onScreen.getPixelAt(x, y).getARGB() | 0xff000000);
-        }
-    }
-    EXPECT_EQ(differing, 0) << "of " << painted.getWidth() * painted.getHeight() << " pixels";
+    const auto onScreen = testing::windowPixels(*window, window->getLocalArea(shownPill, shownPill->getLocalBounds()));
+    EXPECT_EQ(testing::differingPixels(painted, onScreen), 0) << "of " << painted.getWidth() * painted.getHeight() << " pixels";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {

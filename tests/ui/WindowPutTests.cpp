@@ -1,4 +1,4 @@
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // tests/support/WindowPixels.h reads the window through Xlib
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/WindowPixels.h"
 #include "ui/RepaintWatch.h"
 #include "ui/WindowPut.h"
 
@@ -41,32 +42,8 @@ protected:
         if (window.isOnDesktop()) window.removeFromDesktop();
     }
 
-    // The window's pixels in an area of the window's, as the X server holds them now.
-    juce::Image shown(juce::Rectangle<int> area) {
-        juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-        const auto handle = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window.getPeer()->getNativeHandle()));
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        XImage* shot = juce::X11Symbols::getInstance()->xGetImage(display, handle, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
-                                 static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
-        if (shot == nullptr) return image;
-        for (int y = 0; y < area.getHeight(); ++y) {
-            for (int x = 0; x < area.getWidth(); ++x) {
-                const auto pixel = XGetPixel(shot, x, y);
-                image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(pixel >> 16), static_cast<juce::uint8>(pixel >> 8),
-                                                    static_cast<juce::uint8>(pixel)));
-            }
-        }
-        XDestroyImage(shot);
-        return image;
-    }
-    static int differingPixels(const juce::Image& a, const juce::Image& b) {
-        int differing = 0;
-        for (int y = 0; y < a.getHeight(); ++y) {
-            for (int x = 0; x < a.getWidth(); ++x) differing += (a.getPixelAt(x, y).getARGB() | 0xff000000) != (b.getPixelAt(x, y).getARGB() | 0xff000000);
-        }
-        return differing;
-    }
+    juce::Image shown(juce::Rectangle<int> area) { return testing::windowPixels(window, area); }
+    static int differingPixels(const juce::Image& a, const juce::Image& b) { return testing::differingPixels(a, b); }
 
     juce::Component window;
     Filled panel{juce::Colours::grey};
