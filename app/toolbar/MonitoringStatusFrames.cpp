@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ui/ClippedBlit.h"
+
 namespace torvane {
 namespace {
 
@@ -77,15 +79,29 @@ void MonitoringStatusFrames::paint(juce::Graphics& g, const MonitoringStatusView
             drawn.setOrigin(-bounds.getPosition());
             pill.paint(drawn, bounds.toFloat());
         }
+        // Kept, where it is blitted unscaled, as a window's picture takes it: copied straight in.
+        if (scale == 1.0f) image = opaqueImageForCopying(image);
         frame = frames_.emplace(frames_.end(), pill.pulsePhase, std::move(image));
     }
     if (scale == 1.0f) {
-        g.drawImageAt(frame->second, bounds.getX(), bounds.getY());
+        copyOpaqueImageWithinClip(g, frame->second, bounds.getX(), bounds.getY());
     } else {
         g.drawImageTransformed(frame->second, juce::AffineTransform::scale(1.0f / scale)
                                                   .translated(static_cast<float>(bounds.getX()),
                                                               static_cast<float>(bounds.getY())));
     }
+}
+
+const juce::Image* MonitoringStatusFrames::keptFrame(const MonitoringStatusView& pill, juce::Rectangle<int> bounds) const {
+    if (backdropStale_ || scale_ != 1.0f || !backdrop_.isValid() || backdrop_.getBounds() != imageBounds(bounds, 1.0f)) {
+        return nullptr;
+    }
+    auto shape = pill;
+    shape.pulsePhase = 0;
+    if (!(shape == shape_)) return nullptr;
+    const auto frame = std::find_if(frames_.begin(), frames_.end(),
+                                    [&](const auto& kept) { return kept.first == pill.pulsePhase; });
+    return frame == frames_.end() ? nullptr : &frame->second;
 }
 
 } // namespace torvane

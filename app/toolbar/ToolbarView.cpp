@@ -2,6 +2,7 @@
 
 #include "app/toolbar/MonitoringStatusFrames.h"
 #include "ui/JuceText.h"
+#include "ui/WindowPut.h"
 
 namespace torvane {
 namespace {
@@ -34,6 +35,11 @@ public:
         if (hasPill_ && pill == pill_) return;
         pill_ = pill;
         hasPill_ = true;
+        // A breath's next phase whose picture is kept goes straight onto the window where it shows
+        // the pill as it is; anything else is repainted.
+        if (backdrop_ != nullptr) {
+            if (const auto* frame = frames_.keptFrame(pill_, getLocalBounds()); frame != nullptr && put_.put(*this, *frame)) return;
+        }
         repaint();
     }
     // What lies under the pill: with it, the pill paints over its own copy of it, as an opaque component.
@@ -64,6 +70,7 @@ public:
     }
     const juce::String& accessibilityValue() const { return value_; }
     std::size_t backdropsPainted() const { return frames_.backdropsPainted(); }
+    std::uint64_t framesPut() const { return put_.puts(); }
     void paintButton(juce::Graphics& g, bool, bool) override { frames_.paint(g, pill_, getLocalBounds(), backdrop_); }
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override {
@@ -87,6 +94,7 @@ private:
     MonitoringStatusView pill_;
     MonitoringStatusFrames frames_;
     MonitoringStatusFrames::Backdrop backdrop_;
+    WindowPut put_;
     bool hasPill_ = false;
     std::string help_;
     juce::String value_;
@@ -267,6 +275,8 @@ void ToolbarView::setPillBackdrop(std::function<void(juce::Graphics&, const juce
 void ToolbarView::pillBackdropMayHaveChanged() { pill_->backdropMayHaveChanged(); }
 
 std::size_t ToolbarView::pillBackdropsPainted() const { return pill_->backdropsPainted(); }
+
+std::uint64_t ToolbarView::pillFramesPut() const { return pill_->framesPut(); }
 
 void ToolbarView::showPulsePhase(double phase) {
     if (!hasModel_ || model_.pill.pulsePhase == phase) return;

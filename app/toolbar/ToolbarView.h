@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,7 +48,9 @@ public:
     void pillBackdropMayHaveChanged();
     // How many times the pill has painted what lies under it, for tests.
     std::size_t pillBackdropsPainted() const;
-    // The status pill's next pulse phase: repaints the pill alone.
+    // How many of the pill's frames went straight onto the window, without a repaint.
+    std::uint64_t pillFramesPut() const;
+    // The status pill's next pulse phase: shows the pill alone anew.
     void showPulsePhase(double phase);
     const ToolbarModel& model() const { return model_; }
 

@@ -1,3 +1,4 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // tests/support/WindowPixels.h reads the window through Xlib
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
+#include "tests/support/WindowPixels.h"
 #include "ui/FrameClock.h"
 
 namespace torvane {
@@ -171,6 +173,20 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     window->setSize(window->getWidth() + 40, window->getHeight());
     runMessageLoop(400);
     EXPECT_GT(content().toolbar().pillBackdropsPainted(), backdropsBefore) << "a resize kept the old backdrop";
+}
+
+// Where nothing keeps pictures of the window's components (the paint counters do), the pill's
+// breaths whose pictures it keeps go straight onto the window without a repaint, and the window
+// shows, pixel for pixel, what a paint of the pill shows.
+TEST_F(WindowPaintTest, ABreathGoesStraightOntoTheWindowAsThePillPaintsIt) {
+    spy.reset();
+    const auto putBefore = content().toolbar().pillFramesPut();
+    runMessageLoop(2000);
+    EXPECT_GT(content().toolbar().pillFramesPut(), putBefore + 10) << "breaths repainted";
+    auto* shownPill = pill();
+    const auto painted = shownPill->createComponentSnapshot(shownPill->getLocalBounds(), true, 1.0f);
+    const auto onScreen = testing::windowPixels(*window, window->getLocalArea(shownPill, shownPill->getLocalBounds()));
+    EXPECT_EQ(testing::differingPixels(painted, onScreen), 0) << "of " << painted.getWidth() * painted.getHeight() << " pixels";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {

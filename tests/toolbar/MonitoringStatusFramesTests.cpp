@@ -62,8 +62,28 @@ int largestDifference(const juce::Image& a, const juce::Image& b) {
     return largest;
 }
 
+// A window's picture as JUCE paints an opaque component into it: the area cleared to transparent
+// black first, then the component alone (nothing beneath an opaque component is painted).
+template <typename Paint>
+juce::Image windowArea(juce::Rectangle<int> area, Paint paint) {
+    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    paint(g);
+    return image;
+}
+
+bool everyPixelOpaque(const juce::Image& image) {
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            if (image.getPixelAt(x, y).getAlpha() != 255) return false;
+        }
+    }
+    return true;
+}
+
 // Every look, at phases a breathing pill shows: the blitted frame is, pixel for pixel, what the window
-// paints when the pill repaints alone, the header beneath it and the pill over it.
+// paints when the pill repaints alone, the header beneath it and the pill over it, whether blitted
+// into a picture without alpha or copied straight into a window's picture.
 TEST(MonitoringStatusFrames, ABlittedFrameIsThePillPaintedOverWhatLiesBeneath) {
     const MonitoringStatusView looks[] = {
         pill({Kind::idle, "No Input"}, "No Input", true, 0.0, 0),
@@ -86,6 +106,9 @@ TEST(MonitoringStatusFrames, ABlittedFrameIsThePillPaintedOverWhatLiesBeneath) {
             const auto direct = pillArea(area, at, [&](juce::Graphics& g) { shown.paint(g, area.toFloat()); });
             const auto blitted = pillArea(area, at, [&](juce::Graphics& g) { frames.paint(g, shown, area, backdrop); });
             EXPECT_EQ(largestDifference(direct, blitted), 0) << look.title << " at phase " << shown.pulsePhase;
+            const auto copied = windowArea(area, [&](juce::Graphics& g) { frames.paint(g, shown, area, backdrop); });
+            EXPECT_EQ(largestDifference(direct, copied), 0) << look.title << " in a window at phase " << shown.pulsePhase;
+            EXPECT_TRUE(everyPixelOpaque(copied)) << look.title << " at phase " << shown.pulsePhase;
         }
     }
 }

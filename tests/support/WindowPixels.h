@@ -1,0 +1,42 @@
+#pragma once
+
+// Needs JUCE's X headers: JUCE_GUI_BASICS_INCLUDE_XHEADERS defined before JUCE is first included.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+namespace torvane::testing {
+
+// The pixels of an area of a window (in the window's pixels), as the X server holds them now:
+// asked over JUCE's own connection, so after everything sent on it. Message thread.
+inline juce::Image windowPixels(juce::Component& window, juce::Rectangle<int> area) {
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto handle = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window.getPeer()->getNativeHandle()));
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    XImage* shot = juce::X11Symbols::getInstance()->xGetImage(display, handle, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
+                                                              static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
+    if (shot == nullptr) return image;
+    for (int y = 0; y < area.getHeight(); ++y) {
+        for (int x = 0; x < area.getWidth(); ++x) {
+            const auto pixel = XGetPixel(shot, x, y);
+            image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(pixel >> 16), static_cast<juce::uint8>(pixel >> 8),
+                                                static_cast<juce::uint8>(pixel)));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+// How many pixels of two pictures of one size differ in colour (alpha aside).
+inline int differingPixels(const juce::Image& a, const juce::Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y) {
+        for (int x = 0; x < a.getWidth(); ++x) {
+            differing += (a.getPixelAt(x, y).getARGB() | 0xff000000) != (b.getPixelAt(x, y).getARGB() | 0xff000000);
+        }
+    }
+    return differing;
+}
+
+} // namespace torvane::testing

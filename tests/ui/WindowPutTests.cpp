@@ -1,0 +1,113 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // tests/support/WindowPixels.h reads the window through Xlib
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/JuceGuiTest.h"
+#include "tests/support/WindowPixels.h"
+#include "ui/RepaintWatch.h"
+#include "ui/WindowPut.h"
+
+namespace torvane {
+namespace {
+
+struct Filled final : juce::Component {
+    explicit Filled(juce::Colour colour) : colour(colour) { setOpaque(true); }
+    void paint(juce::Graphics& g) override { g.fillAll(colour); }
+    juce::Colour colour;
+};
+
+// A window on the virtual display: a grey panel holding the target (60 x 30 at 20, 10), and a
+// picture of the target's size that differs from its paint in every pixel.
+class WindowPutTest : public testing::JuceGuiTest {
+protected:
+    void SetUp() override {
+        window.setBounds(120, 120, 200, 100);
+        window.addChildComponent(panel);
+        panel.setBounds(10, 10, 150, 70);
+        panel.addAndMakeVisible(target);
+        target.setBounds(20, 10, 60, 30);
+        window.addToDesktop(0);
+        window.setVisible(true);
+        panel.setVisible(true);
+        runMessageLoop(300);
+        picture = juce::Image(juce::Image::ARGB, 60, 30, false);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 60; ++x) picture.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(4 * x), static_cast<juce::uint8>(8 * y), 200));
+        }
+    }
+    void TearDown() override {
+        if (window.isOnDesktop()) window.removeFromDesktop();
+    }
+
+    juce::Image shown(juce::Rectangle<int> area) { return testing::windowPixels(window, area); }
+    static int differingPixels(const juce::Image& a, const juce::Image& b) { return testing::differingPixels(a, b); }
+
+    juce::Component window;
+    Filled panel{juce::Colours::grey};
+    Filled target{juce::Colours::black};
+    juce::Image picture;
+};
+
+// The picture reaches the window where the target stands, at its pixels, and nothing around it:
+// also beside a component beneath the target, and under a watch of the window's repaints.
+TEST_F(WindowPutTest, PutsThePictureWhereTheTargetIsShown) {
+    Filled beneath{juce::Colours::red};
+    panel.addAndMakeVisible(beneath);
+    beneath.toBack();
+    beneath.setBounds(0, 0, 40, 40);
+    int repaintsSeen = 0;
+    const RepaintWatch watch(window, [&](juce::Rectangle<int>) { ++repaintsSeen; });
+    runMessageLoop(200);
+    repaintsSeen = 0;
+
+    WindowPut put;
+    ASSERT_TRUE(put.put(target, picture));
+    EXPECT_EQ(put.puts(), 1u);
+    EXPECT_EQ(differingPixels(shown({30, 20, 60, 30}), picture), 0);
+    EXPECT_EQ(shown({29, 19, 1, 1}).getPixelAt(0, 0).getRed(), juce::Colours::red.getRed()) << "the pixel beside it";
+    EXPECT_EQ(repaintsSeen, 0) << "a put asks for no repaint";
+
+    // A repaint paints the target as it is, over the picture.
+    target.repaint();
+    runMessageLoop(200);
+    EXPECT_EQ(shown({30, 20, 60, 30}).getPixelAt(5, 5).getARGB() | 0xff000000, juce::Colours::black.getARGB());
+}
+
+// Wherever the window does not show the target's own pixels one to one, nothing is put: the
+// caller repaints.
+TEST_F(WindowPutTest, PutsNothingWhereTheWindowShowsMoreThanTheTarget) {
+    Filled over{juce::Colours::green};
+    Filled child{juce::Colours::blue};
+    struct Case {
+        std::string what;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a later sibling reaching over it", [&] { panel.addAndMakeVisible(over); over.setBounds(70, 30, 20, 20); }, [&] { panel.removeChildComponent(&over); }},
+        {"a later sibling of its parent reaching over it", [&] { window.addAndMakeVisible(over); over.setBounds(85, 35, 20, 20); }, [&] { window.removeChildComponent(&over); }},
+        {"a visible child of its own", [&] { target.addAndMakeVisible(child); child.setBounds(1, 1, 5, 5); }, [&] { target.removeChildComponent(&child); }},
+        {"cut off by its parent", [&] { panel.setSize(70, 70); }, [&] { panel.setSize(150, 70); }},
+        {"a hidden parent", [&] { panel.setVisible(false); }, [&] { panel.setVisible(true); }},
+        {"a transformed parent", [&] { panel.setTransform(juce::AffineTransform::scale(2.0f)); }, [&] { panel.setTransform({}); }},
+        {"drawn translucent", [&] { target.setAlpha(0.5f); }, [&] { target.setAlpha(1.0f); }},
+        {"a parent kept as an image", [&] { panel.setBufferedToImage(true); }, [&] { panel.setBufferedToImage(false); }},
+        {"a picture of another size", [&] { picture = picture.rescaled(30, 30); }, [&] { picture = picture.rescaled(60, 30); }},
+        {"no window", [&] { window.removeFromDesktop(); }, [&] { window.addToDesktop(0); }},
+    };
+    WindowPut put;
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_FALSE(put.put(target, picture)) << c.what;
+        c.undo();
+    }
+    EXPECT_EQ(put.puts(), 0u);
+    runMessageLoop(200);
+    EXPECT_TRUE(put.put(target, picture)) << "all undone";
+}
+
+} // namespace
+} // namespace torvane

@@ -1,0 +1,124 @@
+#if defined(__linux__)
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#endif
+#include "ui/WindowPut.h"
+
+#include "ui/RepaintWatch.h"
+#include "ui/XRequestBuffer.h"
+
+namespace torvane {
+namespace {
+
+// The component's own pixels reach the screen unchanged through it (a watch of its repaints paints it
+// as it is; any other image kept of it would show an earlier picture).
+bool passesPixelsAsTheyAre(const juce::Component& component) {
+    return !component.isTransformed() && component.getAlpha() >= 1.0f && component.getComponentEffect() == nullptr &&
+           (component.getCachedComponentImage() == nullptr || RepaintWatch::isWatched(component));
+}
+
+} // namespace
+
+std::optional<juce::Rectangle<int>> WindowPut::areaShownAsItIs(juce::Component& component) {
+    // (Component::isShowing would ask the X server whether the window is minimised: a put onto a
+    // window not on screen is dropped, and the window is exposed and repainted as it comes back.)
+    auto* peer = component.getPeer();
+    if (peer == nullptr || peer->getPlatformScaleFactor() != 1.0) return std::nullopt;
+    if (!component.isVisible() || !passesPixelsAsTheyAre(component)) return std::nullopt;
+    for (auto* child : component.getChildren()) {
+        if (child->isVisible()) return std::nullopt;
+    }
+    auto area = component.getLocalBounds();
+    juce::Component* inner = &component;
+    for (auto* outer = component.getParentComponent(); outer != nullptr;
+         inner = outer, outer = outer->getParentComponent()) {
+        area += inner->getPosition();
+        // Cut off by the component it lies in, or with something painted over it.
+        if (!outer->isVisible() || !passesPixelsAsTheyAre(*outer) || !outer->getLocalBounds().contains(area)) return std::nullopt;
+        for (int i = outer->getIndexOfChildComponent(inner) + 1; i < outer->getNumChildComponents(); ++i) {
+            const auto* above = outer->getChildComponent(i);
+            if (above->isVisible() && above->getBoundsInParent().intersects(area)) return std::nullopt;
+        }
+    }
+    // `inner` is the window's component: its coordinates are the window's pixels where its size is
+    // the window's at a desktop scale of one.
+    if (inner != &peer->getComponent() || inner->getDesktopScaleFactor() != 1.0f ||
+        peer->getBounds().getWidth() != inner->getWidth() || peer->getBounds().getHeight() != inner->getHeight()) {
+        return std::nullopt;
+    }
+    return area;
+}
+
+#if defined(__linux__)
+
+WindowPut::~WindowPut() { release(); }
+
+void WindowPut::release() {
+    if (gc_ != nullptr) {
+        if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating(); system != nullptr && system->getDisplay() != nullptr) {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xFreeGC(system->getDisplay(), static_cast<GC>(gc_));
+        }
+    }
+    gc_ = nullptr;
+    window_ = 0;
+    depth_ = 0;
+}
+
+bool WindowPut::put(juce::Component& component, const juce::Image& picture) {
+    if (picture.getFormat() != juce::Image::ARGB || picture.getBounds() != component.getLocalBounds()) return false;
+    const auto area = areaShownAsItIs(component);
+    if (!area) return false;
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(component.getPeer()->getNativeHandle()));
+    if (display == nullptr || window == 0) return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* x11 = juce::X11Symbols::getInstance();
+    if (window != window_) {
+        release();
+        // The window's depth, asked once per window.
+        XWindowAttributes attributes{};
+        if (x11->xGetWindowAttributes(display, window, &attributes) == 0) return false;
+        window_ = window;
+        depth_ = attributes.depth;
+        gc_ = x11->xCreateGC(display, window, 0, nullptr);
+    }
+    // Four bytes a pixel, blue first, as JUCE's own pictures of a window of 24 or 32 bits.
+    if (gc_ == nullptr || (depth_ != 24 && depth_ != 32)) return false;
+
+    const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readOnly);
+    XImage image{};
+    image.width = pixels.width;
+    image.height = pixels.height;
+    image.xoffset = 0;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(pixels.data);
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = depth_;
+    image.bytes_per_line = pixels.lineStride;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0x00ff00;
+    image.blue_mask = 0x0000ff;
+    if (x11->xInitImage(&image) == 0) return false;
+    x11->xPutImage(display, window, static_cast<GC>(gc_), &image, 0, 0, area->getX(), area->getY(),
+                   static_cast<unsigned int>(area->getWidth()), static_cast<unsigned int>(area->getHeight()));
+    // Sent now: a frame whose only picture is this one looks for no paint to send.
+    if (requestsWaitToBeSent(display)) x11->xFlush(display);
+    ++puts_;
+    return true;
+}
+
+#else
+
+WindowPut::~WindowPut() = default;
+void WindowPut::release() {}
+bool WindowPut::put(juce::Component&, const juce::Image&) { return false; }
+
+#endif
+
+} // namespace torvane

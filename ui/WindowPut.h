@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace torvane {
+
+// Puts a component's new pixels straight onto the window that shows it, without a repaint: where a
+// component that animates keeps its frames as opaque pictures, a frame shown this way costs one
+// request to the X server, where a repaint costs JUCE's clear of the area, a walk through the
+// window's components, a copy into the window's picture and the server's word that it took it.
+//
+// It puts only where the window shows the component's own pixels one to one: on an X11 window at a
+// scale of one pixel per point, without a transformation, opacity, effect or kept image of the
+// component or of any component it lies in, wholly inside each of them, and with nothing painted over
+// it (a visible child, or a later sibling of it or of any component it lies in, that reaches into
+// its area). Elsewhere it puts nothing and says so: the caller repaints. Whatever repaints the area
+// later paints the component as it is, so the two ways show the same pixels. Message thread only.
+class WindowPut {
+public:
+    WindowPut() = default;
+    ~WindowPut();
+    WindowPut(const WindowPut&) = delete;
+    WindowPut& operator=(const WindowPut&) = delete;
+
+    // Puts `picture` (ARGB, every pixel opaque, the component's size) where `component` is shown.
+    // True where it did; false, with nothing sent, where a repaint is needed.
+    bool put(juce::Component& component, const juce::Image& picture);
+    // Pictures put so far.
+    std::uint64_t puts() const { return puts_; }
+
+    // Where the window shows `component`'s own pixels one to one: its area in the window's pixels.
+    static std::optional<juce::Rectangle<int>> areaShownAsItIs(juce::Component& component);
+
+private:
+    void release();
+
+    unsigned long window_ = 0;
+    void* gc_ = nullptr;
+    int depth_ = 0;
+    std::uint64_t puts_ = 0;
+};
+
+} // namespace torvane
