@@ -38,21 +38,14 @@ void blendLevelMask(const juce::Image::BitmapData& pixels, const LevelMask& mask
                     juce::PixelARGB colour, std::uint64_t skipped = 0) {
     const int width = mask.bounds.getWidth();
     const auto* levels = mask.levels.data();
-    // Neighbouring pixels mostly share a level (the inside of a shape, full): its colour is kept.
-    int level = 255;
-    auto source = colour;
-    source.multiplyAlpha(level);
     for (int row = 0; row < mask.bounds.getHeight(); ++row, levels += width) {
         const auto [first, end] = mask.spans[static_cast<std::size_t>(row)];
         if (((skipped >> row) & 1u) != 0 || first == end) continue;
         auto* line = pixels.getPixelPointer(at.x + first, at.y + row);
         for (int i = first; i < end; ++i, line += pixels.pixelStride) {
             if (levels[i] == 0) continue;
-            if (levels[i] != level) {
-                level = levels[i];
-                source = colour;
-                source.multiplyAlpha(level);
-            }
+            auto source = colour;
+            source.multiplyAlpha(static_cast<int>(levels[i]));
             reinterpret_cast<Pixel*>(line)->blend(source);
         }
     }
