@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "ui/ClippedBlit.h"
+#include "ui/LevelMask.h"
+#include "ui/RecentlyUsed.h"
 
 namespace torvane {
 
@@ -33,50 +35,19 @@ struct MaskKey {
     bool operator==(const MaskKey&) const = default;
 };
 
-std::size_t mixed(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
-
 struct OutlineKeyHash {
     std::size_t operator()(const OutlineKey& key) const {
         auto seed = std::hash<const void*>{}(key.typeface);
-        seed = mixed(seed, std::bit_cast<std::uint32_t>(key.height));
-        seed = mixed(seed, std::bit_cast<std::uint32_t>(key.horizontalScale));
-        return mixed(seed, static_cast<std::size_t>(key.glyph));
+        seed = hashMixed(seed, std::bit_cast<std::uint32_t>(key.height));
+        seed = hashMixed(seed, std::bit_cast<std::uint32_t>(key.horizontalScale));
+        return hashMixed(seed, static_cast<std::size_t>(key.glyph));
     }
 };
 
 struct MaskKeyHash {
     std::size_t operator()(const MaskKey& key) const {
-        return mixed(mixed(OutlineKeyHash{}(key.outline), static_cast<std::size_t>(key.subPixel)), static_cast<std::size_t>(key.strength));
+        return hashMixed(hashMixed(OutlineKeyHash{}(key.outline), static_cast<std::size_t>(key.subPixel)), static_cast<std::size_t>(key.strength));
     }
-};
-
-// A map that keeps at most `capacity` values, dropping the least recently used.
-template <class Key, class Value, class Hash>
-class RecentlyUsed {
-public:
-    explicit RecentlyUsed(std::size_t capacity) : capacity_(capacity) {}
-
-    Value* find(const Key& key) {
-        const auto found = index_.find(key);
-        if (found == index_.end()) return nullptr;
-        items_.splice(items_.begin(), items_, found->second);
-        return &found->second->second;
-    }
-
-    Value& add(const Key& key, Value value) {
-        if (items_.size() >= capacity_) {
-            index_.erase(items_.back().first);
-            items_.pop_back();
-        }
-        items_.emplace_front(key, std::move(value));
-        index_.emplace(key, items_.begin());
-        return items_.front().second;
-    }
-
-private:
-    std::size_t capacity_;
-    std::list<std::pair<Key, Value>> items_;
-    std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash> index_;
 };
 
 struct Outline {
@@ -84,42 +55,10 @@ struct Outline {
     std::shared_ptr<const juce::EdgeTable> table;  // none for a glyph without an outline
 };
 
-// The levels JUCE's walk of a glyph's table hands its solid-colour filler, pixel by pixel: each as
-// the multiplier JUCE's PixelARGB::multiplyAlpha takes, so that the colour blended there is the
-// fill's colour multiplied by it (a pixel's level a blends the colour scaled by a / 256, a run's
-// level l by (l + 1) / 256, a full pixel the colour itself). 0 leaves the pixel as it is.
+// A glyph's levels at one sub-pixel position and strengthening, its typeface kept alive beside them.
 struct Mask {
     juce::Typeface::Ptr typeface;
-    juce::Rectangle<int> bounds;  // the table's bounds (moved by whole pixels where it is drawn)
-    std::vector<std::uint8_t> levels;  // row by row
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> spans;  // each row's columns from its first level to past its last
-    bool exact = true;  // false where the walk did not hand each pixel once, within the bounds
-};
-
-struct MaskRecorder {
-    Mask& mask;
-    std::vector<bool> handed = std::vector<bool>(mask.levels.size());
-    int row = 0;
-
-    void setEdgeTableYPos(int y) { row = (y - mask.bounds.getY()) * mask.bounds.getWidth(); }
-    void put(int x, int level) {
-        const int column = x - mask.bounds.getX();
-        const auto at = static_cast<std::size_t>(row + column);
-        if (column < 0 || column >= mask.bounds.getWidth() || handed[at]) {
-            mask.exact = false;
-            return;
-        }
-        handed[at] = true;
-        mask.levels[at] = static_cast<std::uint8_t>(level);
-    }
-    void handleEdgeTablePixel(int x, int alpha) { put(x, alpha - 1); }
-    void handleEdgeTablePixelFull(int x) { put(x, 255); }
-    void handleEdgeTableLine(int x, int width, int level) {
-        for (int i = 0; i < width; ++i) put(x + i, std::min(level, 255));
-    }
-    void handleEdgeTableLineFull(int x, int width) {
-        for (int i = 0; i < width; ++i) put(x + i, 255);
-    }
+    LevelMask levels;
 };
 
 class GlyphStore : private juce::DeletedAtShutdown {
@@ -144,19 +83,7 @@ public:
         juce::EdgeTable table(*outline.table);
         table.translate(static_cast<float>(key.subPixel) / 256.0f, 0);
         if (key.strength > 0) table.multiplyLevels(strengthening);
-        Mask made{outline.typeface, table.getMaximumBounds(), {}};
-        made.levels.assign(static_cast<std::size_t>(made.bounds.getWidth() * made.bounds.getHeight()), 0);
-        made.exact = made.bounds.getWidth() <= 0xffff;
-        MaskRecorder recorder{made};
-        table.iterate(recorder);
-        const int width = made.bounds.getWidth();
-        for (int row = 0; row < made.bounds.getHeight(); ++row) {
-            const auto* levels = made.levels.data() + row * width;
-            int first = 0, end = width;
-            while (first < end && levels[first] == 0) ++first;
-            while (end > first && levels[end - 1] == 0) --end;
-            made.spans.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end));
-        }
+        Mask made{outline.typeface, LevelMask::of(table)};
         return masks_.add(key, std::move(made));
     }
 
@@ -168,48 +95,6 @@ private:
     RecentlyUsed<OutlineKey, Outline, OutlineKeyHash> outlines_{1024};
     RecentlyUsed<MaskKey, Mask, MaskKeyHash> masks_{8192};
 };
-
-// Whether the clip holds the area whole: then JUCE's cut of a table with these bounds changes nothing.
-bool holds(const juce::RectangleList<int>& clip, juce::Rectangle<int> area) {
-    for (const auto& rectangle : clip) {
-        if (rectangle.contains(area)) return true;
-    }
-    return clip.getNumRectangles() > 1 && clip.containsRectangle(area);
-}
-
-// Blends the mask's rows at `at`, but for the rows in `skipped` (a bit for each row from the top).
-template <class Pixel>
-void blendMask(const juce::Image::BitmapData& pixels, const Mask& mask, juce::Point<int> at, juce::PixelARGB colour,
-               std::uint64_t skipped = 0) {
-    const int width = mask.bounds.getWidth();
-    const auto* levels = mask.levels.data();
-    for (int row = 0; row < mask.bounds.getHeight(); ++row, levels += width) {
-        const auto [first, end] = mask.spans[static_cast<std::size_t>(row)];
-        if (((skipped >> row) & 1u) != 0 || first == end) continue;
-        auto* line = pixels.getPixelPointer(at.x + first, at.y + row);
-        for (int i = first; i < end; ++i, line += pixels.pixelStride) {
-            if (levels[i] == 0) continue;
-            auto source = colour;
-            source.multiplyAlpha(static_cast<int>(levels[i]));
-            reinterpret_cast<Pixel*>(line)->blend(source);
-        }
-    }
-}
-
-// The rows of `placed` (a bit for each from the top) JUCE's cut to the clip empties whole: those
-// a rectangle of the area outside the clip crosses from side to side. Nothing where such a
-// rectangle crosses some row only in part: JUCE's cut changes the levels next to it.
-std::optional<std::uint64_t> rowsCutAway(const juce::RectangleList<int>& clip, juce::Rectangle<int> placed) {
-    if (placed.getHeight() > 64) return std::nullopt;
-    juce::RectangleList<int> outside(placed);
-    outside.subtract(clip);
-    std::uint64_t rows = 0;
-    for (const auto& rectangle : outside) {
-        if (rectangle.getX() > placed.getX() || rectangle.getRight() < placed.getRight()) return std::nullopt;
-        for (int y = rectangle.getY(); y < rectangle.getBottom(); ++y) rows |= std::uint64_t{1} << (y - placed.getY());
-    }
-    return rows;
-}
 
 template <class Pixel>
 void drawInto(SoftwareTarget& target, const GlyphLine& line) {
@@ -236,16 +121,16 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
         if (hinted) x = std::floor(x + 0.5f);
         if (x >= 0.0f && x < 1048576.0f) {
             const int fixed = static_cast<int>(x * 256.0f);  // as JUCE moves a table
-            const auto& mask = store.mask({key, fixed & 255, strength}, outline, strengthening);
+            const auto& mask = store.mask({key, fixed & 255, strength}, outline, strengthening).levels;
             const juce::Point<int> at(mask.bounds.getX() + (fixed >> 8), mask.bounds.getY() + y);
             const auto placed = mask.bounds.withPosition(at);
-            if (mask.exact && holds(clip, placed)) {
-                blendMask<Pixel>(pixels, mask, at, colour);
+            if (mask.exact && clipHolds(clip, placed)) {
+                blendLevelMask<Pixel>(pixels, mask, at, colour);
                 continue;
             }
             if (mask.exact) {
                 if (const auto cutAway = rowsCutAway(clip, placed)) {
-                    blendMask<Pixel>(pixels, mask, at, colour, *cutAway);
+                    blendLevelMask<Pixel>(pixels, mask, at, colour, *cutAway);
                     continue;
                 }
             }

@@ -27,4 +27,13 @@ void fillWithinBounds(juce::Graphics& g, juce::Rectangle<float> bounds, Fill&& f
     std::forward<Fill>(fill)();
 }
 
+// Fills a small rounded rectangle in the graphics' colour as fillWithinBounds fills it with
+// Graphics::fillRoundedRectangle, with the same pixels, for a shape filled at the same place again
+// and again (an event list's markers): where JUCE's software renderer draws through a whole-pixel
+// offset into an ARGB or RGB picture with a clip of rectangles that holds the pixels around the
+// shape, the levels of the shape's scan-line table at that place in the picture are kept (a bounded
+// number of places, the least recently used dropped) and blended as JUCE blends them. Message
+// thread only.
+void fillSmallRoundedRectangle(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
+
 } // namespace torvane

@@ -115,7 +115,7 @@ void paintEventList(juce::Graphics& g, const ChannelBoxModel::EventList& list, L
     if (list.placeholder) list.placeholder->paint(g);
     for (const auto& line : list.lines) {
         g.setColour(line.markerColour);
-        fillWithinBounds(g, line.marker, [&] { g.fillRoundedRectangle(line.marker, 1.5f); });
+        fillSmallRoundedRectangle(g, line.marker, 1.5f);
         line.text.paint(g);
     }
 }

@@ -18,7 +18,7 @@ bool paintsMoving(Layer layer) { return layer != Layer::still; }
 
 void capsule(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
     g.setColour(colour);
-    fillWithinBounds(g, area, [&] { g.fillRoundedRectangle(area, std::min(area.getHeight(), area.getWidth()) / 2.0f); });
+    fillSmallRoundedRectangle(g, area, std::min(area.getHeight(), area.getWidth()) / 2.0f);
 }
 
 void paintCell(juce::Graphics& g, const ChannelStackRowModel::Cell& cell, Layer layer) {

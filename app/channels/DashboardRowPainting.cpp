@@ -45,7 +45,7 @@ void drawTitle(juce::Graphics& g, const DashboardRowFrame& frame, const std::str
 
 void drawCapsule(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
     g.setColour(colour);
-    fillWithinBounds(g, area, [&] { g.fillRoundedRectangle(area, area.getHeight() / 2.0f); });
+    fillSmallRoundedRectangle(g, area, area.getHeight() / 2.0f);
 }
 
 // The fill of the bar, over its track.

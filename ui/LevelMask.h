@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace torvane {
+
+// The levels JUCE's walk of a shape's scan-line table hands its solid-colour filler, pixel by
+// pixel: each as the multiplier JUCE's PixelARGB::multiplyAlpha takes, so that the colour blended
+// there is the fill's colour multiplied by it (a pixel's level a blends the colour scaled by a / 256,
+// a run's level l by (l + 1) / 256, a full pixel the colour itself). 0 leaves the pixel as it is.
+// Blended where the table was, the mask puts the pixels JUCE's fill of the table puts there.
+struct LevelMask {
+    juce::Rectangle<int> bounds;  // the table's bounds (moved by whole pixels where it is drawn)
+    std::vector<std::uint8_t> levels;  // row by row
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> spans;  // each row's columns from its first level to past its last
+    bool exact = true;  // false where the walk did not hand each pixel once, within the bounds
+
+    // The levels of the table's walk.
+    static LevelMask of(const juce::EdgeTable& table);
+};
+
+// Whether the clip holds the area whole: then JUCE's cut of a table with these bounds changes nothing.
+bool clipHolds(const juce::RectangleList<int>& clip, juce::Rectangle<int> area);
+
+// The rows of `placed` (a bit for each from the top) JUCE's cut to the clip empties whole: those
+// a rectangle of the area outside the clip crosses from side to side. Nothing where such a
+// rectangle crosses some row only in part: JUCE's cut changes the levels next to it.
+std::optional<std::uint64_t> rowsCutAway(const juce::RectangleList<int>& clip, juce::Rectangle<int> placed);
+
+// Blends the mask's rows at `at`, but for the rows in `skipped` (a bit for each row from the top).
+template <class Pixel>
+void blendLevelMask(const juce::Image::BitmapData& pixels, const LevelMask& mask, juce::Point<int> at,
+                    juce::PixelARGB colour, std::uint64_t skipped = 0) {
+    const int width = mask.bounds.getWidth();
+    const auto* levels = mask.levels.data();
+    for (int row = 0; row < mask.bounds.getHeight(); ++row, levels += width) {
+        const auto [first, end] = mask.spans[static_cast<std::size_t>(row)];
+        if (((skipped >> row) & 1u) != 0 || first == end) continue;
+        auto* line = pixels.getPixelPointer(at.x + first, at.y + row);
+        for (int i = first; i < end; ++i, line += pixels.pixelStride) {
+            if (levels[i] == 0) continue;
+            auto source = colour;
+            source.multiplyAlpha(static_cast<int>(levels[i]));
+            reinterpret_cast<Pixel*>(line)->blend(source);
+        }
+    }
+}
+
+} // namespace torvane
