@@ -25,6 +25,7 @@
 #include "tests/plugins/MidiTestData.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
+#include "tests/support/XImagePicture.h"
 
 // After every JUCE and view header: Xlib defines macros such as KeyPress.
 #include <X11/Xlib.h>
@@ -273,13 +274,7 @@ juce::Image captureScreen(juce::Rectangle<int> area) {
     if (display == nullptr) return image;
     if (XImage* shot = XGetImage(display, DefaultRootWindow(display), area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
                                  static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap)) {
-        for (int y = 0; y < area.getHeight(); ++y) {
-            for (int x = 0; x < area.getWidth(); ++x) {
-                const auto pixel = XGetPixel(shot, x, y);
-                image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(pixel >> 16), static_cast<juce::uint8>(pixel >> 8),
-                                                    static_cast<juce::uint8>(pixel)));
-            }
-        }
+        image = testing::pictureOf(*shot, area.getWidth(), area.getHeight());
         XDestroyImage(shot);
     }
     XCloseDisplay(display);

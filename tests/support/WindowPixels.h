@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tests/support/XImagePicture.h"
+
 namespace torvane::testing {
 
 // The pixels of an area of a window (in the window's pixels), as the X server holds them now:
@@ -17,13 +19,7 @@ inline juce::Image windowPixels(juce::Component& window, juce::Rectangle<int> ar
     XImage* shot = juce::X11Symbols::getInstance()->xGetImage(display, handle, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
                                                               static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
-    for (int y = 0; y < area.getHeight(); ++y) {
-        for (int x = 0; x < area.getWidth(); ++x) {
-            const auto pixel = XGetPixel(shot, x, y);
-            image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(pixel >> 16), static_cast<juce::uint8>(pixel >> 8),
-                                                static_cast<juce::uint8>(pixel)));
-        }
-    }
+    image = pictureOf(*shot, area.getWidth(), area.getHeight());
     XDestroyImage(shot);
     return image;
 }
