@@ -7,7 +7,8 @@
 namespace torvane {
 
 // A font whose digits are laid out in cells as wide as its widest digit, so that changing numbers
-// keep their width. Every other character keeps its own advance.
+// keep their width. Every other character keeps its own advance. On the message thread, texts'
+// layouts are kept (a bounded number, for all fonts): a text met again is only placed.
 class TabularFont {
 public:
     // JUCE's default font, unmeasured: a placeholder until a real font is assigned.
@@ -33,10 +34,6 @@ public:
                   juce::Justification justification) const;
 
 private:
-    // Calls place(character, glyph number, left edge, advance) for each glyph of the line from x.
-    template <class Place>
-    void layOut(const juce::String& text, float x, Place&& place) const;
-
     juce::Font font_;
     float digitCellWidth_ = 0.0f;
 };
