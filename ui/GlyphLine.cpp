@@ -78,6 +78,9 @@ public:
         return outlines_.add(key, Outline{typeface, std::move(table)});
     }
 
+    // The kept mask, if any: a glyph drawn again at a sub-pixel position met before needs no outline.
+    const Mask* keptMask(const MaskKey& key) { return masks_.find(key); }
+
     const Mask& mask(const MaskKey& key, const Outline& outline, float strengthening) {
         if (auto* found = masks_.find(key)) return *found;
         juce::EdgeTable table(*outline.table);
@@ -115,13 +118,18 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
     const int y = juce::roundToInt(line.baseline + static_cast<float>(target.offset.y));
     for (const auto& glyph : line.glyphs) {
         key.glyph = glyph.number;
-        const auto& outline = store.outline(key, line.font, typeface);
-        if (outline.table == nullptr) continue;
         float x = glyph.x + offsetX;
         if (hinted) x = std::floor(x + 0.5f);
         if (x >= 0.0f && x < 1048576.0f) {
             const int fixed = static_cast<int>(x * 256.0f);  // as JUCE moves a table
-            const auto& mask = store.mask({key, fixed & 255, strength}, outline, strengthening).levels;
+            const MaskKey maskKey{key, fixed & 255, strength};
+            const auto* kept = store.keptMask(maskKey);
+            if (kept == nullptr) {
+                const auto& outline = store.outline(key, line.font, typeface);
+                if (outline.table == nullptr) continue;
+                kept = &store.mask(maskKey, outline, strengthening);
+            }
+            const auto& mask = kept->levels;
             const juce::Point<int> at(mask.bounds.getX() + (fixed >> 8), mask.bounds.getY() + y);
             const auto placed = mask.bounds.withPosition(at);
             if (mask.exact && clipHolds(clip, placed)) {
@@ -136,6 +144,8 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
             }
         }
         // The clip cuts into the glyph's rows: JUCE's steps, from the kept table.
+        const auto& outline = store.outline(key, line.font, typeface);
+        if (outline.table == nullptr) continue;
         juce::EdgeTable table(*outline.table);
         table.translate(x, y);
         if (strength > 0) table.multiplyLevels(strengthening);

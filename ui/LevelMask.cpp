@@ -1,5 +1,12 @@
 #include "ui/LevelMask.h"
 
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TORVANE_LEVEL_RUN_SSE2 1
+#endif
+
 namespace torvane {
 namespace {
 
@@ -46,6 +53,46 @@ LevelMask LevelMask::of(const juce::EdgeTable& table) {
         made.spans.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end));
     }
     return made;
+}
+
+void blendLevelRun(juce::PixelARGB* pixels, const std::uint8_t* levels, int count, juce::PixelARGB colour) {
+    int i = 0;
+#if TORVANE_LEVEL_RUN_SSE2
+    // Four pixels at a time, each colour channel in 16 bits: the source channel c * (level + 1) >> 8
+    // (multiplyAlpha), then s + (d * (256 - source alpha) >> 8) saturated at 255 (blend), as JUCE
+    // computes them two channels to a word.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour.getNativeARGB())), zero);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(256);
+    const auto blendTwo = [&](__m128i multipliers, __m128i destination) {
+        const __m128i source = _mm_srli_epi16(_mm_mullo_epi16(channels, multipliers), 8);
+        // Each pixel's alpha (its fourth channel) spread over its four channels.
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)), 8);
+        return _mm_add_epi16(source, kept);
+    };
+    const auto blendFour = [&](void* four, std::uint32_t fourLevels) {
+        const __m128i multipliers = _mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fourLevels)), zero), one);
+        const __m128i pairs = _mm_unpacklo_epi16(multipliers, multipliers);
+        auto* at = reinterpret_cast<__m128i*>(four);
+        const __m128i destination = _mm_loadu_si128(at);
+        const __m128i low = blendTwo(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(destination, zero));
+        const __m128i high = blendTwo(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(destination, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    };
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, levels + i, sizeof four);
+        if (four != 0) blendFour(pixels + i, four);
+    }
+#endif
+    for (; i < count; ++i) {
+        if (levels[i] == 0) continue;
+        auto source = colour;
+        source.multiplyAlpha(static_cast<int>(levels[i]));
+        pixels[i].blend(source);
+    }
 }
 
 bool clipHolds(const juce::RectangleList<int>& clip, juce::Rectangle<int> area) {

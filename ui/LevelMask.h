@@ -2,8 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,14 @@ bool clipHolds(const juce::RectangleList<int>& clip, juce::Rectangle<int> area);
 // rectangle crosses some row only in part: JUCE's cut changes the levels next to it.
 std::optional<std::uint64_t> rowsCutAway(const juce::RectangleList<int>& clip, juce::Rectangle<int> placed);
 
+// Blends the colour over `count` ARGB pixels side by side, each multiplied by its level as
+// blendLevelMask does (PixelARGB::multiplyAlpha, then PixelARGB::blend): the same pixels, several
+// at a time where the processor allows.
+void blendLevelRun(juce::PixelARGB* pixels, const std::uint8_t* levels, int count, juce::PixelARGB colour);
+
 // Blends the mask's rows at `at`, but for the rows in `skipped` (a bit for each row from the top).
+// Each row blended must lie in the picture from side to side of the mask's bounds: pixels beside
+// a row's levels may be put back as they were.
 template <class Pixel>
 void blendLevelMask(const juce::Image::BitmapData& pixels, const LevelMask& mask, juce::Point<int> at,
                     juce::PixelARGB colour, std::uint64_t skipped = 0) {
@@ -42,6 +51,18 @@ void blendLevelMask(const juce::Image::BitmapData& pixels, const LevelMask& mask
         const auto [first, end] = mask.spans[static_cast<std::size_t>(row)];
         if (((skipped >> row) & 1u) != 0 || first == end) continue;
         auto* line = pixels.getPixelPointer(at.x + first, at.y + row);
+        if constexpr (std::is_same_v<Pixel, juce::PixelARGB>) {
+            if (pixels.pixelStride == sizeof(juce::PixelARGB)) {
+                // The run widened to whole fours within the row where it fits: the levels beside
+                // the span are 0, which leave their pixels as they are.
+                int from = first;
+                const int length = (end - first + 3) & ~3;
+                if (from + length > width) from = std::max(0, width - length);
+                const int to = std::min(width, from + length);
+                blendLevelRun(reinterpret_cast<juce::PixelARGB*>(line) + (from - first), levels + from, to - from, colour);
+                continue;
+            }
+        }
         for (int i = first; i < end; ++i, line += pixels.pixelStride) {
             if (levels[i] == 0) continue;
             auto source = colour;
