@@ -3,22 +3,10 @@
 #include "app/channels/PanelSurface.h"
 #include "ui/ClippedBlit.h"
 
-#include <cstring>
 #include <vector>
 
 namespace torvane {
 namespace {
-
-bool samePixels(const juce::Image& a, const juce::Image& b) {
-    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds()) return false;
-    const juce::Image::BitmapData pa(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pb(b, juce::Image::BitmapData::readOnly);
-    const auto rowBytes = static_cast<std::size_t>(pa.width * pa.pixelStride);
-    for (int y = 0; y < pa.height; ++y) {
-        if (std::memcmp(pa.getLinePointer(y), pb.getLinePointer(y), rowBytes) != 0) return false;
-    }
-    return true;
-}
 
 // Panels alike drawn at different places of the window mostly come out with the very same pixels
 // (sixteen boxes of one size in one look): one picture then serves them all, which keeps the
