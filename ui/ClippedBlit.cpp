@@ -132,6 +132,17 @@ juce::Image opaqueImageForCopying(const juce::Image& image) {
     return copy;
 }
 
+bool samePixels(const juce::Image& a, const juce::Image& b) {
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat()) return false;
+    const juce::Image::BitmapData left(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData right(b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = static_cast<std::size_t>(left.width * left.pixelStride);
+    for (int y = 0; y < left.height; ++y) {
+        if (std::memcmp(left.getLinePointer(y), right.getLinePointer(y), rowBytes) != 0) return false;
+    }
+    return true;
+}
+
 void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, int x, int y) {
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(1.0f);

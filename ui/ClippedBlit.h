@@ -53,6 +53,9 @@ std::optional<juce::Point<int>> wholePixelOrigin(juce::Graphics& g);
 // window's picture: ARGB, each pixel as JUCE writes it when it draws `image` there.
 juce::Image opaqueImageForCopying(const juce::Image& image);
 
+// Whether the two images are valid and alike in size, format and every pixel.
+bool samePixels(const juce::Image& a, const juce::Image& b);
+
 // Draws an opaque picture at `x`, `y` at full opacity as drawImageWithinClip does, with the same
 // pixels: copied straight into the target's rows where putImageStraight can, else drawn by JUCE.
 void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, int x, int y);

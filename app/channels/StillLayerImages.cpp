@@ -3,7 +3,26 @@
 #include "app/channels/PanelSurface.h"
 #include "ui/ClippedBlit.h"
 
+#include <vector>
+
 namespace torvane {
+namespace {
+
+// Panels alike drawn at different places of the window mostly come out with the very same pixels
+// (sixteen boxes of one size in one look): one picture then serves them all, which keeps the
+// pictures a frame copies few and in the processor's caches. Only pictures some panel still
+// holds are looked at.
+juce::Image sharedWhereAlike(juce::Image drawn) {
+    static std::vector<juce::Image> held;
+    std::erase_if(held, [](const juce::Image& image) { return image.getReferenceCount() <= 1; });
+    for (const auto& image : held) {
+        if (samePixels(image, drawn)) return image;
+    }
+    held.push_back(drawn);
+    return drawn;
+}
+
+} // namespace
 
 std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour backdrop,
                                               const std::function<void(juce::Graphics&)>& draw) {
@@ -24,7 +43,7 @@ std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour ba
         painter.setOrigin(place.origin);
         draw(painter);
     }
-    return opaqueImageForCopying(opaqueCopy(canvas.getClippedImage(windowArea)));
+    return sharedWhereAlike(opaqueImageForCopying(opaqueCopy(canvas.getClippedImage(windowArea))));
 }
 
 } // namespace torvane

@@ -24,8 +24,9 @@ struct WindowPlace {
 // the same fractions of a pixel, rounded the same and cut at the same edges, as when the window
 // paints them there, so a copy of the image holds the very pixels the window would paint. The image
 // is kept as copyOpaqueImageWithinClip copies it fastest into a window's picture
-// (opaqueImageForCopying). None where the part shown does not lie within the window's positive
-// quadrant.
+// (opaqueImageForCopying). Where a picture drawn before and still held somewhere holds the same
+// pixels, that one is returned: the pictures are shared, and never drawn into. None where the part
+// shown does not lie within the window's positive quadrant.
 std::optional<juce::Image> drawnAtWindowPlace(WindowPlace place, juce::Colour backdrop,
                                               const std::function<void(juce::Graphics&)>& draw);
 

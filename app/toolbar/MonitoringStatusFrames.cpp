@@ -9,21 +9,6 @@
 namespace torvane {
 namespace {
 
-bool samePixels(const juce::Image& a, const juce::Image& b) {
-    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat()) return false;
-    const juce::Image::BitmapData left(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData right(b, juce::Image::BitmapData::readOnly);
-    const auto rowBytes = static_cast<std::size_t>(left.width * left.pixelStride);
-    for (int y = 0; y < left.height; ++y) {
-        if (std::memcmp(left.getLinePointer(y), right.getLinePointer(y), rowBytes) != 0) return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 juce::Rectangle<int> imageBounds(juce::Rectangle<int> bounds, float scale) {
     return {static_cast<int>(std::ceil(static_cast<float>(bounds.getWidth()) * scale)),
             static_cast<int>(std::ceil(static_cast<float>(bounds.getHeight()) * scale))};

@@ -171,5 +171,32 @@ TEST(StillLayerImagesTest, LooksPastTheBudgetAreNotKeptInPlaceOfThoseInUse) {
         << "a place off the window's positive quadrant is drawn in place";
 }
 
+// Panels whose still layers come out with the same pixels at their places share one picture; a
+// look with other pixels, or the same look whose edges land otherwise at another place, has its own.
+TEST(StillLayerImagesTest, PicturesAlikeInEveryPixelAreSharedBetweenPanels) {
+    const auto rectangle = [](juce::Colour colour) {
+        return [colour](juce::Graphics& g) {
+            g.setColour(colour);
+            g.fillRect(4, 4, 8, 6);
+        };
+    };
+    const auto rounded = [](juce::Graphics& g) {
+        g.setColour(juce::Colours::green);
+        g.fillRoundedRectangle(2.0f, 2.0f, 16.0f, 12.0f, 4.0f);
+    };
+    const auto placeAt = [](int x) { return WindowPlace{{x, 10}, {x, 10, 20, 16}}; };
+    StillLayerImages<int> first{budget}, second{budget}, third{budget}, fourth{budget}, fifth{budget};
+    const auto* green = first.imageFor(1, juce::Colours::black, placeAt(10), rectangle(juce::Colours::green));
+    const auto* greenElsewhere = second.imageFor(1, juce::Colours::black, placeAt(40), rectangle(juce::Colours::green));
+    const auto* red = third.imageFor(2, juce::Colours::black, placeAt(70), rectangle(juce::Colours::red));
+    const auto* round = fourth.imageFor(3, juce::Colours::black, placeAt(10), rounded);
+    const auto* roundElsewhere = fifth.imageFor(3, juce::Colours::black, placeAt(40), rounded);
+    ASSERT_TRUE(green && greenElsewhere && red && round && roundElsewhere);
+    EXPECT_EQ(green->getPixelData(), greenElsewhere->getPixelData());
+    EXPECT_NE(green->getPixelData(), red->getPixelData());
+    ASSERT_NE(firstDifference(*round, *roundElsewhere), "") << "the corners' edges land otherwise at the two places";
+    EXPECT_NE(round->getPixelData(), roundElsewhere->getPixelData());
+}
+
 } // namespace
 } // namespace torvane
