@@ -603,8 +603,39 @@ void MultiChannelMonitorView::paintOverChildren(juce::Graphics& g) {
                                 g.clipRegionIntersects(bounds.withTop(bounds.getBottom() - corner).withWidth(corner)) ||
                                 g.clipRegionIntersects(bounds.withLeft(bounds.getRight() - corner).withTop(bounds.getBottom() - corner));
     if (!reachesOutline) return;
-    g.setColour(MIDIPalette::white13());
-    g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), f(model_.cornerRadius), 1.0f);
+    // Where the panel stands at whole pixels of its target, one to one, the outline is drawn once
+    // per size, and its pieces along the edges and in the corners (all it reaches) are blended
+    // where the clip meets them: JUCE would trace the whole outline for each repaint that reaches it.
+    if (!wholePixelOrigin(g)) {
+        g.setColour(MIDIPalette::white13());
+        g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), f(model_.cornerRadius), 1.0f);
+        return;
+    }
+    const auto size = juce::Point<int>(getWidth(), getHeight());
+    if (outlineSize_ != size || outlineCorner_ != model_.cornerRadius) {
+        outlineSize_ = size;
+        outlineCorner_ = model_.cornerRadius;
+        outline_.clear();
+        if (size.x > 0 && size.y > 0) {
+            juce::Image whole(juce::Image::ARGB, size.x, size.y, true);
+            {
+                juce::Graphics image(whole);
+                image.setColour(MIDIPalette::white13());
+                image.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), f(model_.cornerRadius), 1.0f);
+            }
+            // Beyond these the picture is clear: nothing to blend.
+            const int edge = std::min({2, size.x, size.y});
+            const int c = std::min({static_cast<int>(std::ceil(model_.cornerRadius)) + 2, size.x / 2, size.y / 2});
+            const juce::Rectangle<int> pieces[] = {{0, 0, c, c}, {size.x - c, 0, c, c}, {0, size.y - c, c, c}, {size.x - c, size.y - c, c, c},
+                                                   {c, 0, size.x - 2 * c, edge}, {c, size.y - edge, size.x - 2 * c, edge},
+                                                   {0, c, edge, size.y - 2 * c}, {size.x - edge, c, edge, size.y - 2 * c}};
+            for (const auto& piece : pieces) {
+                if (piece.isEmpty()) continue;
+                outline_.push_back({whole.getClippedImage(piece).createCopy(), piece.getPosition()});
+            }
+        }
+    }
+    for (const auto& [image, at] : outline_) drawImageAtWithinClip(g, image, at);
 }
 
 } // namespace torvane

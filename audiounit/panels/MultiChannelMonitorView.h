@@ -75,6 +75,13 @@ private:
     float backgroundScale_ = 0.0f;
     int backgroundGeneration_ = 0;
     std::optional<juce::Colour> surrounding_;
+    struct OutlinePiece {
+        juce::Image image;
+        juce::Point<int> at;
+    };
+    std::vector<OutlinePiece> outline_;  // the outline's pieces, at scale one, for outlineSize_
+    juce::Point<int> outlineSize_;
+    double outlineCorner_ = 0.0;
     bool hasInputs_ = false;
 };
 
