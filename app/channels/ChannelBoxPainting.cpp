@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 
 namespace torvane {
 namespace {
