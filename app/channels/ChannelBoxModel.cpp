@@ -106,58 +106,140 @@ juce::Colour noteColour(const ChannelBoxModel::NoteHeading& heading, bool held, 
     return withOpacity(MIDIPalette::white92(), isIdle ? 0.66 : 1.0);
 }
 
-// The meter rows under the note block of a section's inner area.
+// One meter row of a box: what it shows and its value.
+struct RowSpec {
+    enum class Kind { velocity, pitchBend, pressure, controller };
+    Kind kind = Kind::velocity;
+    const MIDIControllerDefinition* controller = nullptr;
+    std::optional<std::int64_t> value;
+};
+
+// Calls `visit` with each row the looks plan, in order, while it returns true.
+template <typename Visit>
+void forEachRow(const ChannelBoxModel::RowLooks& looks, const ChannelViewInputs& in, const ChannelMeterValues& meters,
+                std::optional<std::int64_t> velocity, Visit&& visit) {
+    using Kind = RowSpec::Kind;
+    const auto& plan = looks.plan;
+    if (!visit(RowSpec{Kind::velocity, nullptr, velocity})) return;
+    if (plan.showPitchBend &&
+        !visit(RowSpec{Kind::pitchBend, nullptr, meters.pitchBend ? meters.pitchBend : in.channel.pitchBend})) {
+        return;
+    }
+    if (plan.showPressure &&
+        !visit(RowSpec{Kind::pressure, nullptr, meters.pressure ? meters.pressure : in.channel.pressure})) {
+        return;
+    }
+    for (const auto& controller : plan.controllers) {
+        if (!visit(RowSpec{Kind::controller, &controller, meters.controllers.value(controller.number)})) return;
+    }
+}
+
+std::string rowID(const RowSpec& spec) {
+    switch (spec.kind) {
+    case RowSpec::Kind::velocity: return "velocity";
+    case RowSpec::Kind::pitchBend: return "pitchBend";
+    case RowSpec::Kind::pressure: return "pressure";
+    case RowSpec::Kind::controller: break;
+    }
+    return "cc-" + std::to_string(spec.controller->number);
+}
+
+// What makes a row's model, but for its title.
+struct RowMaker {
+    const ChannelBoxModel::RowLooks& looks;
+    const ChannelBoxMetrics& metrics;
+    bool isIdle = false;
+
+    DashboardValueBarRow valueRow(const RowSpec& spec, std::string title) const {
+        const auto accent = spec.kind == RowSpec::Kind::velocity ? MIDIPalette::green086()
+                            : spec.kind == RowSpec::Kind::pressure
+                                ? MIDIPalette::pink()
+                                : MIDIPalette::controllerColor(spec.controller->number);
+        return {std::move(title), spec.value, accent, isIdle, metrics, looks.showsLabels, {}, {}};
+    }
+    DashboardSwitchRow switchRow(const RowSpec& spec, std::string title) const {
+        return {std::move(title), spec.value, MIDIPalette::controllerColor(spec.controller->number), isIdle, metrics,
+                looks.showsLabels};
+    }
+    PitchBendDashboardRow bendRow(const RowSpec& spec) const {
+        return {spec.value, looks.bendSourceRange, looks.advancedBendScaling, looks.bendMeterRange, isIdle, metrics,
+                looks.showsLabels};
+    }
+    bool isSwitch(const RowSpec& spec) const {
+        return spec.controller && spec.controller->style == MIDIControllerDisplayStyle::switchValue;
+    }
+
+    ChannelBoxModel::DashboardRowItem make(const RowSpec& spec, juce::Rectangle<float> area) const {
+        ChannelBoxModel::DashboardRowItem item{rowID(spec), {}, area, {}, spec.value};
+        switch (spec.kind) {
+        case RowSpec::Kind::velocity: item.row = valueRow(spec, "Attack Vel").model(); break;
+        case RowSpec::Kind::pitchBend: item.row = bendRow(spec).model(); break;
+        case RowSpec::Kind::pressure: item.row = valueRow(spec, "Pressure").model(); break;
+        case RowSpec::Kind::controller: {
+            auto title = controllerTitle(spec.controller->number, looks.labelStyle);
+            if (isSwitch(spec)) {
+                item.row = switchRow(spec, std::move(title)).model();
+            } else {
+                item.row = valueRow(spec, std::move(title)).model();
+            }
+            item.tooltip = controllerHelp(*spec.controller);
+            break;
+        }
+        }
+        return item;
+    }
+
+    // The row made for the spec's row with another value, given the spec's value.
+    void showValue(const RowSpec& spec, ChannelBoxModel::DashboardRowItem& item) const {
+        item.value = spec.value;
+        if (auto* bar = std::get_if<DashboardValueBarRow::Model>(&item.row)) {
+            valueRow(spec, {}).showValueIn(*bar);
+        } else if (auto* pedal = std::get_if<DashboardSwitchRow::Model>(&item.row)) {
+            switchRow(spec, {}).showValueIn(*pedal);
+        } else {
+            bendRow(spec).showValueIn(std::get<PitchBendDashboardRow::Model>(item.row));
+        }
+    }
+};
+
+// The meter rows under the note block of a section's inner area, the rows of `previous` (made for
+// the same looks, metrics and activity) taken over.
 std::vector<ChannelBoxModel::DashboardRowItem> makeRows(const ChannelViewInputs& in, const ChannelMeterValues& meters,
                                                         const ChannelBoxMetrics& metrics,
-                                                        const ChannelBoxModel::RowPlan& plan,
+                                                        const ChannelBoxModel::RowLooks& looks,
                                                         std::optional<std::int64_t> velocity, Rect inner,
-                                                        float panelBottom, bool isIdle) {
+                                                        float panelBottom, bool isIdle,
+                                                        const std::vector<ChannelBoxModel::DashboardRowItem>* previous) {
     const auto panel = metrics.panel();
-    const auto& channel = in.channel;
     std::vector<ChannelBoxModel::DashboardRowItem> rows;
     const float rowHeight = f(metrics.dashboardRowHeight());
     const float spacing = f(panel.noteSectionSpacing);
     float rowY = inner.getY() + f(metrics.noteBlockHeight()) + spacing;
-    // A row that would stand past the panel's bottom is left out rather than cut through; the
-    // label rail leaves out its label the same way.
-    const auto add = [&](std::string id, ChannelBoxModel::DashboardRowModel row, std::string tooltip = {}) {
-        if (rowY + rowHeight > panelBottom + 0.5f) return;
-        rows.push_back(
-            {std::move(id), std::move(row), Rect(inner.getX(), rowY, inner.getWidth(), rowHeight), std::move(tooltip)});
-        rowY += rowHeight + spacing;
-    };
-    const bool labels = in.showsDashboardRowLabels;
-    add("velocity", DashboardValueBarRow{"Attack Vel", velocity, MIDIPalette::green086(), isIdle, metrics,
-                                         labels, {}, {}}.model());
-    if (plan.showPitchBend) {
-        const auto bend = meters.pitchBend ? meters.pitchBend : channel.pitchBend;
-        add("pitchBend", PitchBendDashboardRow{bend, in.sourcePitchBendRange, in.advancedPitchBendMeterScalingEnabled,
-                                               in.pitchBendMeterDisplayRange, isIdle, metrics, labels}.model());
-    }
-    if (plan.showPressure) {
-        const auto pressure = meters.pressure ? meters.pressure : channel.pressure;
-        add("pressure", DashboardValueBarRow{"Pressure", pressure, MIDIPalette::pink(), isIdle, metrics, labels, {}, {}}
-                            .model());
-    }
-    for (const auto& controller : plan.controllers) {
-        const auto value = meters.controllers.value(controller.number);
-        const auto title = controllerTitle(controller.number, in.watchedCCLabelStyle);
-        const auto accent = MIDIPalette::controllerColor(controller.number);
-        auto id = "cc-" + std::to_string(controller.number);
-        if (controller.style == MIDIControllerDisplayStyle::switchValue) {
-            add(std::move(id), DashboardSwitchRow{title, value, accent, isIdle, metrics, labels}.model(),
-                controllerHelp(controller));
+    const RowMaker maker{looks, metrics, isIdle};
+    forEachRow(looks, in, meters, velocity, [&](const RowSpec& spec) {
+        // A row that would stand past the panel's bottom is left out rather than cut through; the
+        // label rail leaves out its label the same way.
+        if (rowY + rowHeight > panelBottom + 0.5f) return false;
+        const Rect area(inner.getX(), rowY, inner.getWidth(), rowHeight);
+        // Rows made for the same looks, metrics and activity stand in the same order.
+        const auto index = rows.size();
+        const auto* was = previous && index < previous->size() ? &(*previous)[index] : nullptr;
+        if (was && was->area == area) {
+            rows.push_back(*was);
+            if (was->value != spec.value) maker.showValue(spec, rows.back());
         } else {
-            add(std::move(id), DashboardValueBarRow{title, value, accent, isIdle, metrics, labels, {}, {}}.model(),
-                controllerHelp(controller));
+            rows.push_back(maker.make(spec, area));
         }
-    }
+        rowY += rowHeight + spacing;
+        return true;
+    });
     return rows;
 }
 
 ChannelBoxModel::NoteSection makeNoteSection(const ChannelViewInputs& in, const ChannelMeterValues& meters,
-                                             const ChannelBoxMetrics& metrics, const ChannelBoxModel::RowPlan& plan,
-                                             Rect bounds, float panelBottom, bool isIdle) {
+                                             const ChannelBoxMetrics& metrics, const ChannelBoxModel::RowLooks& looks,
+                                             Rect bounds, float panelBottom, bool isIdle,
+                                             const std::vector<ChannelBoxModel::DashboardRowItem>* previousRows) {
     const auto panel = metrics.panel();
     const bool tiny = metrics.sizeClass() == SizeClass::tiny;
     const ResponsiveMetrics& scales = in.responsiveMetrics;
@@ -196,7 +278,7 @@ ChannelBoxModel::NoteSection makeNoteSection(const ChannelViewInputs& in, const 
     section.note = textLine(heading.noteText, noteSize, FontWeight::bold, Rect(inner.getX(), y, inner.getWidth(), noteHeight),
                         colour, 0.65f);
 
-    section.rows = makeRows(in, meters, metrics, plan, heading.velocity, inner, panelBottom, isIdle);
+    section.rows = makeRows(in, meters, metrics, looks, heading.velocity, inner, panelBottom, isIdle, previousRows);
     return section;
 }
 
@@ -238,12 +320,9 @@ ChannelBoxModel::EventList makeEventList(const ChannelViewInputs& in, const Chan
     return list;
 }
 
-} // namespace
-
-namespace ChannelBox {
-
-ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelViewInputs& inputs, const ChannelMeterValues& meters,
-                                          LayoutSize size) {
+// The plan's pitch-bend and pressure rows, without its controllers.
+ChannelBoxModel::RowPlan valueRowsShown(const ChannelViewInputs& inputs, const ChannelMeterValues& meters,
+                                        LayoutSize size) {
     const auto& channel = inputs.channel;
     const bool hasBend = inputs.rowDataFlags ? inputs.rowDataFlags->hasPitchBend
                                              : (meters.pitchBend || channel.pitchBend);
@@ -253,6 +332,16 @@ ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelViewInputs& inputs, const
     plan.showPitchBend = size.width > 86.0 && size.height >= 118.0 && size.height > (hasBend ? 154.0 : 250.0);
     const ChannelBoxMetrics metrics{size, inputs.showChannelEventLists, inputs.responsiveMetrics};
     plan.showPressure = metrics.showsPressureRow(hasPressure, plan.showPitchBend ? 2 : 1);
+    return plan;
+}
+
+} // namespace
+
+namespace ChannelBox {
+
+ChannelBoxModel::RowPlan dashboardRowPlan(const ChannelViewInputs& inputs, const ChannelMeterValues& meters,
+                                          LayoutSize size) {
+    auto plan = valueRowsShown(inputs, meters, size);
     plan.controllers = MIDIControllerDefinition::firstTenSorted(inputs.watchedControllers);
     return plan;
 }
@@ -277,7 +366,10 @@ std::optional<std::string> heldNotesSummary(const ChannelState& channel) {
     return summary;
 }
 
-ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now) {
+namespace {
+
+ChannelBoxModel makeBox(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now,
+                        const ChannelBoxModel* previous) {
     ChannelBoxModel box;
     box.metrics = ChannelBoxMetrics{size, in.showChannelEventLists, in.responsiveMetrics};
     const auto& metrics = box.metrics;
@@ -311,39 +403,62 @@ ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& met
         box.programRow = makeProgramRow(in, metrics, content.withY(y).withHeight(f(panel.programChipHeight)), box.isIdle);
         y += f(panel.programChipHeight) + spacing;
     }
-    const auto plan = dashboardRowPlan(in, meters, size);
+    ChannelBoxModel::RowLooks looks{dashboardRowPlan(in, meters, size),
+                                    in.showsDashboardRowLabels,
+                                    in.watchedCCLabelStyle,
+                                    in.sourcePitchBendRange,
+                                    in.advancedPitchBendMeterScalingEnabled,
+                                    in.pitchBendMeterDisplayRange};
+    const auto& plan = looks.plan;
     const int rowCount = 1 + (plan.showPitchBend ? 1 : 0) + (plan.showPressure ? 1 : 0) +
                          static_cast<int>(plan.controllers.size());
     const float sectionHeight = f(metrics.noteSectionHeight(rowCount));
-    box.noteSection = makeNoteSection(in, meters, metrics, plan, content.withY(y).withHeight(sectionHeight),
-                                      content.getBottom(), box.isIdle);
+    const bool keepsRows =
+        previous && previous->metrics == metrics && previous->isIdle == box.isIdle && previous->rowLooks == looks;
+    box.noteSection = makeNoteSection(in, meters, metrics, looks, content.withY(y).withHeight(sectionHeight),
+                                      content.getBottom(), box.isIdle, keepsRows ? &previous->noteSection.rows : nullptr);
     y += sectionHeight + spacing;
     if (metrics.hasEventList() && y < content.getBottom()) {
         box.eventList = makeEventList(in, metrics, content.withY(y).withBottom(std::max(y, content.getBottom())),
                                       box.isIdle);
     }
+    box.rowLooks = std::move(looks);
     return box;
+}
+
+} // namespace
+
+ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now) {
+    return makeBox(in, meters, size, now, nullptr);
+}
+
+ChannelBoxModel model(const ChannelViewInputs& in, const ChannelMeterValues& meters, LayoutSize size, WallTime now,
+                      const ChannelBoxModel& previous) {
+    return makeBox(in, meters, size, now, &previous);
 }
 
 std::optional<std::vector<juce::Rectangle<int>>> showMeterValues(ChannelBoxModel& box, const ChannelViewInputs& inputs,
                                                                  const ChannelMeterValues& meters) {
-    const auto& metrics = box.metrics;
-    const auto panel = metrics.panel();
-    const auto plan = dashboardRowPlan(inputs, meters, metrics.size);
-    const Rect content = box.surface.bounds.reduced(f(panel.panelHorizontalPadding), f(panel.panelVerticalPadding));
-    const Rect inner = box.noteSection.bounds.reduced(f(panel.noteSectionHorizontalPadding),
-                                                      f(panel.noteSectionVerticalPadding));
-    auto rows = makeRows(inputs, meters, metrics, plan, noteHeading(inputs.channel).velocity, inner,
-                         content.getBottom(), box.isIdle);
-    const auto samePlace = [](const auto& a, const auto& b) { return a.id == b.id && a.area == b.area; };
-    auto& shown = box.noteSection.rows;
-    if (!std::equal(rows.begin(), rows.end(), shown.begin(), shown.end(), samePlace)) return std::nullopt;
-    std::vector<juce::Rectangle<int>> areas;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == shown[i]) continue;
-        areas.push_back(rows[i].area.getSmallestIntegerContainer().expanded(1));
-        shown[i] = std::move(rows[i]);
+    const auto& looks = box.rowLooks;
+    const auto shown = valueRowsShown(inputs, meters, box.metrics.size);
+    if (shown.showPitchBend != looks.plan.showPitchBend || shown.showPressure != looks.plan.showPressure) {
+        return std::nullopt;
     }
+    // The same plan for the same box: the same rows at the same places, of which those whose
+    // value changed take it.
+    auto& rows = box.noteSection.rows;
+    const RowMaker maker{looks, box.metrics, box.isIdle};
+    std::vector<juce::Rectangle<int>> areas;
+    std::size_t index = 0;
+    forEachRow(looks, inputs, meters, noteHeading(inputs.channel).velocity, [&](const RowSpec& spec) {
+        if (index == rows.size()) return false;
+        auto& row = rows[index++];
+        if (row.value == spec.value) return true;
+        const auto was = row.row;
+        maker.showValue(spec, row);
+        if (row.row != was) areas.push_back(row.area.getSmallestIntegerContainer().expanded(1));
+        return true;
+    });
     return areas;
 }
 

@@ -60,6 +60,7 @@ struct ChannelBoxModel {
         DashboardRowModel row;
         juce::Rectangle<float> area;
         std::string tooltip;
+        std::optional<std::int64_t> value;  // the value the row shows
         friend bool operator==(const DashboardRowItem&, const DashboardRowItem&) = default;
     };
     struct NoteSection {
@@ -98,6 +99,16 @@ struct ChannelBoxModel {
         std::vector<MIDIControllerDefinition> controllers;
         friend bool operator==(const RowPlan&, const RowPlan&) = default;
     };
+    // What the meter rows are made of besides their values, the box's size and its activity.
+    struct RowLooks {
+        RowPlan plan;
+        bool showsLabels = true;
+        WatchedCCLabelStyle labelStyle = WatchedCCLabelStyle::namesAndCCNumbers;
+        PitchBendDisplayRange bendSourceRange = PitchBendDisplayRange::semitones2;
+        bool advancedBendScaling = false;
+        PitchBendDisplayRange bendMeterRange = PitchBendDisplayRange::semitones2;
+        friend bool operator==(const RowLooks&, const RowLooks&) = default;
+    };
 
     ChannelBoxMetrics metrics;
     bool isIdle = false;
@@ -109,6 +120,7 @@ struct ChannelBoxModel {
     std::optional<ProgramRow> programRow;
     NoteSection noteSection;
     std::optional<EventList> eventList;
+    RowLooks rowLooks;
 
     friend bool operator==(const ChannelBoxModel&, const ChannelBoxModel&) = default;
 };
@@ -123,6 +135,10 @@ ChannelBoxModel::NoteHeading noteHeading(const ChannelState& channel);
 std::optional<std::string> heldNotesSummary(const ChannelState& channel);
 // The box for its size at `now`.
 ChannelBoxModel model(const ChannelViewInputs& inputs, const ChannelMeterValues& meters, LayoutSize size, WallTime now);
+// The same box, made where `previous` was shown: its meter rows are taken over where their looks,
+// place and value stay, and given their new value where only that changed.
+ChannelBoxModel model(const ChannelViewInputs& inputs, const ChannelMeterValues& meters, LayoutSize size, WallTime now,
+                      const ChannelBoxModel& previous);
 // Gives the box, made for the same inputs, size and activity, the meter rows of new meter values,
 // and returns the areas of the rows that changed (as changedAreas would). None where the new values
 // add or remove a row: the box is left as it was, to be made anew.

@@ -6,8 +6,10 @@
 #include "ui/SmallFills.h"
 #include "ui/SymbolIcons.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace torvane {
 namespace {
@@ -137,33 +139,13 @@ PanelSurface panelSurfaceOf(const ChannelBoxModel::Surface& surface) {
             surface.borderWidth, 8.0f};
 }
 
-// The box with only what its still layer paints: its surface, the grounds and outlines of its
-// sections, the meters' titles and tracks and the channel number. Two boxes alike here share the
-// layer's image.
-ChannelBoxModel stillLayerOf(const ChannelBoxModel& box) {
-    ChannelBoxModel still;
-    still.metrics = box.metrics;
-    still.surface = box.surface;
-    still.header.bounds = box.header.bounds;
-    still.header.channelNumber = box.header.channelNumber;
-    if (box.programRow) {
-        still.programRow = ChannelBoxModel::ProgramRow{box.programRow->bounds, box.programRow->chip,
-                                                       box.programRow->chipFill, box.programRow->chipBorder, {}};
-    }
-    still.noteSection.bounds = box.noteSection.bounds;
-    still.noteSection.fill = box.noteSection.fill;
-    for (const auto& item : box.noteSection.rows) {
-        ChannelBoxModel::DashboardRowItem row;
-        row.area = item.area;
-        row.row = std::visit([](const auto& model) { return ChannelBoxModel::DashboardRowModel(stillPartOf(model)); },
-                             item.row);
-        still.noteSection.rows.push_back(std::move(row));
-    }
-    if (box.eventList) {
-        still.eventList = ChannelBoxModel::EventList{box.eventList->bounds, box.eventList->fill, box.eventList->border,
-                                                     std::nullopt, {}};
-    }
-    return still;
+// A meter row with only what the still layer paints of it.
+ChannelBoxModel::DashboardRowItem stillRowOf(const ChannelBoxModel::DashboardRowItem& item) {
+    ChannelBoxModel::DashboardRowItem row;
+    row.area = item.area;
+    row.row = std::visit([](const auto& model) { return ChannelBoxModel::DashboardRowModel(stillPartOf(model)); },
+                         item.row);
+    return row;
 }
 
 // Whether the box's still layer can be copied one pixel to one point.
@@ -176,6 +158,62 @@ bool blitsStillLayer(juce::Graphics& g, const ChannelBoxModel& box) {
 
 } // namespace
 
+ChannelBoxModel stillLayerOf(const ChannelBoxModel& box) {
+    ChannelBoxModel still;
+    still.metrics = box.metrics;
+    still.surface = box.surface;
+    still.header.bounds = box.header.bounds;
+    still.header.channelNumber = box.header.channelNumber;
+    if (box.programRow) {
+        still.programRow = ChannelBoxModel::ProgramRow{box.programRow->bounds, box.programRow->chip,
+                                                       box.programRow->chipFill, box.programRow->chipBorder, {}};
+    }
+    still.noteSection.bounds = box.noteSection.bounds;
+    still.noteSection.fill = box.noteSection.fill;
+    for (const auto& item : box.noteSection.rows) still.noteSection.rows.push_back(stillRowOf(item));
+    if (box.eventList) {
+        still.eventList = ChannelBoxModel::EventList{box.eventList->bounds, box.eventList->fill, box.eventList->border,
+                                                     std::nullopt, {}};
+    }
+    return still;
+}
+
+bool sameStillLayer(const ChannelBoxModel& a, const ChannelBoxModel& b) {
+    const auto program = [](const ChannelBoxModel& box) {
+        const auto& row = box.programRow;
+        return row ? std::optional(std::tuple(row->bounds, row->chip, row->chipFill, row->chipBorder)) : std::nullopt;
+    };
+    const auto events = [](const ChannelBoxModel& box) {
+        const auto& list = box.eventList;
+        return list ? std::optional(std::tuple(list->bounds, list->fill, list->border)) : std::nullopt;
+    };
+    if (a.metrics != b.metrics || a.surface != b.surface || a.header.bounds != b.header.bounds ||
+        a.header.channelNumber != b.header.channelNumber || program(a) != program(b) ||
+        a.noteSection.bounds != b.noteSection.bounds || a.noteSection.fill != b.noteSection.fill ||
+        events(a) != events(b) || a.noteSection.rows.size() != b.noteSection.rows.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.noteSection.rows.size(); ++i) {
+        const auto& row = a.noteSection.rows[i];
+        const auto& other = b.noteSection.rows[i];
+        if (row != other && stillRowOf(row) != stillRowOf(other)) return false;
+    }
+    return true;
+}
+
+bool stillLayerHolds(const ChannelBoxModel& still, const ChannelBoxModel& box,
+                     const std::vector<juce::Rectangle<int>>& changedRows) {
+    const auto& stillRows = still.noteSection.rows;
+    const auto& rows = box.noteSection.rows;
+    if (stillRows.size() != rows.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto area = rows[i].area.getSmallestIntegerContainer().expanded(1);
+        if (std::find(changedRows.begin(), changedRows.end(), area) == changedRows.end()) continue;
+        if (stillRows[i] != stillRowOf(rows[i])) return false;
+    }
+    return true;
+}
+
 void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPaintOptions options) {
     juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(box.surface.bounds.getSmallestIntegerContainer());
@@ -184,7 +222,8 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
     if (backdrop && options.cachesSurface && options.stillLayers && blitsStillLayer(g, box)) {
         // Opaque over a known colour: what stays is copied, and only the values are drawn over it.
         const auto& place = options.windowPlace;
-        const auto still = stillLayerOf(box);
+        std::optional<ChannelBoxModel> made;
+        const auto& still = options.stillLayer ? *options.stillLayer : made.emplace(stillLayerOf(box));
         const auto* image = options.stillLayers->imageFor(still, *backdrop, place, [&](juce::Graphics& painter) {
             paintOpaquePanelSurface(painter, panelSurfaceOf(still.surface), *backdrop);
             paintSections(painter, still, {}, Layer::still);

@@ -27,7 +27,20 @@ struct ChannelBoxPaintOptions {
     // the box lies on whole pixels, and the box's place in its window, where each image is drawn.
     ChannelBoxStillLayers* stillLayers = nullptr;
     WindowPlace windowPlace;
+    // The box's still layer (stillLayerOf), where the caller keeps it: made at the paint otherwise.
+    const ChannelBoxModel* stillLayer = nullptr;
 };
+
+// The box with only what its still layer paints: its surface, the grounds and outlines of its
+// sections, the meters' titles and tracks and the channel number. Two boxes alike here share the
+// layer's image.
+ChannelBoxModel stillLayerOf(const ChannelBoxModel& box);
+// Whether the two boxes have the same still layer.
+bool sameStillLayer(const ChannelBoxModel& a, const ChannelBoxModel& b);
+// Whether the still layer of a box is still that of the box after its meter rows at the areas
+// given (as ChannelBox::showMeterValues returns them) took new values.
+bool stillLayerHolds(const ChannelBoxModel& still, const ChannelBoxModel& box,
+                     const std::vector<juce::Rectangle<int>>& changedRows);
 
 // Paints a channel box's model with its top-left corner at the origin. Sections outside the
 // graphics context's clip are skipped.

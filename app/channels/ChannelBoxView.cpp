@@ -39,9 +39,11 @@ ChannelBoxView::~ChannelBoxView() = default;
 
 void ChannelBoxView::rebuild(Change change) {
     if (change == Change::meterValues && showMeterValues()) return;
-    ChannelBoxModel next = ChannelBox::model(inputs(), meterValues(), size(), now());
+    ChannelBoxModel next = hasModel_ ? ChannelBox::model(inputs(), meterValues(), size(), now(), model_)
+                                     : ChannelBox::model(inputs(), meterValues(), size(), now());
     if (hasModel_ && next == model_) return;
     const ChannelBoxModel before = std::exchange(model_, std::move(next));
+    if (stillLayer_ && !sameStillLayer(before, model_)) stillLayer_.reset();
     const bool first = !hasModel_;
     hasModel_ = true;
 
@@ -77,6 +79,7 @@ bool ChannelBoxView::showMeterValues() {
     }
     const auto areas = ChannelBox::showMeterValues(model_, inputs(), meterValues());
     if (!areas) return false;
+    if (stillLayer_ && !stillLayerHolds(*stillLayer_, model_, *areas)) stillLayer_.reset();
     for (const auto& area : *areas) repaint(area);
     return true;
 }
@@ -92,13 +95,15 @@ void ChannelBoxView::paint(juce::Graphics& g) {
         if (backdrop) g.fillAll(*backdrop);
         return;
     }
+    if (!stillLayer_ && backdrop) stillLayer_ = stillLayerOf(model_);
     paintChannelBox(g, model_,
                     {.paintsLabel = false,
                      .paintsEye = false,
                      .appliesOpacity = false,
                      .backdrop = backdrop,
                      .stillLayers = &stillLayers_,
-                     .windowPlace = windowPlace()});
+                     .windowPlace = windowPlace(),
+                     .stillLayer = stillLayer_ ? &*stillLayer_ : nullptr});
 }
 
 juce::String ChannelBoxView::tooltipAt(juce::Point<float> position) const {

@@ -42,6 +42,8 @@ private:
     // A box under a flood takes up to eight looks in turn (a held note's accent by four glow
     // steps); at most 2 MB of them are kept.
     ChannelBoxStillLayers stillLayers_{2048 * 1024};
+    // The still layer of the model, made at the first paint that needs it after it changed.
+    std::optional<ChannelBoxModel> stillLayer_;
 };
 
 } // namespace torvane

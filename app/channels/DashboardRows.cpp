@@ -65,11 +65,15 @@ DashboardValueBarRow::Model DashboardValueBarRow::model() const {
     made.frame = frameOf(metrics, showsLabel, labelWidth.value_or(metrics.dashboardLabelWidth()),
                          valueWidth.value_or(defaultValueWidth));
     made.title = title;
+    showValueIn(made);
+    return made;
+}
+
+void DashboardValueBarRow::showValueIn(Model& made) const {
     made.titleColour = titleColour(value.has_value(), accent, inactive);
     made.bar = valueBar(value, accent, inactive);
     made.valueText = value ? std::to_string(*value) : "--";
     made.valueColour = valueColour(value.has_value(), inactive, 0.7);
-    return made;
 }
 
 juce::Colour DashboardSwitchRow::pillColor() const {
@@ -83,14 +87,18 @@ DashboardSwitchRow::Model DashboardSwitchRow::model() const {
     Model made;
     made.frame = frameOf(metrics, showsLabel, metrics.dashboardLabelWidth(), pillWidth);
     made.title = title;
+    made.pillWidth = pillWidth;
+    made.pillHeight = std::max(11.0, metrics.dashboardRowHeight() - 2.0);
+    showValueIn(made);
+    return made;
+}
+
+void DashboardSwitchRow::showValueIn(Model& made) const {
     made.titleColour = titleColour(value.has_value(), accent, inactive);
     made.bar = valueBar(value, accent, inactive);
     made.valueText = !value ? "--" : *value >= 64 ? "ON" : "OFF";
     made.valueColour = valueColour(value.has_value(), inactive, 0.68);
-    made.pillWidth = pillWidth;
-    made.pillHeight = std::max(11.0, metrics.dashboardRowHeight() - 2.0);
     made.pillColour = pillColor();
-    return made;
 }
 
 std::pair<double, double> PitchBendDashboardRow::Model::fillSpan(double barWidth) const {
@@ -104,14 +112,19 @@ PitchBendDashboardRow::Model PitchBendDashboardRow::model() const {
     made.frame = frameOf(metrics, showsLabel, metrics.dashboardLabelWidth(), metrics.pitchBendValueWidth());
     made.frame.valueMinimumScale = 0.86;
     made.title = "Pitch Bend";
-    made.titleColour = titleColour(value.has_value(), MIDIPalette::purple(), inactive);
     made.track = trackColour(inactive);
     made.centreLine = juce::Colours::white.withAlpha(inactive ? 0.16f : 0.26f);
+    made.fill = opacity(MIDIPalette::purple(), inactive ? 0.42 : 0.78);
+    showValueIn(made);
+    return made;
+}
+
+void PitchBendDashboardRow::showValueIn(Model& made) const {
+    made.titleColour = titleColour(value.has_value(), MIDIPalette::purple(), inactive);
     made.fraction = value && sourceRange != PitchBendDisplayRange::noBends
                         ? meterFraction(value, sourceRange, usesAdvancedMeterScaling, meterDisplayRange)
                         : 0.0;
     made.hasFill = value.has_value() && made.fraction != 0.0;
-    made.fill = opacity(MIDIPalette::purple(), inactive ? 0.42 : 0.78);
     if (!value) {
         made.valueText = "--";
     } else if (sourceRange == PitchBendDisplayRange::noBends) {
@@ -120,7 +133,6 @@ PitchBendDashboardRow::Model PitchBendDashboardRow::model() const {
         made.valueText = semitoneText(*semitones(value, sourceRange));
     }
     made.valueColour = valueColour(value.has_value(), inactive, 0.7);
-    return made;
 }
 
 } // namespace torvane

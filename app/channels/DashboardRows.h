@@ -64,6 +64,9 @@ struct DashboardValueBarRow {
         friend bool operator==(const Model&, const Model&) = default;
     };
     Model model() const;
+    // Gives a model made by a row alike but for its value this row's value: the parts that follow
+    // the value change, the others stay.
+    void showValueIn(Model& made) const;
 };
 
 // A switch controller (the sustain pedal): the bar and "ON" or "OFF" on a pill.
@@ -90,6 +93,7 @@ struct DashboardSwitchRow {
         friend bool operator==(const Model&, const Model&) = default;
     };
     Model model() const;
+    void showValueIn(Model& made) const;
 };
 
 // Pitch bend around a centre line: the fill grows from the centre toward the side of the bend.
@@ -121,6 +125,7 @@ struct PitchBendDashboardRow {
         friend bool operator==(const Model&, const Model&) = default;
     };
     Model model() const;
+    void showValueIn(Model& made) const;
 };
 
 } // namespace torvane

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/channels/ChannelBoxModel.h"
 #include "app/channels/ChannelBoxPainting.h"
 #include "app/channels/ChannelLooks.h"
@@ -300,6 +302,65 @@ TEST(ChannelBoxModel, NewMeterValuesTakenIntoTheRowsMakeTheBoxMadeAfresh) {
     const auto unchanged = box;
     EXPECT_FALSE(ChannelBox::showMeterValues(box, inputs, {100, std::nullopt, {}}).has_value());
     EXPECT_EQ(box, unchanged);
+}
+
+TEST(ChannelBoxModel, ABoxMadeFromThePreviousOneIsTheBoxMadeAfresh) {
+    struct Moment {
+        ChannelViewInputs inputs;
+        ChannelMeterValues meters;
+        LayoutSize size{180, 700};
+        WallTime at = now;
+    };
+    Moment base{inputsFor(fixtures::busy(4)), {-2400, 90, fixtures::controllerValues()}};
+    base.inputs.watchedControllers = fixtures::tenControllers();
+    struct Change {
+        const char* name;
+        std::function<void(Moment&)> apply;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [](Moment&) {}},
+        {"a controller's value", [](Moment& m) { m.meters.controllers.set(7, 1); }},
+        {"the sustain pedal up", [](Moment& m) { m.meters.controllers.set(64, 0); }},
+        {"bend and pressure", [](Moment& m) { m.meters = {8191, 3, m.meters.controllers}; }},
+        {"values gone", [](Moment& m) { m.meters = {}; }},
+        {"a new note's velocity", [](Moment& m) { fixtures::play(m.inputs.channel, {0x93, 70, 11}); }},
+        {"no row labels", [](Moment& m) { m.inputs.showsDashboardRowLabels = false; }},
+        {"numbers for names", [](Moment& m) { m.inputs.watchedCCLabelStyle = WatchedCCLabelStyle::ccNumbersOnly; }},
+        {"another bend range", [](Moment& m) { m.inputs.sourcePitchBendRange = PitchBendDisplayRange::semitones12; }},
+        {"another bend scaling",
+         [](Moment& m) {
+             m.inputs.advancedPitchBendMeterScalingEnabled = true;
+             m.inputs.pitchBendMeterDisplayRange = PitchBendDisplayRange::semitones12;
+         }},
+        {"fewer controllers", [](Moment& m) { m.inputs.watchedControllers.resize(3); }},
+        {"other controllers",
+         [](Moment& m) {
+             const std::int64_t numbers[] = {2, 64, 91};
+             m.inputs.watchedControllers = MIDIControllerDefinition::definitions(numbers, watchedControllerLimit);
+         }},
+        {"a shorter box", [](Moment& m) { m.size = {180, 300}; }},
+        {"a narrower box", [](Moment& m) { m.size = {100, 700}; }},
+        {"no event list", [](Moment& m) { m.inputs.showChannelEventLists = false; }},
+        {"a program row", [](Moment& m) { fixtures::play(m.inputs.channel, {0xC3, 5}); }},
+        {"idle", [](Moment& m) { m.at = WallTime{now.secondsSinceReferenceDate + 60.0}; }},
+        {"inactive",
+         [](Moment& m) {
+             m.inputs.usesInactivePanelState = true;
+             m.at = WallTime{now.secondsSinceReferenceDate + 60.0};
+         }},
+    };
+    const auto made = [](const Moment& m) { return ChannelBox::model(m.inputs, m.meters, m.size, m.at); };
+    // From the base to each moment and back, and from each moment to the next.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        auto moment = base;
+        changes[i].apply(moment);
+        auto next = base;
+        changes[(i + 1) % changes.size()].apply(next);
+        for (const auto& [from, to] : {std::pair{base, moment}, std::pair{moment, base}, std::pair{moment, next}}) {
+            const auto previous = made(from);
+            EXPECT_EQ(ChannelBox::model(to.inputs, to.meters, to.size, to.at, previous), made(to)) << changes[i].name;
+        }
+    }
 }
 
 TEST(ChannelBoxModel, EventLinesUseTheCompactNoteTextInNarrowBoxes) {

@@ -8,6 +8,8 @@
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tools/view_gallery/ChannelFixtures.h"
+#include "tools/view_gallery/GatheredWindowRepaints.h"
+#include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
@@ -280,6 +282,85 @@ TEST_F(ChannelBoxViewTest, AControllerRowsTooltipNamesItsController) {
     EXPECT_EQ(box.tooltipAt(row("cc-1")), "CC01 Modulation");
     EXPECT_EQ(box.tooltipAt(row("velocity")), "");
     EXPECT_EQ(box.tooltipAt(box.model().noteSection.note.area.getCentre()), "");
+}
+
+// A box on its window's backdrop in a stand-in window whose repaints are gathered, as the grid
+// shows it, beside the engine whose channel it shows.
+class GatheredBoxTest : public testing::JuceGuiTest, public testing::EngineRig {
+protected:
+    struct Shown {
+        Shown(GatheredBoxTest& rig, std::size_t channel) : box({rig.scheduler, rig.clock, rig.ticker}) {
+            window.setBounds(0, 0, 260, 560);
+            window.setVisible(true);
+            box.setBounds(30, 20, 100, 505);
+            box.setBackdrop(MIDIPalette::dark035());
+            box.setDisplays(&rig.engine->watchedCCDisplay().displays[channel - 1],
+                            &rig.engine->expressionDisplay().displays[channel - 1]);
+            window.addAndMakeVisible(box);
+            repaints = new GatheredRepaints(window);
+            window.setCachedComponentImage(repaints);
+        }
+        juce::Component window;
+        ChannelBoxView box;
+        GatheredRepaints* repaints = nullptr;  // owned by the window
+    };
+
+    void SetUp() override {
+        keys = plugSource({.displayName = "Keys", .uniqueID = 11});
+        start();
+        engine->setInputSelection(11);
+        engine->applyInputSelection();
+        shown = std::make_unique<Shown>(*this, 3);
+        showChannel(shown->box);
+    }
+    void TearDown() override { shown.reset(); }
+
+    void showChannel(ChannelBoxView& box) {
+        auto inputs = box.inputs();
+        inputs.channel = engine->channels->at(2);
+        inputs.watchedControllers = fixtures::tenControllers();
+        inputs.rowDataFlags = ChannelRowDataFlags{true, true};
+        box.setInputs(inputs);
+    }
+
+    MidiObjectRef keys = noMidiObject;
+    SharedTicker ticker{scheduler, 500ms};
+    std::unique_ptr<Shown> shown;
+};
+
+TEST_F(GatheredBoxTest, FramesRepaintedPartByPartShowWhatABoxMadeAfreshShows) {
+    juce::Image window(juce::Image::ARGB, 260, 560, true);
+    shown->repaints->repaintInto(window);
+    // Meters taking their first values (their titles light up), moving and coming back; notes held
+    // and let go; the glow in its steps and gone; the main view's new inputs every fifth frame.
+    const std::vector<std::vector<std::uint8_t>> frames{
+        {0xB2, 7, 100},  {0xB2, 64, 127}, {0xE2, 0, 80},  {0xD2, 40},     {0x92, 60, 90},
+        {0xB2, 7, 3},    {0xB2, 64, 0},   {0xE2, 0, 10},  {0x82, 60, 0},  {0xB2, 74, 127},
+        {0xB2, 1, 0},    {0xD2, 0},       {0x92, 62, 20}, {0xB2, 7, 100}, {0xC2, 9},
+        {},              {},              {},             {0x82, 62, 0},  {0xB2, 11, 64}};
+    const juce::Rectangle<int> boxArea(30, 20, 100, 505);
+    std::size_t compared = 0;
+    for (std::size_t frame = 0; frame < frames.size() + 15; ++frame) {
+        if (frame < frames.size() && !frames[frame].empty()) play(keys, frames[frame]);
+        advance(frame < frames.size() ? 16ms : 100ms);
+        if (frame % 5 == 4) showChannel(shown->box);
+        shown->repaints->repaintInto(window);
+
+        // The box takes the passing of time (the glow's end) at the shared ticker's next tick:
+        // frames are compared where it has.
+        Shown fresh(*this, 3);
+        fresh.box.setInputs(shown->box.inputs());
+        if (fresh.box.model() != shown->box.model()) continue;
+        ++compared;
+        juce::Image whole(juce::Image::ARGB, 260, 560, true);
+        fresh.repaints->repaintInto(whole);
+        for (int y = boxArea.getY(); y < boxArea.getBottom(); ++y) {
+            for (int x = boxArea.getX(); x < boxArea.getRight(); ++x) {
+                ASSERT_EQ(window.getPixelAt(x, y), whole.getPixelAt(x, y)) << "frame " << frame << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(compared, frames.size() + 10);
 }
 
 } // namespace
