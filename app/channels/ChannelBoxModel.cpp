@@ -189,7 +189,7 @@ struct RowMaker {
         return item;
     }
 
-    // The row made for the spec's row with another value, given the spec's value.
+    // Turns a row made for one value of this row kind into the row made for `spec.value`.
     void showValue(const RowSpec& spec, ChannelBoxModel::DashboardRowItem& item) const {
         item.value = spec.value;
         if (auto* bar = std::get_if<DashboardValueBarRow::Model>(&item.row)) {
