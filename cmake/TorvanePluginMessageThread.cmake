@@ -5,7 +5,8 @@
 # a second in every plugin instance's host, whether anything happens or not. Here the wrappers are
 # compiled from a copy of the juce_audio_plugin_client module in which the thread waits in JUCE's
 # run loop's descriptors until a message, a timer or a window event arrives (at most 100 ms), and
-# stopping it posts an empty message to wake it. Everything else in the module is JUCE's own.
+# stopping it posts an empty message to wake it. The LV2 editor takes its frames from the
+# host's idle calls (below). Everything else in the module is JUCE's own.
 include_guard(GLOBAL)
 
 set(_torvane_client_module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
@@ -84,6 +85,42 @@ if(_at EQUAL -1)
 endif()
 string(REPLACE "${_second_include}" " #include <unordered_map>" _wrapper "${_wrapper}")
 file(WRITE "${_vst3_wrapper}" "${_wrapper}")
+
+# The LV2 editor's frames follow the host's idle calls. On Linux JUCE's LV2 editor runs on the
+# host's thread, which dispatches JUCE's messages only in those calls: a window frame timer of its
+# own (60 Hz) wakes JUCE's timer thread for callbacks that wait for the next idle call anyway. The
+# wrapper tells the plugin's editor code before it opens an editor, and after each idle call's
+# dispatch (audiounit/processor/TorvaneAUViewController.cpp defines both).
+set(_lv2_wrapper "${_patched_module}/LV2/juce_LV2_Client.cpp")
+file(READ "${_lv2_wrapper}" _wrapper)
+set(_lv2_declared [=[#define JUCE_TURTLE_RECALL_URI]=])
+set(_lv2_declarations [=[#if JUCE_LINUX || JUCE_BSD
+namespace torvane
+{
+    void lv2EditorOpens();
+    void lv2EditorIdle (juce::Component& window);
+}
+#endif
+
+#define JUCE_TURTLE_RECALL_URI]=])
+set(_lv2_idle [=[        messageThread->processPendingEvents();]=])
+set(_lv2_idle_frames [=[        messageThread->processPendingEvents();
+        torvane::lv2EditorIdle (*this);]=])
+set(_lv2_opening [=[            return new LV2UIInstance { pluginUri,]=])
+set(_lv2_opening_told [=[           #if JUCE_LINUX || JUCE_BSD
+            torvane::lv2EditorOpens();
+           #endif
+            return new LV2UIInstance { pluginUri,]=])
+foreach(_pair IN ITEMS "_lv2_declared;_lv2_declarations" "_lv2_idle;_lv2_idle_frames" "_lv2_opening;_lv2_opening_told")
+  list(GET _pair 0 _from)
+  list(GET _pair 1 _to)
+  string(FIND "${_wrapper}" "${${_from}}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "juce_LV2_Client.cpp is not the one this patch was written for (JUCE 7.0.5)")
+  endif()
+  string(REPLACE "${${_from}}" "${${_to}}" _wrapper "${_wrapper}")
+endforeach()
+file(WRITE "${_lv2_wrapper}" "${_wrapper}")
 
 # The wrapper targets compile the copy; plugin targets find its headers before JUCE's own.
 foreach(_kind IN ITEMS LV2 VST3 VST Standalone Unity AU AUv3 AAX)

@@ -15,6 +15,7 @@ constexpr int commonRate = 60;
 constexpr double switchedOff = -1.0;
 // The highest rate the displays reported when last looked at (0: none did).
 int reportedRate = 0;
+bool framesFromHost = false;
 
 } // namespace
 
@@ -33,10 +34,10 @@ void assumeCommonRefreshRateWhereUnreported() {
     }
     // Displays all switched off by an earlier call keep the rate they reported then.
     if (fresh) reportedRate = highest;
-    const bool clockRuns = FrameClock::running() != nullptr;
+    const bool framesElsewhere = FrameClock::running() != nullptr || framesFromHost;
     for (auto& display : displays.displays) {
         const double rate = display.verticalFrequencyHz.value_or(0.0);
-        if (clockRuns) {
+        if (framesElsewhere) {
             display.verticalFrequencyHz = switchedOff;
         } else if (rate == switchedOff) {
             display.verticalFrequencyHz = static_cast<double>(reportedRate > 0 ? reportedRate : commonRate);
@@ -46,6 +47,13 @@ void assumeCommonRefreshRateWhereUnreported() {
     }
 #endif
 }
+
+void takeWindowFramesFromTheHost(bool fromHost) {
+    framesFromHost = fromHost;
+    assumeCommonRefreshRateWhereUnreported();
+}
+
+bool windowFramesComeFromTheHost() { return framesFromHost; }
 
 int displayFrameRate() {
 #if JUCE_LINUX

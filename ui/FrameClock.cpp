@@ -276,21 +276,23 @@ void FrameClock::sendPictures() {
 }
 
 void FrameClock::paint(juce::ComponentPeer& peer) {
+    // Where the last picture has not arrived yet, the window is looked at again at the next frame.
+    if (!paintWhatWaits(peer)) stir();
+}
+
+bool paintWhatWaits(juce::ComponentPeer& peer) {
 #if defined(__linux__)
     // A window paints no more while its last picture is still on its way to the server (shared
-    // memory): the server's word that it arrived is taken first, as JUCE's own frame timer does, and
-    // where it has not come yet the window is looked at again at the next frame.
+    // memory): the server's word that it arrived is taken first.
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(peer.getNativeHandle()));
     if (system != nullptr && window != 0) {
         system->processPendingPaintsForWindow(window);
-        if (system->getNumPaintsPendingForWindow(window) > 0) {
-            stir();
-            return;
-        }
+        if (system->getNumPaintsPendingForWindow(window) > 0) return false;
     }
 #endif
     peer.performAnyPendingRepaintsNow();
+    return true;
 }
 
 FrameAttachment::FrameAttachment(juce::Component* component, std::function<void()> callback) {

@@ -128,6 +128,11 @@ private:
     int serverEvents_ = -1;
 };
 
+// Paints what a window was asked to repaint, unless its last picture is still on its way to the X
+// server (shared memory), as JUCE's own frame timer does: false then, and the window is looked at
+// again at a later frame. Message thread.
+bool paintWhatWaits(juce::ComponentPeer& peer);
+
 // A frame callback for a component, as juce::VBlankAttachment: from the running FrameClock where
 // there is one (the application), else from JUCE's own frame timer (a plugin's editor). Message
 // thread only.

@@ -50,6 +50,11 @@ void MessageThreadScheduler::onFrame() {
     inFrame_ = false;
 }
 
+void MessageThreadScheduler::framesStopped() {
+    lastFrame_ = 0;
+    armForNextDue();
+}
+
 void MessageThreadScheduler::post(Task task) {
     QueueScheduler::post(std::move(task));
     askForTheTasks();
@@ -137,7 +142,7 @@ void MessageThreadScheduler::armForNextDue() {
         if (!watchingFrames_ || !isTimerRunning()) {
             watchingFrames_ = true;
             armedFor_.reset();
-            startTimer(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frameWatch).count()));
+            setTimer(frameWatch);
         }
         return;
     }
@@ -157,8 +162,13 @@ void MessageThreadScheduler::armForNextDue() {
     const auto current = now();
     const auto wait = std::clamp<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(*next - current).count(), 1,
                                                1000 * 60 * 60);
-    startTimer(static_cast<int>(wait));
+    setTimer(std::chrono::milliseconds(wait));
     armedFor_ = current + std::chrono::milliseconds(wait);
+}
+
+void MessageThreadScheduler::setTimer(Duration interval) {
+    ++timerSettings_;
+    startTimer(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(interval).count()));
 }
 
 } // namespace torvane

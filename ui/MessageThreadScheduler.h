@@ -46,12 +46,22 @@ public:
     // run the due tasks from now on, while the component is on a window that shows them (every
     // frame of the running FrameClock, where there is one). The component outlives the scheduler.
     void followFrames(juce::Component& component);
+    // Message thread: a frame handed in from elsewhere (a plugin host's idle call, which drives the
+    // editor's window) came: runs what is due. While such frames keep coming, tasks wait for the next
+    // one, as they do for a followed window's frames, and the timer only watches them.
+    void takeFrame() { onFrame(); }
+    // Message thread: the frames handed in stop now (the editor that took them closes): the timer
+    // takes over at once instead of when it notices.
+    void framesStopped();
     // Display frames came lately (or the FrameClock followed is there): tasks wait for the next
     // one. Any thread.
     bool followsFrames() const;
     // How many wake-up messages were sent so far, by the scheduler or, for its posts, by the frame
     // clock it follows. Any thread.
     std::uint64_t wakeMessages() const;
+    // How many times the scheduler set its timer so far (each wakes JUCE's timer thread). Message
+    // thread.
+    std::uint64_t timerSettings() const { return timerSettings_; }
 
     // Frames that have not come for this long are taken to have stopped.
     static constexpr Duration framePatience = std::chrono::milliseconds(100);
@@ -71,6 +81,7 @@ private:
     // frames come it only watches them.
     void armForNextDue();
     void timerCallback() override;
+    void setTimer(Duration interval);
     void onFrame();
     // The running FrameClock's frames run the tasks (it has not gone).
     bool clockRuns() const;
@@ -79,6 +90,7 @@ private:
     std::shared_ptr<MessageThreadScheduler*> alive_;
     std::atomic<bool> wakePending_{false};
     std::atomic<std::uint64_t> wakeMessages_{0};
+    std::uint64_t timerSettings_ = 0;
     // When the running timer fires next (message thread); none while it watches the frames.
     std::optional<MonotonicTime> armedFor_;
     bool watchingFrames_ = false;

@@ -34,7 +34,7 @@ public:
     // Message thread only.
     AUv3MonitorStore& monitorStore() { return store_; }
     // The message thread's scheduler the store drains on; the editor's timelines run on it too.
-    Scheduler& messageScheduler() { return scheduler_; }
+    MessageThreadScheduler& messageScheduler() { return scheduler_; }
 
     // AUv3MonitorUnit
     AUv3ProductVariant productVariant() const override { return variant_; }

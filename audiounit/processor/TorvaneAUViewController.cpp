@@ -3,10 +3,11 @@
 #include "audiounit/processor/TorvaneAUAudioUnit.h"
 #include "ui/AppTypography.h"
 #include "ui/DisplayRefreshRate.h"
+#include "ui/FrameClock.h"
 
 namespace torvane {
 
-TorvaneAUViewController::TorvaneAUViewController(TorvaneAUAudioUnit& unit) : juce::AudioProcessorEditor(unit) {
+TorvaneAUViewController::TorvaneAUViewController(TorvaneAUAudioUnit& unit) : juce::AudioProcessorEditor(unit), unit_(unit) {
     // Before the host's wrapper puts the editor in a window of its own.
     assumeCommonRefreshRateWhereUnreported();
     const auto& registration = AppTypography::registration();
@@ -34,12 +35,28 @@ TorvaneAUViewController::TorvaneAUViewController(TorvaneAUAudioUnit& unit) : juc
 }
 
 TorvaneAUViewController::~TorvaneAUViewController() {
+    if (hostFrames_ > 0) unit_.messageScheduler().framesStopped();
     view_.reset();
     setLookAndFeel(nullptr);
 }
 
 void TorvaneAUViewController::resized() {
     if (view_) view_->setBounds(getLocalBounds());
+}
+
+void TorvaneAUViewController::hostFrame() {
+    ++hostFrames_;
+    unit_.messageScheduler().takeFrame();
+    view_->frame();
+    if (auto* peer = getPeer()) paintWhatWaits(*peer);
+}
+
+void lv2EditorOpens() { takeWindowFramesFromTheHost(true); }
+
+void lv2EditorIdle(juce::Component& window) {
+    for (auto* child : window.getChildren()) {
+        if (auto* editor = dynamic_cast<TorvaneAUViewController*>(child)) editor->hostFrame();
+    }
 }
 
 } // namespace torvane

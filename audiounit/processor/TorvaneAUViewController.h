@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "audiounit/views/AUv3MonitorView.h"
@@ -27,11 +28,28 @@ public:
     AUv3MonitorView& rootView() { return *view_; }
     void resized() override;
 
+    // A frame driven by the host's idle call (LV2 on Linux, where JUCE dispatches its messages only
+    // in those calls): the plugin's message-thread tasks that are due run, the view follows the store,
+    // and the window paints what it was asked to repaint. The windows' own frame timers are off
+    // there (takeWindowFramesFromTheHost); from the first such frame until the editor closes, the
+    // tasks wait for these frames instead of setting a timer.
+    void hostFrame();
+    // How many host frames the editor took.
+    std::uint64_t hostFrames() const { return hostFrames_; }
+
 private:
+    TorvaneAUAudioUnit& unit_;
+    std::uint64_t hostFrames_ = 0;
     juce::LookAndFeel_V4 lookAndFeel_;
     std::unique_ptr<AUv3MonitorView> view_;
     // JUCE's default delay before a tip shows.
     HoverTooltips tooltips_{700, this};
 };
+
+// The LV2 wrapper's calls (cmake/TorvanePluginMessageThread.cmake): before it opens an editor, whose
+// window then takes its frames from the host; after each of the host's idle calls, with the window
+// that holds the editor.
+void lv2EditorOpens();
+void lv2EditorIdle(juce::Component& window);
 
 } // namespace torvane

@@ -174,9 +174,7 @@ AUv3MonitorView::AUv3MonitorView(Services services)
     });
 
     storeChanges_ = store.subscribe([this](const AUv3MonitorStore::State&) { update(); });
-    frame_ = juce::VBlankAttachment(this, [this] {
-        if (pending_) refresh();
-    });
+    frame_ = juce::VBlankAttachment(this, [this] { frame(); });
     refresh();
 }
 
@@ -285,6 +283,10 @@ void AUv3MonitorView::syncTimedLooks() {
     const std::chrono::duration<double> wait(std::max(*next - store.clock().now(), 0.0));
     const auto delay = std::max<Duration>(std::chrono::ceil<Duration>(wait), 1us);
     timedLooks_ = services_.scheduler.postAfter(delay, [this] { update(); });
+}
+
+void AUv3MonitorView::frame() {
+    if (pending_) refresh();
 }
 
 void AUv3MonitorView::update() {

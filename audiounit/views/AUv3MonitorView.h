@@ -65,6 +65,10 @@ public:
     // How many views exist now (tests check that closed editors leave none behind).
     static int liveCount();
 
+    // A display frame: the parts follow what the store published since the last one. JUCE's frame
+    // timer calls it, or the editor where the host's idle calls drive the frames.
+    void frame();
+
     void paint(juce::Graphics& g) override;
     void resized() override;
 

@@ -84,5 +84,43 @@ TEST_F(SchedulerFollowingFrames, WhenTheFramesStopTasksStillRun) {
     EXPECT_LT(ran - start, MessageThreadScheduler::frameWatch);
 }
 
+// Frames handed in from elsewhere, as a plugin host's idle calls drive an editor's window.
+using SchedulerTakingFrames = testing::JuceGuiTest;
+
+TEST_F(SchedulerTakingFrames, TasksWaitForTheFramesHandedInAndTheTimerTakesOverWhenTheyStop) {
+    MessageThreadScheduler scheduler;
+    bool inFrame = false;
+    int atFrames = 0, between = 0;
+    ScopedTask repeating = scheduler.repeatEvery(20ms, [&] { ++(inFrame ? atFrames : between); });
+    const auto frame = [&] {
+        inFrame = true;
+        scheduler.takeFrame();
+        inFrame = false;
+    };
+    frame();
+    ASSERT_TRUE(scheduler.followsFrames());
+    const auto settings = scheduler.timerSettings();
+    const auto messages = scheduler.wakeMessages();
+    bool postedRan = false;
+    std::thread poster([&] { scheduler.post([&] { postedRan = inFrame; }); });
+    poster.join();
+    // The host's idle calls, about 30 a second.
+    for (int i = 0; i < 10; ++i) {
+        testing::runMessageLoop(33);
+        frame();
+    }
+    EXPECT_GE(atFrames, 5);
+    EXPECT_EQ(between, 0) << "a due task waits for the next frame";
+    EXPECT_TRUE(postedRan) << "a post from another thread runs at the next frame";
+    EXPECT_EQ(scheduler.wakeMessages(), messages);
+    EXPECT_EQ(scheduler.timerSettings(), settings) << "while frames come, the timer is not set for the tasks";
+
+    // The frames stop (the editor closes): the timer runs the tasks again at once.
+    scheduler.framesStopped();
+    EXPECT_FALSE(scheduler.followsFrames());
+    for (int waited = 0; waited < 2000 && between < 3; waited += 10) testing::runMessageLoop(10);
+    EXPECT_GE(between, 3);
+}
+
 } // namespace
 } // namespace torvane
