@@ -18,7 +18,6 @@ TorvaneAUAudioUnit::TorvaneAUAudioUnit(AUv3ProductVariant variant, std::shared_p
       store_(variant, scheduler_, SystemWallClock::shared()) {
     rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
     refillSpareMIDI();
-    spareMIDIRefill_ = scheduler_.repeatEvery(std::chrono::milliseconds(100), [this] { refillSpareMIDI(); });
     store_.connect(*this);
     store_.startDraining(bridge_);
 }
@@ -69,6 +68,23 @@ void TorvaneAUAudioUnit::prepareToPlay(double, int) {
 
 void TorvaneAUAudioUnit::reset() {
     renderCore_.requestFreshAnchor();
+}
+
+bool TorvaneAUAudioUnit::requestMIDIPanic() {
+    const bool asked = renderCore_.requestPanic();
+    // Only a panic uses the spare buffer: it is looked after from now until it is ready again and no
+    // panic waits, twice in a row (the render thread may be between taking a panic and using the
+    // spare the first time).
+    spareMIDISettledChecks_ = 0;
+    if (!spareMIDIRefill_.isActive()) {
+        spareMIDIRefill_ = scheduler_.repeatEvery(std::chrono::milliseconds(100), [this] {
+            refillSpareMIDI();
+            const bool settled = spareMIDIReady_.load(std::memory_order_acquire) && renderCore_.pendingPanicRequests() == 0;
+            spareMIDISettledChecks_ = settled ? spareMIDISettledChecks_ + 1 : 0;
+            if (spareMIDISettledChecks_ >= 2) spareMIDIRefill_.cancel();
+        });
+    }
+    return asked;
 }
 
 void TorvaneAUAudioUnit::refillSpareMIDI() {

@@ -42,7 +42,10 @@ public:
     // the host's restores of them.
     AUv3SavedState& savedState() override { return savedState_; }
     // Message thread: asks for a panic through the MIDI output at the next render call.
-    bool requestMIDIPanic() override { return renderCore_.requestPanic(); }
+    bool requestMIDIPanic() override;
+    // Whether the message thread looks after the spare buffer now: from a panic's request until the
+    // spare is ready again and no panic waits (an idle plugin sets no timer for it).
+    bool refillsSpareMIDI() const { return spareMIDIRefill_.isActive(); }
 
     // juce::AudioProcessor
     const juce::String getName() const override;
@@ -95,6 +98,7 @@ private:
     std::atomic<bool> spareMIDIReady_{false};
     std::mutex spareRefillMutex_;  // never taken on the render thread
     ScopedTask spareMIDIRefill_;
+    int spareMIDISettledChecks_ = 0;
     // The render timeline: samples rendered since creation, the start of the next buffer.
     std::int64_t renderedSamples_ = 0;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TorvaneAUAudioUnit)

@@ -154,6 +154,7 @@ TEST_P(ProcessorTest, PanicsThatOutgrowTheHostsBufferNeitherAllocateNorGetLost) 
         return counts;
     };
     const std::size_t panicCount = 4 * midiPanicMessages.size();
+    EXPECT_FALSE(unit->refillsSpareMIDI()) << "without a panic the spare buffer needs no looking after";
     // The spare buffer takes the block.
     juce::MidiBuffer first = hostBuffer();
     EXPECT_EQ(run(first), testing::realtimeSafe);
@@ -164,10 +165,12 @@ TEST_P(ProcessorTest, PanicsThatOutgrowTheHostsBufferNeitherAllocateNorGetLost) 
     EXPECT_EQ(run(second), testing::realtimeSafe);
     EXPECT_EQ(testing::messagesOf(second), host);
     // The message thread refills the spare within a tenth of a second.
-    juce::Timer::callAfterDelay(250, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    testing::runMessageLoop(250);
     const auto next = process({});
     EXPECT_EQ(next.size(), panicCount);
+    // Once the spare is ready again and no panic waits, the message thread stops looking after it.
+    for (int waited = 0; waited < 2000 && unit->refillsSpareMIDI(); waited += 10) testing::runMessageLoop(10);
+    EXPECT_FALSE(unit->refillsSpareMIDI());
 }
 
 TEST_P(ProcessorTest, StateRoundTripsAndTheStoreFollowsRestoresOnTheMessageThread) {
