@@ -16,7 +16,6 @@ set(_thread_header "${_patched_module}/utility/juce_LinuxMessageThread.h")
 
 file(REMOVE_RECURSE "${_patched_module}")
 file(COPY "${_torvane_client_module}" DESTINATION "${TORVANE_PATCHED_JUCE_MODULES}")
-file(READ "${_thread_header}" _header)
 
 set(_polling_stop [=[    void stop()
     {
@@ -62,16 +61,27 @@ set(_poll_includes [=[#if JUCE_LINUX || JUCE_BSD
 namespace juce
 {]=])
 
-foreach(_pair IN ITEMS "_plain_includes;_poll_includes" "_polling_stop;_waking_stop" "_polling_loop;_waiting_loop")
-  list(GET _pair 0 _from)
-  list(GET _pair 1 _to)
-  string(FIND "${_header}" "${${_from}}" _at)
-  if(_at EQUAL -1)
-    message(FATAL_ERROR "juce_LinuxMessageThread.h is not the one this patch was written for (JUCE 7.0.5)")
-  endif()
-  string(REPLACE "${${_from}}" "${${_to}}" _header "${_header}")
-endforeach()
-file(WRITE "${_thread_header}" "${_header}")
+# _torvane_patch_file(<file> <from variable> <to variable> ...): replaces, in the file, the text of
+# each pair's first variable by its second's; each text must be there.
+function(_torvane_patch_file file)
+  file(READ "${file}" _text)
+  list(LENGTH ARGN _count)
+  math(EXPR _last "${_count} - 1")
+  foreach(_index RANGE 0 ${_last} 2)
+    math(EXPR _next "${_index} + 1")
+    list(GET ARGN ${_index} _from)
+    list(GET ARGN ${_next} _to)
+    string(FIND "${_text}" "${${_from}}" _at)
+    if(_at EQUAL -1)
+      get_filename_component(_name "${file}" NAME)
+      message(FATAL_ERROR "${_name} is not the one this patch was written for (JUCE 7.0.5)")
+    endif()
+    string(REPLACE "${${_from}}" "${${_to}}" _text "${_text}")
+  endforeach()
+  file(WRITE "${file}" "${_text}")
+endfunction()
+
+_torvane_patch_file("${_thread_header}" _plain_includes _poll_includes _polling_stop _waking_stop _polling_loop _waiting_loop)
 
 # The VST3 wrapper includes the run loop's internal header itself, after the message thread's
 # (which now includes it); that header has no include guard, so the second include goes.
@@ -91,8 +101,6 @@ file(WRITE "${_vst3_wrapper}" "${_wrapper}")
 # own (60 Hz) wakes JUCE's timer thread for callbacks that wait for the next idle call anyway. The
 # wrapper tells the plugin's editor code before it opens an editor, and after each idle call's
 # dispatch (audiounit/processor/TorvaneAUViewController.cpp defines both).
-set(_lv2_wrapper "${_patched_module}/LV2/juce_LV2_Client.cpp")
-file(READ "${_lv2_wrapper}" _wrapper)
 set(_lv2_declared [=[#define JUCE_TURTLE_RECALL_URI]=])
 set(_lv2_declarations [=[#if JUCE_LINUX || JUCE_BSD
 namespace torvane
@@ -111,16 +119,8 @@ set(_lv2_opening_told [=[           #if JUCE_LINUX || JUCE_BSD
             torvane::lv2EditorOpens();
            #endif
             return new LV2UIInstance { pluginUri,]=])
-foreach(_pair IN ITEMS "_lv2_declared;_lv2_declarations" "_lv2_idle;_lv2_idle_frames" "_lv2_opening;_lv2_opening_told")
-  list(GET _pair 0 _from)
-  list(GET _pair 1 _to)
-  string(FIND "${_wrapper}" "${${_from}}" _at)
-  if(_at EQUAL -1)
-    message(FATAL_ERROR "juce_LV2_Client.cpp is not the one this patch was written for (JUCE 7.0.5)")
-  endif()
-  string(REPLACE "${${_from}}" "${${_to}}" _wrapper "${_wrapper}")
-endforeach()
-file(WRITE "${_lv2_wrapper}" "${_wrapper}")
+_torvane_patch_file("${_patched_module}/LV2/juce_LV2_Client.cpp"
+  _lv2_declared _lv2_declarations _lv2_idle _lv2_idle_frames _lv2_opening _lv2_opening_told)
 
 # The wrapper targets compile the copy; plugin targets find its headers before JUCE's own.
 foreach(_kind IN ITEMS LV2 VST3 VST Standalone Unity AU AUv3 AAX)
