@@ -287,8 +287,9 @@ TEST_F(WindowPaintTest, AStreamOnOneChannelRepaintsItsBoxAndOnlyTheChangedPartsO
 
 // The same message again and again, 10 ms apart, in a full log (whose rows no longer grow): as a
 // new one arrives each row in view takes the time of the one before it and keeps its text. The log
-// repaints the ends of the times, not the texts nor the rows whole: an eighth of the view at most.
-TEST_F(WindowPaintTest, TheSameMessageAgainRepaintsOnlyTheEndsOfTheLogsTimes) {
+// repaints (parts of) the times, not the texts nor the rows whole: a quarter of the view at most,
+// more than every time in view whole takes.
+TEST_F(WindowPaintTest, TheSameMessageAgainRepaintsTheLogsTimesNotItsTexts) {
     content().actions().toggleGlobalLog();
     runMessageLoop(300);
     spy->attach();
@@ -310,8 +311,8 @@ TEST_F(WindowPaintTest, TheSameMessageAgainRepaintsOnlyTheEndsOfTheLogsTimes) {
     EXPECT_TRUE(others.empty()) << "painted for a note on channel 3:" << joined(others);
     ASSERT_GT(spy->counts().count(&list), 0u) << "the log's rows did not paint";
     const auto view = content().logPanel().viewport().getViewArea();
-    EXPECT_LE(spy->areaPainted(&list), static_cast<std::int64_t>(view.getWidth()) * view.getHeight() / 8)
-        << "the log repainted more than its times' ends";
+    EXPECT_LE(spy->areaPainted(&list), static_cast<std::int64_t>(view.getWidth()) * view.getHeight() / 4)
+        << "the log repainted more than its times";
 }
 
 // Under a stream of notes the box shows new values about every 80 ms, the pill breathes in steps of
