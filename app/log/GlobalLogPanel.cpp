@@ -755,8 +755,7 @@ private:
         // The glyphs in front, right to left, whose tables reach into the repaint.
         constexpr std::size_t takenInFront = 4;
         std::size_t taken = 0;
-        std::size_t i = same;
-        for (; i > 0 && taken <= takenInFront; --i) {
+        for (std::size_t i = same; i > 0 && taken <= takenInFront; --i) {
             const auto table = is->tables[i - 1];
             if (table.isEmpty() || table.getEnd() <= changed.getStart()) continue;
             if (table.getStart() < changed.getStart()) changed.setStart(table.getStart());
