@@ -125,8 +125,6 @@ public:
         badgePlaces_.clear();
         painted_.clear();
         paintedWidth_ = -1.0f;
-        timeWidths_.clear();
-        textWidths_.clear();
         timeLines_.clear();
         textLines_.clear();
     }
@@ -455,42 +453,97 @@ private:
 
     // The glyphs of a column's texts as TabularFont::line lays them out at the column's x (and, for
     // a text fitted to the column's width, the text shown), kept by text: under a flood the same
-    // texts come again and again, and a row's baseline is all that differs. Kept for one font, x
-    // and width at a time, a bounded number of texts.
+    // texts come again and again, and a row's baseline is all that differs. With each glyph, the
+    // columns of pixels its ink may reach (those its outline's bounds reach at its place). Kept for
+    // one font, x and width at a time, a bounded number of texts.
     class ColumnLines {
     public:
         struct Line {
             juce::String shown;
             std::vector<GlyphLine::Glyph> glyphs;
+            std::vector<juce::Range<int>> ink;  // one per glyph, in the list's pixels
+            // One per glyph: the columns of the table JUCE makes for it where it is drawn (its ink
+            // and a pixel either side). A clip that holds them draws the glyph from a kept mask;
+            // one that cuts them takes JUCE's slower steps.
+            std::vector<juce::Range<int>> tables;
         };
 
         // The line of the text at the area's x; fitted to the area's width with `fits`.
         const Line& of(const TabularFont& lineFont, const std::string& text, juce::Rectangle<float> area, bool fits) {
-            const float width = fits ? area.getWidth() : -1.0f;
-            if (lineFont.font() != font_ || area.getX() != x_ || width != width_ || lines_.size() > 1024) {
-                lines_.clear();
-                font_ = lineFont.font();
-                x_ = area.getX();
-                width_ = width;
-            }
-            auto found = lines_.find(text);
-            if (found == lines_.end()) {
-                auto shown = fits ? FittedLine::fit(lineFont, toJuce(text), width, 1.0f).text : toJuce(text);
-                auto glyphs = lineFont.line(shown, x_, 0.0f).glyphs;
-                found = lines_.emplace(text, Line{std::move(shown), std::move(glyphs)}).first;
-            }
-            return found->second;
+            use(lineFont, area, fits, 1);
+            return find(lineFont, text, fits);
+        }
+        // The lines of two texts in the same area, both kept while they are used.
+        std::pair<const Line*, const Line*> of(const TabularFont& lineFont, const std::string& a, const std::string& b,
+                                               juce::Rectangle<float> area, bool fits) {
+            use(lineFont, area, fits, 2);
+            const Line& first = find(lineFont, a, fits);
+            return {&first, &find(lineFont, b, fits)};
         }
         void clear() {
             lines_.clear();
+            inks_.clear();
             x_ = width_ = -1.0f;
         }
 
     private:
+        // Starts afresh for another font, x or width, and before `adding` more texts would pass the bound.
+        void use(const TabularFont& lineFont, juce::Rectangle<float> area, bool fits, std::size_t adding) {
+            const float width = fits ? area.getWidth() : -1.0f;
+            if (lineFont.font() != font_ || area.getX() != x_ || width != width_ || lines_.size() + adding > 1024) {
+                lines_.clear();
+                if (lineFont.font() != font_) inks_.clear();
+                font_ = lineFont.font();
+                x_ = area.getX();
+                width_ = width;
+            }
+        }
+        const Line& find(const TabularFont& lineFont, const std::string& text, bool fits) {
+            auto found = lines_.find(text);
+            if (found == lines_.end()) {
+                auto shown = fits ? FittedLine::fit(lineFont, toJuce(text), width_, 1.0f).text : toJuce(text);
+                auto glyphs = lineFont.line(shown, x_, 0.0f).glyphs;
+                std::vector<juce::Range<int>> ink, tables;
+                ink.reserve(glyphs.size());
+                tables.reserve(glyphs.size());
+                const auto typeface = font_.getTypefacePtr();
+                const bool hinted = typeface != nullptr && typeface->isHinted();
+                for (const auto& glyph : glyphs) {
+                    // A hinted typeface's glyph goes to the nearest whole pixel; JUCE places a table to
+                    // 1/256 of a pixel.
+                    const auto reach = inkOf(glyph.number);
+                    const float slack = hinted ? 0.5f : 0.01f;
+                    ink.push_back(reach.isEmpty() ? juce::Range<int>()
+                                                  : juce::Range<int>(static_cast<int>(std::floor(glyph.x + reach.getStart() - slack)),
+                                                                     static_cast<int>(std::ceil(glyph.x + reach.getEnd() + slack))));
+                    const int whole = static_cast<int>(std::floor(hinted ? glyph.x + 0.5f : glyph.x));
+                    tables.push_back(reach.isEmpty() ? juce::Range<int>()
+                                                     : juce::Range<int>(whole + static_cast<int>(std::floor(reach.getStart())) - 1,
+                                                                        whole + static_cast<int>(std::ceil(reach.getEnd())) + 1));
+                }
+                found = lines_.emplace(text, Line{std::move(shown), std::move(glyphs), std::move(ink), std::move(tables)}).first;
+            }
+            return found->second;
+        }
+        // The x extent of a glyph's outline from its left edge, as JUCE scales it for its table
+        // (hinting moves outlines up and down only); empty without ink.
+        juce::Range<float> inkOf(int glyph) {
+            if (const auto found = inks_.find(glyph); found != inks_.end()) return found->second;
+            juce::Range<float> reach;
+            juce::Path outline;
+            if (const auto typeface = font_.getTypefacePtr(); typeface != nullptr && typeface->getOutlineForGlyph(glyph, outline) && !outline.isEmpty()) {
+                const float height = font_.getHeight();
+                const auto bounds = outline.getBoundsTransformed(juce::AffineTransform::scale(height * font_.getHorizontalScale(), height));
+                reach = {bounds.getX(), bounds.getRight()};
+            }
+            return inks_[glyph] = reach;
+        }
+
         juce::Font font_;
         float x_ = -1.0f;
         float width_ = -1.0f;
         std::unordered_map<std::string, Line> lines_;
+        std::unordered_map<int, juce::Range<float>> inks_;
     };
 
     // One line of text, left-aligned in the area as TabularFont::drawText places it, without the
@@ -514,6 +567,31 @@ private:
         line.draw(g);
     }
 
+    // A kept line, drawn as above: only the glyphs whose ink reaches the clip's rectangles.
+    static void drawLineInClip(juce::Graphics& g, const TabularFont& lineFont, const ColumnLines::Line& kept,
+                               juce::Rectangle<float> area) {
+        const auto target = SoftwareTarget::of(g);
+        if (!target || target->clip == nullptr) {
+            drawLineInClip(g, lineFont, kept.glyphs, area);
+            return;
+        }
+        const auto& font = lineFont.font();
+        const float baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) / 2.0f;
+        const auto rows = juce::Rectangle<float>(0.0f, baseline - font.getAscent(), 1.0f, font.getHeight())
+                              .expanded(0.0f, inkOverhangY)
+                              .getSmallestIntegerContainer()
+                              .translated(0, target->offset.y);
+        const auto& clip = *target->clip;
+        const auto bounds = clip.getBounds();
+        GlyphLine line{font, baseline, {}};
+        line.glyphs.reserve(kept.glyphs.size());
+        for (std::size_t i = 0; i < kept.glyphs.size(); ++i) {
+            const auto ink = rows.withX(kept.ink[i].getStart() + target->offset.x).withWidth(kept.ink[i].getLength());
+            if (!ink.isEmpty() && ink.intersects(bounds) && clip.intersectsRectangle(ink)) line.glyphs.push_back(kept.glyphs[i]);
+        }
+        line.draw(g);
+    }
+
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
         const auto timeFont = font(m().utilityScaled(10), FontWeight::medium);
         const float line = lineHeight();
@@ -527,7 +605,7 @@ private:
         const auto timeArea = first.removeFromLeft(f(m().mediumScaled(82)));
         if (reaches(g, timeArea)) {
             g.setColour(Palette::timeText());
-            drawLineInClip(g, timeFont, timeLines_.of(timeFont, row.time, timeArea, false).glyphs, timeArea);
+            drawLineInClip(g, timeFont, timeLines_.of(timeFont, row.time, timeArea, false), timeArea);
         }
         const Geometry geometry{area.getY(), area.getHeight(), 0.0f};
         if (labels()) {
@@ -550,7 +628,7 @@ private:
             return;
         }
         g.setColour(Palette::eventText());
-        drawLineInClip(g, textFont(), textLines_.of(textFont(), row.text, textArea, true).glyphs, textArea);
+        drawLineInClip(g, textFont(), textLines_.of(textFont(), row.text, textArea, true), textArea);
     }
 
     void paintSysEx(juce::Graphics& g, const Row& row, juce::Rectangle<float> area, const Geometry& geometry) const {
@@ -648,33 +726,57 @@ private:
     // A row's whole area, with room for what its text draws beyond it.
     juce::Rectangle<float> rowArea(const Geometry& g) const { return {0.0f, g.top, f(getWidth()), g.height}; }
 
-    // A line of left-aligned text whose characters changed: from the first that differs, less
-    // room for a glyph reaching left of its place (kerning, side bearings).
-    // The drawn width of a text. Under a flood the same texts and beginnings of texts come again
-    // and again (the hour and minute of the time, the kinds of message), so widths are kept.
-    static float widthOf(const TabularFont& lineFont, std::unordered_map<std::string, float>& widths, std::string text) {
-        if (widths.size() > 4096) widths.clear();
-        auto found = widths.find(text);
-        if (found == widths.end()) {
-            const float width = lineFont.stringWidth(toJuce(text));
-            found = widths.emplace(std::move(text), width).first;
-        }
-        return found->second;
-    }
-
-    // A line of left-aligned text whose characters changed: from the first that differs (less
-    // room for a glyph reaching left of its place: kerning, side bearings) to the end of the
-    // longer text.
-    void repaintTextChange(const TabularFont& lineFont, std::unordered_map<std::string, float>& widths,
-                           const std::string& before, const std::string& after, juce::Rectangle<float> lineArea) {
+    // A line of left-aligned text whose glyphs changed: the pixel columns the ink of the glyphs from
+    // the first that differs may reach, in the text before and after. A glyph in front of them
+    // that the repaint's edge would cut is drawn in slower steps than a whole one: the repaint takes
+    // in the few glyphs in front whose tables reach in, one after another; where more would chain
+    // (no gap between them), only those whose ink reaches in.
+    void repaintTextChange(ColumnLines& lines, const TabularFont& lineFont, const std::string& before, const std::string& after,
+                           juce::Rectangle<float> lineArea, bool fits) {
         if (before == after) return;
-        const auto differ = static_cast<std::size_t>(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
-        // Whole characters only: back to the start of a UTF-8 sequence.
-        std::size_t same = differ;
-        while (same > 0 && (static_cast<unsigned char>(after[same]) & 0xC0) == 0x80) --same;
-        const float from = same == 0 ? 0.0f : widthOf(lineFont, widths, after.substr(0, same)) - 0.3f * lineFont.height();
-        const float to = std::max(widthOf(lineFont, widths, before), widthOf(lineFont, widths, after));
-        repaintArea(lineArea.withLeft(lineArea.getX() + std::max(0.0f, from)).withRight(lineArea.getX() + to));
+        const auto [was, is] = lines.of(lineFont, before, after, lineArea, fits);
+        const auto sameGlyph = [](const GlyphLine::Glyph& a, const GlyphLine::Glyph& b) { return a.number == b.number && a.x == b.x; };
+        const std::size_t common = std::min(was->glyphs.size(), is->glyphs.size());
+        std::size_t same = 0;
+        while (same < common && sameGlyph(was->glyphs[same], is->glyphs[same])) ++same;
+        // The columns the glyphs from `same` on reach, by ink or by table.
+        const auto reach = [&](std::vector<juce::Range<int>> ColumnLines::Line::*columns) {
+            juce::Range<int> changed;
+            for (const auto* line : {was, is}) {
+                for (std::size_t i = same; i < (line->*columns).size(); ++i) {
+                    const auto range = (line->*columns)[i];
+                    if (!range.isEmpty()) changed = changed.isEmpty() ? range : changed.getUnionWith(range);
+                }
+            }
+            return changed;
+        };
+        auto changed = reach(&ColumnLines::Line::tables);
+        if (changed.isEmpty()) return;
+        // The glyphs in front, right to left, whose tables reach into the repaint.
+        constexpr std::size_t takenInFront = 4;
+        std::size_t taken = 0;
+        for (std::size_t i = same; i > 0 && taken <= takenInFront; --i) {
+            const auto table = is->tables[i - 1];
+            if (table.isEmpty() || table.getEnd() <= changed.getStart()) continue;
+            if (table.getStart() < changed.getStart()) changed.setStart(table.getStart());
+            ++taken;
+        }
+        if (taken > takenInFront) {
+            // Cut where the changed ink begins, widened over the ink in front that reaches in.
+            changed = reach(&ColumnLines::Line::ink);
+            for (bool widened = true; widened;) {
+                widened = false;
+                for (std::size_t k = 0; k < same; ++k) {
+                    const auto ink = is->ink[k];
+                    if (!ink.isEmpty() && ink.getStart() < changed.getStart() && ink.getEnd() > changed.getStart()) {
+                        changed.setStart(ink.getStart());
+                        widened = true;
+                    }
+                }
+            }
+        }
+        const auto rows = lineArea.expanded(0.0f, inkOverhangY).getSmallestIntegerContainer();
+        repaint(rows.withX(changed.getStart()).withWidth(changed.getLength()));
     }
 
     // The rows in view now against those painted there last (what is out of view is not compared:
@@ -721,12 +823,12 @@ private:
         const float line = lineHeight();
         const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
         const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
-        repaintTextChange(font(m().utilityScaled(10), FontWeight::medium), timeWidths_, before.time, after.time, timeArea);
+        repaintTextChange(timeLines_, font(m().utilityScaled(10), FontWeight::medium), before.time, after.time, timeArea, false);
         const auto textArea = plainTextArea(g);
         if (before.channel != after.channel) {
             repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
         }
-        repaintTextChange(textFont(), textWidths_, before.text, after.text, textArea);
+        repaintTextChange(textLines_, textFont(), before.text, after.text, textArea, true);
         if (labels() && before.label != after.label) {
             Row previous = row;
             previous.sourceLabel = before.label;
@@ -738,9 +840,7 @@ private:
     std::vector<PaintedRow> painted_;  // the rows in view when the model last changed, from paintedFirst_ on
     std::size_t paintedFirst_ = 0;
     float paintedWidth_ = -1.0f;
-    std::unordered_map<std::string, float> timeWidths_;
-    std::unordered_map<std::string, float> textWidths_;
-    // Mutable: painting keeps what it laid out.
+    // Mutable: painting keeps what it laid out (and repaints for a new model what it compared).
     mutable ColumnLines timeLines_;
     mutable ColumnLines textLines_;
     std::vector<Geometry> geometry_;

@@ -287,6 +287,37 @@ TEST_F(GlobalLogPanelTest, APublicationRepaintsOnlyWhatItChanges) {
     EXPECT_TRUE(recorder->areas.intersects(list.getChildren()[0]->getBounds()));
 }
 
+// Under a stream, each row in view takes the time of the one before it: where only the last
+// digits differ, the repaint takes those digits and the few in front whose ink reaches them, not
+// the time whole, nor the text beside the label.
+TEST_F(GlobalLogPanelTest, TimesChangingInTheirLastDigitsRepaintOnlyTheirEnds) {
+    ManualScheduler scheduler;
+    auto store = GlobalMIDIStreamStore::create(scheduler);
+    const auto at = [](int millisecond) { return WallTime{760'000'000.0 + millisecond / 1000.0 + 0.0002}; };
+    for (int i = 0; i < 300; ++i) store->append(note(0x90, 60, "Keys", at(i)));
+    store->publish();
+    ShownPanel shown(*store, true);
+    auto& list = shown.list();
+    auto* recorder = new RepaintRecorder(list);
+    const auto label = list.getChildren()[0]->getBounds();
+    const int timeWidth = label.getX() - 13;  // the time's field, from after the dot to the label
+
+    store->append(note(0x90, 60, "Keys", at(300)));
+    store->publish();
+    ASSERT_FALSE(recorder->areas.isEmpty());
+    for (const auto& area : recorder->areas) {
+        const auto onALabelsLine = [&] {
+            for (auto* badge : list.getChildren()) {
+                if (area.getY() < badge->getBottom() && area.getBottom() > badge->getY()) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(onALabelsLine()) << area.toString() << " is not on a time's line";
+        EXPECT_LE(area.getRight(), label.getX()) << area.toString() << " reaches the label";
+        EXPECT_LT(area.getWidth(), timeWidth / 2) << area.toString() << " takes most of the time";
+    }
+}
+
 // What a person sees after the panel repaints only what it was asked to, against the panel painted
 // whole: the same pixels, publication after publication.
 TEST_F(GlobalLogPanelTest, RepaintingOnlyTheChangedAreasShowsWhatAWholePaintShows) {

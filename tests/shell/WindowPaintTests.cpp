@@ -285,6 +285,36 @@ TEST_F(WindowPaintTest, AStreamOnOneChannelRepaintsItsBoxAndOnlyTheChangedPartsO
     EXPECT_LT(spy->areaPainted(&list), wholeView * listPaints * 3 / 4) << "the rows in view repainted whole";
 }
 
+// The same message again and again, 10 ms apart, in a full log (whose rows no longer grow): as a
+// new one arrives each row in view takes the time of the one before it and keeps its text. The log
+// repaints (parts of) the times, not the texts nor the rows whole: a quarter of the view at most,
+// more than every time in view whole takes.
+TEST_F(WindowPaintTest, TheSameMessageAgainRepaintsTheLogsTimesNotItsTexts) {
+    content().actions().toggleGlobalLog();
+    runMessageLoop(300);
+    spy->attach();
+    auto& list = *content().logPanel().viewport().getViewedComponent();
+    for (int i = 0; i < 250; ++i) play({0x92, 60, 100});
+    for (int i = 0; i < 50; ++i) {
+        play({0x92, 60, 100});
+        runMessageLoop(10);
+    }
+    settle();
+    std::vector<std::string> others;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        spy->reset();
+        play({0x92, 60, 100});
+        runMessageLoop(400);
+        others = spy->paintedBesides({box(3), &list, pill()});
+        if (others.empty()) break;
+    }
+    EXPECT_TRUE(others.empty()) << "painted for a note on channel 3:" << joined(others);
+    ASSERT_GT(spy->counts().count(&list), 0u) << "the log's rows did not paint";
+    const auto view = content().logPanel().viewport().getViewArea();
+    EXPECT_LE(spy->areaPainted(&list), static_cast<std::int64_t>(view.getWidth()) * view.getHeight() / 4)
+        << "the log repainted more than its times";
+}
+
 // Under a stream of notes the box shows new values about every 80 ms, the pill breathes in steps of
 // about 80 ms and the log (where shown) publishes about every 80 ms: they share frames (each frame a
 // paint of the window) rather than take frames of their own, and the pill keeps its pace.
