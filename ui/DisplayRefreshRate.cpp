@@ -53,8 +53,6 @@ void takeWindowFramesFromTheHost(bool fromHost) {
     assumeCommonRefreshRateWhereUnreported();
 }
 
-bool windowFramesComeFromTheHost() { return framesFromHost; }
-
 int displayFrameRate() {
 #if JUCE_LINUX
     assumeCommonRefreshRateWhereUnreported();

@@ -17,7 +17,6 @@ void assumeCommonRefreshRateWhereUnreported();
 // windows' own timers are switched off as they are where a FrameClock runs; false gives them their
 // rates again. Message thread, before the windows are made.
 void takeWindowFramesFromTheHost(bool fromHost);
-bool windowFramesComeFromTheHost();
 
 // The displays' frame rate: the highest any of them reports, else the common 60 Hz.
 int displayFrameRate();
