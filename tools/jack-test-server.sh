@@ -18,6 +18,7 @@ case $action in
 start)
   mkdir -p "$state"
   stop_server # one left behind by an interrupted run
+  "$(dirname "$0")/jack-registry-tidy.sh"
   if ! command -v jackd >/dev/null; then
     echo "jackd is not installed (Debian package jackd2)" >&2
     exit 1

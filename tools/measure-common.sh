@@ -24,9 +24,14 @@ measure_stopped() {
 }
 measure_end() {
   # Latest first: the clients before the JACK server and the display they use. A JACK server that
-  # has to be killed keeps its slot in the machine's server registry, of which there are only eight.
-  local i
-  for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do end_within 10 "${pids[i]}" || true; done
+  # has to be killed keeps its slot in the machine's server registry, of which there are only eight:
+  # the tidy at the end gives it back.
+  local i program
+  for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do
+    program=$(cut -d '' -f1 "/proc/${pids[i]}/cmdline" 2>/dev/null | tr -d '\0')
+    end_within 10 "${pids[i]}" || echo "$(basename "$0"): ${program:-process ${pids[i]}} did not end within 10 s: killed" >&2
+  done
+  "$(dirname "${BASH_SOURCE[0]}")/jack-registry-tidy.sh" >/dev/null
   rm -rf "$work"
 }
 
@@ -61,6 +66,7 @@ jack_lsp() { timeout 5 jack_lsp "$@"; }
 start_private_jack() {
   export JACK_DEFAULT_SERVER="$1-$$"
   export JACK_NO_AUDIO_RESERVATION=1
+  "$(dirname "${BASH_SOURCE[0]}")/jack-registry-tidy.sh" >/dev/null
   jackd --no-realtime -S -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$work/jackd.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && return 0; sleep 0.1; done

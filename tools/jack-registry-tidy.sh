@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Gives back the slots of this user's dead test and measurement JACK servers (named "torvane-…")
+# in the machine's server registry.
+#
+# jackd2 keeps the servers of a machine in a shared-memory registry of eight slots. A server frees
+# its slot when it exits cleanly; one that is killed keeps it until a server of the same name
+# starts again. A machine where test or measurement servers were killed (an interrupted run, a
+# time limit, a client that died mid-cycle stalling a synchronous server past its stop) thus runs
+# out of slots, and then no new server starts. For each such slot whose server process is gone,
+# this starts a server of that name and stops it cleanly. Live servers, and servers named
+# otherwise (a user's own), are never touched. Reads the registry only where its layout is the known one.
+set -uo pipefail
+
+registry=/dev/shm/jack-shm-registry
+[ -r "$registry" ] || exit 0
+command -v jackd >/dev/null || exit 0
+
+# The registry's header: magic, protocol and type, segment size, header length, entry length, then
+# the servers: a pid and a name of up to 256 characters ("jack-<uid>:<server name>:"), 264 bytes each.
+header_length=$(od -An -t d4 -j 16 -N 4 "$registry" | tr -d ' ')
+slot_size=264
+slots=$(( (header_length - 24) / slot_size ))
+if [ "$header_length" -le 24 ] || [ $(( (header_length - 24) % slot_size )) -ne 0 ] || [ "$slots" -gt 64 ]; then
+  exit 0
+fi
+
+prefix="jack-$(id -u):torvane-"
+for (( slot = 0; slot < slots; slot++ )); do
+  offset=$(( 24 + slot * slot_size ))
+  pid=$(od -An -t d4 -j "$offset" -N 4 "$registry" | tr -d ' ')
+  [ "$pid" -gt 0 ] 2>/dev/null || continue
+  kill -0 "$pid" 2>/dev/null && continue
+  [ -d "/proc/$pid" ] && continue
+  entry=$(dd if="$registry" bs=1 skip=$(( offset + 4 )) count=256 2>/dev/null | tr -d '\0')
+  case $entry in "$prefix"*:) ;; *) continue ;; esac
+  name=torvane-${entry#"$prefix"}
+  name=${name%:}
+  [ -n "$name" ] || continue
+
+  JACK_NO_AUDIO_RESERVATION=1 jackd --no-realtime -S -n "$name" -d dummy -r 48000 -p 128 \
+    >/dev/null 2>&1 </dev/null &
+  server=$!
+  for _ in $(seq 100); do
+    [ "$(timeout 2 jack_wait -s "$name" -c 2>/dev/null)" = running ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -TERM "$server" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null
+  # Semaphores of the dead server's clients.
+  rm -f "/dev/shm/jack_sem.$(id -u)_${name}_"*
+  echo "gave back the registry slot of the dead JACK server $name"
+done
+exit 0
