@@ -54,7 +54,7 @@ void blendRow(juce::PixelARGB* target, const juce::PixelARGB* source, int width)
         std::memcpy(&pixel, target + i, sizeof pixel);
         const __m128i d = _mm_cvtsi32_si128(static_cast<int>(pixel));
         pixel = static_cast<juce::uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)), zero)));
-        std::memcpy(target + i, &pixel, sizeof pixel);
+        std::memcpy(static_cast<void*>(target + i), &pixel, sizeof pixel);
         ++i;
     }
 #endif

@@ -66,7 +66,9 @@ TEST(MonitorChannelRules, ActivityChangesAt) {
         if (!at) continue;
         // The looks just before the time are those of now; just after it they differ.
         const auto looks = [&](WallTime when) { return std::pair(rules::activity(c.state, when), rules::isFresh(c.state, when)); };
-        if (*at - 1e-3 >= start + c.now) EXPECT_EQ(looks(*at - 1e-3), looks(start + c.now)) << "at " << c.now;
+        if (*at - 1e-3 >= start + c.now) {
+            EXPECT_EQ(looks(*at - 1e-3), looks(start + c.now)) << "at " << c.now;
+        }
         EXPECT_NE(looks(*at + 1e-3), looks(start + c.now)) << "at " << c.now;
     }
 }

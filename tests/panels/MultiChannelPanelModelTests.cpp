@@ -141,7 +141,9 @@ TEST_F(MultiChannelModelTest, AModelMadeFromAnEarlierOneTakesOnlyTheCardsThatRea
         ASSERT_EQ(model.columns.size(), fresh.columns.size());
         EXPECT_EQ(model.columns[1] == earlier.columns[1], c.channel2Taken);
         for (std::size_t i = 0; i < model.columns.size(); ++i) {
-            if (i != 1 || !c.channel2Taken) EXPECT_TRUE(model.columns[i] == fresh.columns[i]) << i;
+            if (i != 1 || !c.channel2Taken) {
+                EXPECT_TRUE(model.columns[i] == fresh.columns[i]) << i;
+            }
         }
     }
 }
