@@ -100,7 +100,7 @@ set(_lv2_opening_told [=[           #if JUCE_LINUX || JUCE_BSD
            #endif
             return new LV2UIInstance { pluginUri,]=])
 # The LV2 editor's window is opaque and paints every pixel: its repaints need no clear first
-# (cmake/TorvaneWindowPeer.cmake).
+# (cmake/TorvaneWindowPeer.cmake). So is the VST3 editor's (below).
 set(_lv2_opaque [=[        setOpaque (true);
         setVisible (false);]=])
 set(_lv2_opaque_unclear [=[        setOpaque (true);
@@ -109,6 +109,13 @@ set(_lv2_opaque_unclear [=[        setOpaque (true);
 _torvane_patch_file("${_patched_module}/LV2/juce_LV2_Client.cpp"
   _lv2_declared _lv2_declarations _lv2_idle _lv2_idle_frames _lv2_opening _lv2_opening_told
   _lv2_opaque _lv2_opaque_unclear)
+
+set(_vst3_opaque [=[                setOpaque (true);
+                setBroughtToFrontOnMouseClick (true);]=])
+set(_vst3_opaque_unclear [=[                setOpaque (true);
+                getProperties().set ("repaintsWithoutClearing", true);
+                setBroughtToFrontOnMouseClick (true);]=])
+_torvane_patch_file("${_vst3_wrapper}" _vst3_opaque _vst3_opaque_unclear)
 
 # The wrapper targets compile the copy; plugin targets find its headers before JUCE's own.
 foreach(_kind IN ITEMS LV2 VST3 VST Standalone Unity AU AUv3 AAX)

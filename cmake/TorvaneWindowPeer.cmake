@@ -5,9 +5,9 @@
 # A window whose component is opaque paints every pixel of those rectangles over what was there,
 # opaquely first: the clear is a whole pass over the repainted area that nothing shows. Here the
 # peer leaves the clear out for a window whose component is opaque and says so with the property
-# `repaintsWithoutClearing` (the plugins' LV2 editor windows); every other window is cleared as
-# before. The application, the tools and the tests compile the copy of juce_gui_basics; everything
-# else in it is JUCE's own.
+# `repaintsWithoutClearing` (the plugins' LV2 and VST3 editor windows); every other window is
+# cleared as before. The application, the tools and the tests compile the copy of juce_gui_basics;
+# everything else in it is JUCE's own.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TorvaneJucePatch.cmake)
 
