@@ -1,5 +1,6 @@
 # JUCE from the system package (juce-modules-source), used through its CMake package.
 find_package(JUCE CONFIG REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/TorvaneWindowPeer.cmake)
 
 # Definitions every JUCE target of the project shares.
 set(TORVANE_JUCE_DEFINITIONS

@@ -8,9 +8,9 @@
 # stopping it posts an empty message to wake it. The LV2 editor takes its frames from the
 # host's idle calls (below). Everything else in the module is JUCE's own.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/TorvaneJucePatch.cmake)
 
 set(_torvane_client_module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
-set(TORVANE_PATCHED_JUCE_MODULES "${CMAKE_BINARY_DIR}/juce-patched-modules")
 set(_patched_module "${TORVANE_PATCHED_JUCE_MODULES}/juce_audio_plugin_client")
 set(_thread_header "${_patched_module}/utility/juce_LinuxMessageThread.h")
 
@@ -61,26 +61,6 @@ set(_poll_includes [=[#if JUCE_LINUX || JUCE_BSD
 namespace juce
 {]=])
 
-# _torvane_patch_file(<file> <from variable> <to variable> ...): replaces, in the file, the text of
-# each pair's first variable by its second's; each text must be there.
-function(_torvane_patch_file file)
-  file(READ "${file}" _text)
-  list(LENGTH ARGN _count)
-  math(EXPR _last "${_count} - 1")
-  foreach(_index RANGE 0 ${_last} 2)
-    math(EXPR _next "${_index} + 1")
-    list(GET ARGN ${_index} _from)
-    list(GET ARGN ${_next} _to)
-    string(FIND "${_text}" "${${_from}}" _at)
-    if(_at EQUAL -1)
-      get_filename_component(_name "${file}" NAME)
-      message(FATAL_ERROR "${_name} is not the one this patch was written for (JUCE 7.0.5)")
-    endif()
-    string(REPLACE "${${_from}}" "${${_to}}" _text "${_text}")
-  endforeach()
-  file(WRITE "${file}" "${_text}")
-endfunction()
-
 _torvane_patch_file("${_thread_header}" _plain_includes _poll_includes _polling_stop _waking_stop _polling_loop _waiting_loop)
 
 # The VST3 wrapper includes the run loop's internal header itself, after the message thread's
@@ -119,8 +99,23 @@ set(_lv2_opening_told [=[           #if JUCE_LINUX || JUCE_BSD
             torvane::lv2EditorOpens();
            #endif
             return new LV2UIInstance { pluginUri,]=])
+# The LV2 editor's window is opaque and paints every pixel: its repaints need no clear first
+# (cmake/TorvaneWindowPeer.cmake). So is the VST3 editor's (below).
+set(_lv2_opaque [=[        setOpaque (true);
+        setVisible (false);]=])
+set(_lv2_opaque_unclear [=[        setOpaque (true);
+        getProperties().set ("repaintsWithoutClearing", true);
+        setVisible (false);]=])
 _torvane_patch_file("${_patched_module}/LV2/juce_LV2_Client.cpp"
-  _lv2_declared _lv2_declarations _lv2_idle _lv2_idle_frames _lv2_opening _lv2_opening_told)
+  _lv2_declared _lv2_declarations _lv2_idle _lv2_idle_frames _lv2_opening _lv2_opening_told
+  _lv2_opaque _lv2_opaque_unclear)
+
+set(_vst3_opaque [=[                setOpaque (true);
+                setBroughtToFrontOnMouseClick (true);]=])
+set(_vst3_opaque_unclear [=[                setOpaque (true);
+                getProperties().set ("repaintsWithoutClearing", true);
+                setBroughtToFrontOnMouseClick (true);]=])
+_torvane_patch_file("${_vst3_wrapper}" _vst3_opaque _vst3_opaque_unclear)
 
 # The wrapper targets compile the copy; plugin targets find its headers before JUCE's own.
 foreach(_kind IN ITEMS LV2 VST3 VST Standalone Unity AU AUv3 AAX)

@@ -1,6 +1,8 @@
 #include "audiounit/views/AUv3MonitorView.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 
 #include "audiounit/engine/MonitorSelectionRules.h"
 #include "audiounit/panels/BandedImage.h"
@@ -50,6 +52,21 @@ public:
 private:
     std::string text_;
 };
+
+// `kept` made equal to `now`: with the same channels, each state is assigned in place (its lists keep
+// their storage), not copied anew at every publication under a flood.
+void keepStates(std::map<std::int64_t, ChannelState>& kept, const std::map<std::int64_t, ChannelState>& now) {
+    const auto sameChannels = [&] {
+        return kept.size() == now.size() &&
+               std::equal(kept.begin(), kept.end(), now.begin(), [](const auto& a, const auto& b) { return a.first == b.first; });
+    };
+    if (!sameChannels()) {
+        kept = now;
+        return;
+    }
+    auto k = kept.begin();
+    for (const auto& [channel, state] : now) (k++)->second = state;
+}
 
 } // namespace
 
@@ -555,7 +572,12 @@ void AUv3MonitorView::refreshPanel() {
             }
         }
     }
-    matrixShown_ = MatrixKey{matrixArea_, matrix_.getWidth(), settings, state.core.channelStates, std::move(activities)};
+    if (!matrixShown_) matrixShown_.emplace();
+    matrixShown_->area = matrixArea_;
+    matrixShown_->width = matrix_.getWidth();
+    matrixShown_->settings = settings;
+    keepStates(matrixShown_->states, state.core.channelStates);
+    matrixShown_->activities = std::move(activities);
     const auto watched = store.watchedControllerDefinitions();
     in.title = monitor_view::matrixTitle(settings.visibleChannels);
     in.layout = settings.multiChannelLayout;

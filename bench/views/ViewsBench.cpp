@@ -165,7 +165,8 @@ void editorFloodFrames(benchmark::State& state, int messages) {
     const auto frame = [&] {
         queueFlood(rig, next, messages);
         rig.wait(messages / 10000.0);
-        for (const auto& area : editor.repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+        // As the editor's window repaints: over what it showed, without clearing first.
+        for (const auto& area : editor.repaints->repaintInto(image, std::nullopt)) pixels += area.getWidth() * area.getHeight();
     };
     for (int i = 0; i < 20000 / messages; ++i) frame();  // every card in its flood looks
     pixels = 0.0;
@@ -191,7 +192,8 @@ void BM_EditorBreathingFrame(benchmark::State& state) {
     double pixels = 0.0;
     const auto frame = [&] {
         rig.wait(1.0 / 60.0);
-        for (const auto& area : editor.repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+        // As the editor's window repaints: over what it showed, without clearing first.
+        for (const auto& area : editor.repaints->repaintInto(image, std::nullopt)) pixels += area.getWidth() * area.getHeight();
     };
     for (int i = 0; i < 240; ++i) frame();  // every phase's picture kept
     pixels = 0.0;

@@ -354,5 +354,48 @@ TEST_F(MonitorViewRepaintTest, FramesRepaintedAreaByAreaShowWhatAWholePaintShows
     }
 }
 
+// An editor's window repaints without clearing first (its peer leaves the clear out): the view
+// must paint every pixel of each repaint opaquely. Under a flood and as the editor comes to rest,
+// each frame's areas repainted over a garish fill show what they show repainted over cleared areas.
+TEST_F(MonitorViewRepaintTest, EveryRepaintedPixelIsPaintedOpaquelyWhateverLayThere) {
+    struct Case {
+        AUv3ProductVariant variant;
+        const char* name;
+        int width, height;
+    };
+    for (const auto& [variant, name, width, height] : {Case{AUv3ProductVariant::inspector, "x1", 400, 640}, Case{AUv3ProductVariant::matrix, "x8", 920, 760},
+                                                       Case{AUv3ProductVariant::matrix16, "x16", 2204, 760}}) {
+        InspectorStoreRig rig(variant);
+        GatheredEditorWindow editor(rig, width, height);
+        juce::Image cleared(juce::Image::ARGB, width, height, true);
+        juce::Image over(juce::Image::ARGB, width, height, true);
+        const auto differing = [&] {
+            const juce::Image::BitmapData a(cleared, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData b(over, juce::Image::BitmapData::readOnly);
+            int count = 0;
+            for (int y = 0; y < height; ++y) {
+                const auto* rowA = reinterpret_cast<const std::uint32_t*>(a.getLinePointer(y));
+                const auto* rowB = reinterpret_cast<const std::uint32_t*>(b.getLinePointer(y));
+                for (int x = 0; x < width; ++x) count += rowA[x] != rowB[x] ? 1 : 0;
+            }
+            return count;
+        };
+        std::uint32_t next = 0;
+        for (int frame = 0; frame <= 40; ++frame) {
+            // A flood of 10,000 messages a second, then quiet: held, fresh, recent and idle looks.
+            if (frame > 0 && frame <= 24) queueFlood(rig, next, frame % 3 == 0 ? 37 : 500);
+            rig.wait(frame <= 24 ? 0.05 : 0.2);
+            const auto areas = editor.repaints->repaintInto(cleared);
+            for (const auto& area : areas) over.clear(area, juce::Colours::magenta.withAlpha(0.6f));
+            {
+                juce::LowLevelGraphicsSoftwareRenderer context(over, {}, areas);
+                juce::Graphics g(context);
+                editor.view.paintEntireComponent(g, true);
+            }
+            ASSERT_EQ(differing(), 0) << name << ", frame " << frame;
+        }
+    }
+}
+
 } // namespace
 } // namespace torvane
