@@ -30,12 +30,14 @@ juce::String cutToFit(const TabularFont& font, const juce::String& text, float w
     return candidate(low);
 }
 
+// A text laid out at its own width may measure a hair wider the second time.
+float fullSizeWidthFor(float width) { return width + 0.05f; }
+
 } // namespace
 
 FittedLine FittedLine::fit(const TabularFont& font, const juce::String& text, float width, float minimumScale, Cut cut) {
     const float natural = font.stringWidth(text);
-    // A text laid out at its own width may measure a hair wider the second time.
-    if (natural <= width + 0.05f || text.isEmpty()) return {font, text};
+    if (natural <= fullSizeWidthFor(width) || text.isEmpty()) return {font, text};
     const float minimum = std::clamp(minimumScale, 0.0f, 1.0f);
     float scale = std::clamp(width / natural, minimum, 1.0f);
     TabularFont scaled(font.font().withHeight(font.height() * scale));
@@ -46,6 +48,13 @@ FittedLine FittedLine::fit(const TabularFont& font, const juce::String& text, fl
     }
     if (scaled.stringWidth(text) <= width) return {scaled, text};
     return {scaled, cutToFit(scaled, text, width, cut)};
+}
+
+void FittedLine::drawFitted(juce::Graphics& g, const TabularFont& font, const juce::String& text,
+                            juce::Rectangle<float> area, juce::Justification justification, float minimumScale,
+                            Cut cut) {
+    if (font.drawTextNoWiderThan(g, text, area, justification, fullSizeWidthFor(area.getWidth()))) return;
+    fit(font, text, area.getWidth(), minimumScale, cut).draw(g, area, justification);
 }
 
 } // namespace torvane

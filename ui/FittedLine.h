@@ -18,6 +18,12 @@ struct FittedLine {
     static FittedLine fit(const TabularFont& font, const juce::String& text, float width, float minimumScale,
                           Cut cut = Cut::tail);
 
+    // Draws the text fitted to the area's width as fit fits it, placed by the justification: a text
+    // that fits at full size is laid out only once.
+    static void drawFitted(juce::Graphics& g, const TabularFont& font, const juce::String& text,
+                           juce::Rectangle<float> area, juce::Justification justification, float minimumScale,
+                           Cut cut = Cut::tail);
+
     // Draws the line in the area, placed by the justification.
     void draw(juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification) const {
         font.drawText(g, text, area, justification);

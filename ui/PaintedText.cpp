@@ -6,9 +6,8 @@ namespace torvane {
 
 void PaintedText::paint(juce::Graphics& g) const {
     if (text.isEmpty() || area.isEmpty()) return;
-    const auto line = FittedLine::fit(font, text, area.getWidth(), minimumScale, cut);
     g.setColour(colour);
-    line.draw(g, area, justification);
+    FittedLine::drawFitted(g, font, text, area, justification, minimumScale, cut);
 }
 
 juce::Colour withOpacity(juce::Colour colour, double opacity) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "ui/RecentlyUsed.h"
 
@@ -158,9 +159,15 @@ float TabularFont::stringWidth(const juce::String& text) const {
 
 void TabularFont::drawText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                            juce::Justification justification) const {
+    drawTextNoWiderThan(g, text, area, justification, std::numeric_limits<float>::infinity());
+}
+
+bool TabularFont::drawTextNoWiderThan(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                                      juce::Justification justification, float widest) const {
     LaidOutText made;
     const auto& glyphs = laidOut(font_, text, made);
     const float width = widthOf(glyphs, digitCellWidth_);
+    if (width > widest) return false;
     float x = area.getX();
     if (justification.testFlags(juce::Justification::horizontallyCentred)) {
         x = area.getCentreX() - width / 2.0f;
@@ -177,6 +184,7 @@ void TabularFont::drawText(juce::Graphics& g, const juce::String& text, juce::Re
     }
 
     lineOf(font_, glyphs, digitCellWidth_, x, baseline).draw(g);
+    return true;
 }
 
 } // namespace torvane

@@ -32,6 +32,10 @@ public:
     // area is not cut.
     void drawText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                   juce::Justification justification) const;
+    // Draws as drawText does where the text's width is at most `widest` (true); else draws nothing
+    // (false). The text is laid out once for both.
+    bool drawTextNoWiderThan(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                             juce::Justification justification, float widest) const;
 
 private:
     juce::Font font_;

@@ -33,9 +33,8 @@ void drawLine(juce::Graphics& g, const std::string& text, juce::Colour colour, d
               juce::Rectangle<float> area, juce::Justification justification) {
     if (area.isEmpty()) return;
     const auto font = AppTypography::font(static_cast<float>(size), FontWeight::bold);
-    const auto line = FittedLine::fit(font, juce::String::fromUTF8(text.c_str()), area.getWidth(), minimumScale);
     g.setColour(colour);
-    line.draw(g, area, justification);
+    FittedLine::drawFitted(g, font, juce::String::fromUTF8(text.c_str()), area, justification, minimumScale);
 }
 
 void drawTitle(juce::Graphics& g, const DashboardRowFrame& frame, const std::string& title, juce::Colour colour,

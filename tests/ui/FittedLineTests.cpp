@@ -43,5 +43,43 @@ TEST(FittedLine, ShrinksEvenlyToItsMinimumThenCutsWithAnEllipsis) {
     EXPECT_FLOAT_EQ(FittedLine::fit(font, text, natural * 0.9f, 1.0f).font.height(), font.height());
 }
 
+// Drawing a text fitted at once paints what drawing the fitted line paints, whether the text fits
+// at full size (by a hair, too), shrinks, is cut at its tail or middle, or is empty.
+TEST(FittedLine, DrawFittedPaintsWhatTheFittedLineDraws) {
+    const TabularFont font = AppTypography::font(13.0f, FontWeight::bold);
+    const juce::String text = "Modulation Wheel 127";
+    const float natural = font.stringWidth(text);
+    struct Case {
+        juce::String text;
+        float width;
+        FittedLine::Cut cut;
+    };
+    const Case cases[] = {{text, natural + 10.0f, FittedLine::Cut::tail}, {text, natural - 0.04f, FittedLine::Cut::tail},
+                          {text, natural * 0.8f, FittedLine::Cut::tail},  {text, natural * 0.5f, FittedLine::Cut::tail},
+                          {text, natural * 0.5f, FittedLine::Cut::middle}, {{}, 40.0f, FittedLine::Cut::tail}};
+    const auto paint = [](const auto& draw) {
+        juce::Image image(juce::Image::ARGB, 160, 24, true);
+        juce::Graphics g(image);
+        g.setColour(juce::Colours::white);
+        draw(g);
+        return image;
+    };
+    for (const auto& each : cases) {
+        const juce::Rectangle<float> area(3.3f, 2.0f, each.width, 18.0f);
+        const auto justification = juce::Justification::centredRight;
+        const auto fitted = paint([&](juce::Graphics& g) {
+            FittedLine::fit(font, each.text, area.getWidth(), 0.72f, each.cut).draw(g, area, justification);
+        });
+        const auto atOnce = paint([&](juce::Graphics& g) {
+            FittedLine::drawFitted(g, font, each.text, area, justification, 0.72f, each.cut);
+        });
+        bool same = true;
+        for (int y = 0; y < fitted.getHeight(); ++y) {
+            for (int x = 0; x < fitted.getWidth(); ++x) same = same && fitted.getPixelAt(x, y) == atOnce.getPixelAt(x, y);
+        }
+        EXPECT_TRUE(same) << "width " << each.width;
+    }
+}
+
 } // namespace
 } // namespace torvane
