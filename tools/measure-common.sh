@@ -28,7 +28,7 @@ measure_end() {
   # the tidy at the end gives it back.
   local i program
   for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do
-    program=$(cut -d '' -f1 "/proc/${pids[i]}/cmdline" 2>/dev/null | tr -d '\0')
+    program=$(cat "/proc/${pids[i]}/cmdline" 2>/dev/null | tr '\0' ' ' | cut -d ' ' -f1) || program=""
     end_within 10 "${pids[i]}" || echo "$(basename "$0"): ${program:-process ${pids[i]}} did not end within 10 s: killed" >&2
   done
   "$(dirname "${BASH_SOURCE[0]}")/jack-registry-tidy.sh" >/dev/null
