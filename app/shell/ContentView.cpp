@@ -173,7 +173,7 @@ void ContentView::onFrame() {
     const bool valuesSoon = valuesWait && evaluatedAt_ + 80ms < now + displayFrame;
     // The stream log paints in this frame where its store published in it (before the views look),
     // and so do the channels whose meters' stores published (about every 16 ms under controllers).
-    const auto& log = engine_.globalLog();
+    auto& log = engine_.globalLog();
     const bool logPaints = log_.isVisible() && log.events.changeCount() != logChangesSeen_;
     logChangesSeen_ = log.events.changeCount();
     const auto meterChanges = meterPublications();
@@ -209,8 +209,14 @@ void ContentView::onFrame() {
                                      std::chrono::duration<double>(next - wallNow)) +
                            2ms);
     };
+    // Values taken a frame early leave behind the log's publication waiting, unless it comes along:
+    // the two would drift apart.
+    const bool logStaysBehind = log_.isVisible() && log.pendingPublish() && !log.mayPublishAlong() && !logPaints;
     if (valuesWait) {
-        if (valuesNow || (shows && valuesSoon)) {
+        if (valuesNow || (shows && valuesSoon && !logStaysBehind)) {
+            // The log's publication waiting comes along where it may (one per interval still):
+            // else the two, each about every 80 ms, drift apart and paint in frames of their own.
+            if (log_.isVisible() && log.publishAlong()) logChangesSeen_ = log.events.changeCount();
             if (!showNewValuesAlone()) {
                 evaluate();
                 askForTheNextPulse();

@@ -137,6 +137,43 @@ TEST_F(DisplayStoreTest, LogPublishesAtMostOncePerIntervalUnderASteadyStream) {
     EXPECT_EQ(log->publishDueIn(), std::nullopt);
 }
 
+// A view showing something else may take a pending publication along: at once, where the last one
+// was an interval or more ago; the publication scheduled then comes no more.
+TEST_F(DisplayStoreTest, APublicationTakenAlongComesAtOnceAndAtMostOncePerInterval) {
+    struct Case {
+        const char* name;
+        bool appended;
+        Duration sinceLastPublication;  // zero: none yet
+        bool publishes;
+    };
+    for (const Case& c : {Case{"nothing waits", false, 0ms, false}, Case{"the first publication", true, 0ms, true},
+                          Case{"an interval after the last", true, 80ms, true},
+                          Case{"too soon after the last", true, 79ms, false}}) {
+        SCOPED_TRACE(c.name);
+        ManualScheduler clock;
+        const auto store = GlobalMIDIStreamStore::create(clock);
+        if (c.sinceLastPublication > 0ms) {
+            store->append(controlChange(1, 1));
+            clock.advance(80ms);
+            ASSERT_EQ(store->events.changeCount(), 1u);
+            clock.advance(c.sinceLastPublication - 10ms);
+        }
+        if (c.appended) store->append(controlChange(7, 2));
+        clock.advance(10ms);
+        const auto before = store->events.changeCount();
+        EXPECT_EQ(store->mayPublishAlong(), c.publishes);
+        EXPECT_EQ(store->publishAlong(), c.publishes);
+        EXPECT_EQ(store->events.changeCount(), before + (c.publishes ? 1 : 0));
+        if (c.publishes) {
+            EXPECT_FALSE(store->pendingPublish());
+            EXPECT_EQ(clock.pendingCount(), 0u) << "the scheduled publication still waits";
+            EXPECT_EQ(store->events->size(), store->storage().size());
+        } else {
+            EXPECT_EQ(store->pendingPublish(), c.appended);
+        }
+    }
+}
+
 TEST_F(DisplayStoreTest, ClearingDuringAPendingPublishLeavesEverythingEmpty) {
     controllers->update(64, 1, 1);
     expression->update(12, 1, Field::pitchBend);

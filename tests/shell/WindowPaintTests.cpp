@@ -355,6 +355,45 @@ TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxAndTheLogInTheFramesOfThePills
     }
 }
 
+// A player on one keyboard, faster than the log shows its rows: the log's publications and the box's
+// new values, each about every 80 ms, are painted in the same frames (one paint of the window each)
+// rather than drifting apart into frames of their own; the log still publishes at most once per 80 ms.
+TEST_F(WindowPaintTest, UnderAStreamOnOneChannelTheLogPaintsInTheFramesOfTheBox) {
+    content().actions().toggleGlobalLog();
+    runMessageLoop(300);
+    spy->attach();
+    auto* list = content().logPanel().viewport().getViewedComponent();
+    const auto& store = window->root().engine().globalLog();
+    constexpr int milliseconds = 3000;
+    FramePaints paints;
+    std::uint64_t publications = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto before = store.events.changeCount();
+        paints = paintsByFrame({box(3), list}, [&] {
+            std::uint8_t n = 0;
+            // Eight messages every 16 ms on channel 3, as a MIDI service hands them on: notes on and
+            // off, and controllers.
+            for (int elapsed = 0; elapsed < milliseconds; elapsed += 16) {
+                for (int i = 0; i < 8; ++i, ++n) {
+                    const auto note = static_cast<std::uint8_t>(60 + n % 24);
+                    switch (n % 3) {
+                    case 0: play({0x92, note, 100}); break;
+                    case 1: play({0x82, note, 0}); break;
+                    default: play({0xB2, static_cast<std::uint8_t>(1 + n % 10), static_cast<std::uint8_t>(n % 128)}); break;
+                    }
+                }
+                runMessageLoop(16);
+            }
+        });
+        publications = store.events.changeCount() - before;
+        if (paints.framesOf(1, true) <= 1) break;
+    }
+    ASSERT_GT(paints.framesOf(1), 15) << "the log did not follow the stream";
+    // One may come alone as the stream starts, or where a frame comes late on a loaded machine.
+    EXPECT_LE(paints.framesOf(1, true), 1) << "the log painted in frames of its own";
+    EXPECT_LE(publications, static_cast<std::uint64_t>(milliseconds / 80 + 1)) << "the log published more often than every 80 ms";
+}
+
 // A player's controllers come in bursts: the meters' stores publish once or twice in each (every
 // 16 ms at most) and the box repaints their rows. The channel's other values (a note) and the
 // pill's phases, due within a display frame of such a publication, are shown in its frame rather
