@@ -26,6 +26,9 @@ MainWindow::MainWindow(RootServices services)
       accessor_(root_->scheduler()) {
     setUsingNativeTitleBar(true);
     setResizable(true, false);
+    // Opaque (its background colour), and its views paint every pixel they repaint opaquely: the
+    // window's repaints need no clear first.
+    getProperties().set("repaintsWithoutClearing", true);
     auto& content = root_->content();
     content.isFullScreen = [this] { return isFullScreen(); };
     setContentNonOwned(root_.get(), false);

@@ -493,5 +493,42 @@ TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyThe
     EXPECT_EQ(box(3)->inputs().channel, content().actions().engine().channels->at(2));
 }
 
+// The window repaints without clearing first (its peer is told so): every pixel of any area it
+// repaints must be painted opaquely, whatever the picture held there before. Each tile of the
+// window, painted alone over a garish fill and over a clear picture, must come out the same: idle,
+// under a stream with the log shown, and as the glows fade.
+TEST_F(WindowPaintTest, EveryRepaintedPixelIsPaintedOpaquelyWhateverLayThere) {
+    ASSERT_TRUE(window->isOpaque());
+    const auto paintedOpaquely = [&](const char* state) {
+        const auto area = window->getLocalBounds();
+        juce::Image cleared(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        juce::Image over(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+        over.clear(area, juce::Colours::magenta.withAlpha(0.6f));
+        // Tiles of odd sizes, so their edges cut rows, glyphs and outlines anywhere.
+        for (int y = 0; y < area.getHeight(); y += 61) {
+            for (int x = 0; x < area.getWidth(); x += 97) {
+                const juce::RectangleList<int> tile(juce::Rectangle<int>(x, y, 97, 61).getIntersection(area));
+                for (auto* picture : {&cleared, &over}) {
+                    juce::LowLevelGraphicsSoftwareRenderer context(*picture, {}, tile);
+                    juce::Graphics g(context);
+                    window->paintEntireComponent(g, true);
+                }
+            }
+        }
+        EXPECT_EQ(testing::differingPixels(cleared, over), 0) << state;
+    };
+    paintedOpaquely("idle");
+    content().actions().toggleGlobalLog();
+    for (int i = 0; i < 30; ++i) {
+        const auto channel = static_cast<std::uint8_t>(i % 16);
+        play({static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(60 + i), 100});
+        play({static_cast<std::uint8_t>(0xB0 | channel), 7, static_cast<std::uint8_t>(i * 4)});
+        runMessageLoop(10);
+    }
+    paintedOpaquely("under a stream");
+    runMessageLoop(700);
+    paintedOpaquely("as the glows fade");
+}
+
 } // namespace
 } // namespace torvane
