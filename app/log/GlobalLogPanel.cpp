@@ -33,7 +33,12 @@ constexpr float inkOverhangY = 1.0f;
 // as its help (the label's tooltip). It paints nothing and takes no clicks.
 class SourceBadge final : public juce::Component {
 public:
-    SourceBadge() { setInterceptsMouseClicks(false, false); }
+    SourceBadge() {
+        setInterceptsMouseClicks(false, false);
+        // Painting nothing, it needs no clip of its own: a repaint that reaches its bounds costs the
+        // list no clip of each badge's area.
+        setPaintingIsUnclipped(true);
+    }
     bool shows(const std::string& name) const { return name == name_; }
     void show(const std::string& name) {
         if (name == name_ && getTitle().isNotEmpty()) return;
