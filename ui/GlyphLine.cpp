@@ -59,7 +59,13 @@ struct Outline {
 struct Mask {
     juce::Typeface::Ptr typeface;
     LevelMask levels;
+    // The side columns a clip may cut (found when a clip first cuts only blank ones).
+    mutable std::optional<LevelMask::Sides> cuttable;
 };
+
+// Blank side columns a clip may cut, at most, for a glyph to be drawn from its mask: a repaint
+// that starts where a glyph's ink does cuts the columns its table takes in front.
+constexpr int cuttableColumns = 2;
 
 class GlyphStore : private juce::DeletedAtShutdown {
 public:
@@ -83,15 +89,26 @@ public:
 
     const Mask& mask(const MaskKey& key, const Outline& outline, float strengthening) {
         if (auto* found = masks_.find(key)) return *found;
-        juce::EdgeTable table(*outline.table);
-        table.translate(static_cast<float>(key.subPixel) / 256.0f, 0);
-        if (key.strength > 0) table.multiplyLevels(strengthening);
-        Mask made{outline.typeface, LevelMask::of(table)};
+        Mask made{outline.typeface, LevelMask::of(placedTable(key, outline, strengthening)), std::nullopt};
         return masks_.add(key, std::move(made));
+    }
+
+    // The side columns of the mask a clip may cut.
+    const LevelMask::Sides& cuttable(const Mask& mask, const MaskKey& key, const Outline& outline, float strengthening) {
+        if (!mask.cuttable) mask.cuttable = mask.levels.cuttableSides(placedTable(key, outline, strengthening), cuttableColumns);
+        return *mask.cuttable;
     }
 
 private:
     GlyphStore() = default;
+
+    // The outline at the mask's sub-pixel position and strengthening, as the mask was walked.
+    static juce::EdgeTable placedTable(const MaskKey& key, const Outline& outline, float strengthening) {
+        juce::EdgeTable table(*outline.table);
+        table.translate(static_cast<float>(key.subPixel) / 256.0f, 0);
+        if (key.strength > 0) table.multiplyLevels(strengthening);
+        return table;
+    }
 
     static inline GlyphStore* instance_ = nullptr;
     // A few fonts' worth of glyphs in use at a time; a mask per sub-pixel position met.
@@ -139,6 +156,16 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
             if (mask.exact) {
                 if (const auto cutAway = rowsCutAway(clip, placed)) {
                     blendLevelMask<Pixel>(pixels, mask, at, colour, *cutAway);
+                    continue;
+                }
+                // A clip that cuts blank side columns alone, where they lie in the picture: the
+                // mask, once those columns' cut is found to change no other level.
+                if (placed.getX() >= 0 && placed.getRight() <= pixels.width &&
+                    clipHolds(clip, mask.blankSides(cuttableColumns).trimmed(placed)) &&
+                    clipHolds(clip, (kept->cuttable ? *kept->cuttable
+                                                    : store.cuttable(*kept, maskKey, store.outline(key, line.font, typeface), strengthening))
+                                        .trimmed(placed))) {
+                    blendLevelMask<Pixel>(pixels, mask, at, colour);
                     continue;
                 }
             }

@@ -1,5 +1,6 @@
 #include "ui/LevelMask.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -53,6 +54,47 @@ LevelMask LevelMask::of(const juce::EdgeTable& table) {
         made.spans.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end));
     }
     return made;
+}
+
+LevelMask::Sides LevelMask::blankSides(int most) const {
+    const int width = bounds.getWidth();
+    Sides blank{most, most};
+    for (const auto& [first, end] : spans) {
+        if (first == end) continue;
+        blank.left = std::min<int>(blank.left, first);
+        blank.right = std::min<int>(blank.right, width - end);
+    }
+    if (blank.left + blank.right >= width) return {};
+    return blank;
+}
+
+LevelMask::Sides LevelMask::cuttableSides(const juce::EdgeTable& table, int most) const {
+    if (!exact) return {};
+    const int width = bounds.getWidth();
+    // Each choice of the side's columns (a bit per column from the edge inwards) cut in every row:
+    // a cut in fewer rows changes those rows alone, as it does in all. A cut at one side leaves the
+    // walk at the other as it is.
+    const auto unchangedBy = [&](unsigned columns, bool left) {
+        juce::EdgeTable cut(table);
+        for (int i = 0; (columns >> i) != 0; ++i) {
+            if (((columns >> i) & 1u) == 0) continue;
+            const int column = bounds.getX() + (left ? i : width - 1 - i);
+            cut.excludeRectangle({column, bounds.getY(), 1, bounds.getHeight()});
+        }
+        const auto walked = of(cut);
+        return walked.exact && walked.bounds == bounds && walked.levels == levels;
+    };
+    const auto cuttable = [&](int blank, bool left) {
+        while (blank > 0) {
+            bool all = true;
+            for (unsigned columns = 1; columns < (1u << blank) && all; ++columns) all = unchangedBy(columns, left);
+            if (all) break;
+            --blank;
+        }
+        return blank;
+    };
+    const auto blank = blankSides(most);
+    return {cuttable(blank.left, true), cuttable(blank.right, false)};
 }
 
 void blendLevelRun(juce::PixelARGB* pixels, const std::uint8_t* levels, int count, juce::PixelARGB colour) {

@@ -24,6 +24,20 @@ struct LevelMask {
 
     // The levels of the table's walk.
     static LevelMask of(const juce::EdgeTable& table);
+
+    // Columns at the left and right of the bounds, blank in every row, that JUCE's cut of the
+    // table may take away (any of them, in any rows) leaving every other level as it is: a clip
+    // that holds the rest draws the same pixels as one that holds the whole.
+    struct Sides {
+        int left = 0;
+        int right = 0;
+        juce::Rectangle<int> trimmed(juce::Rectangle<int> placed) const { return placed.withTrimmedLeft(left).withTrimmedRight(right); }
+    };
+    // The blank side columns, at most `most` a side: those the clip may cut, if their cut changes nothing.
+    Sides blankSides(int most) const;
+    // Of the blank sides, those whose cuts from the table (the one the mask was made of) change no
+    // other level: found by cutting each choice of them and walking the table again.
+    Sides cuttableSides(const juce::EdgeTable& table, int most) const;
 };
 
 // Whether the clip holds the area whole: then JUCE's cut of a table with these bounds changes nothing.

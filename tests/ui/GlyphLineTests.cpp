@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "ui/AppTypography.h"
@@ -39,9 +40,12 @@ juce::Image drawn(juce::Image::PixelFormat format, const juce::AffineTransform& 
 }
 
 int differingPixels(const juce::Image& a, const juce::Image& b) {
+    const juce::Image::BitmapData pixelsA(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB(b, juce::Image::BitmapData::readOnly);
     int differing = 0;
     for (int y = 0; y < a.getHeight(); ++y) {
-        for (int x = 0; x < a.getWidth(); ++x) differing += a.getPixelAt(x, y).getARGB() != b.getPixelAt(x, y).getARGB() ? 1 : 0;
+        if (std::memcmp(pixelsA.getLinePointer(y), pixelsB.getLinePointer(y), static_cast<std::size_t>(a.getWidth() * pixelsA.pixelStride)) == 0) continue;
+        for (int x = 0; x < a.getWidth(); ++x) differing += pixelsA.getPixelColour(x, y) != pixelsB.getPixelColour(x, y) ? 1 : 0;
     }
     return differing;
 }
@@ -96,6 +100,49 @@ TEST(GlyphLine, DrawsWhatJuceDrawsForTheSameGlyphs) {
                         EXPECT_EQ(differingPixels(result, expected), 0)
                             << font.font().getTypefaceStyle() << " " << font.height() << ", " << place.what << ", " << colour.what << ", "
                             << context.what << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB");
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A clip whose edges pass through a line at every column, as repaints that start or end where a
+// glyph's ink does: glyphs cut in the blank columns their tables take beside the ink, or in their
+// ink, or in both sides at once, come out as JUCE draws them.
+TEST(GlyphLine, ClipEdgesThroughEveryColumnDrawWhatJuceDraws) {
+    const TabularFont fonts[] = {AppTypography::font(10.0f, FontWeight::medium), AppTypography::font(9.5f, FontWeight::semibold),
+                                 AppTypography::font(13.0f, FontWeight::bold)};
+    const juce::String text = "40.336 [9F Wy";
+    const struct {
+        const char* what;
+        juce::Colour colour;
+    } colours[] = {{"dark", juce::Colour(0xff1c2230)}, {"light", juce::Colour(0xffb6f0c8)}};
+    for (const auto& font : fonts) {
+        for (const float start : {2.0f, 2.37f, 2.92f}) {
+            for (const auto& colour : colours) {
+                const auto line = font.line(text, start, 20.0f);
+                const auto width = juce::roundToInt(line.glyphs.back().right()) + 3;
+                for (int edge = 0; edge < width; ++edge) {
+                    // The columns from the edge on; those before it; a narrow window from it.
+                    const juce::Rectangle<int> clips[] = {{edge, 0, 190, 60}, {0, 0, edge, 60}, {edge, 0, 7, 60}};
+                    for (const auto& area : clips) {
+                        const auto drawnIn = [&](const Draw& draw) {
+                            return drawn(juce::Image::ARGB, {}, Clip::whole, [&](juce::Graphics& g) {
+                                g.reduceClipRegion(area);
+                                g.setColour(colour.colour);
+                                draw(g);
+                            });
+                        };
+                        const auto expected = drawnIn([&](juce::Graphics& g) {
+                            juce::GlyphArrangement glyphs;
+                            font.addLine(glyphs, text, start, 20.0f);
+                            glyphs.draw(g);
+                        });
+                        const auto result = drawnIn([&](juce::Graphics& g) { line.draw(g); });
+                        EXPECT_EQ(differingPixels(result, expected), 0)
+                            << font.font().getTypefaceStyle() << " " << font.height() << " from " << start << ", " << colour.what << ", clip "
+                            << area.toString();
                     }
                 }
             }
