@@ -125,6 +125,7 @@ public:
 
     // Fonts, sizes and the panel's options changed: nothing measured holds.
     void forgetMeasurements() {
+        fonts_.reset();
         sysExLines_.clear();
         labelWidths_.clear();
         badgePlaces_.clear();
@@ -240,12 +241,26 @@ public:
 private:
     const ResponsiveMetrics& m() const { return owner_.metrics_; }
     TabularFont font(double size, FontWeight weight) const { return AppTypography::font(f(size), weight); }
-    TabularFont textFont() const { return font(m().utilityScaled(10), FontWeight::semibold); }
-    TabularFont summaryFont() const { return font(m().utilityScaled(9.5), FontWeight::medium); }
-    TabularFont previewFont() const { return font(m().utilityScaled(9.5), FontWeight::semibold); }
-    TabularFont bytesFont() const { return font(m().utilityScaled(9), FontWeight::medium); }
+    // The list's fonts at the panel's metrics: each row's layout, repaint and paint asks for them.
+    struct Fonts {
+        TabularFont text, time, summary, preview, bytes, label;
+    };
+    const Fonts& fonts() const {
+        if (!fonts_) {
+            fonts_ = Fonts{font(m().utilityScaled(10), FontWeight::semibold), font(m().utilityScaled(10), FontWeight::medium),
+                           font(m().utilityScaled(9.5), FontWeight::medium),   font(m().utilityScaled(9.5), FontWeight::semibold),
+                           font(m().utilityScaled(9), FontWeight::medium),     font(m().utilityScaled(9), FontWeight::bold)};
+        }
+        return *fonts_;
+    }
+    const TabularFont& textFont() const { return fonts().text; }
+    const TabularFont& timeFont() const { return fonts().time; }
+    const TabularFont& summaryFont() const { return fonts().summary; }
+    const TabularFont& previewFont() const { return fonts().preview; }
+    const TabularFont& bytesFont() const { return fonts().bytes; }
+    const TabularFont& labelFont() const { return fonts().label; }
     float lineHeight() const { return textFont().height(); }
-    float labelHeight() const { return font(m().utilityScaled(9), FontWeight::bold).height() + 3.0f; }
+    float labelHeight() const { return labelFont().height() + 3.0f; }
     bool labels() const { return owner_.model_.showsSourceLabels; }
     float plainHeight() const { return labels() ? std::max(lineHeight(), labelHeight()) + 3.0f + lineHeight() : lineHeight(); }
     float summaryLineHeight() const { return summaryFont().height(); }
@@ -393,7 +408,7 @@ private:
     void placeBadges() {
         const auto& rows = owner_.model_.rows;
         const std::size_t wanted = labels() ? rows.size() : 0;
-        const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
+        const auto& labelFont = this->labelFont();
         const auto measureNew = [&](std::map<std::string, float>& widths) {
             for (std::size_t i = 0; i < wanted; ++i) {
                 const auto& name = rows[i].sourceLabel;
@@ -434,7 +449,7 @@ private:
         const float x = (row.isSysEx ? 4.0f + f(m().mediumScaled(8)) + 7.0f : 5.0f + 8.0f) + f(m().mediumScaled(82)) + 8.0f;
         const auto known = labelWidths_.find(row.sourceLabel);
         const float natural = known != labelWidths_.end() ? known->second
-                                                          : font(m().utilityScaled(9), FontWeight::bold).stringWidth(toJuce(row.sourceLabel));
+                                                          : labelFont().stringWidth(toJuce(row.sourceLabel));
         const float width = std::min(natural + 10.0f, f(m().mediumScaled(220)));
         return {x, g.top + (row.isSysEx ? 3.0f : 0.0f), std::min(width, std::max(0.0f, f(getWidth()) - x)), labelHeight()};
     }
@@ -444,9 +459,8 @@ private:
         g.fillRoundedRectangle(area, area.getHeight() / 2.0f);
         g.setColour(Palette::sourceStroke());
         g.drawRoundedRectangle(area.reduced(0.3f), area.getHeight() / 2.0f, 0.6f);
-        const auto labelFont = font(m().utilityScaled(9), FontWeight::bold);
         g.setColour(Palette::sourceText());
-        FittedLine::fit(labelFont, toJuce(row.sourceLabel), area.getWidth() - 10.0f, 1.0f)
+        FittedLine::fit(labelFont(), toJuce(row.sourceLabel), area.getWidth() - 10.0f, 1.0f)
             .draw(g, area.reduced(5.0f, 0.0f), juce::Justification::centredLeft);
     }
 
@@ -598,7 +612,7 @@ private:
     }
 
     void paintPlain(juce::Graphics& g, const Row& row, juce::Rectangle<float> area) const {
-        const auto timeFont = font(m().utilityScaled(10), FontWeight::medium);
+        const auto& timeFont = this->timeFont();
         const float line = lineHeight();
         auto first = area.withHeight(labels() ? std::max(line, labelHeight()) : line);
         const juce::Rectangle<float> dot(first.getX(), first.getCentreY() - 2.5f, 5.0f, 5.0f);
@@ -828,7 +842,7 @@ private:
         const float line = lineHeight();
         const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
         const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
-        repaintTextChange(timeLines_, font(m().utilityScaled(10), FontWeight::medium), before.time, after.time, timeArea, false);
+        repaintTextChange(timeLines_, timeFont(), before.time, after.time, timeArea, false);
         const auto textArea = plainTextArea(g);
         if (before.channel != after.channel) {
             repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
@@ -848,6 +862,7 @@ private:
     // Mutable: painting keeps what it laid out (and repaints for a new model what it compared).
     mutable ColumnLines timeLines_;
     mutable ColumnLines textLines_;
+    mutable std::optional<Fonts> fonts_;
     std::vector<Geometry> geometry_;
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
