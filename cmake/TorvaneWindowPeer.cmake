@@ -1,4 +1,5 @@
-# JUCE's X11 window peer, with its clearing left to windows that need it.
+# JUCE's X11 window peer, with its clearing left to windows that need it, and the pointer's place
+# known without asking the server while the pointer is over one of the process's windows.
 #
 # Before each repaint JUCE's X11 peer clears every repainted rectangle of its picture to transparent
 # black (where the display takes pictures with alpha), then paints the window's components over it.
@@ -6,7 +7,18 @@
 # opaquely first: the clear is a whole pass over the repainted area that nothing shows. Here the
 # peer leaves the clear out for a window whose component is opaque and says so with the property
 # `repaintsWithoutClearing` (the plugins' LV2 and VST3 editor windows); every other window is
-# cleared as before. The application, the tools and the tests compile the copy of juce_gui_basics;
+# cleared as before.
+#
+# JUCE asks the X server where the pointer is (a round trip) whenever anything wants to know: every
+# mouse event does (the desktop's global mouse listeners), every synthetic move after a component
+# moved under a resting pointer, the tooltip window ten times a second, a component's tooltip. While
+# the pointer is inside one of the process's windows, the server reports its every move to that
+# window: from the window's enter (in a normal crossing, or as a grab ends) to its leave, the place
+# of the last report is where the pointer is, and it is answered from there. Anywhere else (outside,
+# during another client's grab, after a warp or a window destroyed under it) the server is asked as
+# before.
+#
+# The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TorvaneJucePatch.cmake)
@@ -29,6 +41,77 @@ set(_clearing_where_needed [=[                // An opaque window that asks for 
                     for (auto& i : originalRepaintRegion)
                         image.clear (i - totalArea.getPosition());]=])
 _torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp" _clearing _clearing_where_needed)
+
+set(_pointer_query [=[Point<float> XWindowSystem::getCurrentMousePosition() const
+{
+    Window root, child;]=])
+set(_pointer_known [=[Point<float> XWindowSystem::getCurrentMousePosition() const
+{
+    if (pointerPlaceKnown)
+        return knownPointerPlace;
+
+    Window root, child;]=])
+set(_pointer_warp [=[void XWindowSystem::setMousePosition (Point<float> pos) const
+{
+]=])
+set(_pointer_warp_forgets [=[void XWindowSystem::setMousePosition (Point<float> pos) const
+{
+    pointerPlaceKnown = false;
+]=])
+set(_window_destroy [=[void XWindowSystem::destroyWindow (::Window windowH)
+{]=])
+set(_pointer_notes [=[// Where the pointer is, while it is inside one of this process's windows (every move there is
+// reported to the window).
+static bool pointerPlaceKnown = false;
+static Point<float> knownPointerPlace;
+
+static void notePointer (const XEvent& event)
+{
+    switch (event.xany.type)
+    {
+        case EnterNotify:
+            pointerPlaceKnown = event.xcrossing.same_screen
+                                && (event.xcrossing.mode == NotifyNormal || event.xcrossing.mode == NotifyUngrab);
+            knownPointerPlace = { (float) event.xcrossing.x_root, (float) event.xcrossing.y_root };
+            break;
+        case LeaveNotify:
+            pointerPlaceKnown = false;
+            break;
+        case MotionNotify:
+            knownPointerPlace = { (float) event.xmotion.x_root, (float) event.xmotion.y_root };
+            pointerPlaceKnown = pointerPlaceKnown && event.xmotion.same_screen;
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            knownPointerPlace = { (float) event.xbutton.x_root, (float) event.xbutton.y_root };
+            pointerPlaceKnown = pointerPlaceKnown && event.xbutton.same_screen;
+            break;
+        default:
+            break;
+    }
+}
+
+void XWindowSystem::destroyWindow (::Window windowH)
+{]=])
+set(_window_destroyed [=[    deleteIconPixmaps (windowH);
+    dragAndDropStateMap.erase (peer);
+]=])
+set(_window_destroyed_forgets [=[    deleteIconPixmaps (windowH);
+    dragAndDropStateMap.erase (peer);
+    // Its leave, should the pointer be inside, is dropped with its other events below.
+    pointerPlaceKnown = false;
+]=])
+set(_window_message [=[void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
+{
+]=])
+set(_window_message_notes [=[void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
+{
+    notePointer (event);
+
+]=])
+_torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp"
+                    _window_destroy _pointer_notes _pointer_query _pointer_known _pointer_warp _pointer_warp_forgets
+                    _window_destroyed _window_destroyed_forgets _window_message _window_message_notes)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")

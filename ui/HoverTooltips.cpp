@@ -1,6 +1,7 @@
 #include "ui/HoverTooltips.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace torvane {
 namespace {
@@ -40,7 +41,7 @@ void HoverTooltips::watch(juce::Component& window) {
         // and a flood of rows under the pointer makes dozens of repaints a frame.
         if (resting_ && window.localAreaToGlobal(area).contains(pointer_) && window.isVisible() &&
             window.getPeer() != nullptr) {
-            stir(pointer_);
+            lookAgain();
         }
     });
     watched_.emplace_back(&window);
@@ -85,9 +86,28 @@ void HoverTooltips::timerCallback() {
     rest();
 }
 
+std::pair<juce::Component*, juce::String> HoverTooltips::underPointer() const {
+    auto* component = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    if (component == nullptr || !tooltips_) return {component, {}};
+    return {component, tooltips_->getTipFor(*component)};
+}
+
+void HoverTooltips::lookAgain() {
+    if (!resting_) return;
+    const auto [component, tip] = underPointer();
+    if (component != restedOn_.getComponent() || tip != restedTip_) {
+        stir(pointer_);
+        return;
+    }
+    // The move that JUCE sends after a component moved under the pointer sets the desktop's timer
+    // going again: nothing changed for the tooltip window, which listens to it alone.
+    timerOf(juce::Desktop::getInstance()).stopTimer();
+}
+
 void HoverTooltips::rest() {
     if (!tooltips_) return;
     resting_ = true;
+    std::tie(restedOn_, restedTip_) = underPointer();
     timerOf(*tooltips_).stopTimer();
     // The desktop's timer looks for the pointer moving outside JUCE's windows, for the global mouse
     // listeners (the tooltip window alone here); the pointer rests in a watched window, whose
@@ -96,7 +116,14 @@ void HoverTooltips::rest() {
 }
 
 void HoverTooltips::mouseEnter(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
-void HoverTooltips::mouseMove(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
+void HoverTooltips::mouseMove(const juce::MouseEvent& event) {
+    // A move to where the pointer rests is JUCE's own, after a component moved under it.
+    if (resting_ && event.getScreenPosition() == pointer_) {
+        lookAgain();
+        return;
+    }
+    stir(event.getScreenPosition());
+}
 void HoverTooltips::mouseDown(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
 void HoverTooltips::mouseUp(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }
 void HoverTooltips::mouseDrag(const juce::MouseEvent& event) { stir(event.getScreenPosition()); }

@@ -733,10 +733,10 @@ TEST_F(MainWindowTest, TooltipsAreThereOnlyWhileThePointerIsOverTheApplication) 
     EXPECT_TRUE(runUntil([&] { return window->tooltips().isActive(); }, 2000)) << "none over the popover";
 }
 
-// Over the window, the tooltip window follows the pointer (a timer of its own and the desktop's,
-// each asking the X server where the pointer is) only while something can change its tip: it stops
-// once the pointer has rested, the tip staying, and follows again when the pointer moves or what lies
-// under it repaints.
+// Over the window, the tooltip window follows the pointer (a timer of its own and the desktop's)
+// only while something can change its tip: it stops once the pointer has rested, the tip staying,
+// and follows again when the pointer moves or when what lies under it repaints or moves with another
+// component or tip there; a repaint or a move that leaves both as they were changes nothing.
 TEST_F(MainWindowTest, TooltipsStopFollowingAPointerAtRestAndKeepTheirTip) {
     warpPointer({2550, 1430});
     auto window = open();
@@ -750,17 +750,34 @@ TEST_F(MainWindowTest, TooltipsStopFollowingAPointerAtRestAndKeepTheirTip) {
     ASSERT_NE(shownTooltip(), nullptr) << "the tip went as the tooltips came to rest";
 
     button->repaint();
-    EXPECT_TRUE(window->tooltips().isFollowing()) << "a repaint under the pointer";
+    EXPECT_FALSE(window->tooltips().isFollowing()) << "a repaint under the pointer that changed no tip";
+    // JUCE moves the pointer where it rests after a component beside it moved.
+    auto* beside = window->root().content().toolbar().control(ToolbarCommand::clearAll);
+    const auto besideBounds = beside->getBounds();
+    beside->setBounds(besideBounds.translated(0, 1));
+    runMessageLoop(100);
+    EXPECT_FALSE(window->tooltips().isFollowing()) << "a component moved beside the resting pointer";
+    beside->setBounds(besideBounds);
+    runMessageLoop(100);
+
+    auto* tipped = dynamic_cast<juce::SettableTooltipClient*>(button);
+    ASSERT_NE(tipped, nullptr);
+    tipped->setTooltip(tipped->getTooltip() + " - and a good deal more said about it");
+    button->repaint();
+    EXPECT_TRUE(window->tooltips().isFollowing()) << "a repaint under the pointer with another tip";
+    EXPECT_TRUE(runUntil([&] { return shownTooltip() != nullptr && shownTooltip()->getWidth() > tipBounds.getWidth(); }, 3000))
+        << "the new tip did not show";
     EXPECT_TRUE(runUntil([&] { return !window->tooltips().isFollowing(); }, 3000));
     // A repaint elsewhere changes nothing under the pointer.
     window->root().content().toolbar().control(ToolbarCommand::clearAll)->repaint();
     EXPECT_FALSE(window->tooltips().isFollowing());
     EXPECT_NE(shownTooltip(), nullptr);
 
+    const auto longTipBounds = shownTooltip() != nullptr ? shownTooltip()->getScreenBounds() : tipBounds;
     auto* clear = window->root().content().toolbar().control(ToolbarCommand::clearAll);
     warpPointer(clear->getScreenBounds().getCentre());
     EXPECT_TRUE(runUntil([&] { return window->tooltips().isFollowing(); }, 2000)) << "the pointer moved";
-    EXPECT_TRUE(runUntil([&] { return shownTooltip() != nullptr && shownTooltip()->getScreenBounds() != tipBounds; }, 3000))
+    EXPECT_TRUE(runUntil([&] { return shownTooltip() != nullptr && shownTooltip()->getScreenBounds() != longTipBounds; }, 3000))
         << "the tip did not follow the pointer to the next control";
 }
 
