@@ -62,6 +62,11 @@ ChannelViewInputs channelInputs(const ChannelGridState& state, const ChannelStat
 
 void writeChannelInputs(ChannelViewInputs& inputs, const ChannelGridState& state, const ChannelState& channel,
                         std::optional<ChannelRowDataFlags> rowFlags) {
+    // Everything starts afresh but the storage of the channel's lists and of the controllers.
+    ChannelViewInputs fresh;
+    fresh.channel = std::move(inputs.channel);
+    fresh.watchedControllers = std::move(inputs.watchedControllers);
+    inputs = std::move(fresh);
     inputs.channel = channel;
     inputs.label = state.labelProvider ? state.labelProvider(channel.id) : std::nullopt;
     inputs.displayMode = state.displayMode;
