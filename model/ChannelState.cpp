@@ -125,9 +125,7 @@ std::string ChannelState::displayNoteName() const {
 std::vector<MIDIEvent> ChannelState::channelEvents() const {
     std::vector<MIDIEvent> events;
     events.reserve(recentEvents.size());
-    std::copy_if(recentEvents.begin(), recentEvents.end(), std::back_inserter(events), [](const MIDIEvent& event) {
-        return event.type != MIDIEventType::realtime && event.type != MIDIEventType::sysex;
-    });
+    std::copy_if(recentEvents.begin(), recentEvents.end(), std::back_inserter(events), isChannelEvent);
     return events;
 }
 

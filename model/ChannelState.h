@@ -60,6 +60,10 @@ struct ChannelState {
     std::string displayNoteName() const;
     // recentEvents without real-time and system-exclusive events, newest first.
     std::vector<MIDIEvent> channelEvents() const;
+    // Whether channelEvents() keeps the event: neither real-time nor system exclusive.
+    static bool isChannelEvent(const MIDIEvent& event) {
+        return event.type != MIDIEventType::realtime && event.type != MIDIEventType::sysex;
+    }
     // No held note, and no activity for more than idleAfterSeconds before `now`.
     bool isIdle(WallTime now) const;
 

@@ -212,6 +212,7 @@ std::vector<ChannelBoxModel::DashboardRowItem> makeRows(const ChannelViewInputs&
                                                         const std::vector<ChannelBoxModel::DashboardRowItem>* previous) {
     const auto panel = metrics.panel();
     std::vector<ChannelBoxModel::DashboardRowItem> rows;
+    rows.reserve(3 + looks.plan.controllers.size());
     const float rowHeight = f(metrics.dashboardRowHeight());
     const float spacing = f(panel.noteSectionSpacing);
     float rowY = inner.getY() + f(metrics.noteBlockHeight()) + spacing;
@@ -295,16 +296,21 @@ ChannelBoxModel::EventList makeEventList(const ChannelViewInputs& in, const Chan
     const float lineHeight = f(std::max(13.0, size + 5.0));
     const Rect inner = bounds.reduced(f(panel.eventListHorizontalPadding), 4.0f);
     const auto textColour = isIdle ? MIDIPalette::white30() : MIDIPalette::white92();
-    const auto events = in.channel.channelEvents();
-    if (events.empty()) {
+    // The channel's events (channelEvents()) read in place, without copying the list.
+    const auto shown = ChannelState::isChannelEvent;
+    const auto& recent = in.channel.recentEvents;
+    if (std::none_of(recent.begin(), recent.end(), shown)) {
         list.placeholder = textLine("No commands yet", size, FontWeight::semibold, inner.withHeight(lineHeight),
                                 MIDIPalette::white30());
         return list;
     }
     const bool narrow = metrics.size.width < 148.0;
     float y = inner.getY();
-    for (std::size_t i = 0; i < events.size() && i < static_cast<std::size_t>(count); ++i) {
-        const MIDIEvent& event = events[i];
+    list.lines.reserve(std::min(recent.size(), static_cast<std::size_t>(count)));
+    std::size_t i = 0;
+    for (const MIDIEvent& event : recent) {
+        if (!shown(event)) continue;
+        if (i++ == static_cast<std::size_t>(count)) break;
         const Rect row(inner.getX(), y, inner.getWidth(), lineHeight);
         ChannelBoxModel::EventLine eventLine;
         eventLine.marker = Rect(row.getX(), row.getCentreY() - f(panel.eventMarkerHeight) / 2.0f,

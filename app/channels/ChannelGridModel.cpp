@@ -56,6 +56,17 @@ std::vector<ChannelState> visibleChannels(const ChannelGridState& state) {
 ChannelViewInputs channelInputs(const ChannelGridState& state, const ChannelState& channel,
                                 std::optional<ChannelRowDataFlags> rowFlags) {
     ChannelViewInputs inputs;
+    writeChannelInputs(inputs, state, channel, rowFlags);
+    return inputs;
+}
+
+void writeChannelInputs(ChannelViewInputs& inputs, const ChannelGridState& state, const ChannelState& channel,
+                        std::optional<ChannelRowDataFlags> rowFlags) {
+    // Everything starts afresh but the storage of the channel's lists and of the controllers.
+    ChannelViewInputs fresh;
+    fresh.channel = std::move(inputs.channel);
+    fresh.watchedControllers = std::move(inputs.watchedControllers);
+    inputs = std::move(fresh);
     inputs.channel = channel;
     inputs.label = state.labelProvider ? state.labelProvider(channel.id) : std::nullopt;
     inputs.displayMode = state.displayMode;
@@ -74,7 +85,6 @@ ChannelViewInputs channelInputs(const ChannelGridState& state, const ChannelStat
     inputs.usesInactivePanelState = state.usesInactivePanelState;
     inputs.responsiveMetrics = state.responsiveMetrics;
     inputs.rowDataFlags = rowFlags;
-    return inputs;
 }
 
 EmptyState emptyState(juce::Rectangle<float> area, const ResponsiveMetrics& scales) {

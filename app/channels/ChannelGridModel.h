@@ -77,6 +77,9 @@ bool isVisible(std::int64_t channel, const std::map<std::int64_t, ChannelFilter>
 // What the box or stack row of a channel gets; a strip of a row also gets the row's flags.
 ChannelViewInputs channelInputs(const ChannelGridState& state, const ChannelState& channel,
                                 std::optional<ChannelRowDataFlags> rowFlags);
+// The same written over `inputs`, whose storage (event lists, controllers) is reused.
+void writeChannelInputs(ChannelViewInputs& inputs, const ChannelGridState& state, const ChannelState& channel,
+                        std::optional<ChannelRowDataFlags> rowFlags);
 
 // The empty state: the crossed eye and two lines, centred in the area.
 struct EmptyState {

@@ -88,7 +88,7 @@ void ChannelGridView::showChannels(const std::vector<ChannelState>& channels) {
         for (const std::int64_t id : changed) {
             const auto shown = std::find_if(visible_.begin(), visible_.end(), [id](const auto& c) { return c.id == id; });
             auto* row = rowFor(id);
-            if (shown != visible_.end() && row) showInputs(*row, ChannelGrid::channelInputs(state_, *shown, std::nullopt));
+            if (shown != visible_.end() && row) showInputs(*row, *shown, std::nullopt);
         }
     } else {
         showStripValues(&changed);
@@ -219,7 +219,7 @@ void ChannelGridView::showValues() {
     if (visible_.empty()) return;
     if (state_.layoutMode == ChannelGridLayout::channelStack) {
         for (const ChannelState& channel : visible_) {
-            if (auto* row = rowFor(channel.id)) showInputs(*row, ChannelGrid::channelInputs(state_, channel, std::nullopt));
+            if (auto* row = rowFor(channel.id)) showInputs(*row, channel, std::nullopt);
         }
     } else {
         showStripValues();
@@ -232,6 +232,7 @@ void ChannelGridView::showStripValues(const std::vector<std::int64_t>* changed) 
     const ChannelBoxMetrics boxMetrics{{metrics.stripWidth(), metrics.rowHeight()}, state_.showChannelEventLists,
                                        state_.responsiveMetrics};
     std::vector<ChannelMeterValues> meters;
+    meters.reserve(visible_.size());
     for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
     const auto data = ChannelRowData::of(visible_, meters);
     // New values that leave the row's data as it was leave the rail as it is.
@@ -252,13 +253,15 @@ void ChannelGridView::showStripValues(const std::vector<std::int64_t>* changed) 
             std::find(changed->begin(), changed->end(), channel.id) == changed->end()) {
             continue;
         }
-        showInputs(*box, ChannelGrid::channelInputs(state_, channel, data.meters));
+        showInputs(*box, channel, data.meters);
     }
 }
 
-void ChannelGridView::showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs) {
-    if (inputs == panel.inputs()) return;
-    panel.setInputs(std::move(inputs));
+// Written into the inputs the last change handed back: a channel's new values take no allocation.
+void ChannelGridView::showInputs(ChannelPanelComponent& panel, const ChannelState& channel,
+                                 std::optional<ChannelRowDataFlags> rowFlags) {
+    ChannelGrid::writeChannelInputs(spareInputs_, state_, channel, rowFlags);
+    panel.exchangeInputs(spareInputs_);
 }
 
 void ChannelGridView::layOutStack(juce::Component& content) {
@@ -286,7 +289,7 @@ void ChannelGridView::layOutStack(juce::Component& content) {
             content.addAndMakeVisible(*row);
         }
         row->setBounds(juce::Rectangle<double>(inset, y, std::max(1.0, width - 2.0 * inset), rowHeight).toNearestInt());
-        showInputs(*row, ChannelGrid::channelInputs(state_, channel, std::nullopt));
+        showInputs(*row, channel, std::nullopt);
         y += rowHeight + spec.verticalStackRowGap;
     }
 }

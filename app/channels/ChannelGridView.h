@@ -75,7 +75,7 @@ private:
     void showValues();
     // Every strip's inputs, or, given the channels that changed, theirs and those whose row flags changed.
     void showStripValues(const std::vector<std::int64_t>* changed = nullptr);
-    static void showInputs(ChannelPanelComponent& panel, ChannelViewInputs inputs);
+    void showInputs(ChannelPanelComponent& panel, const ChannelState& channel, std::optional<ChannelRowDataFlags> rowFlags);
     void removeViewsNotShown(bool stack);
     void layOutStrips(juce::Component& content);
     void layOutStack(juce::Component& content);
@@ -86,6 +86,7 @@ private:
     ExpressionDisplayStore& expression_;
     ChannelGridState state_;
     std::vector<ChannelState> visible_;
+    ChannelViewInputs spareInputs_;  // written by showInputs, exchanged with a panel's
     ChannelGridMetrics metrics_;
     ChannelGridMetrics stripMetrics_;  // with the height the strips fill
     std::optional<LayoutKey> laidOut_;

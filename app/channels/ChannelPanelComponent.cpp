@@ -17,6 +17,14 @@ void ChannelPanelComponent::setInputs(ChannelViewInputs inputs) {
     refresh();
 }
 
+bool ChannelPanelComponent::exchangeInputs(ChannelViewInputs& inputs) {
+    if (inputs == inputs_) return false;
+    std::swap(inputs, inputs_);
+    hasInputs_ = true;
+    refresh();
+    return true;
+}
+
 void ChannelPanelComponent::setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression) {
     controllerDisplay_ = controllers;
     expressionDisplay_ = expression;

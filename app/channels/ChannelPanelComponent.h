@@ -35,6 +35,10 @@ public:
     std::function<void(const std::string&)> onLabelChange;
 
     void setInputs(ChannelViewInputs inputs);
+    // Takes the inputs where they differ from the present ones, handing those back in their place
+    // (their storage to be written again without allocating); false, both left as they were, where
+    // they are the same.
+    bool exchangeInputs(ChannelViewInputs& inputs);
     // The channel's two meter displays, observed until replaced or the view goes.
     void setDisplays(WatchedCCChannelDisplay* controllers, ExpressionChannelDisplay* expression);
 

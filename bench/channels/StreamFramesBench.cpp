@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/channels/ChannelBoxView.h"
+#include "app/channels/ChannelGridView.h"
 #include "app/channels/ChannelGridModel.h"
 #include "app/engine/MIDIManager.h"
 #include "app/log/GlobalLogPanel.h"
@@ -15,6 +16,7 @@
 #include "tools/measure_app/FloodSequence.h"
 #include "tools/view_gallery/ChannelFixtures.h"
 #include "tools/view_gallery/GatheredWindowRepaints.h"
+#include "bench/model/AllocationCounter.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -52,6 +54,19 @@ struct StreamRig {
             auto message = measure::FloodSequence::message(next++ % measure::FloodSequence::period);
             message[0] &= 0xF0;
             midi.deliver(keys, MIDIPacketList::fromBytes(message));
+        }
+        dispatch.runAll();
+        scheduler.runUntilIdle();
+    }
+    // The next `count` messages of the flood over all sixteen channels, routed in lists of `perList`
+    // (what a JACK period carries).
+    void playInLists(int count, int perList) {
+        for (int i = 0; i < count; i += perList) {
+            MIDIPacketList list;
+            for (int j = i; j < std::min(count, i + perList); ++j) {
+                list.add(measure::FloodSequence::message(next++ % measure::FloodSequence::period));
+            }
+            midi.deliver(keys, list);
         }
         dispatch.runAll();
         scheduler.runUntilIdle();
@@ -151,6 +166,60 @@ void BM_StreamOnOneChannelFrame(benchmark::State& state) {
     state.counters["rectangles"] = benchmark::Counter(frames.rectangles / count);
 }
 BENCHMARK(BM_StreamOnOneChannelFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The application's channel strips at the measurement's size (sixteen channels in a row, as many
+// as fit shown beside the label rail) under the measurement's 10,000 messages a second over all
+// sixteen channels: per display frame (16 ms) 160 messages routed, the meters' publications, every
+// fifth frame the main view's new values for every channel, and the repaint of what changed.
+struct FloodFrames {
+    StreamRig rig;
+    juce::Component window;
+    std::unique_ptr<ChannelGridView> grid;
+    GatheredRepaints* repaints = nullptr;  // owned by the window
+    juce::Image image{juce::Image::ARGB, 1920, 620, true};
+    int frames = 0;
+    double pixels = 0.0;
+
+    FloodFrames() {
+        window.setBounds(0, 0, 1920, 620);
+        window.setVisible(true);
+        grid = std::make_unique<ChannelGridView>(ChannelPanelComponent::Services{rig.scheduler, rig.clock, rig.ticker},
+                                                 rig.engine->watchedCCDisplay(), rig.engine->expressionDisplay());
+        ChannelGridState state;
+        state.channels = *rig.engine->channels;
+        state.layoutMode = ChannelGridLayout::twoByEight;
+        state.watchedControllers = fixtures::tenControllers();
+        state.usesInactivePanelState = true;
+        state.responsiveMetrics = ResponsiveMetrics{{1920, 620}, 1.0};
+        grid->setState(state, juce::Rectangle<int>(0, 80, 1540, 540));
+        window.addAndMakeVisible(*grid);
+        repaints = new GatheredRepaints(window);
+        window.setCachedComponentImage(repaints);
+    }
+    ~FloodFrames() { grid.reset(); }
+
+    void frame() {
+        rig.playInLists(160, 27);  // 10,000/s in periods of 128 frames at 48 kHz
+        rig.advance(16ms);
+        if (++frames % 5 == 0) grid->showChannels(*rig.engine->channels);
+        for (const auto& area : repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+    }
+    // The frames measured, apart for callgrind (--toggle-collect='*measuredFrame*').
+    [[gnu::noinline]] void measuredFrame() { frame(); }
+};
+
+void BM_FloodOverSixteenChannelsFrame(benchmark::State& state) {
+    juce::ScopedJuceInitialiser_GUI juce;
+    FloodFrames frames;
+    for (int i = 0; i < 200; ++i) frames.frame();  // every box in its flood looks
+    frames.pixels = 0.0;
+    const auto allocations = bench::allocationCount();
+    for (auto _ : state) frames.measuredFrame();
+    const auto count = static_cast<double>(state.iterations());
+    state.counters["pixels"] = benchmark::Counter(frames.pixels / count);
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - allocations) / count);
+}
+BENCHMARK(BM_FloodOverSixteenChannelsFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace torvane

@@ -74,6 +74,41 @@ TEST(ChannelGrid, VisibleChannelsByFilterAndOrder) {
     EXPECT_EQ(numbers(), (std::vector<std::int64_t>{16, 12, 7, 3}));
 }
 
+// The grid writes a channel's inputs over whatever another channel's left in the same storage:
+// nothing of those may remain, whichever way every setting of the two differs.
+TEST(ChannelGrid, InputsWrittenOverAnotherChannelsAreThoseMadeAfresh) {
+    ChannelGridState plain;
+    plain.responsiveMetrics = base;
+    ChannelGridState styled;
+    styled.displayMode = MIDIDisplayMode::rawHex;
+    styled.sourcePitchBendRange = PitchBendDisplayRange::semitones12;
+    styled.advancedPitchBendMeterScalingEnabled = true;
+    styled.pitchBendMeterDisplayRange = PitchBendDisplayRange::semitones24;
+    styled.channelFilters[2].isVisible = false;
+    styled.watchedControllers = fixtures::tenControllers();
+    styled.watchedCCLabelStyle = WatchedCCLabelStyle::ccNumbersOnly;
+    styled.showChannelNumbers = false;
+    styled.showChannelEventLists = false;
+    styled.usesInactivePanelState = true;
+    styled.responsiveMetrics = ResponsiveMetrics{{1920, 620}, 1.0};
+    styled.labelProvider = [](std::int64_t) { return std::optional<std::string>("Lead"); };
+    styled.labelIsGuitarProvider = [](std::int64_t) { return true; };
+    const auto busy = fixtures::busy(2);
+    const auto quiet = fixtures::empty(1);
+    const struct {
+        const ChannelGridState& state;
+        const ChannelState& channel;
+        std::optional<ChannelRowDataFlags> flags;
+    } cases[] = {{styled, busy, ChannelRowDataFlags{true, true}}, {plain, quiet, std::nullopt}};
+    for (const auto& was : cases) {
+        for (const auto& now : cases) {
+            auto inputs = ChannelGrid::channelInputs(was.state, was.channel, was.flags);
+            ChannelGrid::writeChannelInputs(inputs, now.state, now.channel, now.flags);
+            EXPECT_EQ(inputs, ChannelGrid::channelInputs(now.state, now.channel, now.flags));
+        }
+    }
+}
+
 std::vector<std::string> railTexts(const HorizontalDashboardLabelRail& rail) {
     std::vector<std::string> texts;
     for (const auto& text : rail.model(132).texts) texts.push_back(text.text.toStdString());
