@@ -227,6 +227,7 @@ private:
             }
             if (g.clipRegionIntersects(*face_)) copyOpaqueImageWithinClip(g, composedFace(card, *face_, scale).image, face_->getX(), face_->getY());
         } else {
+            ++panel_.frameAreasLayered_;
             // The backdrop the panel leaves out, around the face (whose picture holds it), piece by
             // piece with the clip narrowed to each.
             const auto& background = panel_.backgroundForCopying(scale);
