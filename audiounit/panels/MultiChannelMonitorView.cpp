@@ -199,10 +199,19 @@ private:
         int background = 0;
         friend bool operator==(const FrameLook&, const FrameLook&) = default;
     };
+    // A part of a frame area's picture, where it stands in the model's coordinates.
+    struct Piece {
+        juce::Image image;
+        juce::Point<int> at;
+    };
+    // At scale one a look keeps only its ring, the frame area less the face: the face is the same
+    // for every look of one body (glow and border stay clear of it) and is copied from the composed
+    // face, so the many looks a controller's value gives are cheap to keep. Elsewhere the whole area.
     struct FramePicture {
         FrameLook look;
         ColumnStillContent still;
-        juce::Image image;
+        juce::Image image;          // the whole frame area, where there is no ring
+        std::vector<Piece> ring;
     };
     // `area` in the model's coordinates.
     void paintOverFrameArea(juce::Graphics& g, const ColumnCardModel& card, juce::Rectangle<int> area, bool touchesCard) {
@@ -210,9 +219,15 @@ private:
         const FrameLook look{card.style, ColumnBodyKey::of(card, scale), panel_.getLocalArea(this, area.translated(glowMargin, glowMargin)),
                              panel_.backgroundGeneration_};
         const auto* picture = framePicture(card, look, area, scale);
-        if (picture) {
+        if (picture && picture->image.isValid()) {
             copyOpaqueImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
+        } else if (picture) {
+            for (const auto& piece : picture->ring) {
+                if (g.clipRegionIntersects(piece.image.getBounds() + piece.at)) copyOpaqueImageWithinClip(g, piece.image, piece.at.x, piece.at.y);
+            }
+            if (g.clipRegionIntersects(*face_)) copyOpaqueImageWithinClip(g, composedFace(card, *face_, scale).image, face_->getX(), face_->getY());
         } else {
+            ++panel_.frameAreasLayered_;
             // The backdrop the panel leaves out, around the face (whose picture holds it), piece by
             // piece with the clip narrowed to each.
             const auto& background = panel_.backgroundForCopying(scale);
@@ -246,11 +261,11 @@ private:
         paintColumnCardContent(g, card, kept, panel_.shapes_.get());
     }
     const FramePicture* framePicture(const ColumnCardModel& card, const FrameLook& look, juce::Rectangle<int> area, float scale) {
-        // Only the looks the card keeps coming back to are worth a picture: under a flood, held and
-        // fresh after a note-off; a controller's value gives a look seldom seen again.
+        // Only the looks the card keeps coming back to are worth a picture: under a flood, held,
+        // fresh after a note-off and fresh after each value its controllers come back to.
         auto seen = std::find_if(seenLooks_.begin(), seenLooks_.end(), [&](const auto& known) { return known.first == look; });
         if (seen == seenLooks_.end()) {
-            if (seenLooks_.size() >= 8) seenLooks_.pop_back();
+            if (seenLooks_.size() >= 2 * keptLooks) seenLooks_.pop_back();
             seen = seenLooks_.insert(seenLooks_.end(), {look, 0});
         }
         const int sightings = ++seen->second;
@@ -265,7 +280,9 @@ private:
         }
         if (sightings < 3) return nullptr;
         auto slot = framePictures_.end();
-        if (framePictures_.size() >= 2) {
+        // Only a look's ring is kept at scale one: room for every look a flood's controllers give a card.
+        const bool ringOnly = scale == 1.0f;
+        if (framePictures_.size() >= (ringOnly ? keptLooks : 2)) {
             slot = std::min_element(framePictures_.begin(), framePictures_.end(),
                                     [&](const auto& a, const auto& b) { return sightingsOf(a.look) < sightingsOf(b.look); });
             if (sightingsOf(slot->look) >= sightings) return nullptr;
@@ -273,26 +290,39 @@ private:
         ++panel_.framePicturesComposed_;
         // Drawn where the area stands in the panel, as the panel drawn whole places every edge.
         const auto pixels = (look.area.toFloat() * scale).getSmallestIntegerContainer();
+        const auto origin = look.area.getPosition() - area.getPosition();  // the model's origin in the panel
+        // At scale one only the ring is drawn (in the panel's pixels): the face comes from its own picture.
+        juce::RectangleList<int> ring(area);
+        ring.subtract(*face_);
+        ring.offsetAll(origin);
         juce::Image panelArea(juce::Image::RGB, std::max(1, pixels.getRight()), std::max(1, pixels.getBottom()), false);
         {
             juce::Graphics g(panelArea);
-            g.reduceClipRegion(pixels);
+            if (ringOnly) {
+                g.reduceClipRegion(ring);
+            } else {
+                g.reduceClipRegion(pixels);
+            }
             g.drawImageAt(panel_.backgroundAt(scale), 0, 0);
-            const auto origin = look.area.getPosition() - area.getPosition();  // the model's origin in the panel
             g.addTransform(juce::AffineTransform::translation(f(origin.x), f(origin.y)).scaled(scale));
             frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
             drawImageWithinClip(g, bodies_.body(card, scale), scale);
             frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
             paintColumnCardStillContent(g, card, still);
         }
-        juce::Image image(juce::Image::RGB, std::max(1, pixels.getWidth()), std::max(1, pixels.getHeight()), false);
-        juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
-        image = opaqueImageForCopying(image);
+        FramePicture made{look, still, {}, {}};
+        if (ringOnly) {
+            for (const auto& part : ring) made.ring.push_back({opaqueImageForCopying(panelArea.getClippedImage(part)), part.getPosition() - origin});
+        } else {
+            juce::Image image(juce::Image::RGB, std::max(1, pixels.getWidth()), std::max(1, pixels.getHeight()), false);
+            juce::Graphics(image).drawImageAt(panelArea.getClippedImage(pixels), 0, 0);
+            made.image = opaqueImageForCopying(image);
+        }
         if (slot != framePictures_.end()) {
-            *slot = {look, still, image};
+            *slot = std::move(made);
             return &*slot;
         }
-        framePictures_.push_back({look, still, image});
+        framePictures_.push_back(std::move(made));
         return &framePictures_.back();
     }
 
@@ -329,6 +359,9 @@ private:
     }
 
     static constexpr float cardCorner = static_cast<float>(MultiChannelMonitorModel::cardCorner);
+    // Looks whose rings a card keeps: under a flood held, fresh after a note and fresh after each of
+    // the few values its controllers come back to.
+    static constexpr std::size_t keptLooks = 12;
 
     MultiChannelMonitorView& panel_;
     int& paints_;

@@ -36,6 +36,8 @@ public:
     int cardPaintCount() const { return cardPaints_; }
     // How many pictures of cards' frame areas were composed (tests check that they are used).
     int framePicturesComposed() const { return framePicturesComposed_; }
+    // How many times a card's frame area was painted layer by layer, its look not kept.
+    int frameAreasPaintedInLayers() const { return frameAreasLayered_; }
     // The pictures of the cards' dots and event marks (tests check that they are used).
     const ShapePictures& shapePictures() const { return *shapes_; }
 
@@ -70,6 +72,7 @@ private:
     std::vector<std::unique_ptr<Card>> cards_;
     int cardPaints_ = 0;
     int framePicturesComposed_ = 0;
+    int frameAreasLayered_ = 0;
     juce::Image background_;
     juce::Image backgroundCopy_;
     float backgroundScale_ = 0.0f;

@@ -16,10 +16,17 @@ float sized(MultiChannelMonitorPresentation p, float standaloneSize, float matri
     return p == MultiChannelMonitorPresentation::standalone ? standaloneSize : matrixSize;
 }
 
-void capsule(juce::Graphics& g, Rectangle<float> area, juce::Colour colour) {
+void capsule(juce::Graphics& g, Rectangle<float> area, juce::Colour colour, ShapePictures* shapes = nullptr) {
     if (area.getWidth() <= 0.0f || colour.getAlpha() == 0) return;
+    const float corner = std::min(area.getHeight(), area.getWidth()) / 2.0f;
+    // JUCE fills a shape cut by the clip's edge a little differently there: only a shape the clip
+    // holds whole is blended from its picture.
+    if (shapes && g.getClipBounds().contains(area.getSmallestIntegerContainer().expanded(1))) {
+        shapes->fillRoundedRectangle(g, area, corner, colour);
+        return;
+    }
     g.setColour(colour);
-    g.fillRoundedRectangle(area, std::min(area.getHeight(), area.getWidth()) / 2.0f);
+    g.fillRoundedRectangle(area, corner);
 }
 
 void valueText(juce::Graphics& g, const std::string& text, Rectangle<float> area, bool hasData, float size) {
@@ -43,7 +50,7 @@ void paintMeterRow(juce::Graphics& g, Rectangle<float> area, const MeterSpec& me
     paintMeterRowParts(g, area, meter, p, MeterRowParts::all);
 }
 
-void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p, MeterRowParts parts) {
+void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p, MeterRowParts parts, ShapePictures* shapes) {
     const bool track = parts != MeterRowParts::value;
     const bool value = parts != MeterRowParts::track;
     const auto row = area.reduced(2.0f, 0.0f);
@@ -53,7 +60,7 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
         const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
         const float half = length / 2.0f;
         if (track) {
-            capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+            capsule(g, bar, juce::Colours::white.withAlpha(0.045f), shapes);
             g.setColour(withOpacity(MIDIPalette::white58(), 0.44));
             g.fillRect(bar.getX() + half, bar.getY(), 1.0f, 5.0f);
         }
@@ -62,7 +69,7 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
         if (meter.hasData && fraction != 0.0f) {
             const float w = std::max(std::abs(fraction) * half, 2.0f);
             const float x = fraction > 0.0f ? bar.getX() + half : bar.getX() + half - std::abs(fraction) * half;
-            capsule(g, {x, bar.getY(), w, 5.0f}, withOpacity(meter.accent, 0.78));
+            capsule(g, {x, bar.getY(), w, 5.0f}, withOpacity(meter.accent, 0.78), shapes);
         }
         valueText(g, meter.valueText, {row.getRight() - 32.0f, row.getY(), 32.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
         return;
@@ -70,11 +77,11 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
     if (meter.isSwitchValue) {
         const float length = std::max(inner - 40.0f, 16.0f);
         const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
-        if (track) capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+        if (track) capsule(g, bar, juce::Colours::white.withAlpha(0.045f), shapes);
         if (!value) return;
         const bool on = meter.hasData && meter.valueText == "ON";
         const float fraction = meter.fraction > 0.0 ? f(std::min(meter.fraction, 1.0)) : 0.0f;
-        if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, fraction == 0.0f ? 2.0f : 4.0f)), withOpacity(meter.accent, 0.78));
+        if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, fraction == 0.0f ? 2.0f : 4.0f)), withOpacity(meter.accent, 0.78), shapes);
         const auto pill = Rectangle<float>(row.getRight() - 32.0f, row.getCentreY() - 8.0f, 32.0f, 16.0f);
         juce::Colour fill, border, text;
         if (!meter.hasData) {
@@ -96,10 +103,10 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
     }
     const float length = std::max(inner - 34.0f, 16.0f);
     const auto bar = Rectangle<float>(row.getX(), row.getCentreY() - 2.5f, length, 5.0f);
-    if (track) capsule(g, bar, juce::Colours::white.withAlpha(0.045f));
+    if (track) capsule(g, bar, juce::Colours::white.withAlpha(0.045f), shapes);
     if (!value) return;
     const float fraction = f(std::clamp(meter.fraction, 0.0, 1.0));
-    if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, 2.0f)), withOpacity(meter.accent, 0.78));
+    if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, 2.0f)), withOpacity(meter.accent, 0.78), shapes);
     valueText(g, meter.valueText, {row.getRight() - 26.0f, row.getY(), 26.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
 }
 
@@ -266,7 +273,7 @@ void paintColumnCardContent(juce::Graphics& g, const ColumnCardModel& card, cons
             if (!meter.meter.hasData) continue;
             parts = MeterRowParts::value;
         }
-        if (shows(meter.area)) within(g, meter.area, [&] { paintMeterRowParts(g, meter.area, meter.meter, card.presentation, parts); });
+        if (shows(meter.area)) within(g, meter.area, [&] { paintMeterRowParts(g, meter.area, meter.meter, card.presentation, parts, shapes); });
     }
     if (shows(card.eventBox)) {
         {

@@ -50,10 +50,11 @@ struct ColumnBodyKey {
 void paintRowCard(juce::Graphics& g, const RowCardModel& row);
 // A meter as a column's row: bend from the centre, a switch with its pill, or a plain bar.
 void paintMeterRow(juce::Graphics& g, juce::Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation presentation);
-// The track (with the bend's centre line), or what shows the value over it, or both.
+// The track (with the bend's centre line), or what shows the value over it, or both; with `shapes`,
+// the bars are blended from the pictures kept there.
 enum class MeterRowParts { all, track, value };
 void paintMeterRowParts(juce::Graphics& g, juce::Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation presentation,
-                        MeterRowParts parts);
+                        MeterRowParts parts, ShapePictures* shapes = nullptr);
 // A meter as a tile: title and value over a thin bar. A meter without an id is a blank tile.
 void paintMeterTile(juce::Graphics& g, juce::Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation presentation);
 void paintCardFrame(juce::Graphics& g, juce::Rectangle<float> card, const MonitorCardStyle& style, float cornerRadius);

@@ -168,7 +168,7 @@ void editorFloodFrames(benchmark::State& state, int messages) {
         // As the editor's window repaints: over what it showed, without clearing first.
         for (const auto& area : editor.repaints->repaintInto(image, std::nullopt)) pixels += area.getWidth() * area.getHeight();
     };
-    for (int i = 0; i < 20000 / messages; ++i) frame();  // every card in its flood looks
+    for (int i = 0; i < 60000 / messages; ++i) frame();  // every card in its flood looks, each seen often enough to be kept
     pixels = 0.0;
     for (auto _ : state) measuredEditorFrame(frame);
     state.counters["pixels"] = benchmark::Counter(pixels / static_cast<double>(state.iterations()));

@@ -96,6 +96,52 @@ TEST_F(MultiChannelPanelViewTest, CardFacesShowWhatTheCardsLayersShow) {
     }
 }
 
+// Under a flood a card comes back, beside held and fresh, to a look for each value its controllers
+// come back to: it keeps them all, so once seen a few times none is painted layer by layer again, and
+// each shows exactly what the layers show.
+TEST_F(MultiChannelPanelViewTest, ACardKeepsEveryLookItKeepsComingBackTo) {
+    MultiChannelMonitorView faces;
+    faces.setSurroundingColour(MIDIPalette::dark035());
+    faces.setBounds(0, 0, 1500, 600);
+    const std::uint8_t values[] = {0, 16, 32, 48, 64, 80, 96, 112, 127};
+    states.at(1) = fixtures::empty(1);  // no note held: the card's look follows the controller's value
+    const auto inputsAt = [&](std::uint8_t value) {
+        fixtures::play(states.at(1), {0xB0, 1, value}, fixtures::now - 0.1);
+        return MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto value : values) {
+            faces.setInputs(inputsAt(value));
+            faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        }
+    }
+    const int composed = faces.framePicturesComposed();
+    const int layered = faces.frameAreasPaintedInLayers();
+    EXPECT_GT(composed, static_cast<int>(std::size(values)));
+    for (const auto value : values) {
+        const auto inputs = inputsAt(value);
+        faces.setInputs(inputs);
+        const auto kept = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
+        struct Surround final : juce::Component {
+            void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
+        } surround;
+        MultiChannelMonitorView layers;
+        layers.setInputs(inputs);
+        surround.setBounds(faces.getLocalBounds());
+        layers.setBounds(surround.getLocalBounds());
+        surround.addAndMakeVisible(layers);
+        const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
+        const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
+        int differing = 0;
+        for (int y = cards.getY(); y < cards.getBottom(); ++y) {
+            for (int x = cards.getX(); x < cards.getRight(); ++x) differing += kept.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "controller value " << int(value);
+    }
+    EXPECT_EQ(faces.framePicturesComposed(), composed);
+    EXPECT_EQ(faces.frameAreasPaintedInLayers(), layered);
+}
+
 TEST_F(MultiChannelPanelViewTest, AWheelGestureComesToRestOnAColumnBoundary) {
     show(16, 900, true);
     auto& viewport = view->viewport();
