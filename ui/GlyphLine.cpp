@@ -159,12 +159,14 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
                     continue;
                 }
                 // A clip that cuts blank side columns alone, where they lie in the picture: the
-                // mask, once those columns' cut is found to change no other level.
-                if (placed.getX() >= 0 && placed.getRight() <= pixels.width &&
-                    clipHolds(clip, mask.blankSides(cuttableColumns).trimmed(placed)) &&
-                    clipHolds(clip, (kept->cuttable ? *kept->cuttable
-                                                    : store.cuttable(*kept, maskKey, store.outline(key, line.font, typeface), strengthening))
-                                        .trimmed(placed))) {
+                // mask, once those columns' cut is found to change no other level. Until that is
+                // known, a clip that cuts into the ink is turned away without finding it out.
+                const auto holdsBlankCut = [&] {
+                    if (kept->cuttable) return clipHolds(clip, kept->cuttable->trimmed(placed));
+                    return clipHolds(clip, mask.blankSides(cuttableColumns).trimmed(placed)) &&
+                           clipHolds(clip, store.cuttable(*kept, maskKey, store.outline(key, line.font, typeface), strengthening).trimmed(placed));
+                };
+                if (placed.getX() >= 0 && placed.getRight() <= pixels.width && holdsBlankCut()) {
                     blendLevelMask<Pixel>(pixels, mask, at, colour);
                     continue;
                 }
