@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the application as a musician runs it: on its own Xvfb display and private JACK server
 # (dummy driver, 48 kHz / 128 frames), its startup state monitoring every input, beside
-# gmidimonitor (a GTK list monitor, where installed) on the same JACK peer's flood. Phases: idle;
+# gmidimonitor (a GTK list monitor, where installed) on the same JACK peer's flood, and beside a JACK
+# client that only counts what reaches its port (what the server's cycles alone cost). Phases: idle;
 # 500 MIDI messages a second on channel 1 alone (a player on one keyboard); 1,000 and 10,000 a
 # second over all sixteen channels. Prints the CPU of each program in percent of one core for each
-# phase ("gone" where gmidimonitor did not last the phase; "none" where it was not run: it aborts
+# phase ("gone" where a peer did not last the phase; "none" where gmidimonitor was not run: it aborts
 # under 10,000 messages a second), and the application's resident memory at the start and the end of
 # the last flood.
 #
@@ -18,7 +19,8 @@ phase_seconds=${1:-20}
 build=${2:-build}
 settle_seconds=$(( phase_seconds / 5 > 1 ? (phase_seconds / 5 < 3 ? phase_seconds / 5 : 3) : 1 ))
 app="$build/app/shell/Torvane"
-for binary in "$app" "$build/tools/measure_app/midi_flood" "$build/tools/measure_app/write_startup_state"; do
+for binary in "$app" "$build/tools/measure_app/midi_flood" "$build/tools/measure_app/write_startup_state" \
+  "$build/tools/measure_app/jack_floor_client"; do
   [ -x "$binary" ] || { echo "missing $binary: build first" >&2; exit 1; }
 done
 
@@ -35,6 +37,9 @@ export XDG_CONFIG_HOME="$work/config"
 USER="torvane-measure-$$" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
+"$build/tools/measure_app/jack_floor_client" >"$work/floor.log" 2>&1 &
+floor_pid=$!
+pids+=($floor_pid)
 
 # gmidimonitor aborts now and then when a flood starts or stops (an assertion of its memory pool):
 # each phase gets a fresh one, started before its flood.
@@ -66,24 +71,27 @@ stop_peer() {
 
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo "gone"; }
 
-# measure <label>: both programs' CPU over the phase's seconds.
+# measure <label>: each program's CPU over the phase's seconds.
 results=()
 measure() {
   step="measuring: $1"
-  local app_before peer_before=gone app_cpu peer_cpu=none
+  local app_before peer_before=gone floor_before app_cpu peer_cpu=none floor_cpu
   app_before=$(cpu_seconds $app_pid)
+  floor_before=$(cpu_seconds $floor_pid)
   [ -n "$peer_pid" ] && peer_before=$(cpu_seconds "$peer_pid")
   sleep "$phase_seconds"
   app_cpu=$(percent "$app_before" "$(cpu_seconds $app_pid)" "$phase_seconds")
+  floor_cpu=$(percent "$floor_before" "$(cpu_seconds $floor_pid)" "$phase_seconds")
   [ -n "$peer_pid" ] && peer_cpu=$(percent "$peer_before" "$(cpu_seconds "$peer_pid")" "$phase_seconds")
-  results+=("$(printf '%-42s %10s %14s' "$1" "$app_cpu" "$peer_cpu")")
+  results+=("$(printf '%-42s %10s %14s %12s' "$1" "$app_cpu" "$peer_cpu" "$floor_cpu")")
 }
 
 flood_pid=""
-# flood <messages per second> [--channel N]: starts the peer and connects it to gmidimonitor too.
+# flood <messages per second> [--channel N]: starts the peer and connects it to gmidimonitor and
+# the floor client too.
 flood() {
   step="starting the flood of $*"
-  local ports=()
+  local ports=(floor:in)
   [ -n "$peer_port" ] && ports+=("$peer_port")
   "$build/tools/measure_app/midi_flood" "$@" "${ports[@]}" >>"$work/flood.log" 2>&1 &
   flood_pid=$!
@@ -129,11 +137,14 @@ stop_flood
 stop_peer
 
 echo "CPU in percent of one core, ${phase_seconds} s per phase"
-printf '%-42s %10s %14s\n' "phase" "Torvane" "gmidimonitor"
+printf '%-42s %10s %14s %12s\n' "phase" "Torvane" "gmidimonitor" "JACK floor"
 for line in "${results[@]}"; do echo "$line"; done
 [ "$peer_runs" -gt 0 ] || echo "(gmidimonitor is not installed: no peer figures)"
 echo "resident memory under 10,000 messages/s: ${rss_early} MB after ${settle_seconds} s, ${rss_late} MB after $(( settle_seconds + phase_seconds )) s"
 echo "flood connected to Torvane: $([ "$connected" -gt 0 ] && echo yes || echo no); to gmidimonitor: $([ "${peer_connected:-0}" -gt 0 ] && echo yes || echo no)"
 echo "flood: $(tr '\n' ' ' <"$work/flood.log")"
+step="stopping the floor client"
+end_within 5 $floor_pid INT || echo "the floor client did not end within 5 s of SIGINT: killed" >&2
+echo "floor client: $(tr '\n' ' ' <"$work/floor.log")"
 step="quitting the application"
 end_within 10 $app_pid INT || echo "Torvane did not quit within 10 s of SIGINT: killed" >&2
