@@ -418,9 +418,9 @@ private:
             }
         };
         // Under a stream the rows move on, but the label and the place of each mostly stay.
+        const float width = f(getWidth());
         const auto placed = [&](std::size_t i) {
-            return i < badgePlaces_.size() && i < badges_.size() && badges_[i]->shows(rows[i].sourceLabel) &&
-                   badgePlaces_[i] == BadgePlace{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+            return i < badgePlaces_.size() && i < badges_.size() && badgePlaces_[i].holds(geometry_[i].top, rows[i], width);
         };
         std::size_t unplaced = 0;
         while (unplaced < wanted && placed(unplaced)) ++unplaced;
@@ -436,11 +436,10 @@ private:
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
         badgePlaces_.resize(wanted);
         for (std::size_t i = 0; i < wanted; ++i) {
-            const BadgePlace place{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
-            if (badgePlaces_[i] == place && badges_[i]->shows(rows[i].sourceLabel)) continue;
+            if (badgePlaces_[i].holds(geometry_[i].top, rows[i], width)) continue;
             badges_[i]->show(rows[i].sourceLabel);
             badges_[i]->setBounds(sourceLabelArea(geometry_[i], rows[i]).getSmallestIntegerContainer());
-            badgePlaces_[i] = place;
+            badgePlaces_[i] = BadgePlace{geometry_[i].top, rows[i].isSysEx, width, rows[i].sourceLabel};
         }
     }
 
@@ -867,13 +866,17 @@ private:
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
     std::vector<std::unique_ptr<SourceBadge>> badges_;
-    // Where each badge was placed for (beside the label it shows): its row's top and kind at the
-    // list's width.
+    // Where each badge was placed for: its row's top and kind at the list's width, and the label it
+    // shows (kept here side by side: a publication compares every row's without reaching into the
+    // badges).
     struct BadgePlace {
         float top = -1.0f;
         bool isSysEx = false;
         float width = -1.0f;
-        friend bool operator==(const BadgePlace&, const BadgePlace&) = default;
+        std::string label;
+        bool holds(float rowTop, const Row& row, float listWidth) const {
+            return top == rowTop && isSysEx == row.isSysEx && width == listWidth && label == row.sourceLabel;
+        }
     };
     std::vector<BadgePlace> badgePlaces_;
     std::map<std::string, float> labelWidths_;
