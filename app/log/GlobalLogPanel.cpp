@@ -491,17 +491,22 @@ private:
             use(lineFont, area, fits, 1);
             return find(lineFont, text, fits);
         }
-        // The lines of two texts in the same area, both kept while they are used.
+        // The lines of two texts in the same area, both kept while they are used; the first is
+        // `known` where that was found in this generation.
         std::pair<const Line*, const Line*> of(const TabularFont& lineFont, const std::string& a, const std::string& b,
-                                               juce::Rectangle<float> area, bool fits) {
+                                               juce::Rectangle<float> area, bool fits, const Line* known,
+                                               std::uint64_t knownGeneration) {
             use(lineFont, area, fits, 2);
-            const Line& first = find(lineFont, a, fits);
-            return {&first, &find(lineFont, b, fits)};
+            const Line* first = known != nullptr && knownGeneration == generation_ ? known : &find(lineFont, a, fits);
+            return {first, &find(lineFont, b, fits)};
         }
+        // A line found stays where it is (and is the line of its text) while this stays the same.
+        std::uint64_t generation() const { return generation_; }
         void clear() {
             lines_.clear();
             inks_.clear();
             x_ = width_ = -1.0f;
+            ++generation_;
         }
 
     private:
@@ -510,6 +515,7 @@ private:
             const float width = fits ? area.getWidth() : -1.0f;
             if (lineFont.font() != font_ || area.getX() != x_ || width != width_ || lines_.size() + adding > 1024) {
                 lines_.clear();
+                ++generation_;
                 if (lineFont.font() != font_) inks_.clear();
                 font_ = lineFont.font();
                 x_ = area.getX();
@@ -562,6 +568,7 @@ private:
         float width_ = -1.0f;
         std::unordered_map<std::string, Line> lines_;
         std::unordered_map<int, juce::Range<float>> inks_;
+        std::uint64_t generation_ = 0;
     };
 
     // One line of text, left-aligned in the area as TabularFont::drawText places it, without the
@@ -709,14 +716,27 @@ private:
         std::string channel;
         std::string text;
         std::string label;
+        // The kept lines of the time and the text where a repaint compared them, with the generation
+        // of their column's lines they were found in.
+        const ColumnLines::Line* timeLine = nullptr;
+        std::uint64_t timeFound = 0;
+        const ColumnLines::Line* textLine = nullptr;
+        std::uint64_t textFound = 0;
     };
 
-    PaintedRow paintedRow(std::size_t index) const {
+    // Writes what the row shows over `painted` (whose strings keep their storage).
+    void takePaintedRow(PaintedRow& painted, std::size_t index) const {
         const Row& row = owner_.model_.rows[index];
-        PaintedRow painted{row.id, geometry_[index], row.isSysEx, row.isSysEx && owner_.expanded_.contains(row.id),
-                           std::nullopt, row.time, row.channel, row.text, row.sourceLabel};
+        painted.id = row.id;
+        painted.geometry = geometry_[index];
+        painted.isSysEx = row.isSysEx;
+        painted.open = row.isSysEx && owner_.expanded_.contains(row.id);
         painted.selection = shownSelection(row.id);
-        return painted;
+        painted.time = row.time;
+        painted.channel = row.channel;
+        painted.text = row.text;
+        painted.label = row.sourceLabel;
+        painted.timeLine = painted.textLine = nullptr;
     }
 
     // The selection where it paints: in this row and not empty.
@@ -749,10 +769,19 @@ private:
     // that the repaint's edge would cut is drawn in slower steps than a whole one: the repaint takes
     // in the few glyphs in front whose tables reach in, one after another; where more would chain
     // (no gap between them), only those whose ink reaches in.
+    // The line drawn before may be known (`wasLine`, found in `lines` in its generation `wasFound`);
+    // the line drawn now is kept in `isLine` and `isFound`, known where the texts differ.
     void repaintTextChange(ColumnLines& lines, const TabularFont& lineFont, const std::string& before, const std::string& after,
-                           juce::Rectangle<float> lineArea, bool fits) {
-        if (before == after) return;
-        const auto [was, is] = lines.of(lineFont, before, after, lineArea, fits);
+                           juce::Rectangle<float> lineArea, bool fits, const ColumnLines::Line* wasLine, std::uint64_t wasFound,
+                           const ColumnLines::Line*& isLine, std::uint64_t& isFound) {
+        if (before == after) {
+            isLine = wasLine;
+            isFound = wasFound;
+            return;
+        }
+        const auto [was, is] = lines.of(lineFont, before, after, lineArea, fits, wasLine, wasFound);
+        isLine = is;
+        isFound = lines.generation();
         const auto sameGlyph = [](const GlyphLine::Glyph& a, const GlyphLine::Glyph& b) { return a.number == b.number && a.x == b.x; };
         const std::size_t common = std::min(was->glyphs.size(), is->glyphs.size());
         std::size_t same = 0;
@@ -806,8 +835,12 @@ private:
         const auto first = std::lower_bound(geometry_.begin(), geometry_.end(), view.getY(),
                                             [](const Geometry& row, float y) { return row.top + row.height < y; });
         const auto firstShown = static_cast<std::size_t>(first - geometry_.begin());
-        std::vector<PaintedRow> now;
-        for (auto i = firstShown; i < geometry_.size() && geometry_[i].top <= view.getBottom(); ++i) now.push_back(paintedRow(i));
+        // Written over the rows painted the time before last: under a stream, without allocating.
+        auto& now = spare_;
+        std::size_t shown = 0;
+        while (firstShown + shown < geometry_.size() && geometry_[firstShown + shown].top <= view.getBottom()) ++shown;
+        now.resize(shown);
+        for (std::size_t k = 0; k < shown; ++k) takePaintedRow(now[k], firstShown + k);
         if (everything) {
             repaint();
         } else {
@@ -825,11 +858,11 @@ private:
                 }
             }
         }
-        painted_ = std::move(now);
+        std::swap(painted_, now);
         paintedFirst_ = firstShown;
     }
 
-    void repaintRowChange(const PaintedRow& before, const PaintedRow& after, const Row& row) {
+    void repaintRowChange(const PaintedRow& before, PaintedRow& after, const Row& row) {
         const bool sameFrame = sameGeometry(before.geometry, after.geometry) && before.isSysEx == after.isSysEx &&
                                before.open == after.open && sameSelection(before.selection, after.selection);
         if (sameFrame && before.id == after.id) return;
@@ -841,12 +874,14 @@ private:
         const float line = lineHeight();
         const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
         const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
-        repaintTextChange(timeLines_, timeFont(), before.time, after.time, timeArea, false);
+        repaintTextChange(timeLines_, timeFont(), before.time, after.time, timeArea, false, before.timeLine, before.timeFound,
+                          after.timeLine, after.timeFound);
         const auto textArea = plainTextArea(g);
         if (before.channel != after.channel) {
             repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
         }
-        repaintTextChange(textLines_, textFont(), before.text, after.text, textArea, true);
+        repaintTextChange(textLines_, textFont(), before.text, after.text, textArea, true, before.textLine, before.textFound,
+                          after.textLine, after.textFound);
         if (labels() && before.label != after.label) {
             Row previous = row;
             previous.sourceLabel = before.label;
@@ -856,6 +891,7 @@ private:
 
     GlobalLogPanel& owner_;
     std::vector<PaintedRow> painted_;  // the rows in view when the model last changed, from paintedFirst_ on
+    std::vector<PaintedRow> spare_;    // the rows painted before: storage for the next
     std::size_t paintedFirst_ = 0;
     float paintedWidth_ = -1.0f;
     // Mutable: painting keeps what it laid out (and repaints for a new model what it compared).
