@@ -139,8 +139,8 @@ GlobalLogPanelModel GlobalLogPanelModel::make(const MIDIEventLog& events, MIDIDi
     auto& rows = model.rows;
     rows = std::move(previous.rows);
     const bool reusable = sameOptions && !rows.empty();
-    // The new events in front of the previous newest row.
-    std::size_t fresh = 0;
+    // The new events in front of the previous newest row (all of them where no row can be kept).
+    std::size_t fresh = reusable ? 0 : shown;
     while (reusable && fresh < shown && newest(fresh).id != rows.front().id) ++fresh;
     // Under a stream, with every row shown: the ring turns by the new rows, written over the oldest.
     // Both runs of rows are unbroken stretches of the same log, so where their ends agree all
@@ -153,12 +153,20 @@ GlobalLogPanelModel GlobalLogPanelModel::make(const MIDIEventLog& events, MIDIDi
         }
         return model;
     }
+    // Under a flood every row may be new (and so after a change of options): each is written over
+    // a slot of the previous ones.
+    if (fresh == shown && rows.slots_.size() == shown) {
+        rows.first_ = 0;
+        rows.size_ = shown;
+        for (std::size_t k = 0; k < shown; ++k) makeRow(rows.slots_[k], newest(k), mode, range, showsSourceLabels, *model.texts);
+        return model;
+    }
     // Else the rows are laid out afresh from the first slot, each previous row that is still shown
     // taken over (the previous rows continue the new ones from the previous newest event on) and the
-    // others written over the slots that are left.
+    // others made anew.
     std::vector<Row> slots;
     slots.reserve(shown);
-    std::size_t next = reusable ? 0 : rows.size();  // the previous row that may come next
+    std::size_t next = 0;  // the previous row that may come next
     for (std::size_t k = 0; k < shown; ++k) {
         const MIDIEvent& event = newest(k);
         if (k >= fresh && next < rows.size() && rows[next].id == event.id) {
