@@ -1055,13 +1055,17 @@ void GlobalLogPanel::paint(juce::Graphics& g) {
 void GlobalLogPanel::paintOverChildren(juce::Graphics& g) {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    g.setColour(GlobalLogPalette::line().withAlpha(0.48f));
-    g.drawLine(0.0f, 0.5f, w, 0.5f, 1.0f);
-    g.setColour(GlobalLogPalette::line().withAlpha(0.38f));
-    g.drawLine(0.5f, 0.0f, 0.5f, h, 1.0f);
-    g.setColour(GlobalLogPalette::line().withAlpha(0.18f));
+    // The edges are drawn only where the paint reaches them (the rows' repaints mostly do not).
+    const auto edge = [&g](float alpha, float x1, float y1, float x2, float y2) {
+        const auto line = juce::Rectangle<float>(juce::Point<float>(x1, y1), juce::Point<float>(x2, y2)).expanded(1.0f);
+        if (!g.clipRegionIntersects(line.getSmallestIntegerContainer())) return;
+        g.setColour(GlobalLogPalette::line().withAlpha(alpha));
+        g.drawLine(x1, y1, x2, y2, 1.0f);
+    };
+    edge(0.48f, 0.0f, 0.5f, w, 0.5f);
+    edge(0.38f, 0.5f, 0.0f, 0.5f, h);
     const float y = std::max(h - 0.5f, 0.5f);
-    g.drawLine(0.0f, y, w, y, 1.0f);
+    edge(0.18f, 0.0f, y, w, y);
 }
 
 } // namespace torvane
