@@ -39,7 +39,6 @@ public:
         // list no clip of each badge's area.
         setPaintingIsUnclipped(true);
     }
-    bool shows(const std::string& name) const { return name == name_; }
     void show(const std::string& name) {
         if (name == name_ && getTitle().isNotEmpty()) return;
         name_ = name;
