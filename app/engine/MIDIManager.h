@@ -321,6 +321,13 @@ private:
     MidiObjectRef virtualDestination_ = noMidiObject;
     std::vector<MidiObjectRef> connectedEndpoints_;
     mutable std::map<MidiObjectRef, InternedText> sourceNames_;
+    // The listed source last looked up, while the list stays as it was: the events of a stream
+    // come in a batch per period from one source.
+    struct ListedSource {
+        std::uint64_t listRevision = 0;
+        SourceInfo info;
+    };
+    mutable std::optional<ListedSource> lastListedSource_;
     const InternedText virtualInputName_{virtualInputDisplayName};
     std::optional<MidiObjectRef> connectedClockEndpoint_;
     std::optional<std::string> selectedInputNameFallback_;

@@ -7,8 +7,15 @@
 namespace torvane {
 
 MIDIManager::SourceInfo MIDIManager::sourceInfo(MidiObjectRef endpoint) const {
+    const std::uint64_t listRevision = inputSources.changeCount();
+    if (lastListedSource_ && lastListedSource_->info.endpoint == endpoint && lastListedSource_->listRevision == listRevision) {
+        return lastListedSource_->info;
+    }
     for (const MIDIInputSource& source : inputSources.get()) {
-        if (source.endpoint == endpoint) return {endpoint, source.id, internedSourceName(endpoint, source.name)};
+        if (source.endpoint == endpoint) {
+            lastListedSource_ = ListedSource{listRevision, {endpoint, source.id, internedSourceName(endpoint, source.name)}};
+            return lastListedSource_->info;
+        }
     }
     const MidiService& midi = services_.midi;
     return {endpoint, midi.integerProperty(endpoint, MidiProperty::uniqueId).value_or(0),

@@ -39,7 +39,6 @@ public:
         // list no clip of each badge's area.
         setPaintingIsUnclipped(true);
     }
-    bool shows(const std::string& name) const { return name == name_; }
     void show(const std::string& name) {
         if (name == name_ && getTitle().isNotEmpty()) return;
         name_ = name;
@@ -418,9 +417,9 @@ private:
             }
         };
         // Under a stream the rows move on, but the label and the place of each mostly stay.
+        const float width = f(getWidth());
         const auto placed = [&](std::size_t i) {
-            return i < badgePlaces_.size() && i < badges_.size() && badges_[i]->shows(rows[i].sourceLabel) &&
-                   badgePlaces_[i] == BadgePlace{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
+            return i < badgePlaces_.size() && i < badges_.size() && badgePlaces_[i].holds(geometry_[i].top, rows[i], width);
         };
         std::size_t unplaced = 0;
         while (unplaced < wanted && placed(unplaced)) ++unplaced;
@@ -436,11 +435,10 @@ private:
         while (badges_.size() < wanted) addAndMakeVisible(*badges_.emplace_back(std::make_unique<SourceBadge>()));
         badgePlaces_.resize(wanted);
         for (std::size_t i = 0; i < wanted; ++i) {
-            const BadgePlace place{geometry_[i].top, rows[i].isSysEx, f(getWidth())};
-            if (badgePlaces_[i] == place && badges_[i]->shows(rows[i].sourceLabel)) continue;
+            if (badgePlaces_[i].holds(geometry_[i].top, rows[i], width)) continue;
             badges_[i]->show(rows[i].sourceLabel);
             badges_[i]->setBounds(sourceLabelArea(geometry_[i], rows[i]).getSmallestIntegerContainer());
-            badgePlaces_[i] = place;
+            badgePlaces_[i] = BadgePlace{geometry_[i].top, rows[i].isSysEx, width, rows[i].sourceLabel};
         }
     }
 
@@ -492,17 +490,22 @@ private:
             use(lineFont, area, fits, 1);
             return find(lineFont, text, fits);
         }
-        // The lines of two texts in the same area, both kept while they are used.
+        // The lines of two texts in the same area, both kept while they are used; the first is
+        // `known` where that was found in this generation.
         std::pair<const Line*, const Line*> of(const TabularFont& lineFont, const std::string& a, const std::string& b,
-                                               juce::Rectangle<float> area, bool fits) {
+                                               juce::Rectangle<float> area, bool fits, const Line* known,
+                                               std::uint64_t knownGeneration) {
             use(lineFont, area, fits, 2);
-            const Line& first = find(lineFont, a, fits);
-            return {&first, &find(lineFont, b, fits)};
+            const Line* first = known != nullptr && knownGeneration == generation_ ? known : &find(lineFont, a, fits);
+            return {first, &find(lineFont, b, fits)};
         }
+        // A line found stays where it is (and is the line of its text) while this stays the same.
+        std::uint64_t generation() const { return generation_; }
         void clear() {
             lines_.clear();
             inks_.clear();
             x_ = width_ = -1.0f;
+            ++generation_;
         }
 
     private:
@@ -511,6 +514,7 @@ private:
             const float width = fits ? area.getWidth() : -1.0f;
             if (lineFont.font() != font_ || area.getX() != x_ || width != width_ || lines_.size() + adding > 1024) {
                 lines_.clear();
+                ++generation_;
                 if (lineFont.font() != font_) inks_.clear();
                 font_ = lineFont.font();
                 x_ = area.getX();
@@ -563,6 +567,7 @@ private:
         float width_ = -1.0f;
         std::unordered_map<std::string, Line> lines_;
         std::unordered_map<int, juce::Range<float>> inks_;
+        std::uint64_t generation_ = 0;
     };
 
     // One line of text, left-aligned in the area as TabularFont::drawText places it, without the
@@ -710,14 +715,27 @@ private:
         std::string channel;
         std::string text;
         std::string label;
+        // The kept lines of the time and the text where a repaint compared them, with the generation
+        // of their column's lines they were found in.
+        const ColumnLines::Line* timeLine = nullptr;
+        std::uint64_t timeFound = 0;
+        const ColumnLines::Line* textLine = nullptr;
+        std::uint64_t textFound = 0;
     };
 
-    PaintedRow paintedRow(std::size_t index) const {
+    // Writes what the row shows over `painted` (whose strings keep their storage).
+    void takePaintedRow(PaintedRow& painted, std::size_t index) const {
         const Row& row = owner_.model_.rows[index];
-        PaintedRow painted{row.id, geometry_[index], row.isSysEx, row.isSysEx && owner_.expanded_.contains(row.id),
-                           std::nullopt, row.time, row.channel, row.text, row.sourceLabel};
+        painted.id = row.id;
+        painted.geometry = geometry_[index];
+        painted.isSysEx = row.isSysEx;
+        painted.open = row.isSysEx && owner_.expanded_.contains(row.id);
         painted.selection = shownSelection(row.id);
-        return painted;
+        painted.time = row.time;
+        painted.channel = row.channel;
+        painted.text = row.text;
+        painted.label = row.sourceLabel;
+        painted.timeLine = painted.textLine = nullptr;
     }
 
     // The selection where it paints: in this row and not empty.
@@ -750,10 +768,19 @@ private:
     // that the repaint's edge would cut is drawn in slower steps than a whole one: the repaint takes
     // in the few glyphs in front whose tables reach in, one after another; where more would chain
     // (no gap between them), only those whose ink reaches in.
+    // The line drawn before may be known (`wasLine`, found in `lines` in its generation `wasFound`);
+    // the line drawn now is kept in `isLine` and `isFound`, known where the texts differ.
     void repaintTextChange(ColumnLines& lines, const TabularFont& lineFont, const std::string& before, const std::string& after,
-                           juce::Rectangle<float> lineArea, bool fits) {
-        if (before == after) return;
-        const auto [was, is] = lines.of(lineFont, before, after, lineArea, fits);
+                           juce::Rectangle<float> lineArea, bool fits, const ColumnLines::Line* wasLine, std::uint64_t wasFound,
+                           const ColumnLines::Line*& isLine, std::uint64_t& isFound) {
+        if (before == after) {
+            isLine = wasLine;
+            isFound = wasFound;
+            return;
+        }
+        const auto [was, is] = lines.of(lineFont, before, after, lineArea, fits, wasLine, wasFound);
+        isLine = is;
+        isFound = lines.generation();
         const auto sameGlyph = [](const GlyphLine::Glyph& a, const GlyphLine::Glyph& b) { return a.number == b.number && a.x == b.x; };
         const std::size_t common = std::min(was->glyphs.size(), is->glyphs.size());
         std::size_t same = 0;
@@ -807,8 +834,12 @@ private:
         const auto first = std::lower_bound(geometry_.begin(), geometry_.end(), view.getY(),
                                             [](const Geometry& row, float y) { return row.top + row.height < y; });
         const auto firstShown = static_cast<std::size_t>(first - geometry_.begin());
-        std::vector<PaintedRow> now;
-        for (auto i = firstShown; i < geometry_.size() && geometry_[i].top <= view.getBottom(); ++i) now.push_back(paintedRow(i));
+        // Written over the rows painted the time before last: under a stream, without allocating.
+        auto& now = spare_;
+        std::size_t shown = 0;
+        while (firstShown + shown < geometry_.size() && geometry_[firstShown + shown].top <= view.getBottom()) ++shown;
+        now.resize(shown);
+        for (std::size_t k = 0; k < shown; ++k) takePaintedRow(now[k], firstShown + k);
         if (everything) {
             repaint();
         } else {
@@ -826,11 +857,11 @@ private:
                 }
             }
         }
-        painted_ = std::move(now);
+        std::swap(painted_, now);
         paintedFirst_ = firstShown;
     }
 
-    void repaintRowChange(const PaintedRow& before, const PaintedRow& after, const Row& row) {
+    void repaintRowChange(const PaintedRow& before, PaintedRow& after, const Row& row) {
         const bool sameFrame = sameGeometry(before.geometry, after.geometry) && before.isSysEx == after.isSysEx &&
                                before.open == after.open && sameSelection(before.selection, after.selection);
         if (sameFrame && before.id == after.id) return;
@@ -842,12 +873,14 @@ private:
         const float line = lineHeight();
         const auto first = juce::Rectangle<float>(0.0f, g.top, f(getWidth()), labels() ? std::max(line, labelHeight()) : line);
         const auto timeArea = first.withTrimmedLeft(5.0f + 8.0f).withWidth(f(m().mediumScaled(82)));
-        repaintTextChange(timeLines_, timeFont(), before.time, after.time, timeArea, false);
+        repaintTextChange(timeLines_, timeFont(), before.time, after.time, timeArea, false, before.timeLine, before.timeFound,
+                          after.timeLine, after.timeFound);
         const auto textArea = plainTextArea(g);
         if (before.channel != after.channel) {
             repaintArea(textArea.withX(textArea.getX() - 8.0f - f(m().mediumScaled(24))).withWidth(f(m().mediumScaled(24))));
         }
-        repaintTextChange(textLines_, textFont(), before.text, after.text, textArea, true);
+        repaintTextChange(textLines_, textFont(), before.text, after.text, textArea, true, before.textLine, before.textFound,
+                          after.textLine, after.textFound);
         if (labels() && before.label != after.label) {
             Row previous = row;
             previous.sourceLabel = before.label;
@@ -857,6 +890,7 @@ private:
 
     GlobalLogPanel& owner_;
     std::vector<PaintedRow> painted_;  // the rows in view when the model last changed, from paintedFirst_ on
+    std::vector<PaintedRow> spare_;    // the rows painted before: storage for the next
     std::size_t paintedFirst_ = 0;
     float paintedWidth_ = -1.0f;
     // Mutable: painting keeps what it laid out (and repaints for a new model what it compared).
@@ -867,13 +901,17 @@ private:
     std::map<Uuid, SysExLines> sysExLines_;
     std::optional<Selection> selection_;
     std::vector<std::unique_ptr<SourceBadge>> badges_;
-    // Where each badge was placed for (beside the label it shows): its row's top and kind at the
-    // list's width.
+    // Where each badge was placed for: its row's top and kind at the list's width, and the label it
+    // shows (kept here side by side: a publication compares every row's without reaching into the
+    // badges).
     struct BadgePlace {
         float top = -1.0f;
         bool isSysEx = false;
         float width = -1.0f;
-        friend bool operator==(const BadgePlace&, const BadgePlace&) = default;
+        std::string label;
+        bool holds(float rowTop, const Row& row, float listWidth) const {
+            return top == rowTop && isSysEx == row.isSysEx && width == listWidth && label == row.sourceLabel;
+        }
     };
     std::vector<BadgePlace> badgePlaces_;
     std::map<std::string, float> labelWidths_;
@@ -1016,13 +1054,17 @@ void GlobalLogPanel::paint(juce::Graphics& g) {
 void GlobalLogPanel::paintOverChildren(juce::Graphics& g) {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    g.setColour(GlobalLogPalette::line().withAlpha(0.48f));
-    g.drawLine(0.0f, 0.5f, w, 0.5f, 1.0f);
-    g.setColour(GlobalLogPalette::line().withAlpha(0.38f));
-    g.drawLine(0.5f, 0.0f, 0.5f, h, 1.0f);
-    g.setColour(GlobalLogPalette::line().withAlpha(0.18f));
+    // The edges are drawn only where the paint reaches them (the rows' repaints mostly do not).
+    const auto edge = [&g](float alpha, float x1, float y1, float x2, float y2) {
+        const auto line = juce::Rectangle<float>(juce::Point<float>(x1, y1), juce::Point<float>(x2, y2)).expanded(1.0f);
+        if (!g.clipRegionIntersects(line.getSmallestIntegerContainer())) return;
+        g.setColour(GlobalLogPalette::line().withAlpha(alpha));
+        g.drawLine(x1, y1, x2, y2, 1.0f);
+    };
+    edge(0.48f, 0.0f, 0.5f, w, 0.5f);
+    edge(0.38f, 0.5f, 0.0f, 0.5f, h);
     const float y = std::max(h - 0.5f, 0.5f);
-    g.drawLine(0.0f, y, w, y, 1.0f);
+    edge(0.18f, 0.0f, y, w, y);
 }
 
 } // namespace torvane

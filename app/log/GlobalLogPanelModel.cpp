@@ -1,5 +1,6 @@
 #include "app/log/GlobalLogPanelModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -74,9 +75,9 @@ std::string GlobalLogPanelModel::rowText(const MIDIEvent& event, MIDIDisplayMode
     return displayText(event, mode, range);
 }
 
-GlobalLogPanelModel::Row GlobalLogPanelModel::makeRow(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range,
-                                                      bool showsSourceLabels, TextCache& texts) {
-    Row row;
+void GlobalLogPanelModel::makeRow(Row& row, const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range,
+                                  bool showsSourceLabels, TextCache& texts) {
+    // Assigned field by field: a row taken over from one that fell out keeps its strings' storage.
     row.id = event.id;
     row.isSysEx = event.type == MIDIEventType::sysex;
     // The formatter reads nothing of the time but its whole milliseconds.
@@ -87,21 +88,25 @@ GlobalLogPanelModel::Row GlobalLogPanelModel::makeRow(const MIDIEvent& event, MI
     }
     row.time = texts.time;
     if (row.isSysEx) {
+        row.channel.clear();
         row.text = sysExPreview(event);
         row.fullBytes = rawHexText(event);
-    } else if (const auto key = contentKey(event)) {
-        auto found = texts.messages.find(*key);
-        if (found == texts.messages.end()) {
-            if (texts.messages.size() >= TextCache::limit) texts.messages.clear();
-            const auto channel = event.channel();
-            found = texts.messages.emplace(*key, TextCache::Texts{channel ? std::to_string(*channel) : "--", rowText(event, mode, range)}).first;
-        }
-        row.channel = found->second.channel;
-        row.text = found->second.text;
     } else {
-        const auto channel = event.channel();
-        row.channel = channel ? std::to_string(*channel) : "--";
-        row.text = rowText(event, mode, range);
+        row.fullBytes.clear();
+        if (const auto key = contentKey(event)) {
+            auto found = texts.messages.find(*key);
+            if (found == texts.messages.end()) {
+                if (texts.messages.size() >= TextCache::limit) texts.messages.clear();
+                const auto channel = event.channel();
+                found = texts.messages.emplace(*key, TextCache::Texts{channel ? std::to_string(*channel) : "--", rowText(event, mode, range)}).first;
+            }
+            row.channel = found->second.channel;
+            row.text = found->second.text;
+        } else {
+            const auto channel = event.channel();
+            row.channel = channel ? std::to_string(*channel) : "--";
+            row.text = rowText(event, mode, range);
+        }
     }
     if (showsSourceLabels) {
         if (!texts.hasLabel || event.sourceDisplayName != texts.source) {
@@ -110,8 +115,9 @@ GlobalLogPanelModel::Row GlobalLogPanelModel::makeRow(const MIDIEvent& event, MI
             texts.hasLabel = true;
         }
         row.sourceLabel = texts.label;
+    } else {
+        row.sourceLabel.clear();
     }
-    return row;
 }
 
 GlobalLogPanelModel GlobalLogPanelModel::make(const MIDIEventLog& events, MIDIDisplayMode mode, PitchBendDisplayRange range,
@@ -127,22 +133,51 @@ GlobalLogPanelModel GlobalLogPanelModel::make(const MIDIEventLog& events, MIDIDi
     model.mode = mode;
     model.range = range;
     const std::size_t shown = std::min(events.size(), shownRows);
-    model.rows.reserve(shown);
     const bool sameOptions = previous.mode == mode && previous.range == range && previous.showsSourceLabels == showsSourceLabels;
-    const bool reusable = !previous.rows.empty() && sameOptions;
     model.texts = sameOptions && previous.texts ? std::move(previous.texts) : std::make_shared<TextCache>();
-    // The previous rows, newest first, continue the new ones from the previous newest event on.
-    bool reached = false;
+    const auto newest = [&](std::size_t k) -> const MIDIEvent& { return events[events.size() - 1 - k]; };
+    auto& rows = model.rows;
+    rows = std::move(previous.rows);
+    const bool reusable = sameOptions && !rows.empty();
+    // The new events in front of the previous newest row (all of them where no row can be kept).
+    std::size_t fresh = reusable ? 0 : shown;
+    while (reusable && fresh < shown && newest(fresh).id != rows.front().id) ++fresh;
+    // Under a stream, with every row shown: the ring turns by the new rows, written over the oldest.
+    // Both runs of rows are unbroken stretches of the same log, so where their ends agree all
+    // between them does.
+    if (reusable && shown == shownRows && rows.size() == shownRows && fresh < shown &&
+        newest(shown - 1).id == rows[shown - 1 - fresh].id) {
+        for (std::size_t k = fresh; k-- > 0;) {
+            rows.first_ = rows.first_ == 0 ? rows.slots_.size() - 1 : rows.first_ - 1;
+            makeRow(rows.at(0), newest(k), mode, range, showsSourceLabels, *model.texts);
+        }
+        return model;
+    }
+    // Under a flood every row may be new (and so after a change of options): each is written over
+    // a slot of the previous ones.
+    if (fresh == shown && rows.slots_.size() == shown) {
+        rows.first_ = 0;
+        rows.size_ = shown;
+        for (std::size_t k = 0; k < shown; ++k) makeRow(rows.slots_[k], newest(k), mode, range, showsSourceLabels, *model.texts);
+        return model;
+    }
+    // Else the rows are laid out afresh from the first slot, each previous row that is still shown
+    // taken over (the previous rows continue the new ones from the previous newest event on) and the
+    // others made anew.
+    std::vector<Row> slots;
+    slots.reserve(shown);
     std::size_t next = 0;  // the previous row that may come next
     for (std::size_t k = 0; k < shown; ++k) {
-        const MIDIEvent& event = events[events.size() - 1 - k];
-        reached = reached || (reusable && event.id == previous.rows.front().id);
-        if (reached && next < previous.rows.size() && previous.rows[next].id == event.id) {
-            model.rows.push_back(std::move(previous.rows[next++]));
+        const MIDIEvent& event = newest(k);
+        if (k >= fresh && next < rows.size() && rows[next].id == event.id) {
+            slots.push_back(std::move(rows.at(next++)));
         } else {
-            model.rows.push_back(makeRow(event, mode, range, showsSourceLabels, *model.texts));
+            makeRow(slots.emplace_back(), event, mode, range, showsSourceLabels, *model.texts);
         }
     }
+    rows.slots_ = std::move(slots);
+    rows.first_ = 0;
+    rows.size_ = shown;
     return model;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/engine/MIDIEventLog.h"
 #include "model/MIDIDisplayMode.h"
+#include "model/PositionIterator.h"
 #include "model/PitchBendDisplayRange.h"
 #include "platform/time/Uuid.h"
 
@@ -28,13 +29,43 @@ struct GlobalLogPanelModel {
         std::string sourceLabel; // with source labels only
     };
 
+    // The rows, newest first, in a ring of slots: a model made from the previous one under a stream
+    // turns the ring and writes the new rows over the slots of those that fell out, without moving
+    // the rows that stay or allocating.
+    class Rows {
+    public:
+        using const_iterator = PositionIterator<Rows, Row>;
+        using value_type = Row;
+        using size_type = std::size_t;
+
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Row& operator[](std::size_t i) const { return slots_[slotOf(i)]; }
+        const Row& front() const { return (*this)[0]; }
+        const Row& back() const { return (*this)[size_ - 1]; }
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size_}; }
+
+    private:
+        friend struct GlobalLogPanelModel;
+        std::size_t slotOf(std::size_t i) const {
+            const std::size_t at = first_ + i;
+            return at < slots_.size() ? at : at - slots_.size();
+        }
+        Row& at(std::size_t i) { return slots_[slotOf(i)]; }
+
+        std::vector<Row> slots_;
+        std::size_t first_ = 0;  // the slot of the newest row
+        std::size_t size_ = 0;
+    };
+
     // The texts of messages made for earlier rows, kept from model to model made with the same
     // options: under a flood the same messages come again and again (and many to a millisecond,
     // from one source), and their texts need not be made again.
     struct TextCache;
 
     std::size_t count = 0;
-    std::vector<Row> rows;
+    Rows rows;
     bool showsSourceLabels = false;
     MIDIDisplayMode mode = MIDIDisplayMode::humanReadable;
     PitchBendDisplayRange range = PitchBendDisplayRange::semitones2;
@@ -58,8 +89,9 @@ struct GlobalLogPanelModel {
     static std::string rowText(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range);
 
 private:
-    static Row makeRow(const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range, bool showsSourceLabels,
-                       TextCache& texts);
+    // Writes the event's row over `row`, whatever it held.
+    static void makeRow(Row& row, const MIDIEvent& event, MIDIDisplayMode mode, PitchBendDisplayRange range, bool showsSourceLabels,
+                        TextCache& texts);
 };
 
 } // namespace torvane

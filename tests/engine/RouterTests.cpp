@@ -114,6 +114,20 @@ TEST_F(RouterTest, ClockOnlySourceMovesTheTempoButNeverReachesTheLog) {
     EXPECT_EQ(logged().size(), 1u);
 }
 
+TEST_F(RouterTest, EventsCarryTheSourcesNameAsTheListHasItNow) {
+    monitor(InputSelection::allID);
+    play(keys, {0x90, 60, 100});
+    play(pads, {0x90, 61, 100});
+    play(keys, {0x90, 62, 100});
+    midi.setProperty(keys, MidiProperty::displayName, std::string("Stage Keys"));
+    engine->refreshInputSources();
+    play(keys, {0x90, 63, 100});
+    std::vector<std::pair<std::optional<std::int64_t>, std::string>> sources;
+    for (const MIDIEvent& event : engine->globalLog().storage()) sources.emplace_back(event.sourceID, std::string(event.sourceDisplayName.view()));
+    using Source = std::pair<std::optional<std::int64_t>, std::string>;
+    EXPECT_EQ(sources, (std::vector<Source>{{11, "Keys"}, {12, "Pads"}, {11, "Keys"}, {11, "Stage Keys"}}));
+}
+
 TEST_F(RouterTest, VirtualDestinationEventsNeedItOrAllInputsSelected) {
     const std::vector<std::pair<std::int32_t, bool>> table = {
         {11, false}, {InputSelection::noneID, false}, {InputSelection::allID, true},

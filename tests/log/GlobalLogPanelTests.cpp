@@ -92,7 +92,7 @@ TEST_F(GlobalLogPanelModelTest, AModelMadeFromThePreviousOneEqualsOneMadeAfresh)
         for (std::size_t i = 0; i < a.rows.size(); ++i) {
             const auto& x = a.rows[i];
             const auto& y = b.rows[i];
-            if (x.id != y.id || x.time != y.time || x.channel != y.channel || x.text != y.text ||
+            if (x.id != y.id || x.isSysEx != y.isSysEx || x.time != y.time || x.channel != y.channel || x.text != y.text ||
                 x.fullBytes != y.fullBytes || x.sourceLabel != y.sourceLabel) {
                 return false;
             }
@@ -123,6 +123,9 @@ TEST_F(GlobalLogPanelModelTest, AModelMadeFromThePreviousOneEqualsOneMadeAfresh)
          },
          MIDIDisplayMode::hybrid, true},
         {"system exclusive", [&] { store->append(sysex(40)); }, MIDIDisplayMode::hybrid, true},
+        {"system exclusive moved down to the last row", [&] { notes(239, "Keys"); }, MIDIDisplayMode::hybrid, true},
+        {"the system-exclusive row falls out and is written again for a note", [&] { notes(1, "Pads"); },
+         MIDIDisplayMode::hybrid, true},
         {"another mode", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, true},
         {"labels off", [&] { notes(2, "Keys"); }, MIDIDisplayMode::rawHex, false},
         {"cleared, then new events", [&] { store->clear(); notes(4, "Keys"); }, MIDIDisplayMode::rawHex, false},
