@@ -98,7 +98,7 @@ void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& sec
                                                   : DashboardRowLayer::moving;
     for (const auto& item : section.rows) {
         // A meter's new value repaints its row alone: the others are not laid out again to be clipped away.
-        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(2))) continue;
+        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(1))) continue;
         std::visit([&](const auto& row) { paintDashboardRow(g, row, item.area, rowLayer); }, item.row);
     }
 }
