@@ -63,6 +63,37 @@ struct Mask {
     mutable std::optional<LevelMask::Sides> cuttable;
 };
 
+// A line's glyphs as they lie when drawn: each glyph's number and sub-pixel position (as its mask's
+// key holds them) and the whole pixels from the first glyph's place to its own, in one font and
+// strengthening. All the levels the line's glyphs put about its first glyph depend on.
+struct LineKey {
+    const juce::Typeface* typeface = nullptr;
+    float height = 0.0f;
+    float horizontalScale = 1.0f;
+    int strength = 0;
+    struct Placed {
+        int number = 0;
+        int subPixel = 0;
+        int column = 0;
+        bool operator==(const Placed&) const = default;
+    };
+    std::vector<Placed> glyphs;
+    std::size_t hash = 0;  // of all the above, made with it
+    bool operator==(const LineKey&) const = default;
+};
+
+struct LineKeyHash {
+    std::size_t operator()(const LineKey& key) const { return key.hash; }
+};
+
+// The levels of a line's glyphs in one mask, where no two glyphs put levels into the same pixel
+// and each glyph's mask is exact: blended at once, they put the pixels the glyphs blended one after
+// another put. None otherwise (the glyphs are drawn one by one).
+struct LineMask {
+    juce::Typeface::Ptr typeface;
+    std::optional<LevelMask> levels;  // about the first glyph's whole-pixel place and the baseline
+};
+
 // Blank side columns a clip may cut, at most, for a glyph to be drawn from its mask: a repaint
 // that starts where a glyph's ink does cuts the columns its table takes in front.
 constexpr int cuttableColumns = 2;
@@ -93,6 +124,9 @@ public:
         return masks_.add(key, std::move(made));
     }
 
+    const LineMask* keptLine(const LineKey& key) { return lines_.find(key); }
+    const LineMask& addLine(const LineKey& key, LineMask line) { return lines_.add(key, std::move(line)); }
+
     // The side columns of the mask a clip may cut.
     const LevelMask::Sides& cuttable(const Mask& mask, const MaskKey& key, const Outline& outline, float strengthening) {
         if (!mask.cuttable) mask.cuttable = mask.levels.cuttableSides(placedTable(key, outline, strengthening), cuttableColumns);
@@ -114,7 +148,53 @@ private:
     // A few fonts' worth of glyphs in use at a time; a mask per sub-pixel position met.
     RecentlyUsed<OutlineKey, Outline, OutlineKeyHash> outlines_{1024};
     RecentlyUsed<MaskKey, Mask, MaskKeyHash> masks_{8192};
+    // The lines of a few views' worth of texts.
+    RecentlyUsed<LineKey, LineMask, LineKeyHash> lines_{4096};
 };
+
+// The glyph's mask at the key's sub-pixel position, made where none is kept; none for a glyph
+// without an outline.
+const Mask* maskOf(GlyphStore& store, const MaskKey& key, const juce::Font& font, const juce::Typeface::Ptr& typeface,
+                   float strengthening) {
+    if (const auto* kept = store.keptMask(key)) return kept;
+    const auto& outline = store.outline(key.outline, font, typeface);
+    if (outline.table == nullptr) return nullptr;
+    return &store.mask(key, outline, strengthening);
+}
+
+// The line's glyphs' masks laid side by side in one, where they meet in no pixel.
+LineMask lineMaskOf(GlyphStore& store, const LineKey& key, const juce::Font& font, const juce::Typeface::Ptr& typeface,
+                    float strengthening) {
+    LineMask line{typeface, std::nullopt};
+    std::vector<std::pair<const LevelMask*, int>> masks;  // each with its column
+    juce::Rectangle<int> bounds;
+    for (const auto& glyph : key.glyphs) {
+        const MaskKey maskKey{{key.typeface, key.height, key.horizontalScale, glyph.number}, glyph.subPixel, key.strength};
+        const auto* mask = maskOf(store, maskKey, font, typeface, strengthening);
+        if (mask == nullptr) continue;  // draws nothing
+        if (!mask->levels.exact) return line;
+        const auto placed = mask->levels.bounds.translated(glyph.column, 0);
+        bounds = masks.empty() ? placed : bounds.getUnion(placed);
+        masks.emplace_back(&mask->levels, glyph.column);
+    }
+    if (bounds.isEmpty() || bounds.getHeight() > 64) return line;
+    std::vector<std::uint8_t> levels(static_cast<std::size_t>(bounds.getWidth() * bounds.getHeight()), 0);
+    for (const auto& [mask, column] : masks) {
+        const auto& from = mask->bounds;
+        for (int row = 0; row < from.getHeight(); ++row) {
+            const auto [first, end] = mask->spans[static_cast<std::size_t>(row)];
+            const auto* in = mask->levels.data() + row * from.getWidth();
+            auto* out = levels.data() + (from.getY() + row - bounds.getY()) * bounds.getWidth() + (from.getX() + column - bounds.getX());
+            for (int i = first; i < end; ++i) {
+                if (in[i] == 0) continue;
+                if (out[i] != 0) return line;  // two glyphs' levels in one pixel: blended one after the other
+                out[i] = in[i];
+            }
+        }
+    }
+    line.levels = LevelMask::ofLevels(bounds, std::move(levels));
+    return line;
+}
 
 template <class Pixel>
 void drawInto(SoftwareTarget& target, const GlyphLine& line) {
@@ -133,6 +213,51 @@ void drawInto(SoftwareTarget& target, const GlyphLine& line) {
     OutlineKey key{typeface.get(), line.font.getHeight(), line.font.getHorizontalScale(), 0};
     const float offsetX = static_cast<float>(target.offset.x);
     const int y = juce::roundToInt(line.baseline + static_cast<float>(target.offset.y));
+    if (line.glyphs.size() > 1) {
+        // The whole line from one mask, where the clip holds it or empties whole rows of it.
+        static LineKey lineKey;
+        lineKey.typeface = key.typeface;
+        lineKey.height = key.height;
+        lineKey.horizontalScale = key.horizontalScale;
+        lineKey.strength = strength;
+        lineKey.glyphs.clear();
+        auto hash = hashMixed(OutlineKeyHash{}(key), static_cast<std::size_t>(strength));
+        int first = 0;
+        bool placeable = true;
+        for (const auto& glyph : line.glyphs) {
+            float x = glyph.x + offsetX;
+            if (hinted) x = std::floor(x + 0.5f);
+            if (!(x >= 0.0f && x < 1048576.0f)) {
+                placeable = false;
+                break;
+            }
+            const int fixed = static_cast<int>(x * 256.0f);
+            if (lineKey.glyphs.empty()) first = fixed >> 8;
+            const LineKey::Placed placed{glyph.number, fixed & 255, (fixed >> 8) - first};
+            lineKey.glyphs.push_back(placed);
+            hash = hashMixed(hashMixed(hashMixed(hash, static_cast<std::size_t>(placed.number)),
+                                       static_cast<std::size_t>(placed.subPixel)),
+                             static_cast<std::size_t>(static_cast<unsigned>(placed.column)));
+        }
+        lineKey.hash = hash;
+        if (placeable) {
+            const auto* kept = store.keptLine(lineKey);
+            if (kept == nullptr) kept = &store.addLine(lineKey, lineMaskOf(store, lineKey, line.font, typeface, strengthening));
+            if (kept->levels) {
+                const auto& mask = *kept->levels;
+                const juce::Point<int> at(mask.bounds.getX() + first, mask.bounds.getY() + y);
+                const auto placed = mask.bounds.withPosition(at);
+                if (clipHolds(clip, placed)) {
+                    blendLevelMask<Pixel>(pixels, mask, at, colour);
+                    return;
+                }
+                if (const auto cutAway = rowsCutAway(clip, placed)) {
+                    blendLevelMask<Pixel>(pixels, mask, at, colour, *cutAway);
+                    return;
+                }
+            }
+        }
+    }
     for (const auto& glyph : line.glyphs) {
         key.glyph = glyph.number;
         float x = glyph.x + offsetX;

@@ -14,8 +14,10 @@ namespace torvane {
 // whole-pixel offset, a list of clip rectangles and a solid colour, a glyph the clip holds whole is
 // blended from a kept mask of the levels that walk gives its pixels at that sub-pixel position and
 // strengthening (JUCE strengthens light colours); a glyph the clip cuts takes JUCE's own steps from
-// a kept outline table. Any other context draws as JUCE draws. Masks and tables are kept for all
-// lines, a bounded number of them, the least recently used dropped first: message thread only.
+// a kept outline table. A line of glyphs whose masks meet in no pixel is blended at once from one
+// mask of them all, kept for the glyphs at their places, where the clip holds it (or empties whole
+// rows of it). Any other context draws as JUCE draws. Masks, line masks and tables are kept for
+// all lines, a bounded number of them, the least recently used dropped first: message thread only.
 struct GlyphLine {
     struct Glyph {
         int number = 0;       // in the font's typeface

@@ -45,12 +45,22 @@ LevelMask LevelMask::of(const juce::EdgeTable& table) {
     made.exact = made.bounds.getWidth() <= 0xffff;
     MaskRecorder recorder{made};
     table.iterate(recorder);
-    const int width = made.bounds.getWidth();
-    for (int row = 0; row < made.bounds.getHeight(); ++row) {
-        const auto* levels = made.levels.data() + row * width;
+    const bool exact = made.exact;
+    made = ofLevels(made.bounds, std::move(made.levels));
+    made.exact = exact;
+    return made;
+}
+
+LevelMask LevelMask::ofLevels(juce::Rectangle<int> bounds, std::vector<std::uint8_t> levels) {
+    LevelMask made{bounds, std::move(levels), {}};
+    made.exact = bounds.getWidth() <= 0xffff;
+    const int width = bounds.getWidth();
+    made.spans.reserve(static_cast<std::size_t>(bounds.getHeight()));
+    for (int row = 0; row < bounds.getHeight(); ++row) {
+        const auto* rowLevels = made.levels.data() + row * width;
         int first = 0, end = width;
-        while (first < end && levels[first] == 0) ++first;
-        while (end > first && levels[end - 1] == 0) --end;
+        while (first < end && rowLevels[first] == 0) ++first;
+        while (end > first && rowLevels[end - 1] == 0) --end;
         made.spans.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end));
     }
     return made;

@@ -24,6 +24,8 @@ struct LevelMask {
 
     // The levels of the table's walk.
     static LevelMask of(const juce::EdgeTable& table);
+    // The mask of levels given row by row over the bounds.
+    static LevelMask ofLevels(juce::Rectangle<int> bounds, std::vector<std::uint8_t> levels);
 
     // Columns at the left and right of the bounds, blank in every row, that JUCE's cut of the
     // table may take away (any of them, in any rows) leaving every other level as it is: a clip

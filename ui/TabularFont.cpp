@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "ui/RecentlyUsed.h"
 
@@ -116,13 +117,13 @@ float widthOf(const LaidOutText& glyphs, float digitCellWidth) {
     return width;
 }
 
-GlyphLine lineOf(const juce::Font& font, const LaidOutText& glyphs, float digitCellWidth, float x, float baselineY) {
-    GlyphLine line{font, baselineY, {}};
-    line.glyphs.reserve(glyphs.size());
+// The glyphs of the line drawn (blank ones left out), placed from x.
+void placeDrawn(const LaidOutText& glyphs, float digitCellWidth, float x, std::vector<GlyphLine::Glyph>& drawn) {
+    drawn.clear();
+    drawn.reserve(glyphs.size());
     place(glyphs, digitCellWidth, x, [&](juce::juce_wchar c, int glyph, float left, float advance) {
-        if (!isBlank(c)) line.glyphs.push_back({glyph, left, advance});
+        if (!isBlank(c)) drawn.push_back({glyph, left, advance});
     });
-    return line;
 }
 
 } // namespace
@@ -149,7 +150,9 @@ void TabularFont::addLine(juce::GlyphArrangement& glyphs, const juce::String& te
 
 GlyphLine TabularFont::line(const juce::String& text, float x, float baselineY) const {
     LaidOutText made;
-    return lineOf(font_, laidOut(font_, text, made), digitCellWidth_, x, baselineY);
+    GlyphLine line{font_, baselineY, {}};
+    placeDrawn(laidOut(font_, text, made), digitCellWidth_, x, line.glyphs);
+    return line;
 }
 
 float TabularFont::stringWidth(const juce::String& text) const {
@@ -183,7 +186,12 @@ bool TabularFont::drawTextNoWiderThan(juce::Graphics& g, const juce::String& tex
         baseline = area.getBottom() - font_.getDescent();
     }
 
-    lineOf(font_, glyphs, digitCellWidth_, x, baseline).draw(g);
+    // The glyphs placed in storage kept for the next line: a line drawn takes no allocation.
+    thread_local std::vector<GlyphLine::Glyph> kept;
+    GlyphLine line{font_, baseline, std::exchange(kept, {})};
+    placeDrawn(glyphs, digitCellWidth_, x, line.glyphs);
+    line.draw(g);
+    kept = std::move(line.glyphs);
     return true;
 }
 

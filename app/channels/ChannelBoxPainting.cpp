@@ -98,7 +98,7 @@ void paintNoteSection(juce::Graphics& g, const ChannelBoxModel::NoteSection& sec
                                                   : DashboardRowLayer::moving;
     for (const auto& item : section.rows) {
         // A meter's new value repaints its row alone: the others are not laid out again to be clipped away.
-        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(2))) continue;
+        if (!g.clipRegionIntersects(item.area.getSmallestIntegerContainer().expanded(1))) continue;
         std::visit([&](const auto& row) { paintDashboardRow(g, row, item.area, rowLayer); }, item.row);
     }
 }
@@ -224,10 +224,17 @@ void paintChannelBox(juce::Graphics& g, const ChannelBoxModel& box, ChannelBoxPa
         const auto& place = options.windowPlace;
         std::optional<ChannelBoxModel> made;
         const auto& still = options.stillLayer ? *options.stillLayer : made.emplace(stillLayerOf(box));
-        const auto* image = options.stillLayers->imageFor(still, *backdrop, place, [&](juce::Graphics& painter) {
-            paintOpaquePanelSurface(painter, panelSurfaceOf(still.surface), *backdrop);
-            paintSections(painter, still, {}, Layer::still);
-        });
+        auto* found = options.stillLayer ? options.foundStillImage : nullptr;
+        const juce::Image* image = nullptr;
+        if (found && found->image && found->backdrop == *backdrop && found->place == place) {
+            image = found->image;
+        } else {
+            image = options.stillLayers->imageFor(still, *backdrop, place, [&](juce::Graphics& painter) {
+                paintOpaquePanelSurface(painter, panelSurfaceOf(still.surface), *backdrop);
+                paintSections(painter, still, {}, Layer::still);
+            });
+            if (found) *found = {image, *backdrop, place};
+        }
         if (image) {
             const auto at = place.shown.getPosition() - place.origin;
             copyOpaqueImageWithinClip(g, *image, at.x, at.y);

@@ -14,6 +14,15 @@ namespace torvane {
 // looks it takes in turn are each drawn once.
 using ChannelBoxStillLayers = StillLayerImages<ChannelBoxModel>;
 
+// The image of a box's still layer as a paint found it, kept by the caller beside the still layer:
+// the next paint takes it as it is where the backdrop and the box's place stay. Forgotten (image
+// none) whenever the still layer changes.
+struct FoundStillImage {
+    const juce::Image* image = nullptr;
+    juce::Colour backdrop;
+    WindowPlace place;
+};
+
 struct ChannelBoxPaintOptions {
     bool paintsLabel = true;    // false where an editable label component draws the name
     bool paintsEye = true;      // false where a button draws it
@@ -29,6 +38,8 @@ struct ChannelBoxPaintOptions {
     WindowPlace windowPlace;
     // The box's still layer (stillLayerOf), where the caller keeps it: made at the paint otherwise.
     const ChannelBoxModel* stillLayer = nullptr;
+    // Where the caller keeps the still layer: its image as the last paint found it among stillLayers.
+    FoundStillImage* foundStillImage = nullptr;
 };
 
 // The box with only what its still layer paints: its surface, the grounds and outlines of its

@@ -43,7 +43,7 @@ void ChannelBoxView::rebuild(Change change) {
                                      : ChannelBox::model(inputs(), meterValues(), size(), now());
     if (hasModel_ && next == model_) return;
     const ChannelBoxModel before = std::exchange(model_, std::move(next));
-    if (stillLayer_ && !sameStillLayer(before, model_)) stillLayer_.reset();
+    if (stillLayer_ && !sameStillLayer(before, model_)) forgetStillLayer();
     const bool first = !hasModel_;
     hasModel_ = true;
 
@@ -79,7 +79,7 @@ bool ChannelBoxView::showMeterValues() {
     }
     const auto areas = ChannelBox::showMeterValues(model_, inputs(), meterValues());
     if (!areas) return false;
-    if (stillLayer_ && !stillLayerHolds(*stillLayer_, model_, *areas)) stillLayer_.reset();
+    if (stillLayer_ && !stillLayerHolds(*stillLayer_, model_, *areas)) forgetStillLayer();
     for (const auto& area : *areas) repaint(area);
     return true;
 }
@@ -103,7 +103,8 @@ void ChannelBoxView::paint(juce::Graphics& g) {
                      .backdrop = backdrop,
                      .stillLayers = &stillLayers_,
                      .windowPlace = windowPlace(),
-                     .stillLayer = stillLayer_ ? &*stillLayer_ : nullptr});
+                     .stillLayer = stillLayer_ ? &*stillLayer_ : nullptr,
+                     .foundStillImage = &foundStillImage_});
 }
 
 juce::String ChannelBoxView::tooltipAt(juce::Point<float> position) const {

@@ -42,8 +42,15 @@ private:
     // A box under a flood takes up to eight looks in turn (a held note's accent by four glow
     // steps); at most 2 MB of them are kept.
     ChannelBoxStillLayers stillLayers_{2048 * 1024};
-    // The still layer of the model, made at the first paint that needs it after it changed.
+    void forgetStillLayer() {
+        stillLayer_.reset();
+        foundStillImage_ = {};
+    }
+
+    // The still layer of the model, made at the first paint that needs it after it changed, and its
+    // image among stillLayers_ (kept until one of them is drawn anew).
     std::optional<ChannelBoxModel> stillLayer_;
+    FoundStillImage foundStillImage_;
 };
 
 } // namespace torvane

@@ -202,7 +202,8 @@ struct FloodFrames {
         rig.playInLists(160, 27);  // 10,000/s in periods of 128 frames at 48 kHz
         rig.advance(16ms);
         if (++frames % 5 == 0) grid->showChannels(*rig.engine->channels);
-        for (const auto& area : repaints->repaintInto(image)) pixels += area.getWidth() * area.getHeight();
+        // The main window's peer does not clear what the window repaints opaque.
+        for (const auto& area : repaints->repaintInto(image, std::nullopt)) pixels += area.getWidth() * area.getHeight();
     }
     // The frames measured, apart for callgrind (--toggle-collect='*measuredFrame*').
     [[gnu::noinline]] void measuredFrame() { frame(); }

@@ -53,12 +53,14 @@ int differingPixels(const juce::Image& a, const juce::Image& b) {
 // A line drawn from glyph masks comes out as JUCE draws the same glyphs: in the views' fonts, at
 // whole and fractional positions (also starting left of the picture), in dark, light and
 // translucent colours, into pictures with and without alpha, moved by whole pixels or not, under
-// clips that hold or cut the glyphs, and (where JUCE draws) scaled or under a path. Each line is
+// clips that hold or cut the glyphs, and (where JUCE draws) scaled or under a path; short values
+// and lines whose neighbouring glyphs share pixels (blended one over the other) alike. Each line is
 // drawn twice, over itself, the second time from the masks kept by the first.
 TEST(GlyphLine, DrawsWhatJuceDrawsForTheSameGlyphs) {
     const TabularFont fonts[] = {AppTypography::font(10.0f, FontWeight::medium), AppTypography::font(11.5f, FontWeight::regular),
                                  AppTypography::font(13.0f, FontWeight::bold), AppTypography::font(9.0f, FontWeight::semibold)};
-    const juce::String text = juce::String::fromUTF8("Note On C#4 vel 127, ch 10 \xe2\x80\xa2 0x7F (ok)");
+    const juce::String texts[] = {juce::String::fromUTF8("Note On C#4 vel 127, ch 10 \xe2\x80\xa2 0x7F (ok)"), "117",
+                                  "AVAWAY /Ty, LT rx ff"};
     const struct {
         const char* what;
         juce::Point<float> at;  // start of the line, on its baseline
@@ -79,27 +81,29 @@ TEST(GlyphLine, DrawsWhatJuceDrawsForTheSameGlyphs) {
                     {"cut by rectangles", {}, Clip::rectangles},
                     {"under a path", {}, Clip::path},
                     {"scaled", juce::AffineTransform::scale(1.5f), Clip::rectangles}};
-    for (const auto format : {juce::Image::ARGB, juce::Image::RGB}) {
-        for (const auto& font : fonts) {
-            for (const auto& place : places) {
-                for (const auto& colour : colours) {
-                    for (const auto& context : contexts) {
-                        const auto expected = drawn(format, context.transform, context.clip, [&](juce::Graphics& g) {
-                            g.setColour(colour.colour);
-                            juce::GlyphArrangement glyphs;
-                            font.addLine(glyphs, text, place.at.x, place.at.y);
-                            glyphs.draw(g);
-                            glyphs.draw(g);
-                        });
-                        const auto result = drawn(format, context.transform, context.clip, [&](juce::Graphics& g) {
-                            g.setColour(colour.colour);
-                            const auto line = font.line(text, place.at.x, place.at.y);
-                            line.draw(g);
-                            line.draw(g);
-                        });
-                        EXPECT_EQ(differingPixels(result, expected), 0)
-                            << font.font().getTypefaceStyle() << " " << font.height() << ", " << place.what << ", " << colour.what << ", "
-                            << context.what << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB");
+    for (const auto& text : texts) {
+        for (const auto format : {juce::Image::ARGB, juce::Image::RGB}) {
+            for (const auto& font : fonts) {
+                for (const auto& place : places) {
+                    for (const auto& colour : colours) {
+                        for (const auto& context : contexts) {
+                            const auto expected = drawn(format, context.transform, context.clip, [&](juce::Graphics& g) {
+                                g.setColour(colour.colour);
+                                juce::GlyphArrangement glyphs;
+                                font.addLine(glyphs, text, place.at.x, place.at.y);
+                                glyphs.draw(g);
+                                glyphs.draw(g);
+                            });
+                            const auto result = drawn(format, context.transform, context.clip, [&](juce::Graphics& g) {
+                                g.setColour(colour.colour);
+                                const auto line = font.line(text, place.at.x, place.at.y);
+                                line.draw(g);
+                                line.draw(g);
+                            });
+                            EXPECT_EQ(differingPixels(result, expected), 0)
+                                << text << " in " << font.font().getTypefaceStyle() << " " << font.height() << ", " << place.what << ", " << colour.what << ", "
+                                << context.what << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB");
+                        }
                     }
                 }
             }
