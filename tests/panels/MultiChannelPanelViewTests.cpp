@@ -9,6 +9,26 @@
 namespace torvane {
 namespace {
 
+// How many pixels of the cards `kept` shows (painted by `faces`, standing on a surrounding colour)
+// differ from the same inputs painted layer by layer over a panel standing on that colour.
+int pixelsDifferingFromLayers(const juce::Image& kept, MultiChannelMonitorView& faces, const MultiChannelMonitorInputs& inputs) {
+    struct Surround final : juce::Component {
+        void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
+    } surround;
+    MultiChannelMonitorView layers;
+    layers.setInputs(inputs);
+    surround.setBounds(faces.getLocalBounds());
+    layers.setBounds(surround.getLocalBounds());
+    surround.addAndMakeVisible(layers);
+    const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
+    const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
+    int differing = 0;
+    for (int y = cards.getY(); y < cards.getBottom(); ++y) {
+        for (int x = cards.getX(); x < cards.getRight(); ++x) differing += kept.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
 class MultiChannelPanelViewTest : public testing::JuceGuiTest {
 protected:
     void show(int channels, int width, bool fixedRail) {
@@ -122,21 +142,7 @@ TEST_F(MultiChannelPanelViewTest, ACardKeepsEveryLookItKeepsComingBackTo) {
         const auto inputs = inputsAt(value);
         faces.setInputs(inputs);
         const auto kept = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
-        struct Surround final : juce::Component {
-            void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
-        } surround;
-        MultiChannelMonitorView layers;
-        layers.setInputs(inputs);
-        surround.setBounds(faces.getLocalBounds());
-        layers.setBounds(surround.getLocalBounds());
-        surround.addAndMakeVisible(layers);
-        const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
-        const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
-        int differing = 0;
-        for (int y = cards.getY(); y < cards.getBottom(); ++y) {
-            for (int x = cards.getX(); x < cards.getRight(); ++x) differing += kept.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
-        }
-        EXPECT_EQ(differing, 0) << "controller value " << int(value);
+        EXPECT_EQ(pixelsDifferingFromLayers(kept, faces, inputs), 0) << "controller value " << int(value);
     }
     EXPECT_EQ(faces.framePicturesComposed(), composed);
     EXPECT_EQ(faces.frameAreasPaintedInLayers(), layered);
@@ -167,21 +173,7 @@ TEST_F(MultiChannelPanelViewTest, StripsSharedWithALeftNeighbourShowWhatTheLayer
                 juce::Graphics g(kept);
                 faces.paintEntireComponent(g, true);
             }
-            struct Surround final : juce::Component {
-                void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
-            } surround;
-            MultiChannelMonitorView layers;
-            layers.setInputs(inputs);
-            surround.setBounds(faces.getLocalBounds());
-            layers.setBounds(surround.getLocalBounds());
-            surround.addAndMakeVisible(layers);
-            const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
-            const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
-            int differing = 0;
-            for (int y = cards.getY(); y < cards.getBottom(); ++y) {
-                for (int x = cards.getX(); x < cards.getRight(); ++x) differing += kept.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
-            }
-            EXPECT_EQ(differing, 0) << (fixedRail ? "beside a fixed rail" : "narrow gaps") << ", volume " << int(volume);
+            EXPECT_EQ(pixelsDifferingFromLayers(kept, faces, inputs), 0) << (fixedRail ? "beside a fixed rail" : "narrow gaps") << ", volume " << int(volume);
         }
         if (fixedRail) {
             EXPECT_GT(faces.sharedStripsCopied(), 0);
