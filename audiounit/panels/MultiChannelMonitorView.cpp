@@ -436,7 +436,7 @@ private:
     static constexpr std::size_t keptLooks = 12;
     // Pairs of the two cards' looks whose shared strip a card keeps: under a flood each card turns
     // from held to fresh and back, its neighbour too.
-    static constexpr std::size_t keptStrips = 8;
+    static constexpr std::size_t keptStrips = 16;
 
     MultiChannelMonitorView& panel_;
     int& paints_;
