@@ -1,6 +1,7 @@
 #include "audiounit/panels/BandedImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace torvane {
 
@@ -63,6 +64,19 @@ void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, floa
         if (putImageStraight(g, image, at, StraightPut::copyOpaque)) return;
     }
     drawImageWithinClip(g, image, scale, origin);
+}
+
+std::optional<juce::Image> shownWithinClip(juce::Graphics& g, juce::Rectangle<int> area) {
+    auto target = SoftwareTarget::of(g);
+    if (!target || target->clip == nullptr || target->image.getFormat() != juce::Image::ARGB || area.isEmpty()) return std::nullopt;
+    const auto pixels = area + target->offset;
+    if (!target->image.getBounds().contains(pixels) || !target->clip->containsRectangle(pixels)) return std::nullopt;
+    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+    const juce::Image::BitmapData from(target->image, pixels.getX(), pixels.getY(), pixels.getWidth(), pixels.getHeight(), juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to(image, juce::Image::BitmapData::writeOnly);
+    const auto bytes = static_cast<std::size_t>(area.getWidth() * from.pixelStride);
+    for (int y = 0; y < area.getHeight(); ++y) std::memcpy(to.getLinePointer(y), from.getLinePointer(y), bytes);
+    return image;
 }
 
 } // namespace torvane

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 #include "ui/ClippedBlit.h"
 
 namespace torvane {
@@ -20,5 +22,10 @@ void drawImageAtWithinClip(juce::Graphics& g, const juce::Image& image, juce::Po
 // same pixels: at whole pixels and scale one, its rows within the clip copied straight into the
 // target where putImageStraight can; anywhere else drawn as drawImageWithinClip draws it.
 void copyOpaqueImageWithinClip(juce::Graphics& g, const juce::Image& image, float scale, juce::Point<float> origin = {});
+
+// What the target shows in `area` (the graphics' own coordinates) so far, as an opaque picture that
+// copyOpaqueImageWithinClip puts back there unchanged: where the graphics draws straight into an
+// ARGB picture (putImageStraight's target) and the clip holds the whole area. None elsewhere.
+std::optional<juce::Image> shownWithinClip(juce::Graphics& g, juce::Rectangle<int> area);
 
 } // namespace torvane

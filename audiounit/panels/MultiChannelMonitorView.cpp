@@ -12,6 +12,20 @@ namespace {
 
 float f(double value) { return static_cast<float>(value); }
 
+// How far right of the card's left edge the content's boxes, texts, meters and dots reach.
+float contentRight(const ColumnCardModel& card) {
+    float right = std::max({card.programBox.getRight(), card.noteBox.getRight(), card.eventBox.getRight(), card.title.area.getRight(),
+                            card.badge.area.getRight(), card.note.area.getRight()});
+    for (const auto* dot : {&card.dot, &card.noteDot}) right = std::max(right, dot->centre.x + dot->diameter / 2.0f + dot->shadowRadius);
+    for (const auto* text : {card.name ? &*card.name : nullptr, card.emptyEvents ? &*card.emptyEvents : nullptr}) {
+        if (text != nullptr) right = std::max(right, text->area.getRight());
+    }
+    for (const auto& text : card.programTexts) right = std::max(right, text.area.getRight());
+    for (const auto& meter : card.meters) right = std::max(right, meter.area.getRight());
+    for (const auto& event : card.events) right = std::max({right, event.mark.getRight(), event.text.area.getRight()});
+    return right;
+}
+
 } // namespace
 
 // The column cards' bodies by look and size, drawn once and copied: a handful of looks serve every
@@ -48,10 +62,11 @@ public:
     }
     // Where the face stands, in the model's coordinates (the card's less the glow margin), or none;
     // and the columns at the card's left (in its own coordinates) that an earlier sibling, its left
-    // neighbour's glow or the rail, may paint into.
-    void placeFace(std::optional<juce::Rectangle<int>> area, int sharedLeft) {
+    // neighbour's glow or the rail, may paint into; and the card left of it, if it is that neighbour.
+    void placeFace(std::optional<juce::Rectangle<int>> area, int sharedLeft, const Card* left) {
         face_ = area;
         sharedLeft_ = sharedLeft;
+        left_ = left;
     }
     // What the card paints opaquely over the panel, in its own coordinates: the part of it no earlier
     // sibling reaches when its face is shown whole, else its face, or none.
@@ -81,6 +96,7 @@ public:
         if (auto* window = getTopLevelComponent()) panel_.shapes_->placeTarget(g, window->getLocalPoint(this, juce::Point<int>()));
         // A neighbour's repaint reaches into this card's margin only: its glow is all there is to draw.
         const bool touchesCard = g.getClipBounds().intersects(getLocalBounds().reduced(glowMargin));
+        shownPicture_ = 0;
         g.addTransform(juce::AffineTransform::translation(f(glowMargin), f(glowMargin)));
         if (column_) {
             if (const auto area = frameArea()) {
@@ -210,6 +226,7 @@ private:
     struct FramePicture {
         FrameLook look;
         ColumnStillContent still;
+        std::uint64_t serial = 0;   // unique in the panel: what the picture shows
         juce::Image image;          // the whole frame area, where there is no ring
         std::vector<Piece> ring;
     };
@@ -219,6 +236,15 @@ private:
         const FrameLook look{card.style, ColumnBodyKey::of(card, scale), panel_.getLocalArea(this, area.translated(glowMargin, glowMargin)),
                              panel_.backgroundGeneration_};
         const auto* picture = framePicture(card, look, area, scale);
+        shownPicture_ = picture ? picture->serial : 0;
+        const auto* strip = picture ? stripPicture(area, *picture) : nullptr;
+        std::optional<juce::Graphics::ScopedSaveState> outsideStrip;
+        if (strip) {
+            ++panel_.stripsCopied_;
+            copyOpaqueImageWithinClip(g, strip->image, strip->area.getX(), strip->area.getY());
+            outsideStrip.emplace(g);
+            g.excludeClipRegion(strip->area);
+        }
         if (picture && picture->image.isValid()) {
             copyOpaqueImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
         } else if (picture) {
@@ -243,21 +269,29 @@ private:
             }
         }
         if (!touchesCard) {
-            juce::Graphics::ScopedSaveState state(g);
-            if (picture) g.excludeClipRegion(area);
-            frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
+            if (!strip) {
+                juce::Graphics::ScopedSaveState state(g);
+                if (picture) g.excludeClipRegion(area);
+                frames_.paintGlow(g, card.card, cardCorner, card.style, f(glowMargin));
+            }
             return;
         }
         ++paints_;
         const ColumnStillContent* kept = nullptr;
         if (picture) {
-            juce::Graphics::ScopedSaveState state(g);
-            g.excludeClipRegion(area);
-            paintBackdrop(g, card);
+            if (!strip) {
+                {
+                    juce::Graphics::ScopedSaveState state(g);
+                    g.excludeClipRegion(area);
+                    paintBackdrop(g, card);
+                }
+                keepStrip(g, area, *picture);
+            }
             kept = &picture->still;
         } else {
             kept = paintBackdrop(g, card);
         }
+        outsideStrip.reset();
         paintColumnCardContent(g, card, kept, panel_.shapes_.get());
     }
     const FramePicture* framePicture(const ColumnCardModel& card, const FrameLook& look, juce::Rectangle<int> area, float scale) {
@@ -310,7 +344,7 @@ private:
             frames_.paintBorder(g, card.card, cardCorner, card.style, f(glowMargin));
             paintColumnCardStillContent(g, card, still);
         }
-        FramePicture made{look, still, {}, {}};
+        FramePicture made{look, still, ++panel_.pictureSerials_, {}, {}};
         if (ringOnly) {
             for (const auto& part : ring) made.ring.push_back({opaqueImageForCopying(panelArea.getClippedImage(part)), part.getPosition() - origin});
         } else {
@@ -324,6 +358,44 @@ private:
         }
         framePictures_.push_back(std::move(made));
         return &framePictures_.back();
+    }
+
+    // The columns from the card's left edge to its face, where its left neighbour's glow and edge lie
+    // under its own glow, border and edge: the neighbour's frame picture with this card's layers
+    // blended over it. For each pair of the two cards' pictures shown there, the strip is taken
+    // from the target once, as it was painted, and copied from then on.
+    struct StripPicture {
+        std::uint64_t left = 0, own = 0;  // the pictures' serials
+        juce::Rectangle<int> area;       // in the model's coordinates
+        juce::Image image;
+    };
+    std::optional<juce::Rectangle<int>> stripArea(juce::Rectangle<int> area) const {
+        if (left_ == nullptr || left_->shownPicture_ == 0 || !left_->column_ || sharedLeft_ <= 0 || !face_ || face_->getX() + glowMargin <= sharedLeft_) {
+            return std::nullopt;
+        }
+        // The neighbour's content is painted before this card's layers: the strip stands clear of it
+        // (with a pixel for its antialiased edges).
+        if (contentRight(*left_->column_) + 1.0f > static_cast<float>(getX() - left_->getX() - glowMargin)) return std::nullopt;
+        return juce::Rectangle<int>(-glowMargin, area.getY(), face_->getX() + glowMargin, area.getHeight());
+    }
+    const StripPicture* stripPicture(juce::Rectangle<int> area, const FramePicture& picture) {
+        const auto strip = stripArea(area);
+        if (!strip) return nullptr;
+        for (auto it = strips_.begin(); it != strips_.end(); ++it) {
+            if (it->left == left_->shownPicture_ && it->own == picture.serial && it->area == *strip) {
+                std::rotate(it, it + 1, strips_.end());  // the latest used last
+                return &strips_.back();
+            }
+        }
+        return nullptr;
+    }
+    void keepStrip(juce::Graphics& g, juce::Rectangle<int> area, const FramePicture& picture) {
+        const auto strip = stripArea(area);
+        if (!strip) return;
+        auto image = shownWithinClip(g, *strip);
+        if (!image) return;
+        if (strips_.size() >= keptStrips) strips_.erase(strips_.begin());
+        strips_.push_back({left_->shownPicture_, picture.serial, *strip, std::move(*image)});
     }
 
     void setAccessibleText(const std::string& text) {
@@ -362,6 +434,9 @@ private:
     // Looks whose rings a card keeps: under a flood held, fresh after a note and fresh after each of
     // the few values its controllers come back to.
     static constexpr std::size_t keptLooks = 12;
+    // Pairs of the two cards' looks whose shared strip a card keeps: under a flood each card turns
+    // from held to fresh and back, its neighbour too.
+    static constexpr std::size_t keptStrips = 16;
 
     MultiChannelMonitorView& panel_;
     int& paints_;
@@ -369,6 +444,9 @@ private:
     CardFrameImages& frames_;
     std::optional<juce::Rectangle<int>> face_;
     int sharedLeft_ = 0;
+    const Card* left_ = nullptr;
+    std::uint64_t shownPicture_ = 0;  // the serial of the frame picture the latest paint copied, if any
+    std::vector<StripPicture> strips_;
     std::vector<Composed> composed_;
     std::vector<FramePicture> framePictures_;
     std::vector<std::pair<FrameLook, int>> seenLooks_;  // with how often seen, the latest first
@@ -532,7 +610,7 @@ void MultiChannelMonitorView::layOutChildren() {
         const double x = (content_.getWidth() - v.contentWidth) / 2.0;
         for (std::size_t i = 0; i < model_.rows.size(); ++i) {
             cards_[i]->setBounds(juce::Rectangle<float>(f(x), f(v.rowY(i)), f(v.contentWidth), f(v.rowHeight)).toNearestInt().expanded(m));
-            cards_[i]->placeFace(std::nullopt, 0);
+            cards_[i]->placeFace(std::nullopt, 0, nullptr);
         }
         return;
     }
@@ -565,7 +643,7 @@ void MultiChannelMonitorView::layOutChildren() {
         const int left = cards_[i]->getX();
         const int sharedRight = i > 0 ? cards_[i - 1]->getRight() : rail_->getParentComponent() == &content_ ? rail_->getRight() : left;
         cards_[i]->placeFace(surrounding_ && face.getWidth() > 8 && face.getHeight() > 8 ? std::optional(face) : std::nullopt,
-                             std::max(0, sharedRight - left));
+                             std::max(0, sharedRight - left), i > 0 ? cards_[i - 1].get() : nullptr);
     }
 }
 

@@ -38,6 +38,8 @@ public:
     int framePicturesComposed() const { return framePicturesComposed_; }
     // How many times a card's frame area was painted layer by layer, its look not kept.
     int frameAreasPaintedInLayers() const { return frameAreasLayered_; }
+    // How many times a strip a card shares with its left neighbour was copied from a kept picture.
+    int sharedStripsCopied() const { return stripsCopied_; }
     // The pictures of the cards' dots and event marks (tests check that they are used).
     const ShapePictures& shapePictures() const { return *shapes_; }
 
@@ -73,10 +75,12 @@ private:
     int cardPaints_ = 0;
     int framePicturesComposed_ = 0;
     int frameAreasLayered_ = 0;
+    int stripsCopied_ = 0;
     juce::Image background_;
     juce::Image backgroundCopy_;
     float backgroundScale_ = 0.0f;
     int backgroundGeneration_ = 0;
+    std::uint64_t pictureSerials_ = 0;  // the cards' frame pictures made so far
     std::optional<juce::Colour> surrounding_;
     struct OutlinePiece {
         juce::Image image;

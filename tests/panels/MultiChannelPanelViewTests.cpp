@@ -9,6 +9,26 @@
 namespace torvane {
 namespace {
 
+// How many pixels of the cards `kept` shows (painted by `faces`, standing on a surrounding colour)
+// differ from the same inputs painted layer by layer over a panel standing on that colour.
+int pixelsDifferingFromLayers(const juce::Image& kept, MultiChannelMonitorView& faces, const MultiChannelMonitorInputs& inputs) {
+    struct Surround final : juce::Component {
+        void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
+    } surround;
+    MultiChannelMonitorView layers;
+    layers.setInputs(inputs);
+    surround.setBounds(faces.getLocalBounds());
+    layers.setBounds(surround.getLocalBounds());
+    surround.addAndMakeVisible(layers);
+    const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
+    const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
+    int differing = 0;
+    for (int y = cards.getY(); y < cards.getBottom(); ++y) {
+        for (int x = cards.getX(); x < cards.getRight(); ++x) differing += kept.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
 class MultiChannelPanelViewTest : public testing::JuceGuiTest {
 protected:
     void show(int channels, int width, bool fixedRail) {
@@ -122,24 +142,45 @@ TEST_F(MultiChannelPanelViewTest, ACardKeepsEveryLookItKeepsComingBackTo) {
         const auto inputs = inputsAt(value);
         faces.setInputs(inputs);
         const auto kept = faces.createComponentSnapshot(faces.getLocalBounds(), true, 1.0f);
-        struct Surround final : juce::Component {
-            void paint(juce::Graphics& g) override { g.fillAll(MIDIPalette::dark035()); }
-        } surround;
-        MultiChannelMonitorView layers;
-        layers.setInputs(inputs);
-        surround.setBounds(faces.getLocalBounds());
-        layers.setBounds(surround.getLocalBounds());
-        surround.addAndMakeVisible(layers);
-        const auto layerByLayer = surround.createComponentSnapshot(surround.getLocalBounds(), true, 1.0f);
-        const auto cards = faces.getLocalArea(&faces.viewport(), faces.viewport().getLocalBounds());
-        int differing = 0;
-        for (int y = cards.getY(); y < cards.getBottom(); ++y) {
-            for (int x = cards.getX(); x < cards.getRight(); ++x) differing += kept.getPixelAt(x, y) != layerByLayer.getPixelAt(x, y) ? 1 : 0;
-        }
-        EXPECT_EQ(differing, 0) << "controller value " << int(value);
+        EXPECT_EQ(pixelsDifferingFromLayers(kept, faces, inputs), 0) << "controller value " << int(value);
     }
     EXPECT_EQ(faces.framePicturesComposed(), composed);
     EXPECT_EQ(faces.frameAreasPaintedInLayers(), layered);
+}
+
+// Where a card's glow and edge lie over its left neighbour's frame, the pair of their looks is kept as
+// one picture; the neighbour's values, painted before the card, change under the same looks. Beside a
+// fixed rail (wide gaps) the strips are copied; with narrow gaps the neighbour's value texts reach into
+// them, and they are painted layer by layer. Either way the cards show what their layers show.
+TEST_F(MultiChannelPanelViewTest, StripsSharedWithALeftNeighbourShowWhatTheLayersShowWhileItsValuesChange) {
+    for (const bool fixedRail : {true, false}) {
+        const int channels = fixedRail ? 16 : 8;
+        MultiChannelMonitorView faces;
+        faces.setSurroundingColour(MIDIPalette::dark035());
+        faces.setBounds(0, 0, fixedRail ? 1500 : 880, 600);
+        const auto inputsWith = [&](std::uint8_t volume) {
+            // Two seconds ago: the card's look is the same for every value.
+            fixtures::play(states.at(1), {0xB0, 7, volume}, fixtures::now - 2.0);
+            return MultiChannelPanelSpecimen::inputs(states, channels, MultiChannelMonitorLayout::horizontal, 560, fixedRail);
+        };
+        const std::uint8_t volumes[] = {5, 60, 127, 8, 99, 100, 1};
+        for (const auto volume : volumes) {
+            const auto inputs = inputsWith(volume);
+            faces.setInputs(inputs);
+            // Into a picture with alpha, as an editor's window paints.
+            juce::Image kept(juce::Image::ARGB, faces.getWidth(), faces.getHeight(), true);
+            for (int i = 0; i < 4; ++i) {
+                juce::Graphics g(kept);
+                faces.paintEntireComponent(g, true);
+            }
+            EXPECT_EQ(pixelsDifferingFromLayers(kept, faces, inputs), 0) << (fixedRail ? "beside a fixed rail" : "narrow gaps") << ", volume " << int(volume);
+        }
+        if (fixedRail) {
+            EXPECT_GT(faces.sharedStripsCopied(), 0);
+        } else {
+            EXPECT_EQ(faces.sharedStripsCopied(), 0);
+        }
+    }
 }
 
 TEST_F(MultiChannelPanelViewTest, AWheelGestureComesToRestOnAColumnBoundary) {
