@@ -133,20 +133,34 @@ TEST_F(MonitorViewRepaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
     }
 }
 
+// An editor of a build on screen and settled, its pill breathing (waiting for host MIDI).
+struct BreathingEditor {
+    explicit BreathingEditor(AUv3ProductVariant variant)
+        : rig(variant), probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 920, 760) {
+        probe.settle();
+    }
+    StatusPillView& pill() { return probe.view.statusPill(); }
+    // Breaths of the pill (its tick's 0.08 s each), each followed by the message loop for a while.
+    void breathe(int ticks, int milliseconds) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            rig.wait(0.08);
+            testing::runMessageLoop(milliseconds);
+        }
+    }
+    InspectorStoreRig rig;
+    RepaintProbe probe;
+};
+
 // The breathing pill keeps each look it showed as a picture, and a picture is exactly what the pill
 // drawn in place over its card shows (its edges' rounding included).
 TEST_F(MonitorViewRepaintTest, TheBreathingPillReusesPicturesThatMatchThePillDrawnInPlace) {
     for (const auto variant : {AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
-        InspectorStoreRig rig(variant);
-        RepaintProbe probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 920, 760);
-        probe.settle();
-        auto& pill = probe.view.statusPill();
+        BreathingEditor editor(variant);
+        auto& rig = editor.rig;
+        auto& probe = editor.probe;
+        auto& pill = editor.pill();
         ASSERT_TRUE(pill.model().waiting);
-        // Three cycles of breathing, frame by frame.
-        for (int tick = 0; tick < 80; ++tick) {
-            rig.wait(0.08);
-            testing::runMessageLoop(5);
-        }
+        editor.breathe(80, 5);  // three cycles of breathing, frame by frame
         testing::runMessageLoop(100);
         EXPECT_LE(pill.picturesDrawn(), StatusPillModel::breathingSteps + 2);
 
@@ -176,18 +190,12 @@ TEST_F(MonitorViewRepaintTest, TheBreathingPillReusesPicturesThatMatchThePillDra
 // the window then shows what a whole paint of the view shows there.
 TEST_F(MonitorViewRepaintTest, KeptBreathsGoStraightOntoTheWindowAsAWholePaintShowsThem) {
     for (const auto variant : {AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
-        InspectorStoreRig rig(variant);
-        RepaintProbe probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 920, 760);
-        probe.settle();
-        auto& pill = probe.view.statusPill();
+        BreathingEditor editor(variant);
+        auto& probe = editor.probe;
+        auto& pill = editor.pill();
         ASSERT_TRUE(pill.model().waiting);
         // Each breath given the time for a frame: a look is kept once it was painted.
-        const auto breathe = [&](int ticks) {
-            for (int tick = 0; tick < ticks; ++tick) {
-                rig.wait(0.08);
-                testing::runMessageLoop(20);
-            }
-        };
+        const auto breathe = [&](int ticks) { editor.breathe(ticks, 20); };
         breathe(120);  // cycles enough for every sampled phase to be kept
         const auto putBefore = pill.picturesPut();
         std::vector<juce::Rectangle<int>> areas;
