@@ -1,6 +1,7 @@
 # JUCE from the system package (juce-modules-source), used through its CMake package.
 find_package(JUCE CONFIG REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/TorvaneWindowPeer.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TorvaneTimerThread.cmake)
 
 # Definitions every JUCE target of the project shares.
 set(TORVANE_JUCE_DEFINITIONS

@@ -39,6 +39,7 @@ std::uint64_t MessageThreadScheduler::wakeMessages() const {
 
 bool MessageThreadScheduler::followsFrames() const {
     if (frameRequest_) return frameRequest_->isOpen();
+    if (framesHandedIn_.load()) return true;
     const auto last = lastFrame_.load();
     return last != 0 && now().time_since_epoch() - Duration(last) < framePatience;
 }
@@ -50,7 +51,13 @@ void MessageThreadScheduler::onFrame() {
     inFrame_ = false;
 }
 
+void MessageThreadScheduler::takeFrame() {
+    framesHandedIn_ = true;
+    onFrame();
+}
+
 void MessageThreadScheduler::framesStopped() {
+    framesHandedIn_ = false;
     lastFrame_ = 0;
     armForNextDue();
 }
@@ -134,6 +141,13 @@ void MessageThreadScheduler::armForNextDue() {
         if (const auto next = queue().nextDue()) {
             FrameClock::running()->frameAt(*next + std::chrono::milliseconds(1));
         }
+        return;
+    }
+    if (framesHandedIn_.load()) {
+        // Only the frames handed in run the tasks: no timer, not even one watching them.
+        if (isTimerRunning()) stopTimer();
+        watchingFrames_ = false;
+        armedFor_.reset();
         return;
     }
     if (followsFrames()) {

@@ -47,11 +47,13 @@ public:
     // frame of the running FrameClock, where there is one). The component outlives the scheduler.
     void followFrames(juce::Component& component);
     // Message thread: a frame handed in from elsewhere (a plugin host's idle call, which drives the
-    // editor's window) came: runs what is due. While such frames keep coming, tasks wait for the next
-    // one, as they do for a followed window's frames, and the timer only watches them.
-    void takeFrame() { onFrame(); }
+    // editor's window) came: runs what is due. From the first such frame until framesStopped, tasks
+    // wait for the next one, as they do for a followed window's frames, and no timer is set at all:
+    // the host that hands the frames in dispatches the message thread's messages (a timer's among
+    // them) only in those calls anyway.
+    void takeFrame();
     // Message thread: the frames handed in stop now (the editor that took them closes): the timer
-    // takes over at once instead of when it notices.
+    // takes over at once.
     void framesStopped();
     // Display frames came lately (or the FrameClock followed is there): tasks wait for the next
     // one. Any thread.
@@ -62,6 +64,8 @@ public:
     // How many times the scheduler set its timer so far (each wakes JUCE's timer thread). Message
     // thread.
     std::uint64_t timerSettings() const { return timerSettings_; }
+    // Whether the scheduler's timer runs (for the next task, or watching the frames). Message thread.
+    bool timerRuns() const { return isTimerRunning(); }
 
     // Frames that have not come for this long are taken to have stopped.
     static constexpr Duration framePatience = std::chrono::milliseconds(100);
@@ -95,6 +99,8 @@ private:
     std::optional<MonotonicTime> armedFor_;
     bool watchingFrames_ = false;
     bool inFrame_ = false;
+    // Frames are handed in (takeFrame) until framesStopped. Any thread reads it.
+    std::atomic<bool> framesHandedIn_{false};
     // The steady clock's count at the last frame; zero before the first.
     std::atomic<std::int64_t> lastFrame_{0};
     FrameAttachment frames_;

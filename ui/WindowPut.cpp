@@ -19,6 +19,12 @@ bool passesPixelsAsTheyAre(const juce::Component& component) {
 } // namespace
 
 std::optional<juce::Rectangle<int>> WindowPut::areaShownAsItIs(juce::Component& component) {
+    const auto part = partShownAsItIs(component);
+    if (!part || part->shown != part->area) return std::nullopt;
+    return part->area;
+}
+
+std::optional<WindowPut::ShownPart> WindowPut::partShownAsItIs(juce::Component& component) {
     // (Component::isShowing would ask the X server whether the window is minimised: a put onto a
     // window not on screen is dropped, and the window is exposed and repainted as it comes back.)
     auto* peer = component.getPeer();
@@ -28,15 +34,19 @@ std::optional<juce::Rectangle<int>> WindowPut::areaShownAsItIs(juce::Component& 
         if (child->isVisible()) return std::nullopt;
     }
     auto area = component.getLocalBounds();
+    auto shown = area;
     juce::Component* inner = &component;
     for (auto* outer = component.getParentComponent(); outer != nullptr;
          inner = outer, outer = outer->getParentComponent()) {
         area += inner->getPosition();
-        // Cut off by the component it lies in, or with something painted over it.
-        if (!outer->isVisible() || !passesPixelsAsTheyAre(*outer) || !outer->getLocalBounds().contains(area)) return std::nullopt;
+        shown += inner->getPosition();
+        if (!outer->isVisible() || !passesPixelsAsTheyAre(*outer)) return std::nullopt;
+        // Cut off by the component it lies in, or with something painted over what shows.
+        shown = shown.getIntersection(outer->getLocalBounds());
+        if (shown.isEmpty()) return std::nullopt;
         for (int i = outer->getIndexOfChildComponent(inner) + 1; i < outer->getNumChildComponents(); ++i) {
             const auto* above = outer->getChildComponent(i);
-            if (above->isVisible() && above->getBoundsInParent().intersects(area)) return std::nullopt;
+            if (above->isVisible() && above->getBoundsInParent().intersects(shown)) return std::nullopt;
         }
     }
     // `inner` is the window's component: its coordinates are the window's pixels where its size is
@@ -45,7 +55,7 @@ std::optional<juce::Rectangle<int>> WindowPut::areaShownAsItIs(juce::Component& 
         peer->getBounds().getWidth() != inner->getWidth() || peer->getBounds().getHeight() != inner->getHeight()) {
         return std::nullopt;
     }
-    return area;
+    return ShownPart{area, shown};
 }
 
 #if defined(__linux__)
@@ -65,9 +75,18 @@ void WindowPut::release() {
 }
 
 bool WindowPut::put(juce::Component& component, const juce::Image& picture) {
+    auto part = partShownAsItIs(component);
+    if (part && part->shown != part->area) part.reset();
+    return putPart(component, picture, part);
+}
+
+bool WindowPut::putShownPart(juce::Component& component, const juce::Image& picture) {
+    return putPart(component, picture, partShownAsItIs(component));
+}
+
+bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part) {
     if (picture.getFormat() != juce::Image::ARGB || picture.getBounds() != component.getLocalBounds()) return false;
-    const auto area = areaShownAsItIs(component);
-    if (!area) return false;
+    if (!part) return false;
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
     const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(component.getPeer()->getNativeHandle()));
@@ -105,8 +124,9 @@ bool WindowPut::put(juce::Component& component, const juce::Image& picture) {
     image.green_mask = 0x00ff00;
     image.blue_mask = 0x0000ff;
     if (x11->xInitImage(&image) == 0) return false;
-    x11->xPutImage(display, window, static_cast<GC>(gc_), &image, 0, 0, area->getX(), area->getY(),
-                   static_cast<unsigned int>(area->getWidth()), static_cast<unsigned int>(area->getHeight()));
+    const auto from = part->shown.getPosition() - part->area.getPosition();
+    x11->xPutImage(display, window, static_cast<GC>(gc_), &image, from.x, from.y, part->shown.getX(), part->shown.getY(),
+                   static_cast<unsigned int>(part->shown.getWidth()), static_cast<unsigned int>(part->shown.getHeight()));
     // Sent now: a frame whose only picture is this one looks for no paint to send.
     if (requestsWaitToBeSent(display)) x11->xFlush(display);
     ++puts_;
@@ -118,6 +138,8 @@ bool WindowPut::put(juce::Component& component, const juce::Image& picture) {
 WindowPut::~WindowPut() = default;
 void WindowPut::release() {}
 bool WindowPut::put(juce::Component&, const juce::Image&) { return false; }
+bool WindowPut::putShownPart(juce::Component&, const juce::Image&) { return false; }
+bool WindowPut::putPart(juce::Component&, const juce::Image&, const std::optional<ShownPart>&) { return false; }
 
 #endif
 

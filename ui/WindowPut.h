@@ -16,7 +16,8 @@ namespace torvane {
 // scale of one pixel per point, without a transformation, opacity, effect or kept image of the
 // component or of any component it lies in, wholly inside each of them, and with nothing painted over
 // it (a visible child, or a later sibling of it or of any component it lies in, that reaches into
-// its area). Elsewhere it puts nothing and says so: the caller repaints. Whatever repaints the area
+// its area); putShownPart also where a component it lies in cuts it off, putting the part shown.
+// Elsewhere it puts nothing and says so: the caller repaints. Whatever repaints the area
 // later paints the component as it is, so the two ways show the same pixels. Message thread only.
 class WindowPut {
 public:
@@ -28,13 +29,24 @@ public:
     // Puts `picture` (ARGB, every pixel opaque, the component's size) where `component` is shown.
     // True where it did; false, with nothing sent, where a repaint is needed.
     bool put(juce::Component& component, const juce::Image& picture);
+    // As put, also where a component it lies in cuts the component off (a glow reaching past its
+    // card): the part of the picture the window shows, and nothing beyond it.
+    bool putShownPart(juce::Component& component, const juce::Image& picture);
     // Pictures put so far.
     std::uint64_t puts() const { return puts_; }
 
     // Where the window shows `component`'s own pixels one to one: its area in the window's pixels.
     static std::optional<juce::Rectangle<int>> areaShownAsItIs(juce::Component& component);
+    // Where the window shows `component`'s own pixels one to one, though perhaps only in part: its
+    // whole area and the part shown, in the window's pixels.
+    struct ShownPart {
+        juce::Rectangle<int> area;
+        juce::Rectangle<int> shown;
+    };
+    static std::optional<ShownPart> partShownAsItIs(juce::Component& component);
 
 private:
+    bool putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part);
     void release();
 
     unsigned long window_ = 0;

@@ -223,10 +223,35 @@ StatusPillView::StatusPillView() {
 
 void StatusPillView::setModel(const StatusPillModel& model) {
     if (hasModel_ && model == model_) return;
+    const bool hadModel = hasModel_;
+    const bool sameText = hadModel && model.accessibilityText == model_.accessibilityText;
     model_ = model;
     hasModel_ = true;
-    setTitle(toJuce(model.accessibilityText));
+    if (!sameText) setTitle(toJuce(model.accessibilityText));
+    if (hadModel && putKeptPicture()) return;
     repaint();
+}
+
+bool StatusPillView::putKeptPicture() {
+    // Only where paint() would copy this very picture: a whole scale of one (the put checks the
+    // window's), the pill where its pictures were drawn, the siblings behind it as they were.
+    auto* parent = getParentComponent();
+    if (paintBackdrop_ == nullptr || parent == nullptr) return false;
+    Picture* kept = nullptr;
+    for (auto& picture : pictures_) {
+        if (picture.scale == 1.0f && picture.model == model_) kept = &picture;
+    }
+    if (kept == nullptr || !kept->opaque) return false;
+    if (getTopLevelComponent()->getLocalPoint(this, juce::Point<int>()) != picturesOffset_ || !neighboursAsInPictures()) return false;
+    if (kept->shown.isNull() || kept->shownParentBounds != parent->getBounds()) {
+        // A repaint of the pill: the parent paints over its children within what it shows of the pill.
+        kept->shown = kept->image.createCopy();
+        kept->shownParentBounds = parent->getBounds();
+        juce::Graphics g(kept->shown);
+        g.setOrigin(-getPosition());
+        if (g.reduceClipRegion(getBounds().getIntersection(parent->getLocalBounds()))) parent->paintOverChildren(g);
+    }
+    return put_.putShownPart(*this, kept->shown);
 }
 
 void StatusPillView::setBackdrop(std::function<void(juce::Graphics&)> paintBackdrop) {
@@ -278,19 +303,35 @@ std::vector<juce::Component*> StatusPillView::neighbours() const {
     return behind;
 }
 
+StatusPillView::NeighbourLook StatusPillView::lookOf(const juce::Component& sibling) {
+    NeighbourLook look{&sibling, sibling.getBounds()};
+    look.enabled = sibling.isEnabled();
+    if (auto* button = dynamic_cast<const PluginButton*>(&sibling)) {
+        look.version = button->lookVersion();
+        look.state = static_cast<int>(button->getState());
+        look.toggled = button->getToggleState();
+    }
+    return look;
+}
+
 std::vector<StatusPillView::NeighbourLook> StatusPillView::neighbourLooks() const {
     std::vector<NeighbourLook> looks;
-    for (auto* sibling : neighbours()) {
-        NeighbourLook look{sibling, sibling->getBounds()};
-        look.enabled = sibling->isEnabled();
-        if (auto* button = dynamic_cast<const PluginButton*>(sibling)) {
-            look.version = button->lookVersion();
-            look.state = static_cast<int>(button->getState());
-            look.toggled = button->getToggleState();
-        }
-        looks.push_back(look);
-    }
+    for (auto* sibling : neighbours()) looks.push_back(lookOf(*sibling));
     return looks;
+}
+
+bool StatusPillView::neighboursAsInPictures() const {
+    // As neighbourLooks() == picturesNeighbours_, without making the list.
+    std::size_t seen = 0;
+    if (auto* parent = getParentComponent()) {
+        for (auto* sibling : parent->getChildren()) {
+            if (sibling == this) break;
+            if (!sibling->isVisible() || !sibling->getBounds().intersects(getBounds())) continue;
+            if (seen >= picturesNeighbours_.size() || !(lookOf(*sibling) == picturesNeighbours_[seen])) return false;
+            ++seen;
+        }
+    }
+    return seen == picturesNeighbours_.size();
 }
 
 void StatusPillView::paintNeighbours(juce::Graphics& g) const {

@@ -10,6 +10,7 @@
 
 #include "audiounit/views/layout/StatusPillModel.h"
 #include "audiounit/views/layout/ToolbarArrangement.h"
+#include "ui/WindowPut.h"
 
 namespace torvane {
 
@@ -114,6 +115,9 @@ private:
 // translucent shapes, and nothing behind it repaints. Standing in front of the buttons its glow
 // reaches (siblings before it), it keeps their pixels in its pictures too: they paint only when they
 // change, not with each breath. Such a sibling is a PluginButton, or one whose look never changes.
+// A breath whose opaque picture is kept, drawn for where the pill and those siblings stand now, goes
+// straight onto the window where the window shows the pill as it is (ui/WindowPut), without a repaint:
+// the picture with what its parent paints over its children (a card's outline), as a repaint shows it.
 class StatusPillView final : public juce::Component {
 public:
     StatusPillView();
@@ -125,6 +129,8 @@ public:
     void backdropChanged() { pictures_.clear(); }
     // How many looks were drawn as pictures (tests check that breathing reuses them).
     int picturesDrawn() const { return picturesDrawn_; }
+    // How many looks went straight onto the window.
+    std::uint64_t picturesPut() const { return put_.puts(); }
     void paint(juce::Graphics& g) override;
     void moved() override { backdropChanged(); }
     void resized() override { backdropChanged(); }
@@ -148,6 +154,11 @@ private:
     };
     std::vector<juce::Component*> neighbours() const;
     std::vector<NeighbourLook> neighbourLooks() const;
+    static NeighbourLook lookOf(const juce::Component& sibling);
+    // The siblings behind the pill show what they showed when its pictures were drawn.
+    bool neighboursAsInPictures() const;
+    // Puts the kept picture of the current look onto the window, where that shows it as a paint would.
+    bool putKeptPicture();
 
     StatusPillModel model_;
     bool hasModel_ = false;
@@ -157,12 +168,17 @@ private:
         float scale;
         juce::Image image;
         bool opaque;  // every pixel: copied straight into the window's
+        // What the window shows after a repaint of the pill: the picture with what the parent then
+        // paints over its children, for a parent of these bounds. Made at the first put.
+        juce::Image shown{};
+        juce::Rectangle<int> shownParentBounds{};
     };
     const Picture& picture(float scale);
     std::vector<Picture> pictures_;
     juce::Point<int> picturesOffset_;  // where the pictures' pill stood in its window
     std::vector<NeighbourLook> picturesNeighbours_;  // what the siblings in the pictures showed
     int picturesDrawn_ = 0;
+    WindowPut put_;
 };
 
 juce::Colour statusHueColour(const StatusPillModel& model);

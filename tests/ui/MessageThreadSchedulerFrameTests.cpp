@@ -99,6 +99,7 @@ TEST_F(SchedulerTakingFrames, TasksWaitForTheFramesHandedInAndTheTimerTakesOverW
     };
     frame();
     ASSERT_TRUE(scheduler.followsFrames());
+    EXPECT_FALSE(scheduler.timerRuns()) << "while frames are handed in, no timer runs (JUCE's timer thread may sleep)";
     const auto settings = scheduler.timerSettings();
     const auto messages = scheduler.wakeMessages();
     bool postedRan = false;
@@ -114,8 +115,10 @@ TEST_F(SchedulerTakingFrames, TasksWaitForTheFramesHandedInAndTheTimerTakesOverW
     EXPECT_TRUE(postedRan) << "a post from another thread runs at the next frame";
     EXPECT_EQ(scheduler.wakeMessages(), messages);
     EXPECT_EQ(scheduler.timerSettings(), settings) << "while frames come, the timer is not set for the tasks";
+    EXPECT_FALSE(scheduler.timerRuns());
 
-    // The frames stop (the editor closes): the timer runs the tasks again at once.
+    // The frames stop (the editor closes): the timer runs the tasks again at once (waking JUCE's
+    // timer thread, which had no timer to look after).
     scheduler.framesStopped();
     EXPECT_FALSE(scheduler.followsFrames());
     for (int waited = 0; waited < 2000 && between < 3; waited += 10) testing::runMessageLoop(10);

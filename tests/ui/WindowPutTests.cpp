@@ -76,6 +76,29 @@ TEST_F(WindowPutTest, PutsThePictureWhereTheTargetIsShown) {
     EXPECT_EQ(shown({30, 20, 60, 30}).getPixelAt(5, 5).getARGB() | 0xff000000, juce::Colours::black.getARGB());
 }
 
+// A target its parent cuts off: only the part the window shows is put, from the picture's matching
+// pixels, and the parent's pixels around it stay; where anything else stands in the way, nothing.
+TEST_F(WindowPutTest, PutsThePartShownOfATargetItsParentCutsOff) {
+    target.setBounds(-10, -5, 60, 30);  // window pixels 0..49 x 5..34 of it show: 10, 10 to 60, 35
+    runMessageLoop(200);
+    WindowPut put;
+    EXPECT_FALSE(put.put(target, picture)) << "a whole put needs the whole target shown";
+    ASSERT_TRUE(put.putShownPart(target, picture));
+    EXPECT_EQ(put.puts(), 1u);
+    EXPECT_EQ(differingPixels(shown({10, 10, 50, 25}), picture.getClippedImage({10, 5, 50, 25})), 0);
+    EXPECT_EQ(shown({60, 10, 1, 1}).getPixelAt(0, 0).getARGB() | 0xff000000, juce::Colours::grey.getARGB()) << "the parent beside it";
+    EXPECT_NE(shown({5, 20, 1, 1}).getPixelAt(0, 0).getARGB() | 0xff000000, picture.getPixelAt(5, 15).getARGB() | 0xff000000)
+        << "the target's pixel outside its parent";
+
+    Filled over{juce::Colours::green};
+    panel.addAndMakeVisible(over);
+    over.setBounds(40, 20, 10, 10);
+    EXPECT_FALSE(put.putShownPart(target, picture)) << "a later sibling over the part shown";
+    panel.removeChildComponent(&over);
+    panel.setSize(0, 70);
+    EXPECT_FALSE(put.putShownPart(target, picture)) << "nothing shown";
+}
+
 // Wherever the window does not show the target's own pixels one to one, nothing is put: the
 // caller repaints.
 TEST_F(WindowPutTest, PutsNothingWhereTheWindowShowsMoreThanTheTarget) {

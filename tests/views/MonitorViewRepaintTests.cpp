@@ -1,8 +1,10 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // tests/support/WindowPixels.h reads the window through Xlib
 #include <gtest/gtest.h>
 
 #include "audiounit/views/AUv3MonitorView.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
+#include "tests/support/WindowPixels.h"
 #include "tools/view_gallery/GatheredRepaints.h"
 #include "tools/view_gallery/InspectorStoreRig.h"
 
@@ -112,7 +114,9 @@ TEST_F(MonitorViewRepaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
         ASSERT_TRUE(probe.view.statusPill().model().waiting);
         const auto pill = boundsInView(probe.view.statusPill(), probe.view);
         std::vector<juce::Rectangle<int>> areas;
+        std::uint64_t put = 0;
         EXPECT_TRUE(withinThreeTries([&](int) {
+            const auto putBefore = probe.view.statusPill().picturesPut();
             areas = probe.repaintsOf([&] {
                 // A second of drains and pill ticks, in frames.
                 for (int tick = 0; tick < 20; ++tick) {
@@ -120,26 +124,43 @@ TEST_F(MonitorViewRepaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
                     testing::runMessageLoop(20);
                 }
             });
-            // At most once per sampled phase (a step of about 0.08 s).
-            return !areas.empty() && allInside(areas, pill) && areas.size() <= 13;
-        })) << "the pill is " << pill.toString() << ", repainted " << areas.size() << " times: " << describe(areas);
+            // The pill's breaths show, repainted or put straight onto the window, at most once per
+            // sampled phase (a step of about 0.08 s).
+            put = probe.view.statusPill().picturesPut() - putBefore;
+            const auto shown = areas.size() + put;
+            return shown > 0 && allInside(areas, pill) && shown <= 13;
+        })) << "the pill is " << pill.toString() << ", put " << put << " times, repainted " << areas.size() << " times: " << describe(areas);
     }
 }
+
+// An editor of a build on screen and settled, its pill breathing (waiting for host MIDI).
+struct BreathingEditor {
+    explicit BreathingEditor(AUv3ProductVariant variant)
+        : rig(variant), probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 920, 760) {
+        probe.settle();
+    }
+    StatusPillView& pill() { return probe.view.statusPill(); }
+    // Breaths of the pill (its tick's 0.08 s each), each followed by the message loop for a while.
+    void breathe(int ticks, int milliseconds) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            rig.wait(0.08);
+            testing::runMessageLoop(milliseconds);
+        }
+    }
+    InspectorStoreRig rig;
+    RepaintProbe probe;
+};
 
 // The breathing pill keeps each look it showed as a picture, and a picture is exactly what the pill
 // drawn in place over its card shows (its edges' rounding included).
 TEST_F(MonitorViewRepaintTest, TheBreathingPillReusesPicturesThatMatchThePillDrawnInPlace) {
     for (const auto variant : {AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
-        InspectorStoreRig rig(variant);
-        RepaintProbe probe(rig, variant == AUv3ProductVariant::inspector ? 400 : 920, 760);
-        probe.settle();
-        auto& pill = probe.view.statusPill();
+        BreathingEditor editor(variant);
+        auto& rig = editor.rig;
+        auto& probe = editor.probe;
+        auto& pill = editor.pill();
         ASSERT_TRUE(pill.model().waiting);
-        // Three cycles of breathing, frame by frame.
-        for (int tick = 0; tick < 80; ++tick) {
-            rig.wait(0.08);
-            testing::runMessageLoop(5);
-        }
+        editor.breathe(80, 5);  // three cycles of breathing, frame by frame
         testing::runMessageLoop(100);
         EXPECT_LE(pill.picturesDrawn(), StatusPillModel::breathingSteps + 2);
 
@@ -162,6 +183,35 @@ TEST_F(MonitorViewRepaintTest, TheBreathingPillReusesPicturesThatMatchThePillDra
             }
             EXPECT_EQ(differing, 0) << "phase " << phase;
         }
+    }
+}
+
+// Once its looks are kept, the breathing pill goes straight onto the window without a repaint, and
+// the window then shows what a whole paint of the view shows there.
+TEST_F(MonitorViewRepaintTest, KeptBreathsGoStraightOntoTheWindowAsAWholePaintShowsThem) {
+    for (const auto variant : {AUv3ProductVariant::matrix, AUv3ProductVariant::inspector}) {
+        BreathingEditor editor(variant);
+        auto& probe = editor.probe;
+        auto& pill = editor.pill();
+        ASSERT_TRUE(pill.model().waiting);
+        // Each breath given the time for a frame: a look is kept once it was painted.
+        const auto breathe = [&](int ticks) { editor.breathe(ticks, 20); };
+        breathe(120);  // cycles enough for every sampled phase to be kept
+        const auto putBefore = pill.picturesPut();
+        std::vector<juce::Rectangle<int>> areas;
+        EXPECT_TRUE(withinThreeTries([&](int) {
+            areas = probe.repaintsOf([&] { breathe(12); });
+            return areas.empty();
+        })) << "repainted: " << describe(areas);
+        EXPECT_GE(pill.picturesPut() - putBefore, 10u);
+
+        // Where the window shows the pill (its glow reaches past its card); the view's own window
+        // is the probe's, at its origin.
+        const auto part = WindowPut::partShownAsItIs(pill);
+        ASSERT_TRUE(part.has_value());
+        const auto shown = testing::windowPixels(probe, part->shown);
+        const auto painted = probe.view.createComponentSnapshot(part->shown, true, 1.0f);
+        EXPECT_EQ(testing::differingPixels(shown, painted), 0) << "the window shows another look than a paint";
     }
 }
 
