@@ -4,8 +4,9 @@
 # to keep Time::getApproximateMillisecondCounter current: ten wake-ups a second of a thread that
 # has nothing to do, in the application and in every plugin host with an editor of ours open (whose
 # frames need no JUCE timer). Here the thread, while it has no timer at all, waits until one is
-# added (adding a timer wakes it, as does stopping it); while any timer runs it keeps JUCE's
-# 100 ms look. Everything else in juce_events is JUCE's own.
+# added (adding a timer wakes it, as does stopping it), and counts the time it slept against no
+# timer; while any timer runs it keeps JUCE's 100 ms look. Everything else in juce_events is JUCE's
+# own.
 #
 # The application, the tools, the tests and the plugins compile the copy of juce_events.
 include_guard(GLOBAL)
@@ -29,8 +30,16 @@ set(_empty_wait [=[        if (timers.empty())
 set(_empty_no_timer [=[        if (timers.empty())
             return noTimer;]=])
 set(_capped_wait [=[            wait (jlimit (1, 100, timeUntilFirstTimer));]=])
-set(_capped_wait_while_timers [=[            // With no timer at all, nothing is due: the thread sleeps until a timer is added.
-            wait (timeUntilFirstTimer == noTimer ? -1 : jlimit (1, 100, timeUntilFirstTimer));]=])
+set(_capped_wait_while_timers [=[            if (timeUntilFirstTimer == noTimer)
+            {
+                // With no timer at all, nothing is due: the thread sleeps until a timer is added.
+                // The time it slept counts against no timer: a timer added now waits its whole period.
+                wait (-1);
+                lastTime = Time::getMillisecondCounter();
+                continue;
+            }
+
+            wait (jlimit (1, 100, timeUntilFirstTimer));]=])
 _torvane_patch_file("${_patched_events_module}/timers/juce_Timer.cpp"
   _lock_type _lock_type_and_none _empty_wait _empty_no_timer _capped_wait _capped_wait_while_timers)
 
