@@ -25,6 +25,14 @@ protected:
     static int paints(const testing::PaintSpy& spy) {
         return std::accumulate(spy.counts().begin(), spy.counts().end(), 0, [](int sum, const auto& entry) { return sum + entry.second; });
     }
+    // The unit's editor in a window of its own on the display, shown.
+    static std::unique_ptr<TorvaneAUViewController> shownEditor(TorvaneAUAudioUnit& unit) {
+        auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+        editor->setTopLeftPosition(0, 0);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        return editor;
+    }
     // The requests JUCE's connection sent so far.
     static unsigned long requestsSent() { return XNextRequest(juce::XWindowSystem::getInstance()->getDisplay()); }
 };
@@ -34,11 +42,8 @@ protected:
 // without setting a timer; once the editor closes, the timer runs them again.
 TEST_F(EditorTakingHostFrames, TheWindowPaintsAndTheTasksRunOnlyAtTheHostsFrames) {
     TorvaneAUAudioUnit unit(AUv3ProductVariant::matrix);
-    auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+    auto editor = shownEditor(unit);
     testing::PaintSpy spy(*editor);
-    editor->setTopLeftPosition(0, 0);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
     runMessageLoop(300);
     EXPECT_EQ(paints(spy), 0) << "nothing paints before the host's first frame";
 
@@ -73,11 +78,8 @@ TEST_F(EditorTakingHostFrames, AHostFrameWithNothingDueAllocatesNothingAndSendsT
     for (const auto variant : {AUv3ProductVariant::inspector, AUv3ProductVariant::matrix, AUv3ProductVariant::matrix16}) {
         SCOPED_TRACE(static_cast<int>(variant));
         TorvaneAUAudioUnit unit(variant);
-        auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+        const auto editor = shownEditor(unit);
         testing::PaintSpy spy(*editor);
-        editor->setTopLeftPosition(0, 0);
-        editor->addToDesktop(0);
-        editor->setVisible(true);
         runMessageLoop(300);
         // The host's frames for a third of a second: the window is painted, the pill breathes.
         for (int frame = 0; frame < 10; ++frame) {
