@@ -1,4 +1,7 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // JUCE's connection, to see which requests it sends
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 #include <memory>
 #include <numeric>
@@ -7,6 +10,7 @@
 #include "audiounit/processor/TorvaneAUViewController.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
+#include "tests/support/RealtimeCounting.h"
 #include "ui/DisplayRefreshRate.h"
 
 namespace torvane {
@@ -21,6 +25,16 @@ protected:
     static int paints(const testing::PaintSpy& spy) {
         return std::accumulate(spy.counts().begin(), spy.counts().end(), 0, [](int sum, const auto& entry) { return sum + entry.second; });
     }
+    // The unit's editor in a window of its own on the display, shown.
+    static std::unique_ptr<TorvaneAUViewController> shownEditor(TorvaneAUAudioUnit& unit) {
+        auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+        editor->setTopLeftPosition(0, 0);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        return editor;
+    }
+    // The requests JUCE's connection sent so far.
+    static unsigned long requestsSent() { return XNextRequest(juce::XWindowSystem::getInstance()->getDisplay()); }
 };
 
 // Where the host's idle calls drive the editor, its window paints at those calls alone (its own
@@ -28,11 +42,8 @@ protected:
 // without setting a timer; once the editor closes, the timer runs them again.
 TEST_F(EditorTakingHostFrames, TheWindowPaintsAndTheTasksRunOnlyAtTheHostsFrames) {
     TorvaneAUAudioUnit unit(AUv3ProductVariant::matrix);
-    auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+    auto editor = shownEditor(unit);
     testing::PaintSpy spy(*editor);
-    editor->setTopLeftPosition(0, 0);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
     runMessageLoop(300);
     EXPECT_EQ(paints(spy), 0) << "nothing paints before the host's first frame";
 
@@ -57,6 +68,49 @@ TEST_F(EditorTakingHostFrames, TheWindowPaintsAndTheTasksRunOnlyAtTheHostsFrames
 
     editor.reset();
     EXPECT_FALSE(scheduler.followsFrames()) << "without the editor, the timer runs the tasks again";
+}
+
+// Most of the host's idle calls (about 30 a second) find nothing due: such a call costs the host
+// nothing it would see. The editor allocates nothing, sends the X server no request and paints
+// nothing, in every build's editor.
+TEST_F(EditorTakingHostFrames, AHostFrameWithNothingDueAllocatesNothingAndSendsTheServerNothing) {
+    if (!testing::realtimeCountingAvailable()) GTEST_SKIP() << "allocation counting is not available in this build";
+    for (const auto variant : {AUv3ProductVariant::inspector, AUv3ProductVariant::matrix, AUv3ProductVariant::matrix16}) {
+        SCOPED_TRACE(static_cast<int>(variant));
+        TorvaneAUAudioUnit unit(variant);
+        const auto editor = shownEditor(unit);
+        testing::PaintSpy spy(*editor);
+        runMessageLoop(300);
+        // The host's frames for a third of a second: the window is painted, the pill breathes.
+        for (int frame = 0; frame < 10; ++frame) {
+            runMessageLoop(33);
+            editor->hostFrame();
+        }
+        // A frame right after another: the plugin's next task (a drain every 50 ms, a breath) is
+        // almost always still ahead. Should one fall due in between, a few more such pairs are
+        // taken; an editor that works at every idle call fails each.
+        testing::RealtimeCounts counts;
+        unsigned long requests = 0;
+        int painted = 0;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            runMessageLoop(5);
+            editor->hostFrame();
+            spy.reset();
+            const auto before = requestsSent();
+            {
+                testing::RealtimeScope scope;
+                editor->hostFrame();
+                counts = scope.counts();
+            }
+            requests = requestsSent() - before;
+            painted = paints(spy);
+            if (counts.allocations == 0 && counts.frees == 0 && requests == 0 && painted == 0) break;
+        }
+        EXPECT_EQ(counts.allocations, 0u);
+        EXPECT_EQ(counts.frees, 0u);
+        EXPECT_EQ(requests, 0u) << "requests to the X server";
+        EXPECT_EQ(painted, 0);
+    }
 }
 
 } // namespace
