@@ -231,29 +231,29 @@ void ChannelGridView::showStripValues(const std::vector<std::int64_t>* changed) 
     const auto& metrics = stripMetrics_;
     const ChannelBoxMetrics boxMetrics{{metrics.stripWidth(), metrics.rowHeight()}, state_.showChannelEventLists,
                                        state_.responsiveMetrics};
-    std::vector<ChannelMeterValues> meters;
-    meters.reserve(visible_.size());
-    for (const auto& channel : visible_) meters.push_back(meterValuesOf(channel.id));
-    const auto data = ChannelRowData::of(visible_, meters);
+    // Kept between calls, written in place: new values take no allocation.
+    meters_.resize(visible_.size());
+    for (std::size_t i = 0; i < visible_.size(); ++i) meters_[i] = meterValuesOf(visible_[i].id);
+    ChannelRowData data = ChannelRowData::of(visible_, meters_);
     // New values that leave the row's data as it was leave the rail as it is.
-    const bool railShown = changed && railData_ == data;
-    railData_ = data;
-    if (!railShown) {
-        rail_ = HorizontalDashboardLabelRail{
-            HorizontalDashboardLabelRail::rowsFor(data, state_.watchedControllers, state_.watchedCCLabelStyle, boxMetrics),
-            boxMetrics, data.hasProgramData, data.hasNoteData};
+    if (!changed || !(railData_ == data)) {
+        railData_ = std::move(data);
+        rail_ = HorizontalDashboardLabelRail{HorizontalDashboardLabelRail::rowsFor(*railData_, state_.watchedControllers,
+                                                                                   state_.watchedCCLabelStyle, boxMetrics),
+                                            boxMetrics, railData_->hasProgramData, railData_->hasNoteData};
         auto railModel = rail_.model(metrics.railWidth());
         railLabels_->setLabels(railModel.labels);
         railView_->setModel(std::move(railModel));
     }
+    const ChannelRowDataFlags rowFlags = railData_->meters;
     for (const ChannelState& channel : visible_) {
         auto* box = boxFor(channel.id);
         if (!box) continue;
-        if (changed && box->inputs().rowDataFlags == data.meters &&
+        if (changed && box->inputs().rowDataFlags == rowFlags &&
             std::find(changed->begin(), changed->end(), channel.id) == changed->end()) {
             continue;
         }
-        showInputs(*box, channel, data.meters);
+        showInputs(*box, channel, rowFlags);
     }
 }
 

@@ -93,6 +93,7 @@ private:
     bool holdsLayout_ = false;
     HorizontalDashboardLabelRail rail_;
     std::optional<ChannelRowData> railData_;  // what the rail was last made from
+    std::vector<ChannelMeterValues> meters_;  // the visible channels' published values, at the last showing
     juce::Viewport viewport_;
     std::unique_ptr<juce::Component> content_;
     std::unique_ptr<RailView> railView_;

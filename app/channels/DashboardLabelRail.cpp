@@ -20,14 +20,17 @@ ChannelRowData ChannelRowData::of(const std::vector<ChannelState>& channels,
     ChannelRowData data;
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const ChannelState& channel = channels[i];
-        const ChannelMeterValues published = i < meters.size() ? meters[i] : ChannelMeterValues{};
+        static const ChannelMeterValues none;
+        const ChannelMeterValues& published = i < meters.size() ? meters[i] : none;
         const bool holds = !channel.heldNotes.empty();
         data.hasProgramData |= channel.programChange.has_value();
         data.hasNoteData |= holds || channel.latestNoteName || channel.lastPlayedNoteName;
         data.hasVelocityData |= holds || channel.lastPlayedVelocity || channel.velocity;
         data.meters.hasPitchBend |= published.pitchBend || channel.pitchBend;
         data.meters.hasPressure |= published.pressure || channel.pressure;
-        for (const auto& [number, value] : published.controllers.entries()) data.controllersWithData.insert(number);
+        for (std::int64_t number = 0; number < ControllerValues::controllerCount; ++number) {
+            if (published.controllers.value(number)) data.controllersWithData.insert(number);
+        }
         for (const auto& [number, value] : channel.watchedCCValues) data.controllersWithData.insert(number);
     }
     return data;

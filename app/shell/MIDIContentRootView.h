@@ -8,7 +8,7 @@
 #include "app/shell/ContentView.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/midi/MidiServiceSelection.h"
-#include "platform/time/ThreadSerialExecutor.h"
+#include "platform/time/CallerSerialExecutor.h"
 #include "ui/MessageThreadScheduler.h"
 
 namespace torvane {
@@ -22,9 +22,11 @@ struct RootServices {
 };
 
 // The window's root: owns, in this order, the main thread's scheduler, the wall clock, the user
-// defaults, the MIDI service, the parsing thread and the one engine, and shows the main view on
-// them. Everything goes in the reverse order: the engine first, so it disposes of its MIDI objects
-// while the service is still there.
+// defaults, the MIDI service, the parsing executor and the one engine, and shows the main view on
+// them. Incoming bytes are parsed on the thread that receives them (the MIDI service's), one list
+// at a time: a thread of its own would cost one more wake-up for each hand-off. Everything goes
+// in the reverse order: the engine first, so it disposes of its MIDI objects while the service is
+// still there.
 class MIDIContentRootView final : public juce::Component {
 public:
     explicit MIDIContentRootView(RootServices services);
@@ -46,7 +48,7 @@ private:
     std::shared_ptr<UserDefaults> defaults_;
     std::shared_ptr<MidiService> midi_;
     MidiBackend backend_;
-    ThreadSerialExecutor dispatch_{"torvane.midi"};
+    CallerSerialExecutor dispatch_;
     std::unique_ptr<MIDIManager> engine_;
     SharedTicker halfSecondTicker_{scheduler_, std::chrono::milliseconds(500)};
     std::unique_ptr<ContentView> content_;

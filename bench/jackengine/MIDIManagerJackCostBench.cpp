@@ -1,9 +1,9 @@
 // The engine's CPU cost per message over the whole path through JACK: a peer in this process plays
 // a steady stream into the monitored source, a given number of messages each cycle; the engine's
-// process callback copies them into its ring, the service thread hands them on, the dispatch thread
-// parses them and the main thread routes them into the channel states and stores. The process's
-// CPU time until the last message is in the stream log, less what the same time costs with no
-// messages, per message. Includes the peer's own callback, which only writes the messages out.
+// process callback copies them into its ring, the service thread hands them on and parses them (as
+// in the application) and the main thread routes them into the channel states and stores. The
+// process's CPU time until the last message is in the stream log, less what the same time costs
+// with no messages, per message. Includes the peer's own callback, which only writes the messages out.
 // Private server: dummy driver, 48 kHz, 128 frames.
 #include <benchmark/benchmark.h>
 
@@ -18,9 +18,9 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
 #include "tools/measure_app/FloodSequence.h"
+#include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/RunOnScheduler.h"
 #include "platform/time/ThreadScheduler.h"
-#include "platform/time/ThreadSerialExecutor.h"
 #include "platform/time/WallClock.h"
 
 namespace torvane {
@@ -60,7 +60,7 @@ void BM_JackToStoresCpuPerMessage(benchmark::State& state) {
     }
     peer.setMessagesPerCycle(static_cast<std::uint32_t>(perCycle));
     ThreadScheduler scheduler;
-    ThreadSerialExecutor dispatch("Torvane MIDI Dispatch");
+    CallerSerialExecutor dispatch; // as in the application: parsed on the service thread
     InMemoryUserDefaults defaults;
     std::unique_ptr<MIDIManager> engine;
     const bool connected = runOnScheduler(scheduler, [&] {

@@ -16,8 +16,8 @@
 #include "app/engine/MIDIManager.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
+#include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/ThreadScheduler.h"
-#include "platform/time/ThreadSerialExecutor.h"
 #include "platform/time/WallClock.h"
 
 namespace torvane::testing {
@@ -31,7 +31,7 @@ protected:
     // Declared so that the engine goes first, then the executor (its last tasks post to the
     // scheduler), then the scheduler.
     ThreadScheduler scheduler;
-    ThreadSerialExecutor dispatch{"Torvane MIDI Dispatch"};
+    CallerSerialExecutor dispatch; // as in the application: parsed on the service thread
     InMemoryUserDefaults defaults;
     std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client");
     JackTestPeer peer{"Engine Test Keys", {{"out"}, {}}};
@@ -143,7 +143,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     ASSERT_TRUE(server->running());
     const std::string serverName = server->name();
     ThreadScheduler scheduler;
-    ThreadSerialExecutor dispatch{"Torvane MIDI Dispatch"};
+    CallerSerialExecutor dispatch; // as in the application: parsed on the service thread
     InMemoryUserDefaults defaults;
     std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client", serverName);
     ASSERT_TRUE(service);

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/ManualSerialExecutor.h"
 #include "platform/time/ThreadScheduler.h"
 #include "platform/time/ThreadSerialExecutor.h"
@@ -64,6 +66,68 @@ TEST(ThreadSerialExecutor, DrainsTasksPostedByTasksBeforeItStops) {
         gate.set_value();
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(CallerSerialExecutor, RunsOneTaskAtATimeInEachProducersOrderOnTheProducersThreads) {
+    constexpr int producers = 4;
+    constexpr int perProducer = 5'000;
+    std::vector<std::vector<int>> seen(producers); // touched only by the task running
+    std::vector<std::thread::id> runners;
+    std::atomic<int> running = 0;
+    std::atomic<int> overlaps = 0;
+    {
+        CallerSerialExecutor executor;
+        std::vector<std::thread> threads;
+        for (int p = 0; p < producers; ++p) {
+            threads.emplace_back([&, p] {
+                for (int i = 0; i < perProducer; ++i) {
+                    executor.post([&, p, i] {
+                        if (running.fetch_add(1) != 0) ++overlaps;
+                        seen[p].push_back(i);
+                        runners.push_back(std::this_thread::get_id());
+                        running.fetch_sub(1);
+                    });
+                }
+            });
+        }
+        std::set<std::thread::id> producerIds;
+        for (auto& thread : threads) producerIds.insert(thread.get_id());
+        for (auto& thread : threads) thread.join();
+        for (const auto& runner : runners) ASSERT_TRUE(producerIds.count(runner)) << "a task ran on no producer's thread";
+    }
+    EXPECT_EQ(overlaps, 0);
+    for (int p = 0; p < producers; ++p) {
+        ASSERT_EQ(seen[p].size(), static_cast<std::size_t>(perProducer));
+        for (int i = 0; i < perProducer; ++i) ASSERT_EQ(seen[p][i], i) << "producer " << p;
+    }
+}
+
+// A task posted while another runs (from a second thread, or by the task itself) waits for it and
+// is run by the thread running it, in posting order; that post returns at once.
+TEST(CallerSerialExecutor, ThreadRunningATaskTakesOverWhatIsPostedMeanwhile) {
+    CallerSerialExecutor executor;
+    std::vector<std::pair<int, std::thread::id>> order;
+    std::promise<void> started;
+    std::promise<void> gate;
+    std::thread first([&, opened = gate.get_future().share()] {
+        executor.post([&] {
+            order.push_back({1, std::this_thread::get_id()});
+            started.set_value();
+            opened.wait();
+            executor.post([&] { order.push_back({3, std::this_thread::get_id()}); });
+            order.push_back({2, std::this_thread::get_id()});
+        });
+    });
+    started.get_future().wait();
+    executor.post([&] { order.push_back({4, std::this_thread::get_id()}); }); // returns without running it
+    gate.set_value();
+    const auto firstId = first.get_id();
+    first.join();
+    using Entry = std::pair<int, std::thread::id>;
+    EXPECT_EQ(order, (std::vector<Entry>{{1, firstId}, {2, firstId}, {4, firstId}, {3, firstId}}));
+    // Idle again: the next post runs on its own thread, before it returns.
+    executor.post([&] { order.push_back({5, std::this_thread::get_id()}); });
+    EXPECT_EQ(order.back(), (Entry{5, std::this_thread::get_id()}));
 }
 
 TEST(ManualSerialExecutor, RunsInPostingOrderOnlyWhenAsked) {

@@ -22,9 +22,9 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
 #include "platform/reactive/Subscription.h"
+#include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/RunOnScheduler.h"
 #include "platform/time/ThreadScheduler.h"
-#include "platform/time/ThreadSerialExecutor.h"
 #include "platform/time/WallClock.h"
 #include "tools/measure_engine/StoreCheck.h"
 
@@ -56,7 +56,7 @@ int main() {
     // Declared so that the engine goes first, then the executor (its last tasks post to the
     // scheduler), then the scheduler.
     ThreadScheduler scheduler;
-    ThreadSerialExecutor dispatch{"Torvane MIDI Dispatch"};
+    CallerSerialExecutor dispatch; // as in the application: parsed on the service thread
     std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client");
     if (!service) {
         std::fprintf(stderr, "no JACK server\n");
