@@ -116,7 +116,18 @@ void putRows(const juce::Image::BitmapData& target, const StraightSource* source
             inStride[i] = source.lineStride;
             width[i] = how == RowPut::copy ? run.width * source.pixelStride : run.width;
         }
+        // A window's rows lie thousands of bytes apart, where the processor's prefetchers do not
+        // follow: the target's row a few rows ahead is asked for while this one is put.
+        constexpr int ahead = 6;
+        const auto byteWidth = [&](std::size_t i) { return how == RowPut::copy ? width[i] : width[i] * target.pixelStride; };
         for (int y = top; y < bottom; ++y) {
+            if (y + ahead < bottom) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto* next = out[i] + ahead * target.lineStride;
+                    const auto* end = next + byteWidth(i);
+                    for (next = next - (reinterpret_cast<std::uintptr_t>(next) & 63); next < end; next += 64) __builtin_prefetch(next, 1);
+                }
+            }
             for (std::size_t i = 0; i < n; ++i) {
                 if constexpr (how == RowPut::copy) {
                     std::memcpy(out[i], in[i], static_cast<std::size_t>(width[i]));
