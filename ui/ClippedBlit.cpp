@@ -1,6 +1,9 @@
 #include "ui/ClippedBlit.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -78,39 +81,232 @@ std::optional<SoftwareTarget> SoftwareTarget::of(juce::Graphics& g) {
 }
 
 
+namespace {
+
+// How the pixels of one source go into the target, and where they lie.
+struct StraightSource {
+    const juce::uint8* pixels = nullptr;  // the source's top left pixel
+    int lineStride = 0, pixelStride = 0;
+    juce::Rectangle<int> placed;          // in the target's pixels
+};
+
+enum class RowPut { copy, setFromRGB, blend };
+
+// A part of one row band put from one source: the target's columns x to x + width.
+struct Run {
+    int x = 0, width = 0;
+    int source = 0;
+};
+
+// The rows top to bottom of runs put side by side into the target, whose pixels take as many bytes
+// as the sources' where they are copied, else are ARGB: each row through all the runs before the next.
+template <RowPut how>
+void putRows(const juce::Image::BitmapData& target, const StraightSource* sources, const Run* runs, std::size_t count, int top, int bottom) {
+    constexpr std::size_t atOnce = 16;
+    for (std::size_t first = 0; first < count; first += atOnce) {
+        const std::size_t n = std::min(atOnce, count - first);
+        const juce::uint8* in[atOnce];
+        juce::uint8* out[atOnce];
+        int inStride[atOnce], width[atOnce];
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& run = runs[first + i];
+            const auto& source = sources[run.source];
+            in[i] = source.pixels + (top - source.placed.getY()) * source.lineStride + (run.x - source.placed.getX()) * source.pixelStride;
+            out[i] = target.getLinePointer(top) + run.x * target.pixelStride;
+            inStride[i] = source.lineStride;
+            width[i] = how == RowPut::copy ? run.width * source.pixelStride : run.width;
+        }
+        // A window's rows lie thousands of bytes apart, where the processor's prefetchers do not
+        // follow: the target's row a few rows ahead is asked for while this one is put.
+        constexpr int ahead = 6;
+        const auto byteWidth = [&](std::size_t i) { return how == RowPut::copy ? width[i] : width[i] * target.pixelStride; };
+        for (int y = top; y < bottom; ++y) {
+            if (y + ahead < bottom) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto* next = out[i] + ahead * target.lineStride;
+                    const auto* end = next + byteWidth(i);
+                    for (next = next - (reinterpret_cast<std::uintptr_t>(next) & 63); next < end; next += 64) __builtin_prefetch(next, 1);
+                }
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                if constexpr (how == RowPut::copy) {
+                    std::memcpy(out[i], in[i], static_cast<std::size_t>(width[i]));
+                } else if constexpr (how == RowPut::setFromRGB) {
+                    auto* to = reinterpret_cast<juce::PixelARGB*>(out[i]);
+                    const auto* from = in[i];
+                    for (int x = 0; x < width[i]; ++x, from += sources[runs[first + i].source].pixelStride) to[x].set(*reinterpret_cast<const juce::PixelRGB*>(from));
+                } else {
+                    blendRow(reinterpret_cast<juce::PixelARGB*>(out[i]), reinterpret_cast<const juce::PixelARGB*>(in[i]), width[i]);
+                }
+                in[i] += inStride[i];
+                out[i] += target.lineStride;
+            }
+        }
+    }
+}
+
+void putRows(RowPut how, const juce::Image::BitmapData& target, const StraightSource* sources, const Run* runs, std::size_t count, int top, int bottom) {
+    switch (how) {
+        case RowPut::copy: putRows<RowPut::copy>(target, sources, runs, count, top, bottom); break;
+        case RowPut::setFromRGB: putRows<RowPut::setFromRGB>(target, sources, runs, count, top, bottom); break;
+        case RowPut::blend: putRows<RowPut::blend>(target, sources, runs, count, top, bottom); break;
+    }
+}
+
+// The scratch lists of a put, kept between puts on the thread that paints so a put allocates nothing.
+struct PutScratch {
+    std::vector<juce::Rectangle<int>> areas;
+    std::vector<int> edges;
+    std::vector<juce::Range<int>> clipRuns;
+    std::vector<Run> runs;
+    std::vector<Run> pending;
+};
+
+// Puts the sources into the target's rows within `clip`, each pixel from the first source that
+// covers it. The clip's rectangles (which never overlap) and the sources are cut into bands of rows
+// alike throughout; in each band, neighbouring columns from one source are put together, and a row
+// is put through all its runs before the next: one copy per source and row where the clip's
+// rectangles meet side by side, and every row of the target visited once.
+void putSources(const juce::Image::BitmapData& target, const juce::RectangleList<int>& clip, const StraightSource* sources, int count, RowPut how) {
+    thread_local PutScratch scratch;
+    auto& [areas, edges, clipRuns, runs, pending] = scratch;
+    juce::Rectangle<int> reach;
+    for (int i = 0; i < count; ++i) reach = reach.getUnion(sources[i].placed);
+    reach = reach.getIntersection({target.width, target.height});
+    areas.clear();
+    for (const auto& rectangle : clip) {
+        const auto area = rectangle.getIntersection(reach);
+        if (!area.isEmpty()) areas.push_back(area);
+    }
+    if (areas.empty()) return;
+    if (count == 1) {
+        // One source: the bands are worth finding only where two of the clip's rectangles meet side by side.
+        bool meet = false;
+        for (std::size_t i = 0; i < areas.size() && !meet; ++i) {
+            for (std::size_t j = 0; j < areas.size() && !meet; ++j) {
+                meet = areas[i].getRight() == areas[j].getX() && areas[i].getY() < areas[j].getBottom() && areas[j].getY() < areas[i].getBottom();
+            }
+        }
+        if (!meet) {
+            for (const auto& area : areas) {
+                const Run run{area.getX(), area.getWidth(), 0};
+                putRows(how, target, sources, &run, 1, area.getY(), area.getBottom());
+            }
+            return;
+        }
+    }
+    edges.clear();
+    for (const auto& area : areas) {
+        edges.push_back(area.getY());
+        edges.push_back(area.getBottom());
+    }
+    for (int i = 0; i < count; ++i) {
+        edges.push_back(std::clamp(sources[i].placed.getY(), reach.getY(), reach.getBottom()));
+        edges.push_back(std::clamp(sources[i].placed.getBottom(), reach.getY(), reach.getBottom()));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band], bottom = edges[band + 1];
+        clipRuns.clear();
+        for (const auto& area : areas) {
+            if (area.getY() <= top && area.getBottom() >= bottom) clipRuns.emplace_back(area.getX(), area.getRight());
+        }
+        if (clipRuns.empty()) continue;
+        std::sort(clipRuns.begin(), clipRuns.end(), [](const auto& a, const auto& b) { return a.getStart() < b.getStart(); });
+        // The clip's columns in this band, those that meet taken as one.
+        std::size_t merged = 0;
+        for (std::size_t i = 1; i < clipRuns.size(); ++i) {
+            if (clipRuns[i].getStart() <= clipRuns[merged].getEnd()) {
+                clipRuns[merged] = clipRuns[merged].getUnionWith(clipRuns[i]);
+            } else {
+                clipRuns[++merged] = clipRuns[i];
+            }
+        }
+        clipRuns.resize(merged + 1);
+        // Each source's columns within the clip, less those an earlier source covers.
+        runs.clear();
+        for (int s = 0; s < count; ++s) {
+            const auto& placed = sources[s].placed;
+            if (placed.getY() > top || placed.getBottom() < bottom) continue;
+            const juce::Range<int> columns(placed.getX(), placed.getRight());
+            pending.clear();
+            for (const auto& clipRun : clipRuns) {
+                const auto within = clipRun.getIntersectionWith(columns);
+                if (!within.isEmpty()) pending.push_back({within.getStart(), within.getLength(), s});
+            }
+            for (int earlier = 0; earlier < s && !pending.empty(); ++earlier) {
+                const auto& covered = sources[earlier].placed;
+                if (covered.getY() > top || covered.getBottom() < bottom) continue;
+                for (std::size_t i = 0; i < pending.size();) {
+                    const auto run = pending[i];
+                    const int left = std::max(run.x, covered.getX()), right = std::min(run.x + run.width, covered.getRight());
+                    if (left >= right) {
+                        ++i;
+                        continue;
+                    }
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                    if (run.x < left) pending.push_back({run.x, left - run.x, s});
+                    if (right < run.x + run.width) pending.push_back({right, run.x + run.width - right, s});
+                }
+            }
+            runs.insert(runs.end(), pending.begin(), pending.end());
+        }
+        if (runs.empty()) continue;
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.x < b.x; });
+        putRows(how, target, sources, runs.data(), runs.size(), top, bottom);
+    }
+}
+
+// Whether the target can take the sources' pixels straight, and how.
+std::optional<RowPut> rowPut(const SoftwareTarget& target, const juce::Image& source, StraightPut put) {
+    if (!target.fill->isColour() || target.fill->colour.getAlpha() != 255) return std::nullopt;
+    const auto targetFormat = target.image.getFormat();
+    const auto sourceFormat = source.getFormat();
+    if (targetFormat != juce::Image::ARGB && !(targetFormat == juce::Image::RGB && sourceFormat == juce::Image::RGB)) return std::nullopt;
+    if (sourceFormat != juce::Image::ARGB && sourceFormat != juce::Image::RGB) return std::nullopt;
+    const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == StraightPut::copyOpaque);
+    return copies ? RowPut::copy : sourceFormat == juce::Image::RGB ? RowPut::setFromRGB : RowPut::blend;
+}
+
+} // namespace
+
 bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, StraightPut put) {
     auto target = SoftwareTarget::of(g);
     if (!target) return false;
     if (target->clip == nullptr) return true;  // nothing shows
-    if (!target->fill->isColour() || target->fill->colour.getAlpha() != 255) return false;
-    const auto targetFormat = target->image.getFormat();
-    const auto sourceFormat = source.getFormat();
-    if (targetFormat != juce::Image::ARGB && !(targetFormat == juce::Image::RGB && sourceFormat == juce::Image::RGB)) return false;
-    if (sourceFormat != juce::Image::ARGB && sourceFormat != juce::Image::RGB) return false;
-    const auto placed = source.getBounds() + at + target->offset;
+    const auto how = rowPut(*target, source, put);
+    if (!how) return false;
     const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to(target->image, juce::Image::BitmapData::readWrite);
     // Pixels are copied as they are between pictures that lay them out alike (a window's picture
     // without alpha may take four bytes a pixel).
-    if (targetFormat == juce::Image::RGB && juce::Image::BitmapData(target->image, 0, 0, 1, 1).pixelStride != from.pixelStride) return false;
-    const bool copies = targetFormat == sourceFormat && (sourceFormat == juce::Image::RGB || put == StraightPut::copyOpaque);
-    for (const auto& rectangle : *target->clip) {
-        const auto area = rectangle.getIntersection(placed).getIntersection(target->image.getBounds());
-        if (area.isEmpty()) continue;
-        const juce::Image::BitmapData to(target->image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
-        const int x = area.getX() - placed.getX();
-        const int width = area.getWidth();
-        for (int row = 0; row < area.getHeight(); ++row) {
-            const auto* in = from.getPixelPointer(x, area.getY() - placed.getY() + row);
-            auto* out = reinterpret_cast<juce::PixelARGB*>(to.getLinePointer(row));
-            if (copies) {
-                std::memcpy(out, in, static_cast<std::size_t>(width * from.pixelStride));
-            } else if (sourceFormat == juce::Image::RGB) {
-                for (int i = 0; i < width; ++i, in += from.pixelStride) out[i].set(*reinterpret_cast<const juce::PixelRGB*>(in));
-            } else {
-                blendRow(out, reinterpret_cast<const juce::PixelARGB*>(in), width);
-            }
-        }
+    if (target->image.getFormat() == juce::Image::RGB && to.pixelStride != from.pixelStride) return false;
+    const StraightSource placed{from.data, from.lineStride, from.pixelStride, source.getBounds() + at + target->offset};
+    putSources(to, *target->clip, &placed, 1, *how);
+    return true;
+}
+
+bool copyOpaqueImagesStraight(juce::Graphics& g, std::span<const PlacedImage> images) {
+    constexpr std::size_t most = 8;
+    if (images.size() > most) return false;
+    juce::Graphics::ScopedSaveState state(g);
+    g.setOpacity(1.0f);
+    auto target = SoftwareTarget::of(g);
+    if (!target) return false;
+    if (target->clip == nullptr) return true;  // nothing shows
+    if (target->image.getFormat() != juce::Image::ARGB) return false;
+    for (const auto& image : images) {
+        if (image.image->getFormat() != juce::Image::ARGB || rowPut(*target, *image.image, StraightPut::copyOpaque) != RowPut::copy) return false;
     }
+    std::array<std::optional<juce::Image::BitmapData>, most> from;
+    std::array<StraightSource, most> sources;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto& data = from[i].emplace(*images[i].image, juce::Image::BitmapData::readOnly);
+        sources[i] = {data.data, data.lineStride, data.pixelStride, images[i].image->getBounds() + images[i].at + target->offset};
+    }
+    const juce::Image::BitmapData to(target->image, juce::Image::BitmapData::readWrite);
+    putSources(to, *target->clip, sources.data(), static_cast<int>(images.size()), RowPut::copy);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <span>
 
 namespace torvane {
 
@@ -43,6 +44,19 @@ enum class StraightPut { blend, copyOpaque };
 // nothing but a whole-pixel offset lies between the graphics and the target, the clip is a list of
 // rectangles and the fill an opaque colour. False (nothing drawn) where it cannot.
 bool putImageStraight(juce::Graphics& g, const juce::Image& source, juce::Point<int> at, StraightPut put);
+
+// An opaque ARGB picture (opaqueImageForCopying) and where its top left stands in the graphics' coordinates.
+struct PlacedImage {
+    const juce::Image* image;
+    juce::Point<int> at;
+};
+
+// Copies opaque pictures as putImageStraight copies each (StraightPut::copyOpaque), each pixel from
+// the first of them that covers it, as if each were copied with the earlier ones' areas left out of
+// the clip: row by row through all of them, one copy per picture and row where the clip's
+// rectangles meet side by side. False (nothing drawn) where putImageStraight cannot copy them, or
+// where a picture is not ARGB. At most eight pictures.
+bool copyOpaqueImagesStraight(juce::Graphics& g, std::span<const PlacedImage> images);
 
 // The whole-pixel offset of the graphics' origin in its target (ARGB), where putImageStraight can
 // put a picture there at whatever colour the graphics fills with: JUCE's software renderer with

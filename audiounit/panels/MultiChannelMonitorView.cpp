@@ -7,6 +7,8 @@
 #include "audiounit/panels/ShapePictures.h"
 #include "ui/MIDIPalette.h"
 
+#include <array>
+
 namespace torvane {
 namespace {
 
@@ -239,15 +241,25 @@ private:
         shownPicture_ = picture ? picture->serial : 0;
         const auto* strip = picture ? stripPicture(area, *picture) : nullptr;
         std::optional<juce::Graphics::ScopedSaveState> outsideStrip;
-        if (strip) {
-            ++panel_.stripsCopied_;
-            copyOpaqueImageWithinClip(g, strip->image, strip->area.getX(), strip->area.getY());
-            outsideStrip.emplace(g);
-            g.excludeClipRegion(strip->area);
-        }
-        if (picture && picture->image.isValid()) {
+        if (strip) ++panel_.stripsCopied_;
+        if (picture && !picture->image.isValid() && copyRingTogether(g, card, strip, *picture, scale)) {
+            if (strip) {
+                outsideStrip.emplace(g);
+                g.excludeClipRegion(strip->area);
+            }
+        } else if (picture && picture->image.isValid()) {
+            if (strip) {
+                copyOpaqueImageWithinClip(g, strip->image, strip->area.getX(), strip->area.getY());
+                outsideStrip.emplace(g);
+                g.excludeClipRegion(strip->area);
+            }
             copyOpaqueImageWithinClip(g, picture->image, scale, area.getPosition().toFloat());
         } else if (picture) {
+            if (strip) {
+                copyOpaqueImageWithinClip(g, strip->image, strip->area.getX(), strip->area.getY());
+                outsideStrip.emplace(g);
+                g.excludeClipRegion(strip->area);
+            }
             for (const auto& piece : picture->ring) {
                 if (g.clipRegionIntersects(piece.image.getBounds() + piece.at)) copyOpaqueImageWithinClip(g, piece.image, piece.at.x, piece.at.y);
             }
@@ -396,6 +408,20 @@ private:
         if (!image) return;
         if (strips_.size() >= keptStrips) strips_.erase(strips_.begin());
         strips_.push_back({left_->shownPicture_, picture.serial, *strip, std::move(*image)});
+    }
+    // The strip, the ring's pieces and the face's picture copied together, row by row through all of
+    // them (the strip in front), where the clip reaches them and they can be put straight. False
+    // (nothing copied) elsewhere.
+    bool copyRingTogether(juce::Graphics& g, const ColumnCardModel& card, const StripPicture* strip, const FramePicture& picture, float scale) {
+        std::array<PlacedImage, 8> pieces;
+        std::size_t count = 0;
+        if (strip) pieces[count++] = {&strip->image, strip->area.getPosition()};
+        if (picture.ring.size() + count + 1 > pieces.size()) return false;
+        for (const auto& piece : picture.ring) {
+            if (g.clipRegionIntersects(piece.image.getBounds() + piece.at)) pieces[count++] = {&piece.image, piece.at};
+        }
+        if (g.clipRegionIntersects(*face_)) pieces[count++] = {&composedFace(card, *face_, scale).image, face_->getPosition()};
+        return copyOpaqueImagesStraight(g, std::span(pieces.data(), count));
     }
 
     void setAccessibleText(const std::string& text) {
