@@ -36,9 +36,10 @@ public:
         pill_ = pill;
         hasPill_ = true;
         // A breath's next phase whose picture is kept goes straight onto the window where it shows
-        // the pill as it is; anything else is repainted.
+        // the pill as it is (from the X server's own copy of it once it has one); anything else is
+        // repainted.
         if (backdrop_ != nullptr) {
-            if (const auto* frame = frames_.keptFrame(pill_, getLocalBounds()); frame != nullptr && put_.put(*this, *frame)) return;
+            if (const auto* frame = frames_.keptFrame(pill_, getLocalBounds()); frame != nullptr && put_.putKept(*this, *frame)) return;
         }
         repaint();
     }
