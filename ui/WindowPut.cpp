@@ -202,7 +202,7 @@ bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, 
                        part->shown.getY(), width, height);
     }
     // Sent now: a frame whose only picture is this one looks for no paint to send.
-    if (requestsWaitToBeSent(display)) x11->xFlush(display);
+    sendWaitingRequests(display);
     ++puts_;
     return true;
 }

@@ -87,12 +87,23 @@ TEST_F(WindowPutTest, AKeptPictureIsCopiedWithinTheServerUntilItIsDropped) {
     const auto showsExactly = [&](const juce::Image& expected) {
         return differingPixels(shown(window.getLocalArea(&target, target.getLocalBounds())), expected) == 0;
     };
+    // The window painted the target as it is (black), and the panel beside it: a put from now on
+    // is not painted over by a repaint still on its way.
+    const auto untilPainted = [&] {
+        juce::Image black(juce::Image::ARGB, target.getWidth(), target.getHeight(), false);
+        black.clear(black.getBounds(), juce::Colours::black);
+        for (int waited = 0; waited < 5000; waited += 20) {
+            runMessageLoop(20);
+            const auto beside = shown(window.getLocalArea(&target, juce::Rectangle<int>(target.getWidth(), 0, 1, 1)));
+            if (showsExactly(black) && (beside.getPixelAt(0, 0).getARGB() | 0xff000000) == juce::Colours::grey.getARGB()) return true;
+        }
+        return false;
+    };
 
     ASSERT_TRUE(put.putKept(target, picture));
     EXPECT_TRUE(showsExactly(picture));
     target.repaint();
-    runMessageLoop(200);
-    ASSERT_FALSE(showsExactly(picture));
+    ASSERT_TRUE(untilPainted());
     ASSERT_TRUE(put.putKept(target, picture));
     EXPECT_TRUE(showsExactly(picture)) << "put again from the server's copy";
     EXPECT_EQ(put.picturesSentToKeep(), 1u) << "the picture was sent again";
@@ -113,7 +124,7 @@ TEST_F(WindowPutTest, AKeptPictureIsCopiedWithinTheServerUntilItIsDropped) {
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 40; ++x) smaller.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(6 * x), 40, static_cast<juce::uint8>(12 * y)));
     }
-    runMessageLoop(200);
+    ASSERT_TRUE(untilPainted());
     EXPECT_FALSE(put.putKept(target, other)) << "a picture of the old size";
     ASSERT_TRUE(put.putKept(target, smaller));
     EXPECT_TRUE(showsExactly(smaller));
@@ -121,7 +132,7 @@ TEST_F(WindowPutTest, AKeptPictureIsCopiedWithinTheServerUntilItIsDropped) {
     window.removeFromDesktop();
     window.addToDesktop(0);
     window.setVisible(true);
-    runMessageLoop(300);
+    ASSERT_TRUE(untilPainted());
     const auto sentBefore = put.picturesSentToKeep();
     ASSERT_TRUE(put.putKept(target, smaller));
     EXPECT_TRUE(showsExactly(smaller)) << "in the window made anew";
