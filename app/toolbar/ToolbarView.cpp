@@ -28,8 +28,10 @@ public:
             setTooltip(toJuce(help));
             setHelpText(toJuce(help));
         }
-        if (const auto text = toJuce(value); text != value_) {
-            value_ = text;
+        // Compared as it comes: a breath changes neither, and converts nothing.
+        if (value != valueText_) {
+            valueText_ = value;
+            value_ = toJuce(value);
             if (auto* handler = getAccessibilityHandler()) handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
         }
         if (hasPill_ && pill == pill_) return;
@@ -98,6 +100,7 @@ private:
     WindowPut put_;
     bool hasPill_ = false;
     std::string help_;
+    std::string valueText_;
     juce::String value_;
 };
 
