@@ -2,6 +2,7 @@
 find_package(JUCE CONFIG REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/TorvaneWindowPeer.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TorvaneTimerThread.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TorvaneRunLoop.cmake)
 
 # Definitions every JUCE target of the project shares.
 set(TORVANE_JUCE_DEFINITIONS

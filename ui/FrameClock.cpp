@@ -264,12 +264,12 @@ void FrameClock::sendPictures() {
     // JUCE leaves a window's new picture in the connection's buffer; its own frame timer flushes it
     // at the next tick, a display frame later, as it looks for the server's word that the last one
     // arrived. Where the next frame is far off (or none comes), the pictures go now.
-    // Only where something waits: a flush reads the connection besides.
+    // Only where something waits.
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
     if (display != nullptr && requestsWaitToBeSent(display)) {
         juce::XWindowSystemUtilities::ScopedXLock lock;
-        juce::X11Symbols::getInstance()->xFlush(display);
+        sendWaitingRequests(display);
         ++flushes_;
     }
 #endif

@@ -2,6 +2,9 @@
 
 #if defined(__linux__)
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <fcntl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -9,37 +12,40 @@
 #include <cstdint>
 
 namespace torvane {
+namespace {
 
-class MessageLoopTimer::Callback final : public juce::MessageManager::MessageBase {
-public:
-    explicit Callback(MessageLoopTimer* timer) : timer_(timer) {}
-    void messageCallback() override {
-        if (timer_ != nullptr) timer_->called();
-    }
-    MessageLoopTimer* timer_;
-};
-
-MessageLoopTimer::MessageLoopTimer()
-    : descriptor_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)), callback_(new Callback(this)) {
-    if (descriptor_ >= 0) juce::LinuxEventLoop::registerFdCallback(descriptor_, [this](int) { fired(); });
+// A timer descriptor numbered above every descriptor the message loop serves now; -1 without one.
+int timerDescriptorAboveTheLoops() {
+    const int made = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (made < 0) return -1;
+    const auto served = juce::LinuxEventLoopInternal::getRegisteredFds();
+    const int highest = served.empty() ? -1 : *std::max_element(served.begin(), served.end());
+    if (made > highest) return made;
+    const int moved = ::fcntl(made, F_DUPFD_CLOEXEC, highest + 1);
+    ::close(made);
+    return moved;
 }
 
+} // namespace
+
 MessageLoopTimer::~MessageLoopTimer() {
-    callback_->timer_ = nullptr;
     if (descriptor_ < 0) return;
     juce::LinuxEventLoop::unregisterFdCallback(descriptor_);
     ::close(descriptor_);
 }
 
 void MessageLoopTimer::startTimer(int intervalMilliseconds) {
-    ++settings_;
+    if (!made_) {
+        made_ = true;
+        descriptor_ = timerDescriptorAboveTheLoops();
+        if (descriptor_ >= 0) juce::LinuxEventLoop::registerFdCallback(descriptor_, [this](int) { fired(); });
+    }
     interval_ = std::max(1, intervalMilliseconds);
     set(interval_);
 }
 
 void MessageLoopTimer::stopTimer() {
     if (interval_ == 0) return;
-    ++settings_;
     interval_ = 0;
     set(0);
 }
@@ -47,30 +53,20 @@ void MessageLoopTimer::stopTimer() {
 void MessageLoopTimer::set(int milliseconds) {
     if (descriptor_ < 0) return;
     ++descriptorSettings_;
+    // Periodic: the kernel starts each next period as the last one ends. (Setting the descriptor
+    // also forgets the firings not yet read.)
     itimerspec due{};
     due.it_value.tv_sec = milliseconds / 1000;
     due.it_value.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
+    due.it_interval = due.it_value;
     ::timerfd_settime(descriptor_, 0, &due, nullptr);
 }
 
 void MessageLoopTimer::fired() {
     std::uint64_t expirations = 0;
-    // Nothing to read: the timer was started anew or stopped after it fired, before this callback.
+    // Nothing to read: the timer was started anew or stopped after it fired, before this call.
     if (::read(descriptor_, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations)) return;
     if (interval_ == 0) return;
-    // A callback still on its way (posted before a restart) now stands for this firing.
-    postedAt_ = settings_;
-    if (posted_) return;
-    posted_ = true;
-    if (!callback_->post()) posted_ = false;
-}
-
-void MessageLoopTimer::called() {
-    posted_ = false;
-    // Started anew or stopped since it fired.
-    if (postedAt_ != settings_ || interval_ == 0) return;
-    // The next period counts from now, as juce::Timer's does.
-    set(interval_);
     timerCallback();
 }
 

@@ -12,17 +12,23 @@ namespace torvane {
 // the application's frame clock uses. A juce::Timer wakes JUCE's timer thread for every change of
 // the timer and every firing, and the thread then posts a message to the message thread and waits
 // for its answer: three or four thread switches for every display frame. Here the message loop
-// polls a timer descriptor of the kernel beside its other descriptors: a firing wakes the message
-// thread alone, and starting or stopping the timer wakes nothing. The callback itself comes, as a
-// juce::Timer's does, as a message the firing posts (what the window system sent meanwhile is
-// handled first, as before).
+// polls a periodic timer descriptor of the kernel beside its other descriptors, and calls back as it
+// finds the descriptor ready: a firing wakes the message thread alone, with no message posted and
+// taken, and neither a steady period nor starting or stopping the timer wakes anything.
 //
-// As with juce::Timer: the callback comes every `interval` milliseconds, counted again from each
-// callback (a late one does not bring the next one sooner) and from every start; starting a running
-// timer starts its countdown anew. Message thread only; it needs JUCE's message loop to exist.
+// The descriptor is made at the first start, numbered above every descriptor the loop serves by
+// then (the window system's connection among them): the loop calls the descriptors it finds ready
+// in the order of their numbers, so what the window system sent in the same wake is handled
+// before the callback, as it would be before a posted one. Messages the callback posts are taken
+// after it returns, at the loop's next look.
+//
+// The callback comes every `interval` milliseconds, counted from the start (the kernel's period: a
+// late callback does not put the next one off); firings missed while the thread was busy come as
+// one callback. Starting a running timer starts its countdown anew; a stop or a start forgets a
+// firing not yet called back. Message thread only; it needs JUCE's message loop to exist.
 class MessageLoopTimer {
 public:
-    MessageLoopTimer();
+    MessageLoopTimer() = default;
     virtual ~MessageLoopTimer();
     MessageLoopTimer(const MessageLoopTimer&) = delete;
     MessageLoopTimer& operator=(const MessageLoopTimer&) = delete;
@@ -37,19 +43,12 @@ public:
     std::uint64_t descriptorSettings() const { return descriptorSettings_; }
 
 private:
-    class Callback;
     void fired();
-    void called();
     void set(int milliseconds);
 
     int descriptor_ = -1;
+    bool made_ = false;
     int interval_ = 0;
-    // Posted at a firing, at most one at a time; it forgets the timer when the timer goes.
-    juce::ReferenceCountedObjectPtr<Callback> callback_;
-    bool posted_ = false;
-    // Counts the starts and stops: a callback posted before the last of them is not called.
-    std::uint64_t settings_ = 0;
-    std::uint64_t postedAt_ = 0;
     std::uint64_t descriptorSettings_ = 0;
 };
 

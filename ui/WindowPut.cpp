@@ -6,6 +6,10 @@
 #include "ui/RepaintWatch.h"
 #include "ui/XRequestBuffer.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace torvane {
 namespace {
 
@@ -60,18 +64,71 @@ std::optional<WindowPut::ShownPart> WindowPut::partShownAsItIs(juce::Component& 
 
 #if defined(__linux__)
 
+namespace {
+
+// More than an animation's looks (the pill keeps at most 64): the oldest copy goes first.
+constexpr std::size_t mostKept = 64;
+
+using CopyArea = int (*)(::Display*, ::Drawable, ::Drawable, ::GC, int, int, unsigned int, unsigned int, int, int);
+
+// XCopyArea from the X library JUCE loaded (JUCE's own table of its functions lacks it); none
+// where it is not there.
+CopyArea copyArea() {
+    static const CopyArea function = [] {
+        void* library = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return library != nullptr ? reinterpret_cast<CopyArea>(::dlsym(library, "XCopyArea")) : nullptr;
+    }();
+    return function;
+}
+
+} // namespace
+
 WindowPut::~WindowPut() { release(); }
 
 void WindowPut::release() {
-    if (gc_ != nullptr) {
-        if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating(); system != nullptr && system->getDisplay() != nullptr) {
-            juce::XWindowSystemUtilities::ScopedXLock lock;
-            juce::X11Symbols::getInstance()->xFreeGC(system->getDisplay(), static_cast<GC>(gc_));
-        }
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display != nullptr && (gc_ != nullptr || !kept_.empty())) {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto* x11 = juce::X11Symbols::getInstance();
+        for (const auto& kept : kept_) x11->xFreePixmap(display, kept.pixmap);
+        if (gc_ != nullptr) x11->xFreeGC(display, static_cast<GC>(gc_));
     }
+    kept_.clear();
     gc_ = nullptr;
     window_ = 0;
     depth_ = 0;
+}
+
+void WindowPut::forgetDropped(void* display) {
+    auto* x11 = juce::X11Symbols::getInstance();
+    std::erase_if(kept_, [&](const Kept& kept) {
+        if (kept.picture.getReferenceCount() > 1) return false;
+        x11->xFreePixmap(static_cast<::Display*>(display), kept.pixmap);
+        return true;
+    });
+}
+
+unsigned long WindowPut::keptCopy(void* display, const juce::Image& picture, void* image) {
+    auto* const server = static_cast<::Display*>(display);
+    forgetDropped(display);
+    for (const auto& kept : kept_) {
+        if (kept.picture.getPixelData() == picture.getPixelData()) return kept.pixmap;
+    }
+    if (copyArea() == nullptr) return 0;
+    auto* x11 = juce::X11Symbols::getInstance();
+    if (kept_.size() >= mostKept) {
+        x11->xFreePixmap(server, kept_.front().pixmap);
+        kept_.erase(kept_.begin());
+    }
+    const auto width = static_cast<unsigned int>(picture.getWidth());
+    const auto height = static_cast<unsigned int>(picture.getHeight());
+    const ::Pixmap pixmap = x11->xCreatePixmap(server, window_, width, height, static_cast<unsigned int>(depth_));
+    if (pixmap == 0) return 0;
+    x11->xPutImage(server, pixmap, static_cast<GC>(gc_), static_cast<XImage*>(image), 0, 0, 0, 0, width, height);
+    kept_.push_back({picture, pixmap});
+    ++sentToKeep_;
+    return pixmap;
 }
 
 bool WindowPut::put(juce::Component& component, const juce::Image& picture) {
@@ -84,7 +141,14 @@ bool WindowPut::putShownPart(juce::Component& component, const juce::Image& pict
     return putPart(component, picture, partShownAsItIs(component));
 }
 
-bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part) {
+bool WindowPut::putKept(juce::Component& component, const juce::Image& picture) {
+    auto part = partShownAsItIs(component);
+    if (part && part->shown != part->area) part.reset();
+    return putPart(component, picture, part, true);
+}
+
+bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part,
+                        bool keep) {
     if (picture.getFormat() != juce::Image::ARGB || picture.getBounds() != component.getLocalBounds()) return false;
     if (!part) return false;
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -101,7 +165,10 @@ bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, 
         if (x11->xGetWindowAttributes(display, window, &attributes) == 0) return false;
         window_ = window;
         depth_ = attributes.depth;
-        gc_ = x11->xCreateGC(display, window, 0, nullptr);
+        // Copies within the server bring no word back of areas they could not fill.
+        XGCValues values{};
+        values.graphics_exposures = False;
+        gc_ = x11->xCreateGC(display, window, GCGraphicsExposures, &values);
     }
     // Four bytes a pixel, blue first, as JUCE's own pictures of a window of 24 or 32 bits.
     if (gc_ == nullptr || (depth_ != 24 && depth_ != 32)) return false;
@@ -125,10 +192,17 @@ bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, 
     image.blue_mask = 0x0000ff;
     if (x11->xInitImage(&image) == 0) return false;
     const auto from = part->shown.getPosition() - part->area.getPosition();
-    x11->xPutImage(display, window, static_cast<GC>(gc_), &image, from.x, from.y, part->shown.getX(), part->shown.getY(),
-                   static_cast<unsigned int>(part->shown.getWidth()), static_cast<unsigned int>(part->shown.getHeight()));
+    const auto width = static_cast<unsigned int>(part->shown.getWidth());
+    const auto height = static_cast<unsigned int>(part->shown.getHeight());
+    if (const auto copy = keep ? keptCopy(display, picture, &image) : 0; copy != 0) {
+        copyArea()(display, copy, window, static_cast<GC>(gc_), from.x, from.y, width, height, part->shown.getX(),
+                   part->shown.getY());
+    } else {
+        x11->xPutImage(display, window, static_cast<GC>(gc_), &image, from.x, from.y, part->shown.getX(),
+                       part->shown.getY(), width, height);
+    }
     // Sent now: a frame whose only picture is this one looks for no paint to send.
-    if (requestsWaitToBeSent(display)) x11->xFlush(display);
+    sendWaitingRequests(display);
     ++puts_;
     return true;
 }
@@ -139,7 +213,10 @@ WindowPut::~WindowPut() = default;
 void WindowPut::release() {}
 bool WindowPut::put(juce::Component&, const juce::Image&) { return false; }
 bool WindowPut::putShownPart(juce::Component&, const juce::Image&) { return false; }
-bool WindowPut::putPart(juce::Component&, const juce::Image&, const std::optional<ShownPart>&) { return false; }
+bool WindowPut::putKept(juce::Component&, const juce::Image&) { return false; }
+bool WindowPut::putPart(juce::Component&, const juce::Image&, const std::optional<ShownPart>&, bool) { return false; }
+unsigned long WindowPut::keptCopy(void*, const juce::Image&, void*) { return 0; }
+void WindowPut::forgetDropped(void*) {}
 
 #endif
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace torvane {
 
@@ -32,8 +33,17 @@ public:
     // As put, also where a component it lies in cuts the component off (a glow reaching past its
     // card): the part of the picture the window shows, and nothing beyond it.
     bool putShownPart(juce::Component& component, const juce::Image& picture);
+    // As put, for a picture kept as it is (its pixels never change while anyone holds it), such as
+    // one of an animation's looks shown again and again: the X server keeps a copy of it the first
+    // time, and each later put of the same picture is a copy within the server (a request of a few
+    // bytes instead of every pixel). The server's copy goes once the caller no longer holds the
+    // picture, the window changes or this goes. Where the server cannot keep it, the pixels are sent.
+    bool putKept(juce::Component& component, const juce::Image& picture);
     // Pictures put so far.
     std::uint64_t puts() const { return puts_; }
+    // Pictures the X server keeps copies of now, and copies it was sent so far.
+    std::size_t picturesKept() const { return kept_.size(); }
+    std::uint64_t picturesSentToKeep() const { return sentToKeep_; }
 
     // Where the window shows `component`'s own pixels one to one: its area in the window's pixels.
     static std::optional<juce::Rectangle<int>> areaShownAsItIs(juce::Component& component);
@@ -46,13 +56,28 @@ public:
     static std::optional<ShownPart> partShownAsItIs(juce::Component& component);
 
 private:
-    bool putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part);
+    // A picture the X server keeps a copy of (a pixmap of the window's depth), held so that its
+    // pixels are not given to another picture meanwhile.
+    struct Kept {
+        juce::Image picture;
+        unsigned long pixmap;
+    };
+
+    bool putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part,
+                 bool keep = false);
+    // The server's copy of `picture` (`image` describes its pixels), sent now where it has none;
+    // 0 where it cannot keep one.
+    unsigned long keptCopy(void* display, const juce::Image& picture, void* image);
+    // Lets the server's copies of pictures nobody else holds go.
+    void forgetDropped(void* display);
     void release();
 
     unsigned long window_ = 0;
     void* gc_ = nullptr;
     int depth_ = 0;
     std::uint64_t puts_ = 0;
+    std::vector<Kept> kept_;
+    std::uint64_t sentToKeep_ = 0;
 };
 
 } // namespace torvane

@@ -1,7 +1,10 @@
 #include "ui/XRequestBuffer.h"
 
+#include <utility>
+
 #if defined(__linux__)
 #include <X11/Xlibint.h>
+#include <dlfcn.h>
 #endif
 
 namespace torvane {
@@ -14,6 +17,31 @@ bool requestsWaitToBeSent(void* display) {
 #else
     (void)display;
     return false;
+#endif
+}
+
+void sendWaitingRequests(void* display) {
+#if defined(__linux__)
+    auto* connection = static_cast<_XDisplay*>(display);
+    if (!requestsWaitToBeSent(connection)) return;
+    using Send = void (*)(::Display*, const char*, long);
+    using Flush = int (*)(::Display*);
+    // From the X library JUCE loaded: _XSend hands Xlib's buffer to the connection (as XFlush does
+    // before it reads).
+    static const auto functions = [] {
+        void* library = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return std::pair{library != nullptr ? reinterpret_cast<Send>(::dlsym(library, "_XSend")) : nullptr,
+                         library != nullptr ? reinterpret_cast<Flush>(::dlsym(library, "XFlush")) : nullptr};
+    }();
+    if (functions.first != nullptr) {
+        LockDisplay(connection);
+        functions.first(connection, nullptr, 0);
+        UnlockDisplay(connection);
+    } else if (functions.second != nullptr) {
+        functions.second(connection);
+    }
+#else
+    (void)display;
 #endif
 }
 

@@ -198,7 +198,10 @@ void PopoverHost::close() {
     kind_.reset();
     if (auto* box = callout_.getComponent()) {
         callout_ = nullptr;
-        box->dismiss();  // deleted by JUCE once out of its modal state
+        // Out of its modal state and hidden now, as JUCE's dismiss() does only at a message it posts:
+        // the window's keys reach the window again at once. Deleted by JUCE once out of its modal state.
+        box->exitModalState(0);
+        box->setVisible(false);
     }
     keys_.reset();
 }

@@ -28,17 +28,20 @@ public:
             setTooltip(toJuce(help));
             setHelpText(toJuce(help));
         }
-        if (const auto text = toJuce(value); text != value_) {
-            value_ = text;
+        // Compared as it comes: a breath changes neither, and converts nothing.
+        if (value != valueText_) {
+            valueText_ = value;
+            value_ = toJuce(value);
             if (auto* handler = getAccessibilityHandler()) handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
         }
         if (hasPill_ && pill == pill_) return;
         pill_ = pill;
         hasPill_ = true;
         // A breath's next phase whose picture is kept goes straight onto the window where it shows
-        // the pill as it is; anything else is repainted.
+        // the pill as it is (from the X server's own copy of it once it has one); anything else is
+        // repainted.
         if (backdrop_ != nullptr) {
-            if (const auto* frame = frames_.keptFrame(pill_, getLocalBounds()); frame != nullptr && put_.put(*this, *frame)) return;
+            if (const auto* frame = frames_.keptFrame(pill_, getLocalBounds()); frame != nullptr && put_.putKept(*this, *frame)) return;
         }
         repaint();
     }
@@ -97,6 +100,7 @@ private:
     WindowPut put_;
     bool hasPill_ = false;
     std::string help_;
+    std::string valueText_;
     juce::String value_;
 };
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "tests/support/JuceGuiTest.h"
@@ -63,6 +67,47 @@ TEST_F(MessageLoopTimerTest, AStopOrAStartForgetsAnExpiryNotYetCalledBack) {
     EXPECT_EQ(timer.calls, 0) << "a timer started again called back before its new interval";
     for (int waited = 0; waited < 5000 && timer.calls == 0; waited += 10) runMessageLoop(10);
     EXPECT_EQ(timer.calls, 1);
+}
+
+// A steady period is the kernel's: callbacks follow one another without the timer being set again.
+TEST_F(MessageLoopTimerTest, ASteadyPeriodSetsTheDescriptorOnce) {
+    CountingTimer timer;
+    timer.startTimer(10);
+    const auto start = std::chrono::steady_clock::now();
+    while (timer.calls < 5 && std::chrono::steady_clock::now() - start < 5s) runMessageLoop(5);
+    ASSERT_EQ(timer.calls, 5);
+    EXPECT_EQ(timer.descriptorSettings(), 1u);
+}
+
+// What another descriptor of the loop brought in the same wake is handled before the callback,
+// as before a posted one: also where the kernel would number the timer's descriptor below it.
+TEST_F(MessageLoopTimerTest, CallsBackAfterTheLoopsOtherDescriptorsReadyInTheSameWake) {
+    const int lowSlot = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowSlot, 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+    std::string order;
+    juce::LinuxEventLoop::registerFdCallback(pipe[0], [&](int fd) {
+        char byte = 0;
+        while (::read(fd, &byte, 1) == 1) order += 'w';
+    });
+    ::close(lowSlot);  // the lowest free number, below the pipe's
+
+    CountingTimer timer;
+    timer.onCall = [&] {
+        order += 't';
+        timer.stopTimer();
+    };
+    timer.startTimer(5);
+    const char byte = 1;
+    ASSERT_EQ(::write(pipe[1], &byte, 1), 1);
+    std::this_thread::sleep_for(30ms);  // both are ready as the loop looks
+    for (int waited = 0; waited < 2000 && timer.calls == 0; waited += 5) runMessageLoop(5);
+    EXPECT_EQ(order, "wt");
+
+    juce::LinuxEventLoop::unregisterFdCallback(pipe[0]);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
 
 } // namespace

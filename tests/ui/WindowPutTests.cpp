@@ -76,6 +76,71 @@ TEST_F(WindowPutTest, PutsThePictureWhereTheTargetIsShown) {
     EXPECT_EQ(shown({30, 20, 60, 30}).getPixelAt(5, 5).getARGB() | 0xff000000, juce::Colours::black.getARGB());
 }
 
+// A kept picture reaches the window as a put one does; the X server keeps a copy of it, so that
+// putting it again sends no pixels, and lets the copy go once the caller no longer holds the picture
+// or the window changes. Each put shows exactly its own picture: another picture, one of another
+// size, and one put after the window was made anew.
+TEST_F(WindowPutTest, AKeptPictureIsCopiedWithinTheServerUntilItIsDropped) {
+    auto other = juce::Image(juce::Image::ARGB, 60, 30, false);
+    other.clear(other.getBounds(), juce::Colours::orange);
+    WindowPut put;
+    const auto showsExactly = [&](const juce::Image& expected) {
+        return differingPixels(shown(window.getLocalArea(&target, target.getLocalBounds())), expected) == 0;
+    };
+    // The window painted the target as it is (black), and the panel beside it: a put from now on
+    // is not painted over by a repaint still on its way.
+    const auto untilPainted = [&] {
+        juce::Image black(juce::Image::ARGB, target.getWidth(), target.getHeight(), false);
+        black.clear(black.getBounds(), juce::Colours::black);
+        for (int waited = 0; waited < 5000; waited += 20) {
+            runMessageLoop(20);
+            const auto beside = shown(window.getLocalArea(&target, juce::Rectangle<int>(target.getWidth(), 0, 1, 1)));
+            if (showsExactly(black) && (beside.getPixelAt(0, 0).getARGB() | 0xff000000) == juce::Colours::grey.getARGB()) return true;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(put.putKept(target, picture));
+    EXPECT_TRUE(showsExactly(picture));
+    target.repaint();
+    ASSERT_TRUE(untilPainted());
+    ASSERT_TRUE(put.putKept(target, picture));
+    EXPECT_TRUE(showsExactly(picture)) << "put again from the server's copy";
+    EXPECT_EQ(put.picturesSentToKeep(), 1u) << "the picture was sent again";
+
+    ASSERT_TRUE(put.putKept(target, other));
+    EXPECT_TRUE(showsExactly(other));
+    ASSERT_TRUE(put.putKept(target, picture));
+    EXPECT_TRUE(showsExactly(picture));
+    EXPECT_EQ(put.picturesKept(), 2u);
+
+    picture = {};
+    ASSERT_TRUE(put.putKept(target, other));
+    EXPECT_TRUE(showsExactly(other));
+    EXPECT_EQ(put.picturesKept(), 1u) << "the dropped picture's copy stayed";
+
+    target.setSize(40, 20);
+    auto smaller = juce::Image(juce::Image::ARGB, 40, 20, false);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) smaller.setPixelAt(x, y, juce::Colour(static_cast<juce::uint8>(6 * x), 40, static_cast<juce::uint8>(12 * y)));
+    }
+    ASSERT_TRUE(untilPainted());
+    EXPECT_FALSE(put.putKept(target, other)) << "a picture of the old size";
+    ASSERT_TRUE(put.putKept(target, smaller));
+    EXPECT_TRUE(showsExactly(smaller));
+
+    window.removeFromDesktop();
+    window.addToDesktop(0);
+    window.setVisible(true);
+    ASSERT_TRUE(untilPainted());
+    const auto sentBefore = put.picturesSentToKeep();
+    ASSERT_TRUE(put.putKept(target, smaller));
+    EXPECT_TRUE(showsExactly(smaller)) << "in the window made anew";
+    EXPECT_EQ(put.picturesSentToKeep(), sentBefore + 1) << "a copy kept for the old window was used";
+    EXPECT_EQ(put.picturesKept(), 1u);
+    EXPECT_EQ(put.puts(), 7u);
+}
+
 // A target its parent cuts off: only the part the window shows is put, from the picture's matching
 // pixels, and the parent's pixels around it stay; where anything else stands in the way, nothing.
 TEST_F(WindowPutTest, PutsThePartShownOfATargetItsParentCutsOff) {
