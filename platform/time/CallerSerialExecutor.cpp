@@ -1,5 +1,7 @@
 #include "platform/time/CallerSerialExecutor.h"
 
+#include "platform/time/RunFrontTask.h"
+
 namespace torvane {
 
 CallerSerialExecutor::~CallerSerialExecutor() {
@@ -13,12 +15,7 @@ void CallerSerialExecutor::post(Task task) {
     if (running_) return; // the thread running tasks takes this one too
     running_ = true;
     while (!tasks_.empty()) {
-        Task next = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        next();
-        next = nullptr; // release what the task holds before taking the lock again
-        lock.lock();
+        runFrontTask(tasks_, lock);
     }
     running_ = false;
     idle_.notify_all(); // under the lock: a destructor that sees it idle finds the executor untouched

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include "platform/time/RunFrontTask.h"
+
 namespace torvane {
 
 ThreadSerialExecutor::ThreadSerialExecutor(std::string label) : label_(std::move(label)), worker_([this] { run(); }) {}
@@ -31,12 +33,7 @@ void ThreadSerialExecutor::run() {
         if (tasks_.empty()) {
             return; // stopping, and everything posted has run
         }
-        Task task = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        task();
-        task = nullptr; // release what the task holds before taking the lock again
-        lock.lock();
+        runFrontTask(tasks_, lock);
     }
 }
 
