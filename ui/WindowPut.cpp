@@ -20,11 +20,18 @@ bool passesPixelsAsTheyAre(const juce::Component& component) {
            (component.getCachedComponentImage() == nullptr || RepaintWatch::isWatched(component));
 }
 
+// The part shown where the window shows the whole component, none elsewhere.
+std::optional<WindowPut::ShownPart> wholePartShown(juce::Component& component) {
+    auto part = WindowPut::partShownAsItIs(component);
+    if (part && part->shown != part->area) return std::nullopt;
+    return part;
+}
+
 } // namespace
 
 std::optional<juce::Rectangle<int>> WindowPut::areaShownAsItIs(juce::Component& component) {
-    const auto part = partShownAsItIs(component);
-    if (!part || part->shown != part->area) return std::nullopt;
+    const auto part = wholePartShown(component);
+    if (!part) return std::nullopt;
     return part->area;
 }
 
@@ -132,9 +139,7 @@ unsigned long WindowPut::keptCopy(void* display, const juce::Image& picture, voi
 }
 
 bool WindowPut::put(juce::Component& component, const juce::Image& picture) {
-    auto part = partShownAsItIs(component);
-    if (part && part->shown != part->area) part.reset();
-    return putPart(component, picture, part);
+    return putPart(component, picture, wholePartShown(component));
 }
 
 bool WindowPut::putShownPart(juce::Component& component, const juce::Image& picture) {
@@ -142,9 +147,7 @@ bool WindowPut::putShownPart(juce::Component& component, const juce::Image& pict
 }
 
 bool WindowPut::putKept(juce::Component& component, const juce::Image& picture) {
-    auto part = partShownAsItIs(component);
-    if (part && part->shown != part->area) part.reset();
-    return putPart(component, picture, part, true);
+    return putPart(component, picture, wholePartShown(component), true);
 }
 
 bool WindowPut::putPart(juce::Component& component, const juce::Image& picture, const std::optional<ShownPart>& part,
