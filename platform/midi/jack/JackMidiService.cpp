@@ -97,14 +97,17 @@ std::string JackMidiService::jackClientName() const {
 // MARK: JACK notifications (JACK's notification thread)
 
 void JackMidiService::onPortRegistration(jack_port_id_t, int, void* arg) {
+    static_cast<JackMidiService*>(arg)->portsMayHaveChanged();
     static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::portsChanged, {}, {}, 0, {}});
 }
 
 void JackMidiService::onClientRegistration(const char*, int, void* arg) {
+    static_cast<JackMidiService*>(arg)->portsMayHaveChanged();
     static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::portsChanged, {}, {}, 0, {}});
 }
 
 void JackMidiService::onPortRename(jack_port_id_t, const char* oldName, const char* newName, void* arg) {
+    static_cast<JackMidiService*>(arg)->portsMayHaveChanged();
     static_cast<JackMidiService*>(arg)->post({ServerEvent::Kind::renamed, oldName ? oldName : "", newName ? newName : "", 0, {}});
 }
 
@@ -191,6 +194,7 @@ bool JackMidiService::rejoinServer() {
     std::lock_guard ports(portsMutex_);
     client_ = fresh;
     clientName_ = jack_get_client_name(fresh);
+    portsMayHaveChanged();
     reregisterPorts();
     if (!attachAndActivate()) {
         // Lost again at once: the next attempt starts over.
@@ -331,8 +335,29 @@ void JackMidiService::releaseSlotsOfGoneDestinations() {
 // MARK: Ports of other clients
 
 std::vector<SeenPort> JackMidiService::scanPorts() const {
+    if (lost_) return {};
+    std::lock_guard lock(scanMutex_);
+    return currentScanLocked();
+}
+
+bool JackMidiService::portListed(const std::string& fullName) const {
+    if (lost_) return false;
+    std::lock_guard lock(scanMutex_);
+    return std::ranges::any_of(currentScanLocked(), [&](const SeenPort& port) { return port.fullName == fullName; });
+}
+
+const std::vector<SeenPort>& JackMidiService::currentScanLocked() const {
+    // Read before the scan: a change JACK tells of while it runs makes the next call scan again.
+    const std::uint64_t generation = portsGeneration_.load(std::memory_order_acquire);
+    if (scannedGeneration_ != generation) {
+        scanned_ = scanServerPorts();
+        scannedGeneration_ = generation;
+    }
+    return scanned_;
+}
+
+std::vector<SeenPort> JackMidiService::scanServerPorts() const {
     std::vector<SeenPort> seen;
-    if (lost_) return seen;
     const char** names = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, 0);
     if (names == nullptr) return seen;
     for (const char** name = names; *name != nullptr; ++name) {
@@ -359,7 +384,7 @@ std::vector<MidiObjectRef> JackMidiService::destinations() const { return listEn
 std::optional<ForeignPort> JackMidiService::livePort(MidiObjectRef endpoint) const {
     if (lost_) return std::nullopt;
     auto known = registry_.find(endpoint);
-    if (!known || jack_port_by_name(client_, known->port.fullName.c_str()) == nullptr) return std::nullopt;
+    if (!known || !portListed(known->port.fullName)) return std::nullopt;
     return known;
 }
 

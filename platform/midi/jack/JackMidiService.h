@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -128,7 +129,16 @@ private:
     bool deliverInput();
     void releaseSlotsOfGoneDestinations();
 
+    // The server's MIDI ports of other clients. A scan walks the server's whole port table (and each
+    // port name looked up walks it again), so the last scan is kept until JACK tells of a port or
+    // client that came, went or was renamed.
     std::vector<jack::SeenPort> scanPorts() const;
+    std::vector<jack::SeenPort> scanServerPorts() const;
+    // With scanMutex_ held: the kept scan, made anew when it may be out of date.
+    const std::vector<jack::SeenPort>& currentScanLocked() const;
+    // Whether the last scan found a port of that name.
+    bool portListed(const std::string& fullName) const;
+    void portsMayHaveChanged() { portsGeneration_.fetch_add(1, std::memory_order_release); }
     std::vector<MidiObjectRef> listEndpoints(bool listSources) const;
     std::optional<jack::ForeignPort> livePort(MidiObjectRef endpoint) const;
     std::optional<std::string> prettyName(jack_uuid_t subject) const;
@@ -158,6 +168,11 @@ private:
     std::array<InputSlot, jack::ProcessBridge::inputSlotCapacity> inputSlots_;
     std::array<OutputSlot, jack::ProcessBridge::outputSlotCapacity> outputSlots_;
     std::mutex sendMutex_; // the one producer of the output ring at a time
+
+    std::atomic<std::uint64_t> portsGeneration_{0}; // bumped on JACK's notification thread
+    mutable std::mutex scanMutex_;
+    mutable std::optional<std::uint64_t> scannedGeneration_;
+    mutable std::vector<jack::SeenPort> scanned_;
 
     std::mutex serverEventsMutex_;
     std::vector<ServerEvent> serverEvents_;
