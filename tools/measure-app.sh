@@ -37,6 +37,14 @@ export XDG_CONFIG_HOME="$work/config"
 USER="torvane-measure-$$" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
+# In a JACK graph the client that ends a cycle last pays for waking the server (about 0.8 % of a
+# core here, at idle too); which client that is varies from run to run. Torvane joins the server
+# first, as when it is opened before the programs it watches.
+step="waiting for Torvane's JACK ports"
+for _ in $(seq 200); do
+  jack_lsp 2>/dev/null | grep -q "^Torvane" && break
+  sleep 0.1
+done
 "$build/tools/measure_app/jack_floor_client" >"$work/floor.log" 2>&1 &
 floor_pid=$!
 pids+=($floor_pid)
