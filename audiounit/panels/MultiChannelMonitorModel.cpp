@@ -285,6 +285,13 @@ std::vector<std::string> MultiChannelMonitorModel::railLabelTexts(const MultiCha
     return labels;
 }
 
+bool MultiChannelMonitorModel::scrolls(const MultiChannelMonitorInputs& inputs, double width) {
+    const double areaWidth = std::max(width - 2 * padding, 0.0);
+    const auto n = inputs.channelNumbers.size();
+    if (inputs.layout == MultiChannelMonitorLayout::vertical) return VerticalRowsLayout::make(areaWidth, inputs.panelHeight, n).scrolls;
+    return HorizontalColumnsLayout::make(areaWidth, n, inputs.presentation, inputs.horizontalMetrics).scrolls;
+}
+
 MultiChannelMonitorModel MultiChannelMonitorModel::make(const MultiChannelMonitorInputs& inputs, double width, const Earlier* earlier) {
     MultiChannelMonitorModel model;
     model.layout = inputs.layout;

@@ -149,6 +149,8 @@ struct MultiChannelMonitorModel {
     };
     // `width` is the panel's; the layout area is it less the padding.
     static MultiChannelMonitorModel make(const MultiChannelMonitorInputs& inputs, double width, const Earlier* earlier = nullptr);
+    // Whether the model `make` makes for these inputs and width scrolls, found from its layout alone.
+    static bool scrolls(const MultiChannelMonitorInputs& inputs, double width);
     // "PCs", "Notes", the three expression meters, each watched controller, "Events".
     static std::vector<std::string> railLabelTexts(const MultiChannelMonitorInputs& inputs);
     // The panel's whole height for a layout area of `areaHeight`.

@@ -589,16 +589,19 @@ void MultiChannelMonitorView::rebuild(const std::function<bool(std::int64_t)>& c
     auto previous = std::move(model_);
     const MultiChannelMonitorModel::Earlier earlier{previous, cardUnchanged};
     const auto* reused = cardUnchanged ? &earlier : nullptr;
-    model_ = MultiChannelMonitorModel::make(inputs_, getWidth(), reused);
     // A scroll bar takes room from the content: the cards are laid out in what is left, never cut.
+    // Whether one shows is known before any card is made, so the cards are made once.
     const int bar = viewport_->getScrollBarThickness();
-    if (model_.layout == MultiChannelMonitorLayout::horizontal && model_.horizontal.scrolls) {
+    const bool scrolls = MultiChannelMonitorModel::scrolls(inputs_, getWidth());
+    if (scrolls && inputs_.layout == MultiChannelMonitorLayout::horizontal) {
         auto shorter = inputs_;
         shorter.panelHeight = std::max(0.0, inputs_.panelHeight - bar);
         model_ = MultiChannelMonitorModel::make(shorter, getWidth(), reused);
         model_.areaHeight = inputs_.panelHeight;
-    } else if (model_.layout == MultiChannelMonitorLayout::vertical && model_.vertical.scrolls) {
+    } else if (scrolls) {
         model_ = MultiChannelMonitorModel::make(inputs_, getWidth() - bar, reused);
+    } else {
+        model_ = MultiChannelMonitorModel::make(inputs_, getWidth(), reused);
     }
     const bool horizontal = model_.layout == MultiChannelMonitorLayout::horizontal;
     const std::size_t count = horizontal ? model_.columns.size() : model_.rows.size();

@@ -115,6 +115,28 @@ TEST_F(MultiChannelModelTest, RailLabelsStandLevelWithTheirRowsAndCardsFitTheirA
     }
 }
 
+// Whether a model scrolls is known from its inputs and width before any card is made.
+TEST_F(MultiChannelModelTest, WhetherAModelScrollsIsKnownBeforeItIsMade) {
+    const struct {
+        MultiChannelMonitorLayout layout;
+        int channels;
+        double height, width;
+        bool fixedRail, scrolls;
+    } cases[] = {
+        {MultiChannelMonitorLayout::horizontal, 16, 600, 900, true, true},    {MultiChannelMonitorLayout::horizontal, 16, 600, 3000, true, false},
+        {MultiChannelMonitorLayout::horizontal, 8, 600, 600, false, true},    {MultiChannelMonitorLayout::horizontal, 4, 600, 1200, false, false},
+        {MultiChannelMonitorLayout::vertical, 16, 400, 900, false, true},     {MultiChannelMonitorLayout::vertical, 4, 900, 900, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.width << " x " << c.height);
+        const auto in = MultiChannelPanelSpecimen::inputs(states, c.channels, c.layout, c.height, c.fixedRail);
+        const auto model = MultiChannelMonitorModel::make(in, c.width);
+        const bool made = c.layout == MultiChannelMonitorLayout::horizontal ? model.horizontal.scrolls : model.vertical.scrolls;
+        EXPECT_EQ(made, c.scrolls);
+        EXPECT_EQ(MultiChannelMonitorModel::scrolls(in, c.width), made);
+    }
+}
+
 // A model made from an earlier one takes the cards of the channels said to read as before where
 // they stand as wide and high, and makes the others: told the truth, it equals a model made afresh.
 TEST_F(MultiChannelModelTest, AModelMadeFromAnEarlierOneTakesOnlyTheCardsThatReadAsBefore) {
