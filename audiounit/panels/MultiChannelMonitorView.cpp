@@ -77,19 +77,20 @@ public:
         if (column_ && face_) return face_->translated(glowMargin, glowMargin);
         return std::nullopt;
     }
-    void setColumn(ColumnCardModel model) {
+    // The model is assigned over the card's own: its lists and texts keep their storage.
+    void setColumn(const ColumnCardModel& model) {
         if (column_ && !row_ && *column_ == model) return;
         const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
         row_.reset();
-        column_ = std::move(model);
+        column_ = model;
         setAccessibleText(column_->accessibilityText);
         repaintChanges(changes);
     }
-    void setRow(RowCardModel model) {
+    void setRow(const RowCardModel& model) {
         if (row_ && !column_ && *row_ == model) return;
         const auto changes = row_ ? std::optional(PanelChanges::between(*row_, model)) : std::nullopt;
         column_.reset();
-        row_ = std::move(model);
+        row_ = model;
         setAccessibleText(row_->accessibilityText);
         repaintChanges(changes);
     }
