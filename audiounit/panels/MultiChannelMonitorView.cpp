@@ -80,7 +80,7 @@ public:
     // The model is assigned over the card's own: its lists and texts keep their storage.
     void setColumn(const ColumnCardModel& model) {
         if (column_ && !row_ && *column_ == model) return;
-        const auto changes = column_ ? std::optional(PanelChanges::between(*column_, model)) : std::nullopt;
+        const auto changes = column_ ? PanelChanges::between(*column_, model) : PanelChanges{.whole = true};
         row_.reset();
         column_ = model;
         setAccessibleText(column_->accessibilityText);
@@ -88,7 +88,7 @@ public:
     }
     void setRow(const RowCardModel& model) {
         if (row_ && !column_ && *row_ == model) return;
-        const auto changes = row_ ? std::optional(PanelChanges::between(*row_, model)) : std::nullopt;
+        const auto changes = row_ ? PanelChanges::between(*row_, model) : PanelChanges{.whole = true};
         column_.reset();
         row_ = model;
         setAccessibleText(row_->accessibilityText);
@@ -430,12 +430,12 @@ private:
         if (title != getTitle()) setTitle(title);
     }
     // Only the parts that changed, or the whole card with its glow when its frame did.
-    void repaintChanges(const std::optional<PanelChanges>& changes) {
-        if (!changes || changes->whole) {
+    void repaintChanges(const PanelChanges& changes) {
+        if (changes.whole) {
             repaint();
             return;
         }
-        for (const auto& area : changes->areas) repaint(area.translated(f(glowMargin), f(glowMargin)).getSmallestIntegerContainer());
+        for (const auto& area : changes.areas) repaint(area.translated(f(glowMargin), f(glowMargin)).getSmallestIntegerContainer());
     }
 
     // The glow and border follow each message's intensity, the body stays: all three are copied.
