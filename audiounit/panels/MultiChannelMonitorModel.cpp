@@ -251,6 +251,17 @@ RowCardModel rowCard(const MultiChannelMonitorInputs& in, std::int64_t channel, 
     return row;
 }
 
+// The panel's layout area is its width less the padding; `make` and `scrolls` lay it out alike.
+double layoutAreaWidth(double width) { return std::max(width - 2 * MultiChannelMonitorModel::padding, 0.0); }
+
+VerticalRowsLayout verticalLayoutOf(const MultiChannelMonitorInputs& inputs, double areaWidth) {
+    return VerticalRowsLayout::make(areaWidth, inputs.panelHeight, inputs.channelNumbers.size());
+}
+
+HorizontalColumnsLayout horizontalLayoutOf(const MultiChannelMonitorInputs& inputs, double areaWidth) {
+    return HorizontalColumnsLayout::make(areaWidth, inputs.channelNumbers.size(), inputs.presentation, inputs.horizontalMetrics);
+}
+
 } // namespace
 
 const ChannelState* MultiChannelMonitorInputs::state(std::int64_t channel) const {
@@ -286,10 +297,9 @@ std::vector<std::string> MultiChannelMonitorModel::railLabelTexts(const MultiCha
 }
 
 bool MultiChannelMonitorModel::scrolls(const MultiChannelMonitorInputs& inputs, double width) {
-    const double areaWidth = std::max(width - 2 * padding, 0.0);
-    const auto n = inputs.channelNumbers.size();
-    if (inputs.layout == MultiChannelMonitorLayout::vertical) return VerticalRowsLayout::make(areaWidth, inputs.panelHeight, n).scrolls;
-    return HorizontalColumnsLayout::make(areaWidth, n, inputs.presentation, inputs.horizontalMetrics).scrolls;
+    const double areaWidth = layoutAreaWidth(width);
+    if (inputs.layout == MultiChannelMonitorLayout::vertical) return verticalLayoutOf(inputs, areaWidth).scrolls;
+    return horizontalLayoutOf(inputs, areaWidth).scrolls;
 }
 
 MultiChannelMonitorModel MultiChannelMonitorModel::make(const MultiChannelMonitorInputs& inputs, double width, const Earlier* earlier) {
@@ -297,17 +307,17 @@ MultiChannelMonitorModel MultiChannelMonitorModel::make(const MultiChannelMonito
     model.layout = inputs.layout;
     model.areaHeight = inputs.panelHeight;
     model.cornerRadius = inputs.panelCornerRadius;
-    const double areaWidth = std::max(width - 2 * padding, 0.0);
+    const double areaWidth = layoutAreaWidth(width);
     model.title = textLine(inputs.title, 12, FontWeight::bold, {f(padding), f(padding), f(areaWidth), f(headerHeight)},
                            MIDIPalette::white58());
     const auto n = inputs.channelNumbers.size();
     if (inputs.layout == MultiChannelMonitorLayout::vertical) {
-        model.vertical = VerticalRowsLayout::make(areaWidth, inputs.panelHeight, n);
+        model.vertical = verticalLayoutOf(inputs, areaWidth);
         for (const auto channel : inputs.channelNumbers) model.rows.push_back(rowCard(inputs, channel, model.vertical));
         return model;
     }
     const auto p = inputs.presentation;
-    model.horizontal = HorizontalColumnsLayout::make(areaWidth, n, p, inputs.horizontalMetrics);
+    model.horizontal = horizontalLayoutOf(inputs, areaWidth);
     model.railWidth = model.horizontal.railWidth;
     model.eventAreaHeight = multi_channel::eventAreaHeight(inputs.panelHeight, inputs.meters.watchedControllers.size(), p);
     // The rail starts below the card's padding, so each label stands level with its row.
