@@ -37,9 +37,7 @@ export XDG_CONFIG_HOME="$work/config"
 USER="torvane-measure-$$" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
-# In a JACK graph the client that ends a cycle last pays for waking the server (about 0.8 % of a
-# core here, at idle too); which client that is varies from run to run. Torvane joins the server
-# first, as when it is opened before the programs it watches.
+# Torvane joins the server first, as when it is opened before the programs it watches.
 step="waiting for Torvane's JACK ports"
 for _ in $(seq 200); do
   jack_lsp 2>/dev/null | grep -q "^Torvane" && break
@@ -133,7 +131,7 @@ measure "1,000 messages/s over 16 channels"
 stop_flood
 stop_peer
 
-# gmidimonitor aborts under this flood, and a client that dies stalls the synchronous JACK graph for
+# gmidimonitor aborts under this flood, and a client that dies stalls the JACK graph for
 # a while, slowing the flood for the application too: this phase runs without it.
 peer_pid=""
 peer_port=""
