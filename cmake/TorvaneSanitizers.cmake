@@ -5,4 +5,7 @@ if(TORVANE_SANITIZE)
     add_link_options(-fsanitize=${_s})
   endforeach()
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # A sanitized build only runs tests. Under instrumentation -O2 costs twice the compile time of
+  # -O1 (the level the sanitizers recommend), and reports need line tables, not full debug information.
+  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
 endif()

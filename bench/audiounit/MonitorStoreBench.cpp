@@ -10,8 +10,8 @@
 namespace torvane {
 namespace {
 
-constexpr WallTime start{700'000'000.0};
-constexpr std::size_t drainSize = AUv3HostMIDIEventBridge::drainCapacity;
+constexpr WallTime storeStart{700'000'000.0};
+constexpr std::size_t bridgeDrainSize = AUv3HostMIDIEventBridge::drainCapacity;
 
 // Queues the event's bytes as the render path would, three bytes a record.
 void enqueue(AUv3HostMIDIEventBridge& bridge, const MIDIEvent& event) {
@@ -26,9 +26,9 @@ void enqueue(AUv3HostMIDIEventBridge& bridge, const MIDIEvent& event) {
 
 struct Fixture {
     explicit Fixture(AUv3ProductVariant variant) : store(variant, scheduler, clock) {
-        for (const auto& event : bench::hostMIDIStream(4 * drainSize, start)) {
+        for (const auto& event : bench::hostMIDIStream(4 * bridgeDrainSize, storeStart)) {
             enqueue(*bridge, event);
-            if (ZKWHostMIDIEventQueueGetStatistics(bridge->queue()).currentDepth >= drainSize) {
+            if (ZKWHostMIDIEventQueueGetStatistics(bridge->queue()).currentDepth >= bridgeDrainSize) {
                 store.drainHostMIDI(*bridge);
             }
         }
@@ -36,7 +36,7 @@ struct Fixture {
     }
 
     ManualScheduler scheduler;
-    ManualWallClock clock{start};
+    ManualWallClock clock{storeStart};
     std::shared_ptr<AUv3HostMIDIEventBridge> bridge = std::make_shared<AUv3HostMIDIEventBridge>();
     AUv3MonitorStore store;
 };
@@ -45,12 +45,12 @@ struct Fixture {
 // notification. Queuing the batch is left out of the time.
 void BM_MonitorStoreDrain512(benchmark::State& run) {
     Fixture fixture(AUv3ProductVariant::inspector);
-    const auto events = bench::hostMIDIStream(drainSize, start + 10);
+    const auto events = bench::hostMIDIStream(bridgeDrainSize, storeStart + 10);
     for (auto _ : run) {
         run.PauseTiming();
         std::size_t records = 0;
         for (const auto& event : events) {
-            if (records + 2 > drainSize) break;
+            if (records + 2 > bridgeDrainSize) break;
             enqueue(*fixture.bridge, event);
             records += (event.rawBytes.size() + 2) / 3;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EventFromBytes.h"
 #include "TruncatedEvent.h"
 #include "model/ChannelState.h"
 
@@ -8,9 +9,7 @@ namespace {
 
 constexpr WallTime t0{1000.0};
 
-MIDIEvent message(std::initializer_list<std::uint8_t> bytes) {
-    return *MIDIEvent::fromBytes(MIDIBytes(bytes), WallTime{});
-}
+using testing::message;
 
 MIDIEvent systemEvent(MIDIEventType type, std::initializer_list<std::uint8_t> bytes) {
     MIDIEvent event;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <random>
 
+#include "EventFromBytes.h"
 #include "TruncatedEvent.h"
 #include "model/CoalescingKey.h"
 #include "model/RecentEventList.h"
@@ -10,9 +11,7 @@
 namespace torvane {
 namespace {
 
-MIDIEvent message(std::initializer_list<std::uint8_t> bytes) {
-    return *MIDIEvent::fromBytes(MIDIBytes(bytes), WallTime{});
-}
+using testing::message;
 
 TEST(CoalescingKey, KeysByTypeChannelAndNumber) {
     struct Case {

@@ -8,7 +8,7 @@ namespace {
 
 enum class Shape { ellipse, roundedRectangle };
 
-struct Case {
+struct ShapeCase {
     const char* what;
     Shape shape;
     juce::Rectangle<float> area;  // in the painting component's coordinates
@@ -20,7 +20,7 @@ struct Case {
 
 // A window's picture with the panel's gradient, into which a component at `origin` fills the
 // case's shape, either itself or from `shapes`.
-juce::Image paint(const Case& c, ShapePictures* shapes) {
+juce::Image paint(const ShapeCase& c, ShapePictures* shapes) {
     juce::Image window(juce::Image::ARGB, 400, 300, true);
     {
         juce::Graphics g(window);
@@ -58,7 +58,7 @@ int differingPixels(const juce::Image& a, const juce::Image& b) {
 // that cuts it, and where no picture serves (a scaled target).
 TEST(ShapePictures, ShapesFromPicturesAreTheFilledOnes) {
     const auto translucent = MIDIPalette::green086().withAlpha(0.47f);
-    const Case cases[] = {
+    const ShapeCase cases[] = {
         {"a dot near the origin", Shape::ellipse, {3.25f, 4.75f, 7.0f, 7.0f}, translucent, {0, 0}, {}},
         {"a dot's shadow far out", Shape::ellipse, juce::Rectangle<float>(11.0f, 11.0f).withCentre({57.3333f, 21.41f}), translucent, {301, 187}, {}},
         {"an opaque mark", Shape::roundedRectangle, {17.6667f, 33.1f, 3.0f, 11.5f}, juce::Colours::orange, {233, 64}, {}},
@@ -80,7 +80,7 @@ TEST(ShapePictures, ShapesFromPicturesAreTheFilledOnes) {
 // A picture serves its own place only: the same shape painted from another origin is drawn anew.
 TEST(ShapePictures, APictureServesItsPlaceOnly) {
     ShapePictures shapes;
-    Case c{"", Shape::roundedRectangle, {17.6667f, 33.1f, 3.0f, 11.5f}, juce::Colours::white.withAlpha(0.46f), {10, 10}, {}};
+    ShapeCase c{"", Shape::roundedRectangle, {17.6667f, 33.1f, 3.0f, 11.5f}, juce::Colours::white.withAlpha(0.46f), {10, 10}, {}};
     paint(c, &shapes);
     paint(c, &shapes);
     EXPECT_EQ(shapes.picturesDrawn(), 1);

@@ -6,7 +6,7 @@
 namespace torvane {
 namespace {
 
-struct CountingTimer final : juce::Timer {
+struct CountingJuceTimer final : juce::Timer {
     int fired = 0;
     void timerCallback() override {
         ++fired;
@@ -19,7 +19,7 @@ using JuceTimerThread = testing::JuceGuiTest;
 // JUCE's timer thread sleeps while no timer runs, and a timer started after such a sleep still
 // waits its whole period: the time slept is not taken off its countdown.
 TEST_F(JuceTimerThread, SleepsWithoutTimersAndATimerStartedAfterwardsWaitsItsWholePeriod) {
-    CountingTimer first;
+    CountingJuceTimer first;
     first.startTimer(10);
     runMessageLoop(100);
     ASSERT_EQ(first.fired, 1);
@@ -29,7 +29,7 @@ TEST_F(JuceTimerThread, SleepsWithoutTimersAndATimerStartedAfterwardsWaitsItsWho
     runMessageLoop(1200);
     EXPECT_LE(*testing::wakeUpsOfThread("JUCE Timer") - *before, 2) << "the timer thread woke with no timer to run";
 
-    CountingTimer later;
+    CountingJuceTimer later;
     later.startTimer(1000);
     runMessageLoop(400);
     EXPECT_EQ(later.fired, 0) << "a timer started after the sleep fired early";

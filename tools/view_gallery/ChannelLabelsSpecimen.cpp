@@ -6,7 +6,7 @@
 namespace torvane {
 namespace {
 
-constexpr int gap = 12;
+constexpr int labelGap = 12;
 
 enum class Form { display, editing, editingEmpty };
 
@@ -23,11 +23,11 @@ struct Panel {
 std::vector<Panel> panels() {
     const std::string longName = "Grand Piano Left Hand";
     std::vector<Panel> all;
-    int x = gap;
+    int x = labelGap;
     const auto box = [&](std::int64_t channel, std::optional<std::string> label, Form form, int width, int height,
                          bool eye = false, bool visible = true) {
-        all.push_back({false, channel, std::move(label), form, {x, gap, width, height}, eye, visible});
-        x += width + gap;
+        all.push_back({false, channel, std::move(label), form, {x, labelGap, width, height}, eye, visible});
+        x += width + labelGap;
     };
     box(1, "Lead Synth", Form::display, 180, 330);
     box(2, "Lead Synth", Form::editing, 180, 330);
@@ -37,10 +37,10 @@ std::vector<Panel> panels() {
     box(6, "Pads", Form::display, 180, 330, true, false);
     box(7, "Bass", Form::display, 100, 200, true, true);
     box(8, "Bass", Form::editing, 100, 200, true, false);
-    int y = gap + 330 + gap;
+    int y = labelGap + 330 + labelGap;
     const auto row = [&](std::int64_t channel, std::optional<std::string> label, Form form, int width, int height) {
-        all.push_back({true, channel, std::move(label), form, {gap, y, width, height}});
-        y += height + gap;
+        all.push_back({true, channel, std::move(label), form, {labelGap, y, width, height}});
+        y += height + labelGap;
     };
     row(9, "Lead Synth", Form::display, 1000, 112);
     row(10, "Lead Synth", Form::editing, 1000, 112);
@@ -91,7 +91,7 @@ ChannelLabelsSpecimen::ChannelLabelsSpecimen() : clock_(fixtures::now) {
         panels_.push_back(std::move(view));
     }
     scheduler_.runUntilIdle();
-    setSize(extent.getRight() + gap, extent.getBottom() + gap);
+    setSize(extent.getRight() + labelGap, extent.getBottom() + labelGap);
 }
 
 ChannelLabelsSpecimen::~ChannelLabelsSpecimen() { panels_.clear(); }

@@ -8,7 +8,7 @@ namespace torvane {
 namespace {
 
 constexpr float inset = 12.0f;
-constexpr float gap = 2.0f;
+constexpr float stackRowGap = 2.0f;
 constexpr float width = 1249.0f;
 
 struct Row {
@@ -31,7 +31,7 @@ std::vector<Row> rows() {
 
 ChannelStackRowsSpecimen::ChannelStackRowsSpecimen() {
     float height = 2.0f * inset;
-    for (const Row& row : rows()) height += static_cast<float>(row.size.height) + gap;
+    for (const Row& row : rows()) height += static_cast<float>(row.size.height) + stackRowGap;
     setSize(static_cast<int>(width + 2.0f * inset), static_cast<int>(height));
 }
 
@@ -51,7 +51,7 @@ void ChannelStackRowsSpecimen::paint(juce::Graphics& g) {
         juce::Graphics::ScopedSaveState saved(g);
         g.setOrigin(juce::Point<float>(inset, y).toInt());
         paintChannelStackRow(g, model);
-        y += static_cast<float>(row.size.height) + gap;
+        y += static_cast<float>(row.size.height) + stackRowGap;
     }
 }
 
