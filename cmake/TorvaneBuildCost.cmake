@@ -14,8 +14,9 @@ set(TORVANE_UNITY_BATCH_SIZE 8 CACHE STRING
   "Files a test or benchmark executable compiles together; 1 compiles each file alone")
 
 # torvane_compile_in_batches(<target>): the target's C++ files in unity batches. Call it in the
-# folder that made the target, after its sources are added. A file that begins with a #define
-# (to change what a header declares, e.g. JUCE_GUI_BASICS_INCLUDE_XHEADERS) is compiled alone: in a
+# folder that made the target, after its sources are added. A file that #defines something before
+# its first #include (to change what a header declares, e.g. JUCE_GUI_BASICS_INCLUDE_XHEADERS) is
+# compiled alone: in a
 # batch its definition would come after the headers another file included, and would reach the
 # files after it.
 function(torvane_compile_in_batches target)
@@ -30,8 +31,8 @@ function(torvane_compile_in_batches target)
   foreach(_source IN LISTS _sources)
     get_filename_component(_path "${_source}" ABSOLUTE)
     if(_path MATCHES "\\.cpp$" AND EXISTS "${_path}")
-      file(STRINGS "${_path}" _first_line LIMIT_COUNT 1)
-      if(_first_line MATCHES "^#define")
+      file(STRINGS "${_path}" _first_directive REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
+      if(_first_directive MATCHES "define")
         set_source_files_properties("${_source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endif()

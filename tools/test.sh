@@ -32,7 +32,7 @@ echo "== main tests"
 
 echo "== sanitizer build (address, undefined)"
 configure build-asan -DTORVANE_WITH_JUCE=OFF -DTORVANE_BUILD_BENCHMARKS=OFF -DTORVANE_SANITIZE=address,undefined
-cmake --build build-asan -j "$jobs"
+cmake --build build-asan -j "$jobs" --target torvane_tests
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" -L unit --timeout 600)
 
