@@ -14,8 +14,8 @@ namespace torvane {
 void assumeCommonRefreshRateWhereUnreported();
 
 // Where a plugin host's idle calls drive the windows (it calls the editor's frames itself, and each
-// paints every window of the process), the windows' own timers are switched off as they are where a FrameClock runs; false gives them their
-// rates again. Message thread, before the windows are made.
+// paints every window of the process), the windows' own timers are switched off as they are where a
+// FrameClock runs; false gives them their rates again. Message thread, before the windows are made.
 void takeWindowFramesFromTheHost(bool fromHost);
 
 // The displays' frame rate: the highest any of them reports, else the common 60 Hz.
