@@ -2,15 +2,13 @@
 
 #include <jack/metadata.h>
 
+#include "JackTestPeer.h"
+
 namespace torvane::testing {
 
 JackClockSource::JackClockSource(const std::string& name, double bpm, double floodPerSecond,
                                  const std::string& serverName) {
-    jack_status_t status{};
-    client_ = serverName.empty()
-                  ? jack_client_open(name.c_str(), JackNoStartServer, &status)
-                  : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-                                     serverName.c_str());
+    client_ = openTestClient(name, serverName);
     if (client_ == nullptr) return;
     port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     // Port ids are reused, and a program that died may have left a name on this one.
