@@ -4,7 +4,10 @@
 # fed by midi_clock, a sample-accurate MIDI clock (each tick at its exact frame). It reads the tempo
 # the badge shows every half second; phases: the clock alone, then the clock with 3,000 messages a
 # second over all sixteen channels beside it on the same port. Prints the lowest and highest
-# reading of each phase.
+# reading of each phase; beside them, the tempo the clock made on the wall clock (the dummy driver's
+# frames run slow on a busy machine, for a cycle that wakes late is not made up: the clock is exact
+# in frames, its tempo on the wall clock is the BPM times the server's pace), and by how much the
+# badge stood off that.
 #
 #   tools/measure-clock-tempo.sh [seconds per phase, default 30] [beats per minute, default 120] [build folder, default build]
 #
@@ -51,8 +54,20 @@ for flood in 0 3000; do
 
   label="clock alone"
   [ "$flood" -gt 0 ] && label="clock beside ${flood} messages/s"
-  read_count=$(grep -cE '^[0-9]+$' "$work/sampler.log" || true)
-  none_count=$(grep -c '^none$' "$work/sampler.log" || true)
-  range=$(grep -E '^[0-9]+$' "$work/sampler.log" | sort -n | awk 'NR == 1 { min = $1 } { max = $1 } END { if (NR) printf "%s-%s", min, max; else printf "no reading" }')
-  echo "${bpm} BPM, ${label}: badge read ${range} BPM (${read_count} readings every 0.5 s, ${none_count} without a tempo)"
+  # Each line: the badge's number (or "none") and the server's pace over the last second.
+  summary=$(awk -v bpm="$bpm" '
+    $1 == "none" { none++; next }
+    $1 ~ /^[0-9]+$/ {
+      n++; sent = bpm * $2; off = $1 - sent
+      if (n == 1 || $1 < lo) lo = $1;     if (n == 1 || $1 > hi) hi = $1
+      if (n == 1 || sent < slo) slo = sent; if (n == 1 || sent > shi) shi = sent
+      if (n == 1 || off < olo) olo = off; if (n == 1 || off > ohi) ohi = off
+    }
+    END {
+      if (!n) { printf "no reading (%d without a tempo)", none; exit }
+      printf "badge read %d-%d BPM (%d readings, %d without a tempo); the clock ran at %.1f-%.1f BPM on the wall clock", lo, hi, n, none, slo, shi
+      printf " (the server'"'"'s pace); badge minus that: %+.1f to %+.1f", olo, ohi
+    }' "$work/sampler.log")
+  sent=$(sed -n 's/^.*; \(.*\) BPM on the server.s clock$/\1/p' "$work/clock.log")
+  echo "${bpm} BPM, ${label}: ${summary}; over the run: ${sent:-?} BPM"
 done

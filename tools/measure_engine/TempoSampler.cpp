@@ -5,24 +5,24 @@
 //   tempo_sampler [samples, default 60] [milliseconds between samples, default 500]
 //
 // Prints "monitoring" once the engine runs; once a tempo shows, waits two seconds for it to settle,
-// then prints one reading a line ("120"; "none" while no tempo shows) at the given spacing, and ends.
+// then prints one reading a line at the given spacing, and ends. A line is the badge's number ("none"
+// while no tempo shows) and the server's pace over the last second: frames that passed per second
+// of the server's clock, over its sample rate. The dummy driver does not make up a cycle that woke
+// late, so on a busy machine its pace falls below 1, and a clock exact in frames runs that much
+// slower on the wall clock.
+#include <jack/jack.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <deque>
 #include <optional>
 #include <thread>
 
-#include "app/engine/MIDIManager.h"
-#include "app/persistence/AppSettings.h"
-#include "app/persistence/SettingsStore.h"
-#include "platform/defaults/InMemoryUserDefaults.h"
-#include "platform/midi/jack/JackMidiService.h"
-#include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/RunOnScheduler.h"
-#include "platform/time/ThreadScheduler.h"
-#include "platform/time/WallClock.h"
+#include "tools/measure_engine/EngineOnJack.h"
 
 int main(int argc, char** argv) {
     using namespace torvane;
@@ -30,48 +30,51 @@ int main(int argc, char** argv) {
     const int samples = argc > 1 ? std::atoi(argv[1]) : 60;
     const auto spacing = std::chrono::milliseconds(argc > 2 ? std::atoi(argv[2]) : 500);
 
-    InMemoryUserDefaults defaults;
-    AppSettings settings = AppSettings::factoryDefault();
-    settings.selectedInputID = InputSelection::allID;
-    (void)SettingsStore(defaults).saveDefaultSettings(settings);
-
-    // Declared so that the engine goes first, then the executor (its last tasks post to the
-    // scheduler), then the scheduler.
-    ThreadScheduler scheduler;
-    CallerSerialExecutor dispatch; // as in the application: parsed on the service thread
-    std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client");
-    if (!service) {
-        std::fprintf(stderr, "no JACK server\n");
-        return 1;
-    }
-    std::unique_ptr<MIDIManager> engine;
-    runOnScheduler(scheduler, [&] {
-        engine = std::make_unique<MIDIManager>(
-            MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
-    });
+    measure::EngineOnJack rig;
+    if (!rig.start()) return 1;
     std::printf("monitoring\n");
     std::fflush(stdout);
 
     // The badge's number: the published tempo, halves away from zero.
     const auto shownTempo = [&]() -> std::optional<long> {
-        const auto bpm = runOnScheduler(scheduler, [&] { return engine->midiClockTempoState->displayBPM; });
+        const auto bpm = runOnScheduler(rig.scheduler(), [&] { return rig.engine().midiClockTempoState->displayBPM; });
         if (!bpm) return std::nullopt;
         return std::lround(*bpm);
     };
+    jack_client_t* probe = jack_client_open("tempo-probe", JackNoStartServer, nullptr);
+    if (probe == nullptr) {
+        std::fprintf(stderr, "no JACK server\n");
+        return 1;
+    }
+    const double sampleRate = jack_get_sample_rate(probe);
+    struct ServerTime {
+        jack_time_t micros;
+        jack_nframes_t frames;
+    };
+    const auto serverTime = [&] { return ServerTime{jack_get_time(), jack_frame_time(probe)}; };
+    const auto samplesPerSecond = std::max<std::size_t>(1, static_cast<std::size_t>(1000 / spacing.count()));
+    std::deque<ServerTime> lastSecond{serverTime()};
+
     while (!shownTempo()) std::this_thread::sleep_for(50ms);
     std::this_thread::sleep_for(2s);
     auto next = std::chrono::steady_clock::now();
     for (int sample = 0; sample < samples; ++sample) {
         const auto tempo = shownTempo();
+        const ServerTime now = serverTime();
+        const ServerTime& before = lastSecond.front();
+        const double pace = static_cast<double>(now.frames - before.frames) /
+                            (static_cast<double>(now.micros - before.micros) / 1e6) / sampleRate;
+        lastSecond.push_back(now);
+        if (lastSecond.size() > samplesPerSecond) lastSecond.pop_front();
         if (tempo) {
-            std::printf("%ld\n", *tempo);
+            std::printf("%ld %.4f\n", *tempo, pace);
         } else {
-            std::printf("none\n");
+            std::printf("none %.4f\n", pace);
         }
         std::fflush(stdout);
         next += spacing;
         std::this_thread::sleep_until(next);
     }
-    runOnScheduler(scheduler, [&] { engine.reset(); });
+    jack_client_close(probe);
     return 0;
 }
