@@ -157,8 +157,9 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
 // and a clock sample-accurate in frames runs a little slow (up to a few percent) in real time. The
 // sender's BPM is therefore read from the JACK times of its own ticks, over each window the
 // tracker averages (6 intervals growing to 48); a shown tempo may stand off that by its rounding
-// (0.5) and hysteresis (0.6). Each logged tick lies within 0.25 ms of the sender's time for it: both come from JACK's
-// estimate of the same cycle, and only the wall clock's offset, read at each delivery, moves.
+// (0.5) and hysteresis (0.6). Each logged tick lies within 0.25 ms of the sender's time for it:
+// both come from JACK's estimate of the same cycle, and only the wall clock's offset, read at each
+// delivery, moves.
 class SampleAccurateClockOnJack : public MIDIManagerOnJack, public ::testing::WithParamInterface<double> {};
 
 TEST_P(SampleAccurateClockOnJack, TheTempoReadsTheClocksBPMAndTheLogKeepsItsSpacing) {
@@ -222,7 +223,9 @@ TEST_P(SampleAccurateClockOnJack, TheTempoReadsTheClocksBPMAndTheLogKeepsItsSpac
 }
 
 INSTANTIATE_TEST_SUITE_P(Tempos, SampleAccurateClockOnJack, ::testing::Values(120.0, 140.0),
-                         [](const ::testing::TestParamInfo<double>& tempo) { return std::to_string(static_cast<int>(tempo.param)) + "BPM"; });
+                         [](const ::testing::TestParamInfo<double>& tempo) {
+                             return std::to_string(static_cast<int>(tempo.param)) + "BPM";
+                         });
 
 // The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
 // the new server, the engine connects its saved input again, and the new peer's messages reach the
