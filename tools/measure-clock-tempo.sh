@@ -20,12 +20,10 @@ bpm=${2:-120}
 build=${3:-build}
 sampler="$build/tools/measure_engine/tempo_sampler"
 clock="$build/tools/measure_app/midi_clock"
-for binary in "$sampler" "$clock"; do
-  [ -x "$binary" ] || { echo "missing $binary: build first" >&2; exit 1; }
-done
 
 # shellcheck source=tools/measure-common.sh
 source tools/measure-common.sh
+require_built "$sampler" "$clock"
 measure_begin
 start_private_jack torvane-measure-tempo
 
