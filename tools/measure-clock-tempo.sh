@@ -68,4 +68,5 @@ for flood in 0 3000; do
     }' "$work/sampler.log")
   sent=$(sed -n 's/^.*; \(.*\) BPM on the server.s clock$/\1/p' "$work/clock.log")
   echo "${bpm} BPM, ${label}: ${summary}; over the run: ${sent:-?} BPM"
+  sed -n 's/^# /  /p' "$work/sampler.log"
 done

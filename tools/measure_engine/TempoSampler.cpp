@@ -9,7 +9,8 @@
 // while no tempo shows) and the server's pace over the last second: frames that passed per second
 // of the server's clock, over its sample rate. The dummy driver does not make up a cycle that woke
 // late, so on a busy machine its pace falls below 1, and a clock exact in frames runs that much
-// slower on the wall clock.
+// slower on the wall clock. Last, a line "# ..." on the clock ticks the engine logged meanwhile:
+// how many, how many gaps show a tick that never reached it, and the spread of the other intervals.
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -18,9 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <thread>
+#include <vector>
 
+#include "platform/reactive/Subscription.h"
 #include "platform/time/RunOnScheduler.h"
 #include "tools/measure_engine/EngineOnJack.h"
 
@@ -41,6 +46,18 @@ int main(int argc, char** argv) {
         if (!bpm) return std::nullopt;
         return std::lround(*bpm);
     };
+    // The times of the clock ticks the engine logged: a gap of two intervals is a tick that never
+    // reached it (JACK drops a cycle's input for a client that missed the cycle).
+    std::set<double> tickTimes;
+    Subscription logWatch = runOnScheduler(rig.scheduler(), [&] {
+        return rig.engine().globalLog().events.subscribe([&](const MIDIEventLog& log) {
+            for (const MIDIEvent& event : log) {
+                if (event.rawBytes.size() == 1 && event.rawBytes[0] == 0xF8) {
+                    tickTimes.insert(event.timestamp.secondsSinceReferenceDate);
+                }
+            }
+        });
+    });
     jack_client_t* probe = jack_client_open("tempo-probe", JackNoStartServer, nullptr);
     if (probe == nullptr) {
         std::fprintf(stderr, "no JACK server\n");
@@ -76,5 +93,21 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     jack_client_close(probe);
+    runOnScheduler(rig.scheduler(), [&] {
+        logWatch = {};
+        std::vector<double> intervals;
+        for (auto previous = tickTimes.begin(), tick = std::next(previous);
+             previous != tickTimes.end() && tick != tickTimes.end(); previous = tick++) {
+            intervals.push_back(*tick - *previous);
+        }
+        if (intervals.empty()) return;
+        std::vector<double> sorted = intervals;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        const auto missing = std::count_if(intervals.begin(), intervals.end(), [&](double i) { return i > 1.5 * median; });
+        std::printf("# %zu ticks logged; %td gaps of a missing tick; intervals %.3f-%.3f ms apart from those\n",
+                    tickTimes.size(), missing, sorted.front() * 1e3,
+                    *std::find_if(sorted.rbegin(), sorted.rend(), [&](double i) { return i <= 1.5 * median; }) * 1e3);
+    });
     return 0;
 }
