@@ -2,6 +2,14 @@
 # measure-plugin.sh): a scratch folder and every process they start ended on exit, a private JACK
 # server and X display, CPU readings from /proc, and the LV2 path of the built plugins.
 
+# require_built <program...>: stops, naming the first of the programs that is not built.
+require_built() {
+  local program
+  for program in "$@"; do
+    [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
+  done
+}
+
 # measure_begin: a scratch folder ($work) and the list of started processes ($pids), both gone on
 # exit. A script stopped from outside (tools/test.sh bounds each measurement in time) says what it
 # was doing: set $step before anything that waits on another program.
