@@ -589,8 +589,8 @@ TEST_F(MainWindowTest, EveryPopoverOpensBelowItsButton) {
     }
 }
 
-// Every control of either toolbar stands inside the window and clear of the others, at every size
-// from the layout's minimum to the whole screen.
+// Every control of either toolbar stands inside the window and the toolbar and clear of the others,
+// at every size from the layout's minimum to the whole screen.
 TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
     auto window = open();
     auto& content = window->root().content();
@@ -618,8 +618,11 @@ TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
         const auto minimum = actions.windowLayoutRequest().minimumWindowSize();
         const int minWidth = static_cast<int>(std::ceil(minimum.width));
         const int minHeight = static_cast<int>(std::ceil(minimum.height));
-        for (const int width : {minWidth, minWidth + 37, 931, 1179, 1180, 1449, 1450, 1920, 2560}) {
-            for (const int height : {minHeight, 780, 1100, 1440}) {
+        // Every 13th width, which meets each way the scaled sizes round, and the sizes where the forms change.
+        std::set<int> widths{minWidth, minWidth + 37, 931, 1179, 1180, 1376, 1449, 1450, 1667, 1920, 2560};
+        for (int width = minWidth; width <= 2560; width += 13) widths.insert(width);
+        for (const int width : widths) {
+            for (const int height : {minHeight, 780, 1000, 1100, 1440}) {
                 if (width < minWidth || height < minHeight) continue;
                 window->setSize(width, height);
                 content.evaluate();
