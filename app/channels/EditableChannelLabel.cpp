@@ -18,6 +18,7 @@ EditableChannelLabel::EditableChannelLabel(Scheduler& scheduler) : state_(schedu
 }
 
 EditableChannelLabel::~EditableChannelLabel() {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     state_.onFocusRequested = nullptr;
     onEditingChanged = nullptr;
     // Deleting a focused editor moves the focus: none of its callbacks may reach this label then.
@@ -133,6 +134,7 @@ void EditableChannelLabel::beginEditing() {
     if (area_.isEmpty()) area_ = getBounds();
     editor_ = makeEditor();
     addAndMakeVisible(*editor_);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
     place(area_);
     resized();  // the editor's bounds, also where the label's own size did not change
     editor_->setText(juce::String::fromUTF8(state_.draft().c_str()), juce::dontSendNotification);
@@ -164,11 +166,21 @@ void EditableChannelLabel::endEditing() {
 // as this may run inside one of its own callbacks.
 void EditableChannelLabel::retireEditor() {
     if (editor_ == nullptr) return;
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     retired_.push_back(std::move(editor_));
     retired_.back()->setVisible(false);
     if (!deleteRetired_.isActive()) {
         deleteRetired_ = scheduler_.postAfter(Duration::zero(), [this] { retired_.clear(); });
     }
+}
+
+// A window that gets the keyboard back (from the menu whose item opened this field, say) hands it to
+// the component that had it before, over the field that took it meanwhile, and tells the field
+// nothing: the field, still open, takes it again. A focus that moves on otherwise has ended editing.
+void EditableChannelLabel::globalFocusChanged(juce::Component* focused) {
+    if (editor_ == nullptr || !state_.isEditing() || focused == nullptr || editor_->hasKeyboardFocus(true)) return;
+    if (focused->getTopLevelComponent() != getTopLevelComponent() || !editor_->isShowing()) return;
+    editor_->grabKeyboardFocus();
 }
 
 } // namespace torvane
