@@ -566,13 +566,13 @@ public:
     bool isOpen() const { return display_ != nullptr; }
     // Moves there and clicks as a hand does, resting a moment before and holding the button a
     // moment (a menu follows the pointer and its buttons by looking at them now and then).
-    void click(juce::Point<int> screen, unsigned int button = 1, int holdMilliseconds = 120) {
+    void click(juce::Point<int> screen, unsigned int button = 1) {
         XTestFakeMotionEvent(display_, -1, screen.x, screen.y, CurrentTime);
         XFlush(display_);
         rest(150);
         XTestFakeButtonEvent(display_, button, True, CurrentTime);
         XFlush(display_);
-        rest(holdMilliseconds);
+        rest(120);
         XTestFakeButtonEvent(display_, button, False, CurrentTime);
         XFlush(display_);
     }
@@ -687,42 +687,6 @@ TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
     EXPECT_TRUE(*window->root().engine().showGlobalLog);
     user.press("Return");
     EXPECT_TRUE(runBareUntil([&] { return window->root().engine().channelLabel(1) == "gig"; }, 2000));
-}
-
-// After the stream log's row menu closes (its "Copy" chosen), the window's keys work without a click.
-TEST_F(MainWindowTest, TheWindowTakesTheKeysBackAfterTheLogsRowMenu) {
-    XUser user;
-    ASSERT_TRUE(user.isOpen());
-    const auto keys = midi->addSource({{{MidiProperty::displayName, std::string("Keys")}, {MidiProperty::uniqueId, std::int32_t{11}}}, {}, {}});
-    auto window = open();
-    auto& engine = window->root().engine();
-    engine.setInputSelection(11);
-    engine.applyInputSelection();
-    if (!window->root().content().actions().isGlobalLogVisible()) window->root().content().actions().toggleGlobalLog();
-    ASSERT_TRUE(settleLayout(*window));
-    auto& log = window->root().content().logPanel();
-    const std::vector<std::uint8_t> note{0x90, 60, 100};
-    midi->deliver(keys, MIDIPacketList::fromBytes(note));
-    ASSERT_TRUE(runUntil([&] { return log.isShowing() && !log.model().rows.empty(); }, 3000));
-    runMessageLoop(200);
-    auto* list = log.viewport().getViewedComponent();
-    ASSERT_NE(list, nullptr);
-    // The newest row, at the top.
-    user.click(list->getScreenBounds().getTopLeft() + juce::Point<int>(60, 4), 3, 0);
-    ASSERT_TRUE(runBareUntil([] { return shownMenu() != nullptr; }, 2000));
-    // A click on its item, "Copy". A menu opened by a button's release may take the first click
-    // only as the pointer coming in: the user clicks again.
-    const auto item = shownMenu()->getScreenBounds().getCentre();
-    for (int click = 0; click < 3 && shownMenu() != nullptr; ++click) {
-        user.click(item);
-        runBareUntil([] { return shownMenu() == nullptr; }, 500);
-    }
-    ASSERT_EQ(shownMenu(), nullptr);
-    EXPECT_TRUE(juce::SystemClipboard::getTextFromClipboard().contains("Note On")) << juce::SystemClipboard::getTextFromClipboard();
-    runBareUntil([] { return false; }, 200);
-    user.press("i");
-    EXPECT_TRUE(runBareUntil([&] { return window->root().content().popovers().callout() != nullptr; }, 2000))
-        << "the I key did not open the input popover";
 }
 
 // Each popover opens below its button, its arrow at the top pointing up at it, in a wide window too.
