@@ -116,7 +116,7 @@ void EditableChannelLabel::mouseDown(const juce::MouseEvent& event) {
     if (!event.mods.isPopupMenu() || !state_.hasRenameMenuItem()) return;
     juce::PopupMenu menu;
     menu.addItem("Rename Channel", [safe = juce::Component::SafePointer<EditableChannelLabel>(this)] {
-        if (safe) safe->beginEditing();
+        if (safe) safe->beginEditingOnceTheWindowHasTheKeyboard();
     });
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this));
 }
@@ -126,6 +126,32 @@ void EditableChannelLabel::commitEditing() {
     if (editor_ != nullptr) state_.setDraft(editor_->getText().toStdString());
     state_.commit();
     endEditing();
+}
+
+// Clicking the menu's item gave the menu's window the keyboard; with that window gone the keyboard
+// comes back to this window a moment later (handed on by the window manager, or taken here), and the
+// window gives it to the component that had it before. Editing starts once it has come back, so that
+// the field keeps it.
+void EditableChannelLabel::beginEditingOnceTheWindowHasTheKeyboard() {
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != nullptr && focused->getTopLevelComponent() == getTopLevelComponent()) {
+        beginEditing();
+        return;
+    }
+    awaitingKeyboard_ = true;
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+    if (auto* peer = getPeer()) peer->grabFocus();
+    // A window manager that hands the keyboard back to the window where it already is sends no word
+    // of it: after a moment, editing starts all the same.
+    keyboardWait_ = scheduler_.postAfter(std::chrono::milliseconds(100), [this] { stopAwaitingKeyboard(); });
+}
+
+void EditableChannelLabel::stopAwaitingKeyboard() {
+    if (!awaitingKeyboard_) return;
+    awaitingKeyboard_ = false;
+    keyboardWait_ = {};
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
+    beginEditing();
 }
 
 void EditableChannelLabel::beginEditing() {
@@ -178,6 +204,10 @@ void EditableChannelLabel::retireEditor() {
 // the component that had it before, over the field that took it meanwhile, and tells the field
 // nothing: the field, still open, takes it again. A focus that moves on otherwise has ended editing.
 void EditableChannelLabel::globalFocusChanged(juce::Component* focused) {
+    if (awaitingKeyboard_) {
+        if (focused != nullptr && focused->getTopLevelComponent() == getTopLevelComponent()) stopAwaitingKeyboard();
+        return;
+    }
     if (editor_ == nullptr || !state_.isEditing() || focused == nullptr || editor_->hasKeyboardFocus(true)) return;
     if (focused->getTopLevelComponent() != getTopLevelComponent() || !editor_->isShowing()) return;
     editor_->grabKeyboardFocus();

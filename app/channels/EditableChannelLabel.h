@@ -47,6 +47,8 @@ public:
 
 private:
     void beginEditing();
+    void beginEditingOnceTheWindowHasTheKeyboard();
+    void stopAwaitingKeyboard();
     void endEditing();
     void globalFocusChanged(juce::Component* focused) override;
     void applyFieldLook();
@@ -59,6 +61,8 @@ private:
     juce::Rectangle<int> area_;
     Scheduler& scheduler_;
     std::unique_ptr<juce::TextEditor> editor_;
+    bool awaitingKeyboard_ = false;  // the menu's "Rename Channel" waits for the keyboard to come back
+    ScopedTask keyboardWait_;
     // Editors whose editing has ended, hidden, deleted by the pending task.
     std::vector<std::unique_ptr<juce::TextEditor>> retired_;
     ScopedTask deleteRetired_;
