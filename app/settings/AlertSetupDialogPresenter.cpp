@@ -83,10 +83,9 @@ std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const Se
     }
     // With a field, the alert itself never takes the keyboard: when its window is given the keyboard
     // (after the field took it, or before), JUCE hands it to the alert's first wanting component,
-    // which is the field. The pop-up leaves it there too.
+    // which is the field (first in focus order, before the pop-up).
     if (auto* field = alert->getTextEditor("name")) {
         field->setExplicitFocusOrder(1);
-        if (auto* popUp = alert->getComboBoxComponent("setups")) popUp->setWantsKeyboardFocus(false);
         alert->setWantsKeyboardFocus(false);
     } else {
         alert->setWantsKeyboardFocus(true);
