@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Measures how steady the application's clock tempo reads: tempo_sampler (MIDIManager on the JACK
-# backend, monitoring "All Inputs") on a private JACK server (dummy driver, 48 kHz / 128 frames),
-# fed by midi_clock, a sample-accurate MIDI clock (each tick at its exact frame). It reads the tempo
+# backend, monitoring "All Inputs") on a private real-time JACK server (dummy driver, 48 kHz / 128
+# frames; real-time as a musician's server runs, where the system allows it), fed by midi_clock, a sample-accurate MIDI clock (each tick at its exact frame). It reads the tempo
 # the badge shows every half second; phases: the clock alone, then the clock with 3,000 messages a
 # second over all sixteen channels beside it on the same port. Prints the lowest and highest
 # reading of each phase; beside them, the tempo the clock made on the wall clock (the dummy driver's
-# frames run slow on a busy machine, for a cycle that wakes late is not made up: the clock is exact
+# frames run slow where its thread is not real-time on a busy machine, for a cycle that wakes late
+# is not made up: the clock is exact
 # in frames, its tempo on the wall clock is the BPM times the server's pace), and by how much the
 # badge stood off that.
 #
@@ -25,7 +26,7 @@ clock="$build/tools/measure_app/midi_clock"
 source tools/measure-common.sh
 require_built "$sampler" "$clock"
 measure_begin
-start_private_jack torvane-measure-tempo
+start_private_jack torvane-measure-tempo realtime
 
 samples=$(( seconds * 2 ))
 for flood in 0 3000; do
