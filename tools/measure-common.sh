@@ -2,6 +2,14 @@
 # measure-plugin.sh): a scratch folder and every process they start ended on exit, a private JACK
 # server and X display, CPU readings from /proc, and the LV2 path of the built plugins.
 
+# require_built <program...>: stops, naming the first of the programs that is not built.
+require_built() {
+  local program
+  for program in "$@"; do
+    [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
+  done
+}
+
 # measure_begin: a scratch folder ($work) and the list of started processes ($pids), both gone on
 # exit. A script stopped from outside (tools/test.sh bounds each measurement in time) says what it
 # was doing: set $step before anything that waits on another program.
@@ -61,16 +69,20 @@ end_within() {
 # mid-cycle does not hold the measurement.
 jack_lsp() { timeout 5 jack_lsp "$@"; }
 
-# start_private_jack <name>: a JACK server of this script's own (dummy driver, 48 kHz / 128 frames),
-# the default server of every client started after it. It runs in JACK's default asynchronous mode,
-# as a musician's server does. (The test servers are synchronous, for exact counts; there the
-# client that ends a cycle last also pays for waking the server, about 0.8 % of a core here, and
-# which client that is varies from run to run.)
+# start_private_jack <name> [realtime]: a JACK server of this script's own (dummy driver, 48 kHz /
+# 128 frames), the default server of every client started after it. It runs in JACK's default
+# asynchronous mode, as a musician's server does. (The test servers are synchronous, for exact
+# counts; there the client that ends a cycle last also pays for waking the server, about 0.8 % of a
+# core here, and which client that is varies from run to run.) Without "realtime" its threads run
+# at normal priority; with it they run real-time where the system allows (else JACK says so and runs
+# them at normal priority), so that the dummy driver's cycles keep their pace.
 start_private_jack() {
   export JACK_DEFAULT_SERVER="$1-$$"
   export JACK_NO_AUDIO_RESERVATION=1
+  local priority=--no-realtime
+  [ "${2:-}" = realtime ] && priority=--realtime
   "$(dirname "${BASH_SOURCE[0]}")/jack-registry-tidy.sh" >/dev/null
-  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$work/jackd.log" 2>&1 &
+  jackd "$priority" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$work/jackd.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "the private JACK server did not start: $(tr '\n' ' ' <"$work/jackd.log")" >&2

@@ -16,13 +16,11 @@ seconds=${1:-20}
 build=${2:-build}
 runner="$build/tools/measure_engine/engine_runner"
 flood="$build/tools/measure_app/midi_flood"
-for binary in "$runner" "$flood"; do
-  [ -x "$binary" ] || { echo "missing $binary: build first" >&2; exit 1; }
-done
 command -v jack_midi_dump >/dev/null || { echo "missing jack_midi_dump (jackd2 example clients)" >&2; exit 1; }
 
 # shellcheck source=tools/measure-common.sh
 source tools/measure-common.sh
+require_built "$runner" "$flood"
 measure_begin
 start_private_jack torvane-measure-engine
 

@@ -13,9 +13,9 @@ namespace torvane {
 // when the screens or the scale change, after which it is called again. Does nothing on other systems.
 void assumeCommonRefreshRateWhereUnreported();
 
-// Where a plugin host's idle calls drive the windows (it calls the editor's frames itself), the
-// windows' own timers are switched off as they are where a FrameClock runs; false gives them their
-// rates again. Message thread, before the windows are made.
+// Where a plugin host's idle calls drive the windows (it calls the editor's frames itself, and each
+// paints every window of the process), the windows' own timers are switched off as they are where a
+// FrameClock runs; false gives them their rates again. Message thread, before the windows are made.
 void takeWindowFramesFromTheHost(bool fromHost);
 
 // The displays' frame rate: the highest any of them reports, else the common 60 Hz.

@@ -241,9 +241,8 @@ void FrameClock::timerCallback() {
     callingAttachments_ = false;
     std::erase_if(attachments_, [](const auto& attachment) { return !attachment.callback; });
 
-    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) {
-        if (auto* peer = juce::ComponentPeer::getPeer(i)) paint(*peer);
-    }
+    // A window whose last picture has not arrived yet is looked at again at the next frame.
+    if (!paintWhatWaitsInEveryWindow()) stir();
     picturesOnTheirWay_ = picturesOnTheirWay();
     framing_ = false;
     // While frames asked by other threads (a flood of messages) come at the display's pace, the
@@ -275,11 +274,6 @@ void FrameClock::sendPictures() {
 #endif
 }
 
-void FrameClock::paint(juce::ComponentPeer& peer) {
-    // Where the last picture has not arrived yet, the window is looked at again at the next frame.
-    if (!paintWhatWaits(peer)) stir();
-}
-
 bool paintWhatWaits(juce::ComponentPeer& peer) {
 #if defined(__linux__)
     // A window paints no more while its last picture is still on its way to the server (shared
@@ -293,6 +287,14 @@ bool paintWhatWaits(juce::ComponentPeer& peer) {
 #endif
     peer.performAnyPendingRepaintsNow();
     return true;
+}
+
+bool paintWhatWaitsInEveryWindow() {
+    bool all = true;
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i) {
+        if (auto* peer = juce::ComponentPeer::getPeer(i)) all = paintWhatWaits(*peer) && all;
+    }
+    return all;
 }
 
 FrameAttachment::FrameAttachment(juce::Component* component, std::function<void()> callback) {

@@ -101,7 +101,6 @@ private:
     // The timer, when it runs, fires within a display frame: askers need send no message.
     void pace(bool pacing);
     void watchWindows();
-    void paint(juce::ComponentPeer& peer);
     // Sends what the windows painted to the X server.
     void sendPictures();
     void listenToTheServer();
@@ -132,6 +131,8 @@ private:
 // server (shared memory), as JUCE's own frame timer does: false then, and the window is looked at
 // again at a later frame. Message thread.
 bool paintWhatWaits(juce::ComponentPeer& peer);
+// The same for every window of the process; false when any was left for a later frame.
+bool paintWhatWaitsInEveryWindow();
 
 // A frame callback for a component, as juce::VBlankAttachment: from the running FrameClock where
 // there is one (the application), else from JUCE's own frame timer (a plugin's editor). Message

@@ -16,10 +16,10 @@ namespace torvane {
 // that exists only while editing (a text editor listens to the mouse everywhere on screen, which
 // keeps JUCE polling the pointer for as long as one lives). Once editing ends the editor is hidden
 // and deleted a turn later, never while one of its own callbacks runs. Double-
-// click or the "Rename Channel" menu item starts editing where renaming is allowed; Return or a
-// click elsewhere commits, Escape discards. The rename field is a borderless field in the name's
+// click or the "Rename Channel" menu item starts editing where renaming is allowed, and the field
+// takes the keyboard; Return or a click elsewhere commits, Escape discards. The rename field is a borderless field in the name's
 // font and colour, prompting with the placeholder, on a faint rounded ground with a green rim.
-class EditableChannelLabel final : public juce::Component {
+class EditableChannelLabel final : public juce::Component, private juce::FocusChangeListener {
 public:
     explicit EditableChannelLabel(Scheduler& scheduler);
     ~EditableChannelLabel() override;
@@ -47,7 +47,10 @@ public:
 
 private:
     void beginEditing();
+    void beginEditingOnceTheWindowHasTheKeyboard();
+    void stopAwaitingKeyboard();
     void endEditing();
+    void globalFocusChanged(juce::Component* focused) override;
     void applyFieldLook();
     std::unique_ptr<juce::TextEditor> makeEditor();
     void retireEditor();
@@ -58,6 +61,8 @@ private:
     juce::Rectangle<int> area_;
     Scheduler& scheduler_;
     std::unique_ptr<juce::TextEditor> editor_;
+    bool awaitingKeyboard_ = false;  // the menu's "Rename Channel" waits for the keyboard to come back
+    ScopedTask keyboardWait_;
     // Editors whose editing has ended, hidden, deleted by the pending task.
     std::vector<std::unique_ptr<juce::TextEditor>> retired_;
     ScopedTask deleteRetired_;

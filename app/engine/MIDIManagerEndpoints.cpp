@@ -15,7 +15,9 @@ constexpr std::size_t maxReservedEventsPerList = 4096;
 } // namespace
 
 // A read callback copies the bytes and queues their parsing, never blocking the service's thread;
-// the parsed events reach the engine on the main thread.
+// the parsed events reach the engine on the main thread. Events take their packets' arrival times
+// (the parse time only where the service gives none): input is handed on in batches, so the parse
+// time lags the arrival by up to a batch.
 MidiReadCallback MIDIManager::makeReadCallback(std::shared_ptr<Pipeline> pipeline, bool isVirtualDestination) {
     return [pipeline = std::move(pipeline), isVirtualDestination](const MIDIPacketList& packets,
                                                                   MidiConnectionRef connection) {
@@ -25,7 +27,8 @@ MidiReadCallback MIDIManager::makeReadCallback(std::shared_ptr<Pipeline> pipelin
         for (const MIDIPacket& packet : packets.packets) byteCount += packet.bytes.size();
         packetBytes.bytes.reserve(byteCount);
         packetBytes.ends.reserve(packets.packets.size());
-        for (const MIDIPacket& packet : packets.packets) packetBytes.add(packet.bytes);
+        packetBytes.timestamps.reserve(packets.packets.size());
+        for (const MIDIPacket& packet : packets.packets) packetBytes.add(packet.bytes, packet.timestamp);
         if (packetBytes.empty()) return;
         if (isVirtualDestination) connection.reset();
         pipeline->dispatch.post([pipeline, isVirtualDestination, packetBytes = std::move(packetBytes), connection,

@@ -21,23 +21,26 @@ class MIDIParserWorker {
 public:
     using Stream = std::optional<std::uint32_t>;
 
-    // The bytes of a packet list, packet after packet, and where each packet ends: two buffers
-    // for a whole list, however many packets it holds.
+    // The bytes of a packet list, packet after packet, where each packet ends and its time stamp
+    // (a MIDIPacket's): three buffers for a whole list, however many packets it holds.
     struct Packets {
         std::vector<std::uint8_t> bytes;
         std::vector<std::size_t> ends;
+        std::vector<std::uint64_t> timestamps;
 
-        void add(std::span<const std::uint8_t> packet) {
+        void add(std::span<const std::uint8_t> packet, std::uint64_t timestamp) {
             if (packet.empty()) return;
             bytes.insert(bytes.end(), packet.begin(), packet.end());
             ends.push_back(bytes.size());
+            timestamps.push_back(timestamp);
         }
         bool empty() const { return ends.empty(); }
     };
 
-    // The events of the packets' bytes, in byte order, each stamped `now`; appended to `events`.
-    // Each packet is one stream to the parser, handed over in arrays of at most maxByteArraySize
-    // bytes; only its last array ends it.
+    // The events of the packets' bytes, in byte order, appended to `events`. Each event takes the
+    // arrival time of the packet it ends in, or `now` where the packet has none. Each packet is one
+    // stream to the parser, handed over in arrays of at most maxByteArraySize bytes; only its last
+    // array ends it.
     void parse(Stream stream, const Packets& packets, WallTime now, std::vector<MIDIEvent>& events);
 
     // Every parser starts over: no running status, no open system-exclusive message.

@@ -1,5 +1,7 @@
 #include "app/log/GlobalLogActions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "app/log/GlobalLogExport.h"
@@ -8,9 +10,13 @@
 namespace torvane {
 
 std::filesystem::path SaveFileChooser::withExtension(std::filesystem::path name, const std::string& extension) {
-    if (name.extension() == ".") {
+    const auto ending = name.extension().string();
+    const auto sameLetters = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    if (std::equal(ending.begin(), ending.end(), extension.begin(), extension.end(), sameLetters)) return name;
+    // A bare final dot stands for the extension the user did not type.
+    if (ending == ".") {
         name.replace_extension(extension);
-    } else if (!name.has_extension()) {
+    } else {
         name += extension;
     }
     return name;

@@ -20,13 +20,13 @@ public:
     struct Request {
         std::string title;         // "Export Torvane Log"
         std::string proposedName;  // "Torvane Log.txt"
-        std::string extension;     // ".txt": the kind of file offered, added when the chosen name has none
+        std::string extension;     // ".txt": the kind of file offered, added unless the chosen name ends with it
     };
     virtual ~SaveFileChooser() = default;
     virtual void choose(const Request& request, std::function<void(std::optional<std::filesystem::path>)> done) = 0;
 
-    // The name as it is written: with the extension added when it has none (a bare final dot
-    // counts as none).
+    // The name as it is written: the extension added unless the name already ends with it, in any
+    // case ("Session 1.5" gets it, "take.TXT" keeps its own; a bare final dot counts as none).
     static std::filesystem::path withExtension(std::filesystem::path name, const std::string& extension);
 };
 

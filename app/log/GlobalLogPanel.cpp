@@ -400,7 +400,10 @@ private:
         const std::string text = selected ? selectedText() : open ? row.fullBytes : row.text;
         juce::PopupMenu menu;
         menu.addItem("Copy", [text] { juce::SystemClipboard::copyTextToClipboard(toJuce(text)); });
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition());
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
+                           [panel = juce::Component::SafePointer<GlobalLogPanel>(&owner_)](int) {
+                               if (panel != nullptr && panel->onMenuClosed) panel->onMenuClosed();
+                           });
     }
 
     // One accessible badge per row's source label; the labels' widths measured once per name.

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +36,10 @@ public:
     std::string selectedText() const;
     // How many system-exclusive rows have their lines measured (the shown ones at most).
     std::size_t measuredSysExRows() const;
+
+    // Called once a row's context menu has gone, whatever was chosen: clicking its item gave the
+    // menu's window the keyboard, and with that window gone it may have fallen to no window.
+    std::function<void()> onMenuClosed;
 
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;

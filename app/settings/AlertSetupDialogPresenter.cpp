@@ -81,7 +81,15 @@ std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const Se
     for (auto* child : alert->getChildren()) {
         if (auto* button = dynamic_cast<juce::TextButton*>(child)) button->setWantsKeyboardFocus(false);
     }
-    alert->setWantsKeyboardFocus(true);
+    // With a field, the alert itself never takes the keyboard: when its window is given the keyboard
+    // (after the field took it, or before), JUCE hands it to the alert's first wanting component,
+    // which is the field (first in focus order, before the pop-up).
+    if (auto* field = alert->getTextEditor("name")) {
+        field->setExplicitFocusOrder(1);
+        alert->setWantsKeyboardFocus(false);
+    } else {
+        alert->setWantsKeyboardFocus(true);
+    }
     return alert;
 }
 

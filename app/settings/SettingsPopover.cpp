@@ -501,21 +501,23 @@ void SettingsPopoverContent::build() {
         resetAll.onClick = [actions] { actions->resetAllSettings(); };
     }
 
-    // Support: the links whose addresses are known.
-    auto& support = *cards_.emplace_back(std::make_unique<Card>("Support", MIDIPalette::blue().withMultipliedAlpha(0.78f)));
-    Card::Line links;
-    if (!services_.supportMail.empty()) {
-        auto& mail = support.add(std::make_unique<SettingsActionButton>("Contact Support", blue, metrics_));
-        mail.onClick = [address = services_.supportMail] { juce::URL("mailto:" + toJuce(address)).launchInDefaultBrowser(); };
-        links.parts.push_back(&mail);
+    // Support: the links whose addresses are known; without either, no card (a heading over nothing).
+    if (!services_.supportMail.empty() || !services_.webSite.empty()) {
+        auto& support = *cards_.emplace_back(std::make_unique<Card>("Support", MIDIPalette::blue().withMultipliedAlpha(0.78f)));
+        Card::Line links;
+        if (!services_.supportMail.empty()) {
+            auto& mail = support.add(std::make_unique<SettingsActionButton>("Contact Support", blue, metrics_));
+            mail.onClick = [address = services_.supportMail] { juce::URL("mailto:" + toJuce(address)).launchInDefaultBrowser(); };
+            links.parts.push_back(&mail);
+        }
+        if (!services_.webSite.empty()) {
+            auto& site = support.add(std::make_unique<SettingsActionButton>("Visit " + services_.webSite,
+                                                                               MIDIPalette::green086().withMultipliedAlpha(0.72f), metrics_));
+            site.onClick = [address = services_.webSite] { juce::URL("https://" + toJuce(address)).launchInDefaultBrowser(); };
+            links.parts.push_back(&site);
+        }
+        support.lines.push_back(links);
     }
-    if (!services_.webSite.empty()) {
-        auto& site = support.add(std::make_unique<SettingsActionButton>("Visit " + services_.webSite,
-                                                                           MIDIPalette::green086().withMultipliedAlpha(0.72f), metrics_));
-        site.onClick = [address = services_.webSite] { juce::URL("https://" + toJuce(address)).launchInDefaultBrowser(); };
-        links.parts.push_back(&site);
-    }
-    if (!links.parts.empty()) support.lines.push_back(links);
 
     for (auto& card : cards_) stack_.addAndMakeVisible(*card);
 }

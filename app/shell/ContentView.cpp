@@ -380,6 +380,7 @@ void ContentView::perform(ToolbarCommand command) {
 }
 
 void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics) {
+    const double shownTop = header_ + bannerHeight_;
     header_ = headerHeight(plan);
     showsBanner_ = plan.snapshot.showsEmptyDeviceBanner;
     bannerHeight_ = showsBanner_ ? metrics.utilityScaled(bannerText) + 16.0 : 0.0;
@@ -412,7 +413,9 @@ void ContentView::layOut(const MainWindowLayoutPlan& plan, const ResponsiveMetri
         prompt_->setBounds(prompt_->cardBounds(area));
         prompt_->toFront(false);
     }
-    repaint(0, 0, getWidth(), static_cast<int>(std::ceil(top)));
+    // The header and banner as painted before and as painted now: a banner that went leaves its band
+    // to be painted over where no channel area now lies (right of the inspector's column).
+    repaint(0, 0, getWidth(), static_cast<int>(std::ceil(std::max(top, shownTop))));
 }
 
 namespace {

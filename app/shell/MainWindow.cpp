@@ -97,12 +97,10 @@ MainWindow::MainWindow(RootServices services)
             },
             [this](const KeyDecision& decision) { root_->content().perform(decision); });
     };
-    // Where no window manager hands the keyboard back once a popover has gone (the focus fell to the
-    // root window), the window takes it, so that its keys work again without a click.
-    root_->content().popovers().onClosed = [this] {
-        if (!isShowing() || !isKeyboardFocusUnowned()) return;
-        if (auto* peer = getPeer()) peer->grabFocus();
-    };
+    // Where no window manager hands the keyboard back once a popover or a menu has gone (the focus fell
+    // to the root window), the window takes it, so that its keys work again without a click.
+    root_->content().popovers().onClosed = [this] { takeKeyboardBackWhereUnowned(); };
+    root_->content().logPanel().onMenuClosed = [this] { takeKeyboardBackWhereUnowned(); };
     root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
     root_->content().popovers().onOpened = [this](juce::Component& callout) { tooltips_.watch(callout); };
     tooltips_.watch(*this);
@@ -112,6 +110,7 @@ MainWindow::MainWindow(RootServices services)
 MainWindow::~MainWindow() {
     if (watchedConnection_ >= 0) juce::LinuxEventLoop::unregisterFdCallback(watchedConnection_);
     root_->content().popovers().onClosed = nullptr;
+    root_->content().logPanel().onMenuClosed = nullptr;
     root_->content().popovers().onOpened = nullptr;
     root_->content().popovers().isKeyboardFocusUnowned = nullptr;
     removeKeyListener(keys_.get());
@@ -119,6 +118,11 @@ MainWindow::~MainWindow() {
     clearContentComponent();
     setupDialogs_.reset();
     root_.reset();
+}
+
+void MainWindow::takeKeyboardBackWhereUnowned() {
+    if (!isShowing() || !isKeyboardFocusUnowned()) return;
+    if (auto* peer = getPeer()) peer->grabFocus();
 }
 
 void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }

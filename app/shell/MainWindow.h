@@ -19,7 +19,7 @@ namespace torvane {
 // The one window, "Torvane": the native title bar with minimise and close, resizable, never
 // maximised; it takes the size that shows its layout, keeps to the layout's minimum size and refits
 // when asked to, when the single-channel inspector comes or goes, or when it became too small.
-// It takes the keyboard back when a popover it opened closes. Closing it quits.
+// It takes the keyboard back when a popover or menu it opened closes. Closing it quits.
 class MainWindow final : public juce::DocumentWindow, private WindowHost {
 public:
     explicit MainWindow(RootServices services);
@@ -46,6 +46,8 @@ private:
     bool isFullScreen() const override { return juce::DocumentWindow::isFullScreen(); }
     void setFloating(bool floating) override;
     void watchWindowState();
+    // Takes the keyboard where it fell to no window (a popover or menu of the window went).
+    void takeKeyboardBackWhereUnowned();
 
     std::unique_ptr<MIDIContentRootView> root_;
     WindowAccessorCoordinator accessor_;

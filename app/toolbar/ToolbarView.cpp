@@ -291,8 +291,12 @@ void ToolbarView::showPulsePhase(double phase) {
 void ToolbarView::layOut() {
     if (!hasModel_) return;
     const auto& model = model_;
+    // Each edge is rounded, not the size: a control then ends where its unrounded frame ends, never a
+    // pixel past the toolbar that its frame fits in.
     const auto place = [](juce::Component& component, double x, double centreY, double width, double height) {
-        component.setBounds(juce::Rectangle<double>(x, centreY - height / 2.0, width, height).toNearestInt());
+        const double top = centreY - height / 2.0;
+        component.setBounds(juce::Rectangle<int>::leftTopRightBottom(juce::roundToInt(x), juce::roundToInt(top),
+                                                                     juce::roundToInt(x + width), juce::roundToInt(top + height)));
         component.setVisible(true);
     };
     const double buttonW = model.buttonWidth;

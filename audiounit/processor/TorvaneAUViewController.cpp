@@ -48,7 +48,9 @@ void TorvaneAUViewController::hostFrame() {
     ++hostFrames_;
     unit_.messageScheduler().takeFrame();
     view_->frame();
-    if (auto* peer = getPeer()) paintWhatWaits(*peer);
+    // Every window of the plugin: besides the editor's, those JUCE opens for it (a text field's
+    // menu) have no frame timer of their own either.
+    paintWhatWaitsInEveryWindow();
 }
 
 void lv2EditorOpens() { takeWindowFramesFromTheHost(true); }

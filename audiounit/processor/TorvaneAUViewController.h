@@ -30,7 +30,8 @@ public:
 
     // A frame driven by the host's idle call (LV2 on Linux, where JUCE dispatches its messages only
     // in those calls): the plugin's message-thread tasks that are due run, the view follows the store,
-    // and the window paints what it was asked to repaint. The windows' own frame timers are off
+    // and every window of the plugin (the editor's, a menu JUCE opens for a text field) paints what
+    // it was asked to repaint. The windows' own frame timers are off
     // there (takeWindowFramesFromTheHost); from the first such frame until the editor closes, the
     // tasks wait for these frames instead of setting a timer.
     void hostFrame();

@@ -8,7 +8,8 @@
 
 namespace torvane {
 
-// One packet as a MIDI service delivers it: a time stamp and the bytes that arrived together.
+// One packet as a MIDI service delivers it: a time stamp and the bytes that arrived together. The
+// time stamp is the packet's arrival time (PacketTime.h), 0 where the service tells none.
 struct MIDIPacket {
     std::uint64_t timestamp = 0;
     std::vector<std::uint8_t> bytes;

@@ -106,6 +106,10 @@ using MidiReadCallback = std::function<void(const MIDIPacketList& packets, MidiC
 // is listed among the destinations depends on the backend (the in-memory one lists it, JACK and
 // ALSA list only other programs' ports); callers must work with either.
 //
+// Time stamps: each delivered packet carries the wall time its bytes arrived (PacketTime.h) where
+// the backend knows it (JACK: the time of the event's frame; ALSA: the event's own real-time stamp,
+// else when it was read), 0 where it does not (the in-memory one hands on what it is given).
+//
 // Unique ids: stable across runs and replugs, always positive, never in 0x60000000–0x6FFFFFFF.
 //
 // Disposal: dispose() takes a client, a port or a virtual destination. Disposing a client also

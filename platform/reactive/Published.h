@@ -24,6 +24,8 @@ public:
     explicit Published(T initial) : value_(std::move(initial)) {}
     Published(const Published&) = delete;
     Published& operator=(const Published&) = delete;
+    // A notification running meanwhile (a listener destroyed this value) calls no further listener.
+    ~Published() { slots_->ownerDestroyed = true; }
 
     const T& get() const { return value_; }
     const T& operator*() const { return value_; }
@@ -93,11 +95,13 @@ private:
         std::vector<std::shared_ptr<Slot>> list;
         int notifying = 0;  // notifications running, nested ones included
         bool hasInactive = false;
+        bool ownerDestroyed = false;
     };
 
     void notify() {
         ++changeCount_;
-        // Held in case a listener destroys this value: the running notification still ends cleanly.
+        // Held in case a listener destroys this value: the running notifications, outer ones
+        // included, then stop before the next listener and end cleanly without touching it.
         const std::shared_ptr<Slots> held = slots_;
         Slots& slots = *held;
         const std::size_t count = slots.list.size();
@@ -111,7 +115,7 @@ private:
                 }
             }
         } running(slots);
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count && !slots.ownerDestroyed; ++i) {
             // Stays alive: nothing leaves the list before the notifications end.
             Slot* slot = slots.list[i].get();
             if (slot->active) {

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "platform/midi/PacketTime.h"
 
 namespace torvane::testing {
 namespace {
@@ -216,6 +217,43 @@ TEST_F(RouterTest, BatchesCoalesceAndApplyInTimeOrder) {
     EXPECT_EQ(engine->channels.changeCount(), beforeBends + 1);
     EXPECT_EQ(channel(1).pitchBend, (99 << 7) - 8192);
     EXPECT_GT(engine->expressionDisplay().displays[0].pitchBend.changeCount(), meterBefore + 1);
+}
+
+TEST_F(RouterTest, EventsTakeTheArrivalTimeOfTheirPacket) {
+    monitor(11);
+    const WallTime arrived = clock.now() - 0.5;
+    MIDIPacketList list;
+    list.add(Bytes{0x90, 60, 100, 0xF8, 0xF0, 0x01}, packetTimestamp(arrived));
+    list.add(Bytes{0x02, 0xF7, 0xF8}, packetTimestamp(arrived + 0.004));
+    list.add(Bytes{0x80, 60, 0}, 0);  // no arrival time: the parse time stands in
+    midi.deliver(keys, list);
+    advanceSeconds(0.01);
+    pump();
+
+    const auto& log = engine->globalLog().storage();
+    ASSERT_EQ(logged(), (std::vector<Bytes>{{0x90, 60, 100}, {0xF8}, {0xF0, 0x01, 0x02, 0xF7}, {0xF8}, {0x80, 60, 0}}));
+    const std::vector<WallTime> expected{arrived, arrived, arrived + 0.004, arrived + 0.004, clock.now()};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(log[i].timestamp - expected[i], 0.0, 1e-6) << "event " << i;
+    }
+}
+
+TEST_F(RouterTest, AClockHandedOnInLateBatchesShowsTheTempoItWasSentAt) {
+    monitor(13);
+    // 120 BPM, each tick stamped on arrival, handed on four at a time up to 30 ms after the last.
+    const double tick = 60.0 / 120.0 / 24.0;
+    const WallTime start = clock.now();
+    for (int batch = 0; batch < 48; ++batch) {
+        MIDIPacketList list;
+        for (int i = 0; i < 4; ++i) list.add(Bytes{0xF8}, packetTimestamp(start + (batch * 4 + i) * tick));
+        const double lag = 0.005 * (batch % 7);
+        advanceSeconds((start + (batch * 4 + 3) * tick + lag) - clock.now());
+        midi.deliver(clockBox, list);
+        pump();
+    }
+    ASSERT_TRUE(engine->midiClockTempoState->displayBPM);
+    EXPECT_EQ(*engine->midiClockTempoState->displayBPM, 120.0);
+    EXPECT_TRUE(engine->midiClockTempoState->isActive);
 }
 
 TEST_F(RouterTest, EachSourceHasItsOwnParser) {

@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "tests/engine/EngineMainThread.h"
+#include "JackClockSource.h"
 #include "JackServerProcess.h"
 #include "JackTestPeer.h"
 #include "app/engine/MIDIManager.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/jack/JackMidiService.h"
+#include "platform/reactive/Subscription.h"
 #include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/ThreadScheduler.h"
 #include "platform/time/WallClock.h"
@@ -63,26 +67,34 @@ protected:
     bool eventuallyOnMain(Query query, std::chrono::milliseconds timeout = 5s) {
         return eventually([&] { return onMain(scheduler, query); }, timeout);
     }
+
+    // Selects the source of that JACK port name as the input and returns its id (0 when it never
+    // showed up).
+    std::int32_t monitorSource(const std::string& sourceName) {
+        std::int32_t sourceID = 0;
+        EXPECT_TRUE(eventuallyOnMain([&] {
+            engine->refreshInputSources();
+            for (const MIDIInputSource& source : engine->inputSources.get()) {
+                if (source.name == sourceName) {
+                    sourceID = source.id;
+                    return true;
+                }
+            }
+            return false;
+        })) << seenSourceNames();
+        onMain(scheduler, [&] {
+            engine->setInputSelection(sourceID);
+            engine->applyInputSelection();
+            EXPECT_EQ(engine->connectedEndpoints().size(), 1u);
+        });
+        return sourceID;
+    }
 };
 
 TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
     const std::string sourceName = peer.outputName(0);
-    std::int32_t sourceID = 0;
-    ASSERT_TRUE(eventuallyOnMain([&] {
-        engine->refreshInputSources();
-        for (const MIDIInputSource& source : engine->inputSources.get()) {
-            if (source.name == sourceName) {
-                sourceID = source.id;
-                return true;
-            }
-        }
-        return false;
-    })) << seenSourceNames();
-    onMain(scheduler, [&] {
-        engine->setInputSelection(sourceID);
-        engine->applyInputSelection();
-        EXPECT_EQ(engine->connectedEndpoints().size(), 1u);
-    });
+    const std::int32_t sourceID = monitorSource(sourceName);
+    ASSERT_NE(sourceID, 0);
     // Let cycles carry the new connection before playing.
     std::this_thread::sleep_for(50ms);
 
@@ -134,6 +146,86 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
     // The clock stops without a Stop byte: the tempo turns inactive, keeping its value.
     EXPECT_TRUE(eventuallyOnMain([&] { return !engine->midiClockTempoState->isActive; }, 4s));
 }
+
+// A JACK client sends a clock with each tick at its exact frame, and 3,000 messages a second over
+// the sixteen channels beside it on the same port. The service stamps each event with the time of
+// its frame, so although input reaches the engine in batches, the logged ticks lie where the sender
+// put them and the tempo reads what they make.
+//
+// The dummy driver's frames are paced by the system's timer without real-time priority: a cycle
+// that wakes late is not made up, so on a busy machine its 48,000 frames take longer than a second
+// and a clock sample-accurate in frames runs a little slow (up to a few percent) in real time. The
+// sender's BPM is therefore read from the JACK times of its own ticks, over each window the
+// tracker averages (6 intervals growing to 48); a shown tempo may stand off that by its rounding
+// (0.5) and hysteresis (0.6). Each logged tick lies within 0.25 ms of the sender's time for it:
+// both come from JACK's estimate of the same cycle, and only the wall clock's offset, read at each
+// delivery, moves.
+class SampleAccurateClockOnJack : public MIDIManagerOnJack, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SampleAccurateClockOnJack, TheTempoReadsTheClocksBPMAndTheLogKeepsItsSpacing) {
+    JackClockSource clock("Engine Test Clock", GetParam(), 3000);
+    ASSERT_TRUE(clock.isOpen());
+    std::vector<double> shownTempos;
+    std::set<double> loggedTicks;
+    Subscription tempoWatch;
+    Subscription logWatch;
+    onMain(scheduler, [&] {
+        tempoWatch = engine->midiClockTempoState.subscribe([&](const MIDIClockTempoState& state) {
+            if (state.displayBPM) shownTempos.push_back(*state.displayBPM);
+        });
+        logWatch = engine->globalLog().events.subscribe([&](const MIDIEventLog& log) {
+            for (const MIDIEvent& event : log) {
+                if (event.rawBytes.size() == 1 && event.rawBytes[0] == 0xF8) {
+                    loggedTicks.insert(event.timestamp.secondsSinceReferenceDate);
+                }
+            }
+        });
+    });
+    ASSERT_NE(monitorSource(clock.outputName()), 0);
+    std::this_thread::sleep_for(4s);
+    onMain(scheduler, [&] {
+        tempoWatch = {};
+        logWatch = {};
+    });
+
+    // The sender's ticks on the wall clock, as the service converts JACK times.
+    const double wallMinusJack = SystemWallClock::shared().now().secondsSinceReferenceDate - jack_get_time() / 1e6;
+    std::vector<double> sent;
+    for (const jack_time_t time : clock.tickTimes()) sent.push_back(time / 1e6 + wallMinusJack);
+    ASSERT_GT(loggedTicks.size(), 100u);
+    const auto firstSent = std::lower_bound(sent.begin(), sent.end(), *loggedTicks.begin() - 0.001);
+    const auto lastSent = std::lower_bound(sent.begin(), sent.end(), *loggedTicks.rbegin() + 0.001);
+    EXPECT_EQ(lastSent - firstSent, std::ssize(loggedTicks)) << "every tick sent meanwhile is logged once";
+    double worst = 0;
+    auto logged = loggedTicks.begin();
+    for (auto tick = firstSent; tick != lastSent && logged != loggedTicks.end(); ++tick, ++logged) {
+        worst = std::max(worst, std::abs(*logged - *tick));
+    }
+    EXPECT_LT(worst, 0.00025) << "largest distance of a logged tick from the sender's time";
+
+    // The tracker's window grows from its first intervals to 48.
+    constexpr auto fewest = static_cast<std::ptrdiff_t>(MIDIClockTempoTracker::intervalsForTempo);
+    constexpr auto most = static_cast<std::ptrdiff_t>(MIDIClockTempoTracker::windowSize);
+    ASSERT_GT(lastSent - firstSent, most);
+    double slowest = 1e9;
+    double fastest = 0;
+    for (auto tick = firstSent + fewest; tick != lastSent; ++tick) {
+        const std::ptrdiff_t window = std::min(most, tick - firstSent);
+        const double bpm = 60.0 / (MIDIClockTempoTracker::ticksPerQuarterNote * (*tick - *(tick - window)) / window);
+        slowest = std::min(slowest, bpm);
+        fastest = std::max(fastest, bpm);
+    }
+    ASSERT_FALSE(shownTempos.empty());
+    for (const double shown : shownTempos) {
+        EXPECT_GE(shown, slowest - 1.1) << "sent at " << slowest << " to " << fastest << " BPM";
+        EXPECT_LE(shown, fastest + 1.1) << "sent at " << slowest << " to " << fastest << " BPM";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, SampleAccurateClockOnJack, ::testing::Values(120.0, 140.0),
+                         [](const ::testing::TestParamInfo<double>& tempo) {
+                             return std::to_string(static_cast<int>(tempo.param)) + "BPM";
+                         });
 
 // The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
 // the new server, the engine connects its saved input again, and the new peer's messages reach the

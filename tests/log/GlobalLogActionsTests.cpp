@@ -126,13 +126,21 @@ TEST_F(GlobalLogActionsTest, AFailedWriteNamesTheChosenFileAndAnUnsyncedFolderIs
     EXPECT_EQ(contentsOf(dropBox / "Torvane Log.csv"), GlobalLogExport::csvLog(store->storage(), PitchBendDisplayRange::semitones2));
 }
 
-TEST(SaveFileChooser, TheExtensionGoesOnANameWithoutOne) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"take1", "take1.txt"},       {"take1.txt", "take1.txt"}, {"take1.log", "take1.log"},
-        {"take1.", "take1.txt"},      {".hidden", ".hidden.txt"}, {"Torvane Log", "Torvane Log.txt"},
-        {"sub/take1", "sub/take1.txt"}};
-    for (const auto& [typed, written] : cases) {
-        EXPECT_EQ(SaveFileChooser::withExtension(typed, ".txt"), std::filesystem::path(written)) << typed;
+TEST(SaveFileChooser, TheExtensionGoesOnANameThatDoesNotEndWithIt) {
+    struct Case {
+        std::string typed, extension, written;
+    };
+    const std::vector<Case> cases{
+        {"take1", ".txt", "take1.txt"},           {"take1.txt", ".txt", "take1.txt"},
+        {"take1.log", ".txt", "take1.log.txt"},   {"take1.", ".txt", "take1.txt"},
+        {".hidden", ".txt", ".hidden.txt"},       {"Torvane Log", ".txt", "Torvane Log.txt"},
+        {"sub/take1", ".txt", "sub/take1.txt"},   {"Session 1.5", ".txt", "Session 1.5.txt"},
+        {"take1.TXT", ".txt", "take1.TXT"},       {"take1.Txt", ".txt", "take1.Txt"},
+        {"take1.txt.bak", ".txt", "take1.txt.bak.txt"}, {"v2.tx", ".txt", "v2.tx.txt"},
+        {"Session 1.5", ".csv", "Session 1.5.csv"}, {"take1.CSV", ".csv", "take1.CSV"},
+        {"take1.txt", ".csv", "take1.txt.csv"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaveFileChooser::withExtension(c.typed, c.extension), std::filesystem::path(c.written)) << c.typed << " " << c.extension;
     }
 }
 

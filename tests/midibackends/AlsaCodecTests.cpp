@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/midi/alsa/AlsaEventCodec.h"
+#include "platform/midi/alsa/AlsaEventTime.h"
 #include "platform/midi/alsa/AlsaPorts.h"
 
 namespace torvane::alsa {
@@ -134,6 +138,42 @@ TEST(AlsaPorts, PropertiesComeFromTheStableNames) {
     EXPECT_NE(portIntegerProperty(keys, MidiProperty::uniqueId), portIntegerProperty(synth, MidiProperty::uniqueId));
     EXPECT_EQ(portIntegerProperty(keys, MidiProperty::offline), 0);
     EXPECT_EQ(addressKey(24, 1), 0x1801u);
+}
+
+
+TEST(AlsaEventTime, AnEventStampedWithAQueuesRealTimeArrivedWhenItsStampSays) {
+    const WallTime readAt{800'000'000.25};
+    const QueueClockReading queueAt12s{{12, 500'000'000}, WallTime{800'000'000.2}};
+    struct Case {
+        const char* what;
+        bool direct;
+        bool realTime;
+        snd_seq_real_time_t stamp;
+        std::optional<QueueClockReading> reading;
+        WallTime expected;
+    };
+    const std::vector<Case> cases{
+        {"sent directly", true, true, {12, 0}, queueAt12s, readAt},
+        {"stamped 0.5 s before the reading", false, true, {12, 0}, queueAt12s, WallTime{800'000'000.2 - 0.5}},
+        {"stamped at the reading", false, true, {12, 500'000'000}, queueAt12s, WallTime{800'000'000.2}},
+        {"stamped in ticks", false, false, {12, 0}, queueAt12s, readAt},
+        {"queue clock unreadable", false, true, {12, 0}, std::nullopt, readAt},
+        {"stamped after the reading", false, true, {13, 0}, queueAt12s, readAt},
+    };
+    for (const Case& c : cases) {
+        snd_seq_event_t event;
+        snd_seq_ev_clear(&event);
+        snd_seq_ev_set_noteon(&event, 0, 60, 100);
+        if (c.direct) {
+            snd_seq_ev_set_direct(&event);
+        } else if (c.realTime) {
+            snd_seq_ev_schedule_real(&event, 3, 0, &c.stamp);
+        } else {
+            snd_seq_ev_schedule_tick(&event, 3, 0, 960);
+        }
+        EXPECT_EQ(realTimeStampQueue(event).has_value(), !c.direct && c.realTime) << c.what;
+        EXPECT_NEAR(eventArrivalTime(event, readAt, c.reading) - c.expected, 0.0, 1e-6) << c.what;
+    }
 }
 
 } // namespace

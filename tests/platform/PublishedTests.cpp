@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,31 @@ TEST(Published, ListenersMayAssignAgainAndSubscriptionsMayOutliveTheValue) {
         EXPECT_EQ(value.changeCount(), 3u);
     }
     keep.reset(); // the value is gone; unsubscribing is still safe
+}
+
+TEST(Published, AListenerThatDestroysTheValueEndsItsNotificationsOuterOnesIncluded) {
+    // The value lives on the heap and holds a heap string, so a later listener handed the destroyed
+    // value is a use after free that the address sanitizer reports.
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "destroyed in a nested notification" : "destroyed in the notification");
+        auto owner = std::make_unique<Published<std::string>>(std::string(64, 'a'));
+        std::vector<std::string> heard;
+        const Subscription first = owner->subscribe([&](const std::string& v) {
+            heard.push_back(v);
+            if (nested && v.size() == 64) {
+                *owner = std::string(80, 'b');
+            } else {
+                owner.reset();
+            }
+        });
+        const Subscription second = owner->subscribe([&](const std::string& v) { heard.push_back(v); });
+        owner->set(std::string(64, 'a'));
+        EXPECT_EQ(owner, nullptr);
+        const std::vector<std::string> expected = nested
+            ? std::vector<std::string>{std::string(64, 'a'), std::string(80, 'b')}
+            : std::vector<std::string>{std::string(64, 'a')};
+        EXPECT_EQ(heard, expected);
+    }
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 
 #include "audiounit/processor/TorvaneAUAudioUnit.h"
 #include "audiounit/processor/TorvaneAUViewController.h"
+#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
+#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
 #include "tests/support/RealtimeCounting.h"
+#include "tests/support/WindowPixels.h"
 #include "ui/DisplayRefreshRate.h"
 
 namespace torvane {
@@ -68,6 +71,54 @@ TEST_F(EditorTakingHostFrames, TheWindowPaintsAndTheTasksRunOnlyAtTheHostsFrames
 
     editor.reset();
     EXPECT_FALSE(scheduler.followsFrames()) << "without the editor, the timer runs the tasks again";
+}
+
+// A window JUCE opens for the editor, such as a text field's menu, has no frame timer of its own
+// either: the host's idle call, through the LV2 wrapper's call, paints it as it paints the editor.
+TEST_F(EditorTakingHostFrames, TheHostsIdleCallsPaintTheMenuOfANameField) {
+    lv2EditorOpens();
+    TorvaneAUAudioUnit unit(AUv3ProductVariant::matrix);
+    auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+    // The wrapper's window, holding the editor.
+    juce::Component window;
+    window.setOpaque(true);
+    window.addAndMakeVisible(*editor);
+    window.setBounds(editor->getLocalBounds());
+    window.addToDesktop(0);
+    window.setVisible(true);
+    const auto idle = [&](int calls) {
+        for (int call = 0; call < calls; ++call) {
+            runMessageLoop(30);
+            lv2EditorIdle(window);
+        }
+    };
+    idle(3);
+    auto& view = editor->rootView();
+    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+    dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage()).openChannelNames();
+    auto& field = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage()).row(1).field();
+    idle(3);
+
+    // A right-click on the field, as the window system delivers it.
+    const auto at = window.getLocalPoint(&field, field.getLocalBounds().getCentre()).toFloat();
+    const auto time = juce::Time::currentTimeMillis();
+    for (const auto& [buttons, when] : {std::pair{juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), time},
+                                        std::pair{juce::ModifierKeys(), time + 1}}) {
+        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, buttons, juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, when);
+    }
+    juce::Component* menu = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i) {
+        if (desktop.getComponent(i) != &window) menu = desktop.getComponent(i);
+    }
+    ASSERT_NE(menu, nullptr) << "the field's menu opened";
+    idle(10);
+    const auto shown = testing::windowPixels(*menu, menu->getLocalBounds());
+    const auto painted = menu->createComponentSnapshot(menu->getLocalBounds());
+    EXPECT_LT(testing::differingPixels(shown, painted), menu->getWidth() * menu->getHeight() / 50) << "the menu shows what it paints";
+    juce::PopupMenu::dismissAllActiveMenus();
+    idle(3);
 }
 
 // Most of the host's idle calls (about 30 a second) find nothing due: such a call costs the host

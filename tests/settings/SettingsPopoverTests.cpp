@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/settings/SettingsPopover.h"
 #include "app/settings/SettingsTexts.h"
 #include "tests/engine/EngineFixture.h"
@@ -49,7 +51,7 @@ protected:
 TEST_F(SettingsPopoverTest, ControlsWriteTheEngineAndFollowIt) {
     EXPECT_EQ(popover->shownCardTitles(),
               (std::vector<std::string>{"APPEARANCE", "BEND-RANGE BEHAVIOUR", "MIDI EVENT DISPLAY", "WATCHED CONTROLLERS",
-                                        "GUITAR SYNTH & HEX PICKUP", "LOGGING", "SUPPORT"}));
+                                        "GUITAR SYNTH & HEX PICKUP", "LOGGING"}));
     auto* numbers = dynamic_cast<juce::ToggleButton*>(popover->control("Show Channel Numbers"));
     ASSERT_NE(numbers, nullptr);
     EXPECT_EQ(numbers->getToggleState(), *engine->showChannelNumbers);
@@ -88,6 +90,30 @@ TEST_F(SettingsPopoverTest, ControlsWriteTheEngineAndFollowIt) {
     dynamic_cast<juce::Button*>(popover->control("Copy Log"))->triggerClick();
     runMessageLoop(50);
     EXPECT_EQ(clipboard, "");
+}
+
+TEST_F(SettingsPopoverTest, TheSupportCardIsShownOnlyWithALink) {
+    struct Case {
+        std::string mail, site;
+        std::vector<std::string> links;
+    };
+    const std::vector<Case> cases{{"", "", {}},
+                                  {"help@example.org", "", {"Contact Support"}},
+                                  {"", "example.org", {"Visit example.org"}},
+                                  {"help@example.org", "example.org", {"Contact Support", "Visit example.org"}}};
+    for (const auto& c : cases) {
+        SettingsPopoverContent settings(SettingsPopoverContent::Services{*engine, chooser, [](const std::string&, const std::string&) {},
+                                                                         [](const std::string&) {}, nullptr, c.mail, c.site},
+                                        ResponsiveMetrics{ResponsiveMetrics::referenceSize, 1.0});
+        const auto titles = settings.shownCardTitles();
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "SUPPORT"), c.links.empty() ? 0 : 1) << c.mail << " " << c.site;
+        EXPECT_EQ(titles.back(), c.links.empty() ? "LOGGING" : "SUPPORT");
+        for (const auto& link : c.links) {
+            auto* button = settings.control(link);
+            ASSERT_NE(button, nullptr) << link;
+            EXPECT_TRUE(button->isVisible()) << link;
+        }
+    }
 }
 
 // Keeps the save dialog's answer until the test gives it.

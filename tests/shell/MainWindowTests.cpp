@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -554,6 +555,140 @@ TEST_F(MainWindowTest, TheWindowTakesTheKeysBackWhenAPopoverCloses) {
     XCloseDisplay(display);
 }
 
+// The user's own hands, through the X server: the pointer, its buttons and the keyboard. Whichever
+// window holds the X keyboard focus gets the keys, as it would for a person.
+class XUser {
+public:
+    XUser() : display_(XOpenDisplay(nullptr)) {}
+    ~XUser() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    bool isOpen() const { return display_ != nullptr; }
+    // Moves there and clicks as a hand does, resting a moment before and holding the button a
+    // moment (a menu follows the pointer and its buttons by looking at them now and then).
+    void click(juce::Point<int> screen, unsigned int button = 1) {
+        XTestFakeMotionEvent(display_, -1, screen.x, screen.y, CurrentTime);
+        XFlush(display_);
+        rest(150);
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XFlush(display_);
+        rest(120);
+        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        XFlush(display_);
+    }
+    void press(const char* keysym) {
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XFlush(display_);
+    }
+    // Lower-case letters, one key each, with time for each to arrive.
+    template <typename Run>
+    void type(const std::string& letters, Run run) {
+        for (const char c : letters) {
+            press(std::string(1, c).c_str());
+            run(30);
+        }
+    }
+
+private:
+    static void rest(int milliseconds) {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+        while (juce::Time::getMillisecondCounter() < end) {
+            if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+        }
+    }
+
+    Display* display_;
+};
+
+// A JUCE pop-up menu on screen, if one is.
+juce::Component* shownMenu() {
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+        auto* window = juce::Desktop::getInstance().getComponent(i);
+        if (window->getName() == "menu" && window->isShowing()) return window;
+    }
+    return nullptr;
+}
+
+juce::AlertWindow* shownAlertWindow() {
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+        if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)); alert != nullptr && alert->isShowing()) {
+            return alert;
+        }
+    }
+    return nullptr;
+}
+
+// The name field of "Save As…" and "Rename…" takes what the user types at once (no click into it),
+// shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile.
+TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    auto& engine = window->root().engine();
+    const auto alpha = *engine.saveUserSetupPresetAs("Alpha");
+    const struct {
+        const char* button;
+        const char* typed;
+    } dialogs[] = {{"Save As\u2026", "gig"}, {"Rename", "big"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.button);
+        juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+        ASSERT_NE(settings.getComponent(), nullptr);
+        auto* button = settings->control(dialog.button);
+        ASSERT_NE(button, nullptr);
+        user.click(button->getScreenBounds().getCentre());
+        ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() != nullptr; }, 3000));
+        auto* field = shownAlertWindow()->getTextEditor("name");
+        ASSERT_NE(field, nullptr);
+        runBareUntil([] { return false; }, 300);  // the alert's window settles, its focus events in
+        user.type(dialog.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && field->getText() == dialog.typed; }, 2000))
+            << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
+        // Return as the alert's window takes it.
+        shownAlertWindow()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() == nullptr; }, 2000));
+        runMessageLoop(200);
+        window->root().content().state().showSettingsPopover = false;
+        runUntil([&] { return window->root().content().popovers().callout() == nullptr; }, 2000);
+    }
+    std::vector<std::string> names;
+    for (const auto& setup : *engine.userMonitorSetups) names.push_back(setup.name);
+    std::sort(names.begin(), names.end());
+    // "gig" saved and then, being the chosen preset, renamed.
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "big"}));
+    EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
+}
+
+// "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
+// are shortcuts elsewhere (G, I) are the name's.
+TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    auto& content = window->root().content();
+    auto& state = content.state();
+    auto* box = content.multiChannelArea().grid().boxFor(1);
+    ASSERT_NE(box, nullptr);
+    auto& label = box->label();
+    user.click(label.getScreenBounds().getCentre(), 3);
+    ASSERT_TRUE(runBareUntil([] { return shownMenu() != nullptr; }, 2000));
+    runBareUntil([] { return false; }, 200);
+    user.click(shownMenu()->getScreenBounds().getCentre());
+    ASSERT_TRUE(runBareUntil([&] { return label.editor() != nullptr && shownMenu() == nullptr; }, 2000));
+    runBareUntil([] { return false; }, 300);
+    user.type("gig", [](int ms) { runBareUntil([] { return false; }, ms); });
+    runBareUntil([] { return false; }, 300);
+    ASSERT_NE(label.editor(), nullptr) << "editing ended while the keys were typed";
+    EXPECT_EQ(label.editor()->getText(), "gig");
+    EXPECT_FALSE(state.showInputSourcePopover);
+    EXPECT_TRUE(*window->root().engine().showGlobalLog);
+    user.press("Return");
+    EXPECT_TRUE(runBareUntil([&] { return window->root().engine().channelLabel(1) == "gig"; }, 2000));
+}
+
 // Each popover opens below its button, its arrow at the top pointing up at it, in a wide window too.
 TEST_F(MainWindowTest, EveryPopoverOpensBelowItsButton) {
     auto window = open();
@@ -589,8 +724,8 @@ TEST_F(MainWindowTest, EveryPopoverOpensBelowItsButton) {
     }
 }
 
-// Every control of either toolbar stands inside the window and clear of the others, at every size
-// from the layout's minimum to the whole screen.
+// Every control of either toolbar stands inside the window and the toolbar and clear of the others,
+// at every size from the layout's minimum to the whole screen.
 TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
     auto window = open();
     auto& content = window->root().content();
@@ -618,8 +753,11 @@ TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
         const auto minimum = actions.windowLayoutRequest().minimumWindowSize();
         const int minWidth = static_cast<int>(std::ceil(minimum.width));
         const int minHeight = static_cast<int>(std::ceil(minimum.height));
-        for (const int width : {minWidth, minWidth + 37, 931, 1179, 1180, 1449, 1450, 1920, 2560}) {
-            for (const int height : {minHeight, 780, 1100, 1440}) {
+        // Every 13th width, which meets each way the scaled sizes round, and the sizes where the forms change.
+        std::set<int> widths{minWidth, minWidth + 37, 931, 1179, 1180, 1376, 1449, 1450, 1667, 1920, 2560};
+        for (int width = minWidth; width <= 2560; width += 13) widths.insert(width);
+        for (const int width : widths) {
+            for (const int height : {minHeight, 780, 1000, 1100, 1440}) {
                 if (width < minWidth || height < minHeight) continue;
                 window->setSize(width, height);
                 content.evaluate();

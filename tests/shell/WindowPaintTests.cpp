@@ -493,6 +493,51 @@ TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyThe
     EXPECT_EQ(box(3)->inputs().channel, content().actions().engine().channels->at(2));
 }
 
+// The single-channel layout in a window wider than its column, with no MIDI source: the banner spans
+// the width. When a source appears the banner goes everywhere, right of the column too: what the
+// window shows there is what it paints afresh.
+class WindowBannerTest : public testing::JuceGuiTest {};
+
+TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn) {
+    {
+        FrameClock frames;
+        auto midi = std::make_shared<MemoryMidiService>();
+        MainWindow window(RootServices{std::make_shared<InMemoryUserDefaults>(), midi, MidiBackend::none});
+        auto& content = window.root().content();
+        content.actions().inspectChannel(3);
+        testing::runMessageLoop(500);
+        window.setBounds(0, 0, 2400, 1000);
+        testing::runMessageLoop(500);
+        ASSERT_TRUE(content.showsBanner());
+        const auto inspector = content.inspectorArea().getBoundsInParent();
+        ASSERT_LT(inspector.getRight() + 100, content.getWidth());
+        const auto band = juce::Rectangle<int>(inspector.getRight() + 20, 0, content.getWidth() - inspector.getRight() - 40,
+                                               inspector.getY() + 8);
+        const auto shown = [&] { return testing::windowPixels(window, window.getLocalArea(&content, band)); };
+        const auto bannerPixels = [](const juce::Image& picture) {
+            const auto banner = juce::Colour::fromFloatRGBA(0.16f, 0.115f, 0.045f, 1.0f).getARGB() | 0xff000000;
+            int count = 0;
+            for (int y = 0; y < picture.getHeight(); ++y) {
+                for (int x = 0; x < picture.getWidth(); ++x) count += (picture.getPixelAt(x, y).getARGB() | 0xff000000) == banner;
+            }
+            return count;
+        };
+        ASSERT_GT(bannerPixels(shown()), band.getWidth()) << "no banner right of the column to begin with";
+
+        midi->addSource({testing::EngineRig::endpointProperties({.displayName = "Keys", .uniqueID = 11}), {}, {}});
+        midi->notify(MidiNotification::objectAdded);
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+        while (content.showsBanner() && juce::Time::getMillisecondCounter() < end) testing::runMessageLoop(20);
+        ASSERT_FALSE(content.showsBanner());
+        testing::runMessageLoop(500);
+        const auto after = shown();
+        EXPECT_EQ(bannerPixels(after), 0);
+        window.repaint();
+        testing::runMessageLoop(300);
+        EXPECT_EQ(testing::differingPixels(after, shown()), 0) << "what the window shows is not what it paints";
+    }
+}
+
 // The window repaints without clearing first (its peer is told so): every pixel of any area it
 // repaints must be painted opaquely, whatever the picture held there before. Each tile of the
 // window, painted alone over a garish fill and over a clear picture, must come out the same: idle,

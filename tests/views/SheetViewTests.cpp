@@ -138,6 +138,45 @@ TEST_F(SheetViewTest, ChannelNamesCommitOnReturnFocusLossLeavingThePageAndDone) 
     runMessageLoop(20);
 }
 
+// A click as the window system delivers it: the press moves the keyboard focus (to the sheet, when
+// it lands there) before the release acts, and the field hears of its loss only later, by a posted
+// message.
+void clickThroughTheWindow(juce::Component& window, juce::Point<float> point) {
+    auto* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    const auto pressure = juce::MouseInputSource::defaultPressure;
+    const auto orientation = juce::MouseInputSource::defaultOrientation;
+    const auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(mouse, point, {}, pressure, orientation, time);
+    peer->handleMouseEvent(mouse, point, juce::ModifierKeys::leftButtonModifier, pressure, orientation, time + 1);
+    peer->handleMouseEvent(mouse, point, {}, pressure, orientation, time + 2);
+}
+
+// A name typed and left without Return is stored when its page goes by a click on "Done" or on the
+// back button, though the click took the focus from the field first.
+TEST_F(SheetViewTest, AClickThatClosesTheChannelNamesPageStoresTheNameBeingTyped) {
+    struct Case {
+        const char* button;
+        std::size_t depthAfter;
+    };
+    for (const auto& [button, depthAfter] : {Case{"Done", 0}, Case{"back", 1}}) {
+        SCOPED_TRACE(button);
+        InspectorStoreRig rig(AUv3ProductVariant::matrix);
+        auto view = open(rig, 920, 760);
+        view->setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+        dynamic_cast<AUv3MonitorSettingsView&>(view->sheet()->currentPage()).openChannelNames();
+        auto& names = dynamic_cast<ChannelNameSettingsEditor&>(view->sheet()->currentPage());
+        type(names.row(2).field(), "Bass");
+        auto& host = *view->sheet();
+        const auto area = std::string(button) == "Done" ? host.doneArea() : host.backArea();
+        clickThroughTheWindow(*view, view->getLocalPoint(&host, area.getCentre()));
+        EXPECT_EQ(view->sheet() == nullptr ? 0u : view->sheet()->depth(), depthAfter);
+        EXPECT_EQ(rig.store().monitorSettings().channelLabels, (ChannelLabels{{2, "Bass"}}));
+        runMessageLoop(20);
+    }
+}
+
 TEST_F(SheetViewTest, APublicationLeavesThePickerAndItsSearchAlone) {
     InspectorStoreRig rig(AUv3ProductVariant::matrix);
     auto view = open(rig, 920, 760);

@@ -11,21 +11,14 @@
 // SIGINT or SIGTERM: the same line, then it stops.
 #include <csignal>
 #include <cstdio>
-#include <memory>
 #include <pthread.h>
 #include <string>
 #include <thread>
 
 #include "app/engine/MIDIManager.h"
-#include "app/persistence/AppSettings.h"
-#include "app/persistence/SettingsStore.h"
-#include "platform/defaults/InMemoryUserDefaults.h"
-#include "platform/midi/jack/JackMidiService.h"
 #include "platform/reactive/Subscription.h"
-#include "platform/time/CallerSerialExecutor.h"
 #include "platform/time/RunOnScheduler.h"
-#include "platform/time/ThreadScheduler.h"
-#include "platform/time/WallClock.h"
+#include "tools/measure_engine/EngineOnJack.h"
 #include "tools/measure_engine/StoreCheck.h"
 
 namespace {
@@ -48,28 +41,14 @@ int main() {
     const sigset_t signals = handledSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    InMemoryUserDefaults defaults;
-    AppSettings settings = AppSettings::factoryDefault();
-    settings.selectedInputID = InputSelection::allID;
-    (void)SettingsStore(defaults).saveDefaultSettings(settings);
-
-    // Declared so that the engine goes first, then the executor (its last tasks post to the
-    // scheduler), then the scheduler.
-    ThreadScheduler scheduler;
-    CallerSerialExecutor dispatch; // as in the application: parsed on the service thread
-    std::unique_ptr<JackMidiService> service = JackMidiService::open("Torvane Client");
-    if (!service) {
-        std::fprintf(stderr, "no JACK server\n");
-        return 1;
-    }
-    std::unique_ptr<MIDIManager> engine;
+    measure::EngineOnJack rig;
+    if (!rig.start()) return 1;
+    Scheduler& scheduler = rig.scheduler();
     measure::StoreCheck check;
     Subscription logWatch;
     const bool monitoring = runOnScheduler(scheduler, [&] {
-        engine = std::make_unique<MIDIManager>(
-            MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
-        logWatch = engine->globalLog().events.subscribe([&check](const MIDIEventLog& log) { check.checkLog(log); });
-        return engine->isMonitoring.get() && engine->inputSelection->isAll();
+        logWatch = rig.engine().globalLog().events.subscribe([&check](const MIDIEventLog& log) { check.checkLog(log); });
+        return rig.engine().isMonitoring.get() && rig.engine().inputSelection->isAll();
     });
     if (!monitoring) {
         std::fprintf(stderr, "the engine does not monitor all inputs\n");
@@ -86,25 +65,22 @@ int main() {
         for (int polls = 0, quiet = 0; quiet < 3 && polls < 100; ++polls) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const Uuid now = runOnScheduler(scheduler, [&] {
-                const MIDIEventLog log = engine->globalLog().storage();
+                const MIDIEventLog log = rig.engine().globalLog().storage();
                 return log.empty() ? Uuid{} : log.back().id;
             });
             quiet = now == newest ? quiet + 1 : 0;
             newest = now;
         }
         const std::string report = runOnScheduler(scheduler, [&] {
-            check.checkAtRest(engine->globalLog().events.get(), engine->channels.get());
-            engine->clearAllMIDIData();
+            check.checkAtRest(rig.engine().globalLog().events.get(), rig.engine().channels.get());
+            rig.engine().clearAllMIDIData();
             return check.report();
         });
         std::printf("stores: %s; JACK input lost: %llu\n", report.c_str(),
-                    static_cast<unsigned long long>(service->droppedInputEvents()));
+                    static_cast<unsigned long long>(rig.service().droppedInputEvents()));
         std::fflush(stdout);
         if (signal != SIGUSR1) break;
     }
-    runOnScheduler(scheduler, [&] {
-        logWatch = {};
-        engine.reset();
-    });
+    runOnScheduler(scheduler, [&] { logWatch = {}; });
     return 0;
 }

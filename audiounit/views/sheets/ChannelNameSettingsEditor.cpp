@@ -40,8 +40,9 @@ void ChannelNameEditorRow::showClearButton() {
 ChannelNameEditorRow::~ChannelNameEditorRow() { field_.removeListener(this); }
 
 void ChannelNameEditorRow::setLabel(const std::optional<std::string>& label) {
-    if (field_.hasKeyboardFocus(true)) return;
+    if (isBeingEdited()) return;
     const auto text = toJuce(label.value_or(""));
+    settled_ = text;
     if (field_.getText() != text) {
         field_.setText(text, false);
         showClearButton();
@@ -51,7 +52,8 @@ void ChannelNameEditorRow::setLabel(const std::optional<std::string>& label) {
 void ChannelNameEditorRow::commit() {
     const auto committed = settings_sheet::committedChannelName(field_.getText().toStdString());
     onCommit_(committed);
-    if (field_.getText() != toJuce(committed)) field_.setText(toJuce(committed), false);
+    settled_ = toJuce(committed);
+    if (field_.getText() != settled_) field_.setText(settled_, false);
     showClearButton();
 }
 
@@ -133,7 +135,7 @@ void ChannelNameSettingsEditor::refresh() {
 
 void ChannelNameSettingsEditor::willHide() {
     for (auto& row : rows_) {
-        if (row->field().hasKeyboardFocus(true)) row->commit();
+        if (row->isBeingEdited()) row->commit();
     }
 }
 

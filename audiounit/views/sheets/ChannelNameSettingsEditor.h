@@ -21,6 +21,10 @@ public:
     void setLabel(const std::optional<std::string>& label);
     void commit();
     void clear();
+    // The field has the focus, or holds other text than it showed when the row last committed or
+    // took a name: a click elsewhere takes the focus before the field hears of it, so the focus
+    // alone does not tell.
+    bool isBeingEdited() const { return field_.hasKeyboardFocus(true) || field_.getText() != settled_; }
 
     juce::TextEditor& field() { return field_; }
     bool showsClearButton() const { return !field_.getText().isEmpty(); }
@@ -41,6 +45,7 @@ private:
     std::int64_t channel_;
     std::function<void(const std::string&)> onCommit_;
     juce::TextEditor field_;
+    juce::String settled_;
     AccessiblePiece clearPiece_{juce::AccessibilityRole::button};
 };
 

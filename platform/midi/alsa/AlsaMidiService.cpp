@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/midi/ServicePackets.h"
@@ -74,10 +75,28 @@ void AlsaMidiService::readLoop() {
     }
 }
 
+std::optional<alsa::QueueClockReading> AlsaMidiService::readQueueClock(int queue) const {
+    std::lock_guard lock(sequencerMutex_);
+    snd_seq_queue_status_t* status = nullptr;
+    snd_seq_queue_status_alloca(&status);
+    if (snd_seq_get_queue_status(sequencer_, queue, status) < 0) return std::nullopt;
+    const snd_seq_real_time_t* queueTime = snd_seq_queue_status_get_real_time(status);
+    if (queueTime == nullptr) return std::nullopt;
+    return alsa::QueueClockReading{*queueTime, SystemWallClock::shared().now()};
+}
+
 void AlsaMidiService::readPending() {
     MIDIPacketList list;
     Route listRoute;
     std::vector<std::uint8_t> bytes;
+    // Each queue's clock is read once for what is pending now.
+    std::vector<std::pair<int, std::optional<alsa::QueueClockReading>>> queueClocks;
+    const auto queueClock = [&](int queue) {
+        const auto known = std::find_if(queueClocks.begin(), queueClocks.end(),
+                                        [&](const auto& entry) { return entry.first == queue; });
+        if (known != queueClocks.end()) return known->second;
+        return queueClocks.emplace_back(queue, readQueueClock(queue)).second;
+    };
     const auto flush = [&] {
         if (!list.packets.empty()) objects_.deliver(listRoute.port, list, listRoute.connection);
         list.packets.clear();
@@ -105,7 +124,10 @@ void AlsaMidiService::readPending() {
         if (!route->decoder->decode(*event, bytes)) continue;
         if (route->port != listRoute.port || route->connection != listRoute.connection) flush();
         listRoute = *route;
-        addPacketsAtMost256(list, bytes, packetTimestamp(SystemWallClock::shared().now()));
+        const WallTime readAt = SystemWallClock::shared().now();
+        const auto queue = alsa::realTimeStampQueue(*event);
+        const WallTime arrivedAt = alsa::eventArrivalTime(*event, readAt, queue ? queueClock(*queue) : std::nullopt);
+        addPacketsAtMost256(list, bytes, packetTimestamp(arrivedAt));
     }
     flush();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "platform/midi/MidiService.h"
 #include "platform/midi/OwnObjects.h"
 #include "platform/midi/alsa/AlsaEventCodec.h"
+#include "platform/midi/alsa/AlsaEventTime.h"
 #include "platform/midi/alsa/AlsaPorts.h"
 
 namespace torvane {
@@ -29,7 +31,8 @@ namespace torvane {
 // whose events become notifications.
 //
 // A reader thread waits on the sequencer, turns events into packet lists stamped with their
-// arrival time, and calls the read and notification callbacks.
+// arrival time (an event's own real-time stamp where it came through a queue, else the time it was
+// read), and calls the read and notification callbacks.
 class AlsaMidiService final : public MidiService {
 public:
     // Opens the sequencer as a client named clientName; nothing when there is no sequencer.
@@ -74,6 +77,7 @@ private:
 
     void readLoop();
     void readPending();
+    std::optional<alsa::QueueClockReading> readQueueClock(int queue) const;
     void handleAnnouncement(const snd_seq_event_t& event);
     std::optional<Route> routeOf(const snd_seq_event_t& event);
 

@@ -96,8 +96,9 @@ public:
     void setProperty(MidiObjectRef object, MidiProperty property, MidiPropertyValue value);
     void removeProperty(MidiObjectRef object, MidiProperty property);
 
-    // Hands the packets, unchanged (any length), to every input port connected to the source,
-    // with that connection's value. Returns the number of ports reached.
+    // Hands the packets, unchanged (any length, their time stamps as given: 0 for no arrival
+    // time), to every input port connected to the source, with that connection's value. Returns
+    // the number of ports reached.
     std::size_t deliver(MidiObjectRef source, const MIDIPacketList& packets);
     // Another program sending to a virtual destination; false when there is no such destination.
     bool sendToDestination(MidiObjectRef virtualDestination, const MIDIPacketList& packets);

@@ -19,12 +19,16 @@ std::uint32_t readSize(jack_ringbuffer_t* ring) {
 
 } // namespace
 
-JackTestPeer::JackTestPeer(const std::string& name, const Ports& ports, const std::string& serverName) {
+jack_client_t* openTestClient(const std::string& name, const std::string& serverName) {
     jack_status_t status{};
-    client_ = serverName.empty()
-                  ? jack_client_open(name.c_str(), JackNoStartServer, &status)
-                  : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-                                     serverName.c_str());
+    return serverName.empty()
+               ? jack_client_open(name.c_str(), JackNoStartServer, &status)
+               : jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                                  serverName.c_str());
+}
+
+JackTestPeer::JackTestPeer(const std::string& name, const Ports& ports, const std::string& serverName) {
+    client_ = openTestClient(name, serverName);
     if (client_ == nullptr) return;
     const auto add = [&](std::vector<Port>& into, const std::string& portName, unsigned long flags) {
         jack_port_t* port = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);

@@ -75,6 +75,10 @@ private:
     std::vector<std::vector<std::vector<std::uint8_t>>> received_;
 };
 
+// Opens a client of the tests on the default server, or on serverName; never starts a server.
+// Nothing when that fails.
+jack_client_t* openTestClient(const std::string& name, const std::string& serverName = {});
+
 // Waits until condition() holds; false when it still does not after the timeout.
 template <typename Condition>
 bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
