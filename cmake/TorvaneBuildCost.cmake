@@ -8,33 +8,60 @@ include_guard(GLOBAL)
 add_library(torvane_light_debug INTERFACE)
 target_compile_options(torvane_light_debug INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 
-# Each test and benchmark executable compiles its files in batches of this many (one unity file per
-# batch), so JUCE's and GoogleTest's headers are parsed once a batch instead of once a file.
+# Each test and benchmark executable compiles its files in batches of this many (one file that
+# includes them per batch), so JUCE's and GoogleTest's headers are parsed once a batch instead of
+# once a file.
 set(TORVANE_UNITY_BATCH_SIZE 8 CACHE STRING
   "Files a test or benchmark executable compiles together; 1 compiles each file alone")
 
-# torvane_compile_in_batches(<target>): the target's C++ files in unity batches. Call it in the
-# folder that made the target, after its sources are added. A file that #defines something before
-# its first #include (to change what a header declares, e.g. JUCE_GUI_BASICS_INCLUDE_XHEADERS) is
-# compiled alone: in a
-# batch its definition would come after the headers another file included, and would reach the
-# files after it.
+# torvane_compile_in_batches(<target>): the target's C++ files in batches. Call it in the folder
+# that made the target, after its sources are added; the target must have the repository's top as
+# an include folder. The batch files include the sources by their path from the repository's top
+# (CMake's own unity files name them by absolute path, so a clone in another folder would miss the
+# compiler cache). A file that #defines something before its first #include (to change what a
+# header declares, e.g. JUCE_GUI_BASICS_INCLUDE_XHEADERS) is compiled alone: in a batch its
+# definition would come after the headers another file included, and would reach the files after
+# it. So is a file that replaces the global allocation functions: beside the other files'
+# new-expressions GCC warns that the replacements free what operator new allocated.
 function(torvane_compile_in_batches target)
   if(NOT TORVANE_UNITY_BATCH_SIZE GREATER 1)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES
-    UNITY_BUILD ON
-    UNITY_BUILD_MODE BATCH
-    UNITY_BUILD_BATCH_SIZE ${TORVANE_UNITY_BATCH_SIZE})
   get_target_property(_sources ${target} SOURCES)
+  set(_batch "")
+  set(_in_batch 0)
+  set(_batches 0)
   foreach(_source IN LISTS _sources)
     get_filename_component(_path "${_source}" ABSOLUTE)
-    if(_path MATCHES "\\.cpp$" AND EXISTS "${_path}")
-      file(STRINGS "${_path}" _first_directive REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
-      if(_first_directive MATCHES "define")
-        set_source_files_properties("${_source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
+    if(NOT _path MATCHES "\\.cpp$" OR NOT EXISTS "${_path}")
+      continue()
+    endif()
+    file(RELATIVE_PATH _from_top "${PROJECT_SOURCE_DIR}" "${_path}")
+    if(_from_top MATCHES "^\\.\\.")
+      continue()
+    endif()
+    file(STRINGS "${_path}" _first_directive REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
+    file(STRINGS "${_path}" _replaced_allocation REGEX "^void\\* operator new\\(" LIMIT_COUNT 1)
+    if(_first_directive MATCHES "define" OR _replaced_allocation)
+      continue()
+    endif()
+    set_source_files_properties("${_source}" PROPERTIES HEADER_FILE_ONLY ON)
+    string(APPEND _batch "#include \"${_from_top}\"\n")
+    math(EXPR _in_batch "${_in_batch} + 1")
+    if(_in_batch EQUAL TORVANE_UNITY_BATCH_SIZE)
+      torvane_write_batch(${target} ${_batches} "${_batch}")
+      math(EXPR _batches "${_batches} + 1")
+      set(_batch "")
+      set(_in_batch 0)
     endif()
   endforeach()
+  if(_in_batch GREATER 0)
+    torvane_write_batch(${target} ${_batches} "${_batch}")
+  endif()
+endfunction()
+
+function(torvane_write_batch target index includes)
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${index}.cpp")
+  file(CONFIGURE OUTPUT "${_file}" CONTENT "${includes}" @ONLY)
+  target_sources(${target} PRIVATE "${_file}")
 endfunction()

@@ -7,5 +7,7 @@ if(TORVANE_SANITIZE)
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # A sanitized build only runs tests. Under instrumentation -O2 costs twice the compile time of
   # -O1 (the level the sanitizers recommend), and reports need line tables, not full debug information.
-  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  # GCC's maybe-uninitialized analysis raises false alarms on instrumented -O1 code (a moved
+  # std::optional<std::string> in ChannelState); the main build keeps the warning.
+  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1>" $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
