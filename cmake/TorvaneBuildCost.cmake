@@ -3,8 +3,8 @@ include_guard(GLOBAL)
 
 # torvane_light_debug: an interface target for code that is run but not stepped through. Its line
 # tables are kept (failure backtraces and sanitizer reports still name file and line), its full
-# debug information is not: in a RelWithDebInfo build most of a test file's compile time went into
-# writing the debug information of JUCE's and GoogleTest's headers. Debug builds keep it all.
+# debug information is not: that of JUCE's and GoogleTest's headers took about a sixth of a test
+# file's compile time. Debug builds keep it all.
 add_library(torvane_light_debug INTERFACE)
 target_compile_options(torvane_light_debug INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 
