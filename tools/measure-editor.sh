@@ -18,6 +18,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
+# Each host settles this long before its CPU is read: 3 s, or the measurement's own length in a
+# brief run (CI's one-second run only checks that every host and editor comes up).
+settle=$(( seconds < 3 ? seconds : 3 ))
 build=${2:-build}
 flood="$build/tools/measure_app/midi_flood"
 floor_ui="$build/tools/measure_editor/x11_ui_floor.so"
@@ -94,7 +97,7 @@ measure() { # host name uri rate
     "$flood" "$rate" "$port" >/dev/null 2>&1 &
     flood_pid=$!
   fi
-  sleep 3
+  sleep "$settle"
   local before after
   before=$(cpu_seconds "$host_pid")
   sleep "$seconds"
