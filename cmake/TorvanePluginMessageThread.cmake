@@ -100,21 +100,25 @@ set(_lv2_opening_told [=[           #if JUCE_LINUX || JUCE_BSD
            #endif
             return new LV2UIInstance { pluginUri,]=])
 # The LV2 editor's window is opaque and paints every pixel: its repaints need no clear first
-# (cmake/TorvaneWindowPeer.cmake). So is the VST3 editor's (below).
-set(_lv2_opaque [=[        setOpaque (true);
+# (cmake/TorvaneWindowPeer.cmake). So is the VST3 editor's (below). Both windows live inside the
+# host's and leave it the keyboard: a click brings neither to the front, which would give it the X
+# keyboard focus and its first text field the keyboard; only a text field the user clicks takes it.
+set(_lv2_front_on_click [=[        setBroughtToFrontOnMouseClick (true);
+        setOpaque (true);
         setVisible (false);]=])
 set(_lv2_opaque_unclear [=[        setOpaque (true);
         getProperties().set ("repaintsWithoutClearing", true);
+        getProperties().set ("leavesKeyboardToHost", true);
         setVisible (false);]=])
 _torvane_patch_file("${_patched_module}/LV2/juce_LV2_Client.cpp"
   _lv2_declared _lv2_declarations _lv2_idle _lv2_idle_frames _lv2_opening _lv2_opening_told
-  _lv2_opaque _lv2_opaque_unclear)
+  _lv2_front_on_click _lv2_opaque_unclear)
 
 set(_vst3_opaque [=[                setOpaque (true);
                 setBroughtToFrontOnMouseClick (true);]=])
 set(_vst3_opaque_unclear [=[                setOpaque (true);
                 getProperties().set ("repaintsWithoutClearing", true);
-                setBroughtToFrontOnMouseClick (true);]=])
+                getProperties().set ("leavesKeyboardToHost", true);]=])
 _torvane_patch_file("${_vst3_wrapper}" _vst3_opaque _vst3_opaque_unclear)
 
 # The wrapper targets compile the copy; plugin targets find its headers before JUCE's own.

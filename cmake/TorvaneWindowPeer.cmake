@@ -1,5 +1,6 @@
-# JUCE's X11 window peer, with its clearing left to windows that need it, and the pointer's place
-# known without asking the server while the pointer is over one of the process's windows.
+# JUCE's X11 window peer, with its clearing left to windows that need it, the pointer's place known
+# without asking the server while the pointer is over one of the process's windows, and keyboard
+# focus that works for a window inside another program's window (below).
 #
 # Before each repaint JUCE's X11 peer clears every repainted rectangle of its picture to transparent
 # black (where the display takes pictures with alpha), then paints the window's components over it.
@@ -65,6 +66,22 @@ set(_pointer_notes [=[// Where the pointer is, while it is inside one of this pr
 static bool pointerPlaceKnown = false;
 static Point<float> knownPointerPlace;
 
+// For each window of the process, the window that had the X keyboard focus when it last took it.
+static std::unordered_map<::Window, ::Window> focusTakenOver;
+
+// Whether the window took the keyboard focus, and from which window (or PointerRoot or None): where
+// a window inside another program's gives it back (audiounit/processor/HostKeyboardFocus.cpp).
+bool getFocusTakenOverBy (::Window windowH, ::Window& previous)
+{
+    const auto it = focusTakenOver.find (windowH);
+
+    if (it == focusTakenOver.end())
+        return false;
+
+    previous = it->second;
+    return true;
+}
+
 static void notePointer (const XEvent& event)
 {
     switch (event.xany.type)
@@ -100,6 +117,7 @@ set(_window_destroyed_forgets [=[    deleteIconPixmaps (windowH);
     dragAndDropStateMap.erase (peer);
     // Its leave, should the pointer be inside, is dropped with its other events below.
     pointerPlaceKnown = false;
+    focusTakenOver.erase (windowH);
 ]=])
 set(_window_message [=[void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
 {
@@ -109,9 +127,48 @@ set(_window_message_notes [=[void XWindowSystem::handleWindowMessage (LinuxCompo
     notePointer (event);
 
 ]=])
+# Each window that takes the keyboard focus notes where the focus was (focusTakenOver, above).
+set(_focus_grab [=[        && ! isFocused (windowH))
+    {
+        X11Symbols::getInstance()->xSetInputFocus (display, getFocusWindow (windowH), RevertToParent, (::Time) getUserTime (windowH));]=])
+set(_focus_grab_notes [=[        && ! isFocused (windowH))
+    {
+        ::Window previous = None;
+        int revertTo = 0;
+        X11Symbols::getInstance()->xGetInputFocus (display, &previous, &revertTo);
+        focusTakenOver[windowH] = previous;
+        X11Symbols::getInstance()->xSetInputFocus (display, getFocusWindow (windowH), RevertToParent, (::Time) getUserTime (windowH));]=])
 _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp"
                     _window_destroy _pointer_notes _pointer_query _pointer_known _pointer_warp _pointer_warp_forgets
+                    _focus_grab _focus_grab_notes
                     _window_destroyed _window_destroyed_forgets _window_message _window_message_notes)
+
+# A window that gets the keyboard back keeps the component that took it in the meantime. JUCE
+# gives a window's focus-in to the component that had the keyboard at the window's last focus-out.
+# Under a window manager a click into a text field of a window inside another program's window (a
+# plugin's editor in its host) makes the window lose the X focus to the host's window and get it
+# back around the click: the field takes the keyboard between the two, and the focus-in handed it
+# to whatever had it before (the field lost it without hearing so, and typing went nowhere).
+set(_focus_gain [=[void ComponentPeer::handleFocusGain()
+{
+]=])
+set(_focus_gain_keeps [=[void ComponentPeer::handleFocusGain()
+{
+    if (component.hasKeyboardFocus (true))
+        return;
+
+]=])
+_torvane_patch_file("${_patched_gui_module}/windows/juce_ComponentPeer.cpp" _focus_gain _focus_gain_keeps)
+
+# A window inside another program's window that says so with the property `leavesKeyboardToHost`
+# (the plugins' editor windows) is not given the X keyboard focus by every click into it, only by a
+# component of it that takes the keyboard: the host keeps its shortcuts while nothing of the editor
+# is typed into (audiounit/processor/HostKeyboardFocus.h).
+set(_click_activates [=[    ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (buttonModifierFlag);
+    peer->toFront (true);]=])
+set(_click_activates_unless_hosted [=[    ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (buttonModifierFlag);
+    peer->toFront (! peer->getComponent().getProperties().contains ("leavesKeyboardToHost"));]=])
+_torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp" _click_activates _click_activates_unless_hosted)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "audiounit/processor/HostKeyboardFocus.h"
 #include "audiounit/views/AUv3MonitorView.h"
 #include "ui/HoverTooltips.h"
 
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<AUv3MonitorView> view_;
     // JUCE's default delay before a tip shows.
     HoverTooltips tooltips_{700, this};
+    HostKeyboardFocus keyboard_{*this};
 };
 
 // The LV2 wrapper's calls (cmake/TorvanePluginMessageThread.cmake): before it opens an editor, whose

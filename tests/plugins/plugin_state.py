@@ -3,6 +3,10 @@
 
   plugin_state.py <session folder> get
   plugin_state.py <session folder> set <channel>
+  plugin_state.py <state folder> labels
+
+The last reads the channel names from the state a host saved in a folder of its own (jalv's "Save
+State"), printed as their JSON object.
 
 The state is our JSON object. The LV2 builds save it in the session's plugins/<id>/stateN/state.ttl,
 encoded by JUCE's MemoryBlock::toBase64Encoding ("<size>.<characters>"); the VST3 builds in the
@@ -48,6 +52,9 @@ def juce_encode(data):
 
 
 def latest_lv2_state(session):
+    saved = os.path.join(session, "state.ttl")
+    if os.path.exists(saved):
+        return saved
     states = glob.glob(os.path.join(session, "plugins", "*", "state*", "state.ttl"))
     if not states:
         return None
@@ -71,6 +78,9 @@ def main():
     session, command = sys.argv[1], sys.argv[2]
     path, text, (start, end), decode, encode = locate(session)
     data = decode(text[start:end])
+    if command == "labels":
+        print(re.search(rb'"channelLabels":(\{[^}]*\})', data).group(1).decode())
+        return
     at = data.index(KEY) + len(KEY)
     if command == "get":
         print(re.match(rb"\d+", data[at:]).group(0).decode())

@@ -32,7 +32,8 @@ public:
 // A sheet inside the editor: the editor dimmed, and over it a panel with the drag indicator, the
 // navigation bar (back button named after the page below, centred title, "Done") and the current
 // page in a scrolling viewport. Never a window or a modal loop. It takes the keyboard focus while
-// shown; Escape is "Done". The title, "Done" and the back button are there for assistive technology.
+// shown; Escape is "Done". (In a host's window the host keeps its keys: HostKeyboardFocus gives them
+// back at once.) The title, "Done" and the back button are there for assistive technology.
 class SheetHost final : public juce::Component {
 public:
     enum class Detent { medium, large };
