@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -391,6 +392,42 @@ TEST_F(MainWindowTest, APopoverOutlivesAConfigureThatChangesNothingAndClosesWhen
     EXPECT_TRUE(runUntil([&] { return content.popovers().callout() == nullptr; }, 2000));
     runMessageLoop(100);
     EXPECT_FALSE(content.state().showInputSourcePopover);
+}
+
+// Minimising the window closes whichever popover is open, as moving it does. The test display has
+// no window manager: the test plays its part, marking the window iconified and normal again.
+TEST_F(MainWindowTest, MinimisingTheWindowClosesEveryPopover) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    auto& content = window->root().content();
+    auto& state = content.state();
+    const auto handle = static_cast<Window>(reinterpret_cast<std::uintptr_t>(window->getPeer()->getNativeHandle()));
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const auto setWindowState = [&](long iconicOrNormal) {
+        const long value[] = {iconicOrNormal, None};
+        XChangeProperty(display, handle, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value), 2);
+        XSync(display, False);
+    };
+    const struct {
+        const char* popover;
+        juce::KeyPress key;
+        bool ContentState::*shown;
+    } popovers[] = {
+        {"input", juce::KeyPress('i', {}, 'i'), &ContentState::showInputSourcePopover},
+        {"clock source", juce::KeyPress('b', {}, 'b'), &ContentState::showClockSourcePopover},
+        {"panic destination", juce::KeyPress('k', {}, 'k'), &ContentState::showPanicDestinationPopover},
+        {"settings", juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0), &ContentState::showSettingsPopover},
+    };
+    for (const auto& popover : popovers) {
+        SCOPED_TRACE(popover.popover);
+        ASSERT_TRUE(pressForPopover(*window, popover.key));
+        setWindowState(IconicState);
+        EXPECT_TRUE(runBareUntil([&] { return content.popovers().callout() == nullptr && !(state.*popover.shown); }, 2000));
+        setWindowState(NormalState);
+    }
+    XCloseDisplay(display);
 }
 
 TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopoverOpen) {
