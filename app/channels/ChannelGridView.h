@@ -15,6 +15,7 @@
 #include "app/channels/DashboardRailAccessibleLabels.h"
 #include "app/engine/ExpressionDisplayStore.h"
 #include "app/engine/WatchedCCDisplayStore.h"
+#include "ui/KeylessViewport.h"
 
 namespace torvane {
 
@@ -94,7 +95,7 @@ private:
     HorizontalDashboardLabelRail rail_;
     std::optional<ChannelRowData> railData_;  // what the rail was last made from
     std::vector<ChannelMeterValues> meters_;  // the visible channels' published values, at the last showing
-    juce::Viewport viewport_;
+    KeylessViewport viewport_;
     std::unique_ptr<juce::Component> content_;
     std::unique_ptr<RailView> railView_;
     std::unique_ptr<DashboardRailAccessibleLabels> railLabels_;

@@ -11,6 +11,7 @@
 #include "app/engine/GlobalMIDIStreamStore.h"
 #include "app/log/GlobalLogPanelModel.h"
 #include "platform/reactive/Subscription.h"
+#include "ui/KeylessViewport.h"
 #include "ui/layout/ResponsiveMetrics.h"
 
 namespace torvane {
@@ -63,7 +64,7 @@ private:
     juce::Image backdrop_;  // the background's gradient at the panel's size, drawn once and copied
     GlobalLogPanelModel model_;
     std::set<Uuid> expanded_;
-    juce::Viewport viewport_;
+    KeylessViewport viewport_;
     std::unique_ptr<List> list_;
 };
 

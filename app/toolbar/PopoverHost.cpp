@@ -44,8 +44,9 @@ KeyContext::Focus focusOf(PopoverKind kind) {
 // configure event of the main window (meant for a drag of its title bar). X11 configure events can
 // reach JUCE late, though: Xlib may already hold them in its queue when JUCE waits on the socket, so a
 // configure from an earlier resize is handled when the next event arrives, and closed a popover the
-// user had just opened. So it closes on a mouse button held down (a click outside) or once its anchor
-// has moved on the screen, and not on a configure that changed nothing. Escape closes it.
+// user had just opened. So it closes on a mouse button held down (a click outside), once its anchor
+// has moved on the screen or left it (the window minimised: JUCE reports that change of the window's
+// state the same way), and not on a configure that changed nothing. Escape closes it.
 class AnchoredCallOutBox final : public juce::CallOutBox {
 public:
     AnchoredCallOutBox(juce::Component& content, juce::Component& anchor)
@@ -63,8 +64,9 @@ public:
 
     void inputAttemptWhenModal() override {
         const bool clicked = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
-        const bool anchorMoved = anchor_ == nullptr || anchor_->getScreenBounds() != anchorArea_;
-        if (clicked || anchorMoved) juce::CallOutBox::inputAttemptWhenModal();
+        const bool anchorMovedOrGone =
+            anchor_ == nullptr || !anchor_->isShowing() || anchor_->getScreenBounds() != anchorArea_;
+        if (clicked || anchorMovedOrGone) juce::CallOutBox::inputAttemptWhenModal();
     }
     bool keyPressed(const juce::KeyPress& key) override {
         if (!key.isKeyCode(juce::KeyPress::escapeKey)) return false;

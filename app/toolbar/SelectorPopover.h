@@ -10,6 +10,7 @@
 
 #include "app/toolbar/SelectorOptions.h"
 #include "app/toolbar/ToolbarDropdownRow.h"
+#include "ui/KeylessViewport.h"
 
 namespace torvane {
 
@@ -75,7 +76,7 @@ private:
     Scheduler& scheduler_;
     SelectorPopoverModel model_;
     bool hasModel_ = false;
-    juce::Viewport viewport_;
+    KeylessViewport viewport_;
     std::unique_ptr<List> list_;
     int paints_ = 0;
     std::shared_ptr<SelectorPopoverContent*> alive_ = std::make_shared<SelectorPopoverContent*>(this);

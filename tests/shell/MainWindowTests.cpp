@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/settings/SettingsCardViews.h"
 #include "app/settings/SettingsPopover.h"
 #include "app/shell/MainWindow.h"
+#include "app/toolbar/SelectorPopover.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "tests/support/JuceGuiTest.h"
@@ -393,6 +395,42 @@ TEST_F(MainWindowTest, APopoverOutlivesAConfigureThatChangesNothingAndClosesWhen
     EXPECT_FALSE(content.state().showInputSourcePopover);
 }
 
+// Minimising the window closes whichever popover is open, as moving it does. The test display has
+// no window manager: the test plays its part, marking the window iconified and normal again.
+TEST_F(MainWindowTest, MinimisingTheWindowClosesEveryPopover) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    auto& content = window->root().content();
+    auto& state = content.state();
+    const auto handle = static_cast<Window>(reinterpret_cast<std::uintptr_t>(window->getPeer()->getNativeHandle()));
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const auto setWindowState = [&](long iconicOrNormal) {
+        const long value[] = {iconicOrNormal, None};
+        XChangeProperty(display, handle, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value), 2);
+        XSync(display, False);
+    };
+    const struct {
+        const char* popover;
+        juce::KeyPress key;
+        bool ContentState::*shown;
+    } popovers[] = {
+        {"input", juce::KeyPress('i', {}, 'i'), &ContentState::showInputSourcePopover},
+        {"clock source", juce::KeyPress('b', {}, 'b'), &ContentState::showClockSourcePopover},
+        {"panic destination", juce::KeyPress('k', {}, 'k'), &ContentState::showPanicDestinationPopover},
+        {"settings", juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0), &ContentState::showSettingsPopover},
+    };
+    for (const auto& popover : popovers) {
+        SCOPED_TRACE(popover.popover);
+        ASSERT_TRUE(pressForPopover(*window, popover.key));
+        setWindowState(IconicState);
+        EXPECT_TRUE(runBareUntil([&] { return content.popovers().callout() == nullptr && !(state.*popover.shown); }, 2000));
+        setWindowState(NormalState);
+    }
+    XCloseDisplay(display);
+}
+
 TEST_F(MainWindowTest, ExportingFromTheSettingsShowsJucesDialogAndKeepsThePopoverOpen) {
     auto window = open();
     auto& content = window->root().content();
@@ -687,6 +725,78 @@ TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
     EXPECT_TRUE(*window->root().engine().showGlobalLog);
     user.press("Return");
     EXPECT_TRUE(runBareUntil([&] { return window->root().engine().channelLabel(1) == "gig"; }, 2000));
+}
+
+// Up and Down switch the layout also after a click into the channels or the log, whose scrolling
+// views (given the keyboard by the click) leave the keys to the window.
+TEST_F(MainWindowTest, UpAndDownSwitchTheLayoutAfterAClickIntoTheChannelsOrTheLog) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    const auto source =
+        midi->addSource({{{MidiProperty::displayName, std::string("Keys")}, {MidiProperty::uniqueId, std::int32_t{11}}}, {}, {}});
+    auto window = open();
+    auto& engine = window->root().engine();
+    auto& content = window->root().content();
+    engine.setInputSelection(InputSelection::allID);
+    engine.applyInputSelection();
+    for (std::uint8_t note = 20; note < 120; ++note) {
+        const std::uint8_t on[] = {0x90, note, 100};
+        midi->deliver(source, MIDIPacketList::fromBytes(on));
+    }
+    // Eight channels, with the log beside them that the window opened with sixteen had no room for.
+    content.actions().applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8}, true);
+    content.state().initialGlobalLog.end();
+    ASSERT_TRUE(settleLayout(*window));
+    auto& channels = content.multiChannelArea().grid().viewport();
+    auto& log = content.logPanel().viewport();
+    ASSERT_TRUE(runUntil([&] { return log.isShowing() && log.getVerticalScrollBar().isVisible(); }, 2000));
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    ASSERT_TRUE(runUntil([peer] { return peer->isFocused(); }, 2000));
+
+    const auto layoutBecomes = [&](ChannelGridLayout layout) {
+        return runUntil([&] { return *engine.layoutMode == layout && settleLayout(*window); }, 3000);
+    };
+    const struct {
+        const char* where;
+        juce::Viewport& view;
+    } places[] = {{"the channels", channels}, {"the log", log}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        engine.layoutMode = ChannelGridLayout::twoByEight;
+        ASSERT_TRUE(layoutBecomes(ChannelGridLayout::twoByEight));
+        user.click(place.view.getScreenBounds().getCentre());
+        ASSERT_TRUE(runUntil([&] { return place.view.hasKeyboardFocus(true); }, 2000));
+        user.press("Up");
+        EXPECT_TRUE(layoutBecomes(ChannelGridLayout::channelStack));
+        // Low enough for the stack to scroll.
+        window->setSize(window->getWidth(), 480);
+        EXPECT_TRUE(runUntil([&] { return channels.getVerticalScrollBar().isVisible(); }, 2000));
+        user.press("Down");
+        EXPECT_TRUE(layoutBecomes(ChannelGridLayout::twoByEight));
+    }
+}
+
+// In a selector popover too the arrow keys move the highlight after a click on its list's scroll bar.
+TEST_F(MainWindowTest, TheArrowKeysMoveTheHighlightAfterAClickOnThePopoversScrollBar) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    for (std::int32_t id = 1; id <= 30; ++id) {
+        midi->addSource({{{MidiProperty::displayName, "Keys " + std::to_string(id)}, {MidiProperty::uniqueId, id}}, {}, {}});
+    }
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    auto& content = window->root().content();
+    ASSERT_TRUE(pressForPopover(*window, juce::KeyPress('i', {}, 'i')));
+    auto* selector = dynamic_cast<SelectorPopoverContent*>(content.popovers().content());
+    ASSERT_NE(selector, nullptr);
+    auto& bar = selector->viewport().getVerticalScrollBar();
+    ASSERT_TRUE(runUntil([&] { return bar.isShowing(); }, 2000));
+    user.click(bar.getScreenBounds().getCentre());
+    ASSERT_TRUE(runUntil([&] { return selector->viewport().hasKeyboardFocus(false); }, 2000));
+    const auto highlighted = content.state().highlightedMIDIInputPopoverRowID;
+    user.press("Down");
+    EXPECT_TRUE(runUntil([&] { return content.state().highlightedMIDIInputPopoverRowID != highlighted; }, 2000));
 }
 
 // Each popover opens below its button, its arrow at the top pointing up at it, in a wide window too.
