@@ -160,15 +160,19 @@ set(_focus_gain_keeps [=[void ComponentPeer::handleFocusGain()
 ]=])
 _torvane_patch_file("${_patched_gui_module}/windows/juce_ComponentPeer.cpp" _focus_gain _focus_gain_keeps)
 
-# A window inside another program's window that says so with the property `leavesKeyboardToHost`
-# (the plugins' editor windows) is not given the X keyboard focus by every click into it, only by a
-# component of it that takes the keyboard: the host keeps its shortcuts while nothing of the editor
-# is typed into (audiounit/processor/HostKeyboardFocus.h).
+# A click into a window gives it the X keyboard focus, except where the window has no use for it:
+# - a window that ignores key presses (a menu): the window it was opened from keeps the keyboard, so
+#   a text field whose menu's "Select All" was clicked still takes what is typed next;
+# - a window inside another program's window that says so with the property `leavesKeyboardToHost`
+#   (the plugins' editor windows): only a component of it that takes the keyboard takes the focus,
+#   and the host keeps its shortcuts while nothing of the editor is typed into
+#   (audiounit/processor/HostKeyboardFocus.h).
 set(_click_activates [=[    ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (buttonModifierFlag);
     peer->toFront (true);]=])
-set(_click_activates_unless_hosted [=[    ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (buttonModifierFlag);
-    peer->toFront (! peer->getComponent().getProperties().contains ("leavesKeyboardToHost"));]=])
-_torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp" _click_activates _click_activates_unless_hosted)
+set(_click_activates_where_keys_are_used [=[    ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (buttonModifierFlag);
+    peer->toFront ((peer->getStyleFlags() & ComponentPeer::windowIgnoresKeyPresses) == 0
+                   && ! peer->getComponent().getProperties().contains ("leavesKeyboardToHost"));]=])
+_torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp" _click_activates _click_activates_where_keys_are_used)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")
