@@ -22,10 +22,10 @@ public:
     KeyboardReturn(const KeyboardReturn&) = delete;
     KeyboardReturn& operator=(const KeyboardReturn&) = delete;
 
-    // Where the keyboard is with no window or with another of the application's, `component`'s window
-    // asks for it, and `whenBack` runs once a component of that window has it, or once the server gives
-    // it to the window where a window manager hands it back without a word (two seconds at most).
-    // Where the window has it, or the user gave it to
+    // Where the keyboard is with no window, with the window manager's own or with another of the
+    // application's windows, `component`'s window asks for it, and `whenBack` runs once a component of
+    // that window has it, or once the server gives it to the window where a window manager hands it
+    // back without a word (two seconds at most). Where the window has it, or the user gave it to
     // another application meanwhile (which keeps it), `whenBack` runs at once. A call replaces one
     // still waiting.
     void afterClosing(juce::Component& component, std::function<void()> whenBack);
