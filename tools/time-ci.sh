@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times .ci/run's phases as a newcomer's machine meets them: a fresh clone of one commit, built with a
-# compiler cache of its own (empty unless given) and pinned to a few cores (two by default).
+# compiler cache of its own (empty unless given) and pinned to a few CPUs (by default the first two
+# this process may use).
 # The packages must already be installed (.ci/run would otherwise time apt too).
 #
-#   tools/time-ci.sh [--cores 6,7] [--cache DIR] [--out DIR] [COMMIT]
+#   tools/time-ci.sh [--cores 2,3] [--cache DIR] [--out DIR] [COMMIT]
 #
 # COMMIT defaults to HEAD of this repository. Without --cache the run gets a new, empty cache in its
 # output folder; pass that folder's cache to a second run to time it warm. The output folder (a new
@@ -11,7 +12,22 @@
 # Phases are read from the "== " lines .ci/run prints; the time before the first one is "set-up".
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-cores=6,7
+
+# The first two CPUs of those this process may run on, as taskset's list ("0,1").
+first_two_cpus() {
+  local allowed ranges range from to cpu
+  local cpus=()
+  allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+  IFS=, read -ra ranges <<<"$allowed"
+  for range in "${ranges[@]}"; do
+    from=${range%-*}
+    to=${range#*-}
+    for ((cpu = from; cpu <= to && ${#cpus[@]} < 2; cpu++)); do cpus+=("$cpu"); done
+  done
+  (IFS=,; echo "${cpus[*]}")
+}
+
+cores=$(first_two_cpus)
 cache=""
 out=""
 while [ $# -gt 0 ]; do
@@ -19,7 +35,7 @@ while [ $# -gt 0 ]; do
     --cores) cores=$2; shift 2 ;;
     --cache) cache=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac

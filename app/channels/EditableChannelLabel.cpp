@@ -11,14 +11,15 @@ constexpr int fieldPaddingY = 1;
 
 } // namespace
 
-EditableChannelLabel::EditableChannelLabel(Scheduler& scheduler) : state_(scheduler), scheduler_(scheduler) {
+EditableChannelLabel::EditableChannelLabel(Scheduler& scheduler)
+    : state_(scheduler), scheduler_(scheduler), keyboardReturn_(scheduler) {
     state_.onFocusRequested = [this] {
         if (editor_ != nullptr && editor_->isShowing()) editor_->grabKeyboardFocus();
     };
 }
 
 EditableChannelLabel::~EditableChannelLabel() {
-    juce::Desktop::getInstance().removeFocusChangeListener(this);
+    keyboardReturn_.cancel();
     state_.onFocusRequested = nullptr;
     onEditingChanged = nullptr;
     // Deleting a focused editor moves the focus: none of its callbacks may reach this label then.
@@ -116,7 +117,9 @@ void EditableChannelLabel::mouseDown(const juce::MouseEvent& event) {
     if (!event.mods.isPopupMenu() || !state_.hasRenameMenuItem()) return;
     juce::PopupMenu menu;
     menu.addItem("Rename Channel", [safe = juce::Component::SafePointer<EditableChannelLabel>(this)] {
-        if (safe) safe->beginEditingOnceTheWindowHasTheKeyboard();
+        // Clicking the item gave the menu's window the keyboard: editing starts once it is back, so
+        // that the field keeps it.
+        if (safe) safe->keyboardReturn_.afterClosing(*safe, [label = safe.getComponent()] { label->beginEditing(); });
     });
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this));
 }
@@ -128,39 +131,12 @@ void EditableChannelLabel::commitEditing() {
     endEditing();
 }
 
-// Clicking the menu's item gave the menu's window the keyboard; with that window gone the keyboard
-// comes back to this window a moment later (handed on by the window manager, or taken here), and the
-// window gives it to the component that had it before. Editing starts once it has come back, so that
-// the field keeps it.
-void EditableChannelLabel::beginEditingOnceTheWindowHasTheKeyboard() {
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != nullptr && focused->getTopLevelComponent() == getTopLevelComponent()) {
-        beginEditing();
-        return;
-    }
-    awaitingKeyboard_ = true;
-    juce::Desktop::getInstance().addFocusChangeListener(this);
-    if (auto* peer = getPeer()) peer->grabFocus();
-    // A window manager that hands the keyboard back to the window where it already is sends no word
-    // of it: after a moment, editing starts all the same.
-    keyboardWait_ = scheduler_.postAfter(std::chrono::milliseconds(100), [this] { stopAwaitingKeyboard(); });
-}
-
-void EditableChannelLabel::stopAwaitingKeyboard() {
-    if (!awaitingKeyboard_) return;
-    awaitingKeyboard_ = false;
-    keyboardWait_ = {};
-    juce::Desktop::getInstance().removeFocusChangeListener(this);
-    beginEditing();
-}
-
 void EditableChannelLabel::beginEditing() {
     if (!state_.isEditable() || state_.isEditing()) return;
     state_.beginEditing();
     if (area_.isEmpty()) area_ = getBounds();
     editor_ = makeEditor();
     addAndMakeVisible(*editor_);
-    juce::Desktop::getInstance().addFocusChangeListener(this);
     place(area_);
     resized();  // the editor's bounds, also where the label's own size did not change
     editor_->setText(juce::String::fromUTF8(state_.draft().c_str()), juce::dontSendNotification);
@@ -192,25 +168,11 @@ void EditableChannelLabel::endEditing() {
 // as this may run inside one of its own callbacks.
 void EditableChannelLabel::retireEditor() {
     if (editor_ == nullptr) return;
-    juce::Desktop::getInstance().removeFocusChangeListener(this);
     retired_.push_back(std::move(editor_));
     retired_.back()->setVisible(false);
     if (!deleteRetired_.isActive()) {
         deleteRetired_ = scheduler_.postAfter(Duration::zero(), [this] { retired_.clear(); });
     }
-}
-
-// A window that gets the keyboard back (from the menu whose item opened this field, say) hands it to
-// the component that had it before, over the field that took it meanwhile, and tells the field
-// nothing: the field, still open, takes it again. A focus that moves on otherwise has ended editing.
-void EditableChannelLabel::globalFocusChanged(juce::Component* focused) {
-    if (awaitingKeyboard_) {
-        if (focused != nullptr && focused->getTopLevelComponent() == getTopLevelComponent()) stopAwaitingKeyboard();
-        return;
-    }
-    if (editor_ == nullptr || !state_.isEditing() || focused == nullptr || editor_->hasKeyboardFocus(true)) return;
-    if (focused->getTopLevelComponent() != getTopLevelComponent() || !editor_->isShowing()) return;
-    editor_->grabKeyboardFocus();
 }
 
 } // namespace torvane

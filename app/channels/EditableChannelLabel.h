@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/channels/EditableChannelLabelState.h"
+#include "ui/KeyboardReturn.h"
 #include "ui/PaintedText.h"
 
 namespace torvane {
@@ -19,7 +20,7 @@ namespace torvane {
 // click or the "Rename Channel" menu item starts editing where renaming is allowed, and the field
 // takes the keyboard; Return or a click elsewhere commits, Escape discards. The rename field is a borderless field in the name's
 // font and colour, prompting with the placeholder, on a faint rounded ground with a green rim.
-class EditableChannelLabel final : public juce::Component, private juce::FocusChangeListener {
+class EditableChannelLabel final : public juce::Component {
 public:
     explicit EditableChannelLabel(Scheduler& scheduler);
     ~EditableChannelLabel() override;
@@ -47,10 +48,7 @@ public:
 
 private:
     void beginEditing();
-    void beginEditingOnceTheWindowHasTheKeyboard();
-    void stopAwaitingKeyboard();
     void endEditing();
-    void globalFocusChanged(juce::Component* focused) override;
     void applyFieldLook();
     std::unique_ptr<juce::TextEditor> makeEditor();
     void retireEditor();
@@ -61,8 +59,8 @@ private:
     juce::Rectangle<int> area_;
     Scheduler& scheduler_;
     std::unique_ptr<juce::TextEditor> editor_;
-    bool awaitingKeyboard_ = false;  // the menu's "Rename Channel" waits for the keyboard to come back
-    ScopedTask keyboardWait_;
+    // The menu's "Rename Channel" starts editing once the keyboard is back from the menu.
+    KeyboardReturn keyboardReturn_;
     // Editors whose editing has ended, hidden, deleted by the pending task.
     std::vector<std::unique_ptr<juce::TextEditor>> retired_;
     ScopedTask deleteRetired_;

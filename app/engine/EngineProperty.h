@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/reactive/Published.h"
@@ -21,6 +22,8 @@ public:
     explicit EngineProperty(T initial) : published_(std::move(initial)) {}
     EngineProperty(const EngineProperty&) = delete;
     EngineProperty& operator=(const EngineProperty&) = delete;
+    // An assignment running meanwhile (a listener destroyed this property) skips its step.
+    ~EngineProperty() { *destroyed_ = true; }
 
     const T& get() const { return published_.get(); }
     const T& operator*() const { return published_.get(); }
@@ -32,8 +35,10 @@ public:
             return;
         }
         const T previous = published_.get();
+        // Held in case a listener destroys this property: its step then stays undone.
+        const std::shared_ptr<bool> destroyed = destroyed_;
         published_.set(std::move(value));
-        afterAssign_(previous);
+        if (!*destroyed) afterAssign_(previous);
     }
     // Assigns only a value that differs from the present one (observers and the step then run as
     // for set); returns whether it did. For values refreshed on a timer, mostly unchanged.
@@ -64,6 +69,7 @@ public:
 private:
     Published<T> published_;
     AfterAssign afterAssign_;
+    std::shared_ptr<bool> destroyed_ = std::make_shared<bool>(false);
 };
 
 } // namespace torvane

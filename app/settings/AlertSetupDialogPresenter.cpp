@@ -105,7 +105,7 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     juce::Component::SafePointer<juce::Component> returnFocusTo(focused != nullptr ? focused : juce::Component::getCurrentlyModalComponent());
     // The selection controller lives as long as the dialog: the callback holds it.
-    auto finished = [window, returnFocusTo, selection = request.selection, hasPopUp = !request.popUp.empty(),
+    auto finished = [keyboard = std::weak_ptr<KeyboardReturn*>(keyboardReturn_), window, returnFocusTo, selection = request.selection, hasPopUp = !request.popUp.empty(),
                      popUpSelection = request.popUpSelection, answered = std::move(answered)](int result) {
         SetupDialogAnswer answer;
         answer.button = result;
@@ -116,9 +116,10 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
                 answer.popUpSelection = popUp->getSelectedItemIndex();
             }
         }
-        if (returnFocusTo != nullptr && returnFocusTo->isShowing()) {
-            if (auto* peer = returnFocusTo->getPeer()) peer->grabFocus();
-            if (returnFocusTo->getWantsKeyboardFocus()) returnFocusTo->grabKeyboardFocus();
+        if (auto handsBack = keyboard.lock(); handsBack != nullptr && returnFocusTo != nullptr) {
+            (*handsBack)->afterClosing(*returnFocusTo, [returnFocusTo] {
+                if (returnFocusTo != nullptr && returnFocusTo->getWantsKeyboardFocus()) returnFocusTo->grabKeyboardFocus();
+            });
         }
         answered(answer);
     };

@@ -6,15 +6,17 @@
 #include <memory>
 
 #include "app/settings/UserSetupDialogs.h"
+#include "ui/KeyboardReturn.h"
 
 namespace torvane {
 
 // Shows the preset dialogs as JUCE alert windows, one at a time, answering from the modal callback
 // (never a nested loop). While the main window floats above others the alert floats too, else it
-// would open behind it.
+// would open behind it. When an alert closes, the keyboard goes back where it was before.
 class AlertSetupDialogPresenter final : public SetupDialogPresenter {
 public:
-    explicit AlertSetupDialogPresenter(std::function<bool()> keepAbove) : keepAbove_(std::move(keepAbove)) {}
+    AlertSetupDialogPresenter(std::function<bool()> keepAbove, KeyboardReturn& keyboardReturn)
+        : keepAbove_(std::move(keepAbove)), keyboardReturn_(std::make_shared<KeyboardReturn*>(&keyboardReturn)) {}
 
     void present(SetupDialogRequest request, std::function<void(const SetupDialogAnswer&)> answered) override;
 
@@ -27,6 +29,8 @@ public:
 
 private:
     std::function<bool()> keepAbove_;
+    // Held by the presenter alone: an alert that closes after the presenter has gone hands nothing back.
+    std::shared_ptr<KeyboardReturn*> keyboardReturn_;
     juce::Component::SafePointer<juce::AlertWindow> shown_;
 };
 

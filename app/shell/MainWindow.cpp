@@ -7,9 +7,9 @@
 #include <X11/Xlib.h>
 
 #include "app/settings/SettingsPopover.h"
-#include "app/shell/KeyboardFocus.h"
-#include "app/shell/X11Connection.h"
+#include "ui/X11Connection.h"
 #include "ui/DisplayRefreshRate.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -23,7 +23,8 @@ MainWindow::MainWindow(RootServices services)
     : juce::DocumentWindow("Torvane", MIDIPalette::dark035(),
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
       root_(std::make_unique<MIDIContentRootView>(std::move(services))),
-      accessor_(root_->scheduler()) {
+      accessor_(root_->scheduler()),
+      keyboardReturn_(root_->scheduler()) {
     setUsingNativeTitleBar(true);
     setResizable(true, false);
     // Opaque (its background colour), and its views paint every pixel they repaint opaquely: the
@@ -55,7 +56,7 @@ MainWindow::MainWindow(RootServices services)
     // The settings popover; its dialogs and notices float above a pinned window, else they would
     // open behind it.
     chooser_ = std::make_unique<JuceSaveFileChooser>([this] { return isFloating(); });
-    alerts_ = std::make_unique<AlertSetupDialogPresenter>([this] { return isFloating(); });
+    alerts_ = std::make_unique<AlertSetupDialogPresenter>([this] { return isFloating(); }, keyboardReturn_);
     setupDialogs_ = std::make_unique<UserSetupDialogs>(root_->engine(), *alerts_, [] {
         return UserSetupDialogs::defaultUserSetupName(shortLocalTime(juce::Time::currentTimeMillis() / 1000.0));
     });
@@ -97,10 +98,10 @@ MainWindow::MainWindow(RootServices services)
             },
             [this](const KeyDecision& decision) { root_->content().perform(decision); });
     };
-    // Where no window manager hands the keyboard back once a popover or a menu has gone (the focus fell
-    // to the root window), the window takes it, so that its keys work again without a click.
-    root_->content().popovers().onClosed = [this] { takeKeyboardBackWhereUnowned(); };
-    root_->content().logPanel().onMenuClosed = [this] { takeKeyboardBackWhereUnowned(); };
+    // Once a popover or a menu has gone, the window takes the keyboard back where no window manager
+    // handed it on (it fell to the root window), so that its keys work again without a click.
+    root_->content().popovers().onClosed = [this] { keyboardReturn_.afterClosing(*this, {}); };
+    root_->content().logPanel().onMenuClosed = [this] { keyboardReturn_.afterClosing(*this, {}); };
     root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
     root_->content().popovers().onOpened = [this](juce::Component& callout) { tooltips_.watch(callout); };
     tooltips_.watch(*this);
@@ -113,16 +114,12 @@ MainWindow::~MainWindow() {
     root_->content().logPanel().onMenuClosed = nullptr;
     root_->content().popovers().onOpened = nullptr;
     root_->content().popovers().isKeyboardFocusUnowned = nullptr;
+    keyboardReturn_.cancel();
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
     clearContentComponent();
     setupDialogs_.reset();
     root_.reset();
-}
-
-void MainWindow::takeKeyboardBackWhereUnowned() {
-    if (!isShowing() || !isKeyboardFocusUnowned()) return;
-    if (auto* peer = getPeer()) peer->grabFocus();
 }
 
 void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }

@@ -10,6 +10,7 @@
 #include "app/settings/AlertSetupDialogPresenter.h"
 #include "app/settings/UserSetupDialogs.h"
 #include "ui/HoverTooltips.h"
+#include "ui/KeyboardReturn.h"
 #include "app/shell/MainWindowKeys.h"
 #include "app/content/WindowAccessor.h"
 #include "app/shell/WindowPinning.h"
@@ -46,11 +47,11 @@ private:
     bool isFullScreen() const override { return juce::DocumentWindow::isFullScreen(); }
     void setFloating(bool floating) override;
     void watchWindowState();
-    // Takes the keyboard where it fell to no window (a popover or menu of the window went).
-    void takeKeyboardBackWhereUnowned();
 
     std::unique_ptr<MIDIContentRootView> root_;
     WindowAccessorCoordinator accessor_;
+    // Brings the keyboard back once a popover, menu or dialog of the window has closed.
+    KeyboardReturn keyboardReturn_;
     std::unique_ptr<MainWindowKeys> keys_;
     std::unique_ptr<JuceSaveFileChooser> chooser_;
     std::unique_ptr<AlertSetupDialogPresenter> alerts_;

@@ -3,7 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "app/shell/X11Connection.h"
+#include "ui/X11Connection.h"
 
 namespace torvane {
 namespace {

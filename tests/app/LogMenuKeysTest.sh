@@ -2,6 +2,8 @@
 # The application as a person uses it, on the test display and JACK server: a keyboard plays, the
 # stream log shows it, a row's context menu is opened and its "Copy" chosen with the pointer; then
 # the window's keys work at once (I opens the input popover), without a click into the window.
+# Every step waits for what it needs to have happened (with a generous deadline), never for a set
+# time: a busy machine only makes it slower.
 #   LogMenuKeysTest.sh <Torvane binary>
 set -euo pipefail
 app=$1
@@ -21,9 +23,43 @@ fail() {
   [ -s "$config/app.log" ] && { echo "the application printed:" >&2; cat "$config/app.log" >&2; }
   exit 1
 }
-key() { xdotool key "$1"; sleep 0.6; }
-mapped_windows() { xwininfo -root -children | grep -c 'Torvane' || true; }
+# Waits up to SECONDS for COMMAND to succeed; fails naming WHAT it waited for otherwise.
+wait_for() { # seconds what command...
+  local seconds=$1 what=$2
+  shift 2
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "waited ${seconds} s for $what (keyboard focus: $(focused))"
+    sleep 0.05
+  done
+}
+focused() { xdotool getwindowfocus 2>/dev/null || echo none; }
 menu_geometry() { xwininfo -root -children | sed -n 's/.*"menu".* \([0-9]*x[0-9]*+[0-9]*+[0-9]*\) .*/\1/p' | head -n1; }
+menu_open() { [ -n "$(menu_geometry)" ]; }
+menu_gone() { [ -z "$(menu_geometry)" ]; }
+export -f menu_geometry menu_open
+# The window's place and size have stayed the same for two seconds.
+last_geometry=
+same_since=0
+settled() {
+  local now
+  now=$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -d '\n')
+  if [ "$now" != "$last_geometry" ]; then
+    last_geometry=$now
+    same_since=$SECONDS
+    return 1
+  fi
+  [ $((SECONDS - same_since)) -ge 2 ]
+}
+window_has_keyboard() { [ "$(focused)" = "$window" ]; }
+# A window of the application's other than the main one (a popover) has the keyboard.
+popover_has_keyboard() {
+  local focus
+  focus=$(focused)
+  [ "$focus" != "$window" ] && xprop -id "$focus" WM_CLASS 2>/dev/null | grep -q '"Torvane"'
+}
+listening() { jack_lsp -c 'Test Keys:out' 2>/dev/null | grep -q '^ *Torvane'; }
+copied() { xclip -o -selection clipboard 2>/dev/null | grep -q 'Note'; }
 
 # A keyboard that plays middle C twice a second.
 jack_midiseq "Test Keys" 24000 0 60 12000 >/dev/null 2>&1 &
@@ -33,39 +69,47 @@ app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n1) || fail "no window"
 [ -n "$window" ] || fail "no window"
 # It settles at its fitted size (a popover closes when the window moves under it).
-sleep 3
+wait_for 30 "the window to settle at its size" settled
 xdotool windowfocus "$window"
-sleep 0.3
-# All Inputs, from the input popover; the log shown (its first showing is held back), then standby
-# so that its rows stand still.
-key i
-key Down
-key Return
-sleep 1.5
-key g
-key space
+wait_for 10 "the window to take the keyboard" window_has_keyboard
+# All Inputs, from the input popover; then the log shown.
+xdotool key i
+wait_for 10 "the input popover" popover_has_keyboard
+xdotool key Down Return
+wait_for 10 "the input popover to close" window_has_keyboard
+wait_for 10 "Torvane to listen to the keyboard" listening
+xdotool key g
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# Down the log's column until a right-click meets a row and its menu opens.
+# Down the log's column until a right-click meets a row and its menu opens. Rows come with the
+# keyboard's notes, and a click on empty ground opens nothing: the walk starts again from the top,
+# giving each click twice as long to open a menu as the walk before, until the deadline.
 x=$((X + WIDTH - 150))
 geometry=
-for y in $(seq $((Y + 60)) 10 $((Y + 400))); do
-  xdotool mousemove "$x" "$y" click 3
-  sleep 0.4
-  geometry=$(menu_geometry)
-  [ -z "$geometry" ] || break
+patience=0.4
+end=$((SECONDS + 60))
+while [ -z "$geometry" ] && [ "$SECONDS" -lt "$end" ]; do
+  for y in $(seq $((Y + 60)) 10 $((Y + 400))); do
+    xdotool mousemove "$x" "$y" click 3
+    [ "$SECONDS" -lt "$end" ] || break
+    if timeout "$patience" bash -c 'until menu_open; do sleep 0.05; done'; then
+      geometry=$(menu_geometry)
+      break
+    fi
+  done
+  patience=$(echo "$patience * 2" | bc)
 done
 [ -n "$geometry" ] || fail "no row's menu opened in the log"
 read -r mw mh mx my <<<"$(echo "$geometry" | tr 'x+' '  ')"
 xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
+# A menu takes no click in its first quarter second (a bound on the menu's own clock, which no
+# slowness of the machine shortens).
 sleep 0.3
 xdotool click 1
-sleep 0.8
-[ -z "$(menu_geometry)" ] || fail "the menu is still open after its item was clicked"
-xclip -o -selection clipboard 2>/dev/null | grep -q 'Note' || fail "Copy put no row on the clipboard: $(xclip -o -selection clipboard 2>&1)"
+wait_for 10 "the menu to close after its item was clicked" menu_gone
+wait_for 10 "Copy to put the row on the clipboard" copied
 
-before=$(mapped_windows)
-key i
-after=$(mapped_windows)
-[ "$after" -gt "$before" ] || fail "I did not open the input popover after the menu closed (keyboard focus: $(xdotool getwindowfocus 2>&1))"
+wait_for 10 "the window to take the keyboard back after the menu" window_has_keyboard
+xdotool key i
+wait_for 10 "I to open the input popover after the menu closed" popover_has_keyboard
 echo "ok: the keys work after the log's row menu"

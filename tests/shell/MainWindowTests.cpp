@@ -614,6 +614,28 @@ public:
         XTestFakeButtonEvent(display_, button, False, CurrentTime);
         XFlush(display_);
     }
+    // Two quick clicks of the first button, as one double-click.
+    void doubleClick(juce::Point<int> screen) {
+        XTestFakeMotionEvent(display_, -1, screen.x, screen.y, CurrentTime);
+        XFlush(display_);
+        rest(150);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+            XFlush(display_);
+            rest(40);
+        }
+    }
+    // The field has the keyboard as JUCE sees it and its window has the X server's: typed keys reach
+    // it. (Asked here: a question on JUCE's connection reads the events waiting on it, which JUCE then
+    // leaves unhandled until more come.)
+    bool typesInto(const juce::Component* field) const {
+        if (field == nullptr || !field->hasKeyboardFocus(false) || field->getPeer() == nullptr) return false;
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display_, &focus, &revertTo);
+        return focus == reinterpret_cast<Window>(field->getPeer()->getNativeHandle());
+    }
     void press(const char* keysym) {
         const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
@@ -640,11 +662,13 @@ private:
     Display* display_;
 };
 
-// A JUCE pop-up menu on screen, if one is.
+// A JUCE pop-up menu on screen, if one is. (Asked without a question to the X server, so that it
+// may be asked over and over while the menu waits for the pointer: such a question reads the events
+// waiting on JUCE's connection, which JUCE then leaves unhandled until more come.)
 juce::Component* shownMenu() {
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
         auto* window = juce::Desktop::getInstance().getComponent(i);
-        if (window->getName() == "menu" && window->isShowing()) return window;
+        if (window->getName() == "menu" && window->isVisible()) return window;
     }
     return nullptr;
 }
@@ -680,7 +704,7 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
         ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() != nullptr; }, 3000));
         auto* field = shownAlertWindow()->getTextEditor("name");
         ASSERT_NE(field, nullptr);
-        runBareUntil([] { return false; }, 300);  // the alert's window settles, its focus events in
+        ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000));
         user.type(dialog.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && field->getText() == dialog.typed; }, 2000))
             << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
@@ -712,13 +736,14 @@ TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
     ASSERT_NE(box, nullptr);
     auto& label = box->label();
     user.click(label.getScreenBounds().getCentre(), 3);
-    ASSERT_TRUE(runBareUntil([] { return shownMenu() != nullptr; }, 2000));
-    runBareUntil([] { return false; }, 200);
+    ASSERT_TRUE(runBareUntil([] { return shownMenu() != nullptr; }, 5000));
+    // A menu takes no click in its first quarter second: a bound on the menu's own clock, which no
+    // slowness of the machine shortens.
+    runBareUntil([] { return false; }, 300);
     user.click(shownMenu()->getScreenBounds().getCentre());
-    ASSERT_TRUE(runBareUntil([&] { return label.editor() != nullptr && shownMenu() == nullptr; }, 2000));
-    runBareUntil([] { return false; }, 300);
+    ASSERT_TRUE(runBareUntil([&] { return shownMenu() == nullptr && user.typesInto(label.editor()); }, 5000));
     user.type("gig", [](int ms) { runBareUntil([] { return false; }, ms); });
-    runBareUntil([] { return false; }, 300);
+    EXPECT_TRUE(runBareUntil([&] { return label.editor() == nullptr || label.editor()->getText() == "gig"; }, 5000));
     ASSERT_NE(label.editor(), nullptr) << "editing ended while the keys were typed";
     EXPECT_EQ(label.editor()->getText(), "gig");
     EXPECT_FALSE(state.showInputSourcePopover);
@@ -797,6 +822,42 @@ TEST_F(MainWindowTest, TheArrowKeysMoveTheHighlightAfterAClickOnThePopoversScrol
     const auto highlighted = content.state().highlightedMIDIInputPopoverRowID;
     user.press("Down");
     EXPECT_TRUE(runUntil([&] { return content.state().highlightedMIDIInputPopoverRowID != highlighted; }, 2000));
+}
+
+// Names typed one after another, each opened with a double-click and left without Return: opening
+// the next name keeps what was typed in the one before, and the new field keeps the keyboard
+// (letters that are shortcuts elsewhere, B and K, are the name's).
+TEST_F(MainWindowTest, ChannelNamesTypedOneAfterAnotherEachTakeTheirKeys) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    ASSERT_TRUE(settleLayout(*window));
+    auto& content = window->root().content();
+    const auto label = [&content](int channel) -> EditableChannelLabel* {
+        auto* box = content.multiChannelArea().grid().boxFor(channel);
+        return box != nullptr ? &box->label() : nullptr;
+    };
+    const struct {
+        int channel;
+        const char* typed;
+    } names[] = {{1, "bass"}, {2, "keys"}, {1, "bob"}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.typed);
+        auto* typedInto = label(name.channel);
+        ASSERT_NE(typedInto, nullptr);
+        user.doubleClick(typedInto->getScreenBounds().getCentre());
+        ASSERT_TRUE(runBareUntil([&] { return user.typesInto(label(name.channel)->editor()); }, 5000))
+            << "the name's field did not take the keyboard";
+        user.type(name.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] {
+            auto* editor = label(name.channel)->editor();
+            return editor != nullptr && editor->getText() == name.typed;
+        }, 5000)) << "the field closed or missed keys";
+    }
+    auto& engine = window->root().engine();
+    EXPECT_EQ(engine.channelLabel(1), "bass") << "opening the next name commits the one before";
+    EXPECT_EQ(engine.channelLabel(2), "keys");
+    EXPECT_EQ(content.popovers().callout(), nullptr);
 }
 
 // Each popover opens below its button, its arrow at the top pointing up at it, in a wide window too.

@@ -1,0 +1,77 @@
+#if defined(__linux__)
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#endif
+#include "ui/KeyboardFocus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#if defined(__linux__)
+#include <X11/Xatom.h>
+#endif
+
+#include "ui/X11Connection.h"
+#include "ui/XWindowIds.h"
+
+namespace torvane {
+namespace {
+
+#if defined(__linux__)
+// The window a running window manager names as its own (_NET_SUPPORTING_WM_CHECK on the root
+// window); None without one.
+::Window windowManagersWindow(::Display* display, ::Window root) {
+    auto* const x = juce::X11Symbols::getInstance();
+    static const ::Atom check = x->xInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    ::Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    ::Window window = None;
+    if (x->xGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining, &data) ==
+            Success &&
+        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+        window = *reinterpret_cast<::Window*>(data);
+    }
+    if (data != nullptr) x->xFree(data);
+    return window;
+}
+
+::Window focusWindow(::Display* display) {
+    ::Window focus = None;
+    int revertTo = 0;
+    juce::X11Symbols::getInstance()->xGetInputFocus(display, &focus, &revertTo);
+    return focus;
+}
+#endif
+
+} // namespace
+
+KeyboardFocusHolder keyboardFocusHolder() {
+#if defined(__linux__)
+    ::Display* const display = x11Connection();
+    if (display == nullptr) return KeyboardFocusHolder::thisApplication;
+    auto* const x = juce::X11Symbols::getInstance();
+    const ::Window focus = focusWindow(display);
+    const ::Window root = x->xDefaultRootWindow(display);
+    if (focus == None || focus == PointerRoot || focus == root) return KeyboardFocusHolder::noWindow;
+    if (focus == windowManagersWindow(display, root)) return KeyboardFocusHolder::windowManager;
+    // Asked of JUCE's connection, on which the application makes its windows: a menu's window that
+    // closed a moment ago still holds the keyboard where the server has yet to read its destruction.
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (system != nullptr && isMadeOnConnection(system->getDisplay(), focus)) return KeyboardFocusHolder::thisApplication;
+    return KeyboardFocusHolder::anotherApplication;
+#else
+    return KeyboardFocusHolder::thisApplication;
+#endif
+}
+
+bool holdsKeyboardFocus(const juce::ComponentPeer& peer) {
+#if defined(__linux__)
+    ::Display* const display = x11Connection();
+    return display != nullptr && focusWindow(display) == reinterpret_cast<::Window>(peer.getNativeHandle());
+#else
+    return peer.isFocused();
+#endif
+}
+
+} // namespace torvane

@@ -1,0 +1,12 @@
+#include "ui/XWindowIds.h"
+
+#include <X11/Xlibint.h>
+
+namespace torvane {
+
+bool isMadeOnConnection(void* display, unsigned long resource) {
+    const auto* connection = static_cast<const _XDisplay*>(display);
+    return connection != nullptr && (resource & ~connection->resource_mask) == connection->resource_base;
+}
+
+} // namespace torvane
