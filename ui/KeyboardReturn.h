@@ -12,9 +12,9 @@ namespace torvane {
 // has closed, then runs one step, once (a field of the window takes the keyboard, say).
 //
 // With the closing window gone, the X server leaves the keyboard with no window, or a window manager
-// hands it on; a window that gets it back gives it to the component that had it before, over any
-// component that took it meanwhile, and tells that one nothing. So the step waits until the window
-// has the keyboard as JUCE sees it: what takes the keyboard in the step then keeps it.
+// hands it on, and no component of a window without the keyboard can take it. So the step waits
+// until the window has the keyboard as JUCE sees it: what takes the keyboard in the step then keeps
+// it.
 class KeyboardReturn final : private juce::FocusChangeListener {
 public:
     explicit KeyboardReturn(Scheduler& scheduler) : scheduler_(scheduler) {}
