@@ -1,5 +1,6 @@
-# JUCE's X11 window peer, with its clearing left to windows that need it, and the pointer's place
-# known without asking the server while the pointer is over one of the process's windows.
+# JUCE's X11 window peer, with its clearing left to windows that need it, the pointer's place
+# known without asking the server while the pointer is over one of the process's windows, and its
+# modal windows stacked in their order.
 #
 # Before each repaint JUCE's X11 peer clears every repainted rectangle of its picture to transparent
 # black (where the display takes pictures with alpha), then paints the window's components over it.
@@ -17,6 +18,16 @@
 # of the last report is where the pointer is, and it is answered from there. Anywhere else (outside,
 # during another client's grab, after a warp or a window destroyed under it) the server is asked as
 # before.
+#
+# JUCE stacks the modal windows of the process with the top one first (ModalComponentManager::
+# bringModalComponentsToFront): it asks the window manager to raise the top one and puts each other
+# behind the one above it. Here a window put behind another goes behind it where no window manager
+# stacks it, a call-out (JUCE's peer restacked the other one behind it instead, burying a dialog
+# under the call-out it opened from, and moved a window manager's frames behind its back); a modal
+# window that comes up over other modal windows stacks them so once a window manager has framed it
+# (a managed dialog otherwise stays under an unmanaged call-out); and a window no window manager
+# stacks (call-outs, menus) is raised by the process itself when brought to the front (nothing
+# raised it).
 #
 # The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
@@ -109,9 +120,55 @@ set(_window_message_notes [=[void XWindowSystem::handleWindowMessage (LinuxCompo
     notePointer (event);
 
 ]=])
+set(_restack_inverted [=[    Window newStack[] = { topLevelA, topLevelB };
+
+    XWindowSystemUtilities::ScopedXLock xLock;]=])
+set(_restack_behind [=[    XWindowSystemUtilities::ScopedXLock xLock;
+
+    // Only a window that no window manager stacks (a call-out) is restacked here: a window
+    // manager's frames are its own. XRestackWindows puts each window of the list below the one
+    // before it: the other one first.
+    XWindowAttributes attributes;
+    if (X11Symbols::getInstance()->xGetWindowAttributes (display, windowH, &attributes) == 0 || ! attributes.override_redirect)
+        return;
+
+    Window newStack[] = { topLevelB, topLevelA };]=])
+set(_front_asked [=[void XWindowSystem::toFront (::Window windowH, bool) const
+{
+    jassert (windowH != 0);
+
+    XWindowSystemUtilities::ScopedXLock xLock;
+]=])
+set(_front_raised [=[void XWindowSystem::toFront (::Window windowH, bool) const
+{
+    jassert (windowH != 0);
+
+    XWindowSystemUtilities::ScopedXLock xLock;
+
+    // The message below asks a window manager; a window that none stacks (a call-out, a menu) is
+    // raised here.
+    XWindowAttributes attributes;
+    if (X11Symbols::getInstance()->xGetWindowAttributes (display, windowH, &attributes) != 0
+         && attributes.override_redirect && attributes.map_state == IsViewable)
+        X11Symbols::getInstance()->xMapRaised (display, windowH);
+]=])
+set(_mapped [=[        case MapNotify:
+            peer->handleBroughtToFront();
+            break;]=])
+set(_mapped_in_front [=[        case MapNotify:
+            peer->handleBroughtToFront();
+
+            // A modal window coming up over others of the process (a dialog over a call-out) puts
+            // them behind it, now that a window manager has framed it: no window manager stacks
+            // a call-out, which would stay over it.
+            if (&peer->getComponent() == Component::getCurrentlyModalComponent())
+                ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
+
+            break;]=])
 _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp"
                     _window_destroy _pointer_notes _pointer_query _pointer_known _pointer_warp _pointer_warp_forgets
-                    _window_destroyed _window_destroyed_forgets _window_message _window_message_notes)
+                    _window_destroyed _window_destroyed_forgets _window_message _window_message_notes
+                    _restack_inverted _restack_behind _front_asked _front_raised _mapped _mapped_in_front)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")

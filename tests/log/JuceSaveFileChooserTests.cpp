@@ -55,7 +55,8 @@ class JuceSaveFileChooserTest : public testing::JuceGuiTest {
 protected:
     testing::TemporaryFolder home;
     ScopedHome scopedHome{home.path()};
-    JuceSaveFileChooser chooser{[] { return false; }};
+    juce::Component window;
+    JuceSaveFileChooser chooser{window, [] { return false; }};
     std::optional<std::optional<std::filesystem::path>> answer;
 
     // Opens the text export's dialog and returns its browser.
