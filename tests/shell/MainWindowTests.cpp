@@ -661,6 +661,80 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
     EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
 }
 
+juce::FileChooserDialogBox* shownSaveDialog() {
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i));
+            dialog != nullptr && dialog->isShowing()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Where the window stands among the screen's windows, counted from the bottom.
+int stackingPlace(juce::Component& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return -1;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int place = -1;
+    const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (children[i] == handle) place = static_cast<int>(i);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
+// Either export from the open settings, one after the other: the dialog comes up over the window in
+// front of the popover, and its name field takes the typed name over the name's stem.
+TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsAndTakesTheTypedName) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    auto& content = window->root().content();
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    ASSERT_NE(settings.getComponent(), nullptr);
+    const struct {
+        const char* button;
+        const char* typed;
+    } exports[] = {{"Export TXT", "third.txt"}, {"Export CSV", "third.csv"}};
+    for (const auto& each : exports) {
+        SCOPED_TRACE(each.button);
+        auto* button = dynamic_cast<juce::Button*>(settings->control(each.button));
+        ASSERT_NE(button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() != nullptr; }, 3000));
+        auto* dialog = shownSaveDialog();
+        runBareUntil([] { return false; }, 300);  // the dialog's window settles, its focus events in
+        EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
+            << window->getBounds().toString() << " " << dialog->getBounds().toString();
+        ASSERT_NE(content.popovers().callout(), nullptr);
+        EXPECT_GT(stackingPlace(*dialog), stackingPlace(*content.popovers().callout()));
+        // The browser's own field, the name.
+        juce::TextEditor* field = nullptr;
+        for (auto* part : dialog->getContentComponent()->getChildren()) {
+            if (dynamic_cast<juce::FileBrowserComponent*>(part) == nullptr) continue;
+            for (auto* child : part->getChildren()) {
+                if (auto* editor = dynamic_cast<juce::TextEditor*>(child)) field = editor;
+            }
+        }
+        ASSERT_NE(field, nullptr);
+        user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
+        dialog->exitModalState(0);  // Cancel
+        ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000));
+        runMessageLoop(200);
+        EXPECT_NE(content.popovers().callout(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr);
+    }
+}
+
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
 // are shortcuts elsewhere (G, I) are the name's.
 TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
