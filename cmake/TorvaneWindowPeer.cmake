@@ -120,38 +120,9 @@ set(_window_message_notes [=[void XWindowSystem::handleWindowMessage (LinuxCompo
     notePointer (event);
 
 ]=])
-set(_restack_inverted [=[    Window newStack[] = { topLevelA, topLevelB };
-
-    XWindowSystemUtilities::ScopedXLock xLock;]=])
-set(_restack_behind [=[    XWindowSystemUtilities::ScopedXLock xLock;
-
-    // Only a window that no window manager stacks (a call-out) is restacked here: a window
-    // manager's frames are its own. XRestackWindows puts each window of the list below the one
-    // before it: the other one first.
-    XWindowAttributes attributes;
-    if (X11Symbols::getInstance()->xGetWindowAttributes (display, windowH, &attributes) == 0 || ! attributes.override_redirect)
-        return;
-
+set(_restack_inverted [=[    Window newStack[] = { topLevelA, topLevelB };]=])
+set(_restack_behind [=[    // XRestackWindows puts each window of the list below the one before it: the other one first.
     Window newStack[] = { topLevelB, topLevelA };]=])
-set(_front_asked [=[void XWindowSystem::toFront (::Window windowH, bool) const
-{
-    jassert (windowH != 0);
-
-    XWindowSystemUtilities::ScopedXLock xLock;
-]=])
-set(_front_raised [=[void XWindowSystem::toFront (::Window windowH, bool) const
-{
-    jassert (windowH != 0);
-
-    XWindowSystemUtilities::ScopedXLock xLock;
-
-    // The message below asks a window manager; a window that none stacks (a call-out, a menu) is
-    // raised here.
-    XWindowAttributes attributes;
-    if (X11Symbols::getInstance()->xGetWindowAttributes (display, windowH, &attributes) != 0
-         && attributes.override_redirect && attributes.map_state == IsViewable)
-        X11Symbols::getInstance()->xMapRaised (display, windowH);
-]=])
 set(_mapped [=[        case MapNotify:
             peer->handleBroughtToFront();
             break;]=])
@@ -165,10 +136,30 @@ set(_mapped_in_front [=[        case MapNotify:
                 ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
 
             break;]=])
+set(_peer_front [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
+        handleBroughtToFront();]=])
+set(_peer_front_raised [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
+
+        // That asks a window manager; a window that none stacks (a call-out, a menu) is raised here.
+        if ((styleFlags & windowIsTemporary) != 0 && component.isVisible())
+        {
+            XWindowSystemUtilities::ScopedXLock xLock;
+            X11Symbols::getInstance()->xMapRaised (XWindowSystem::getInstance()->getDisplay(), windowH);
+        }
+
+        handleBroughtToFront();]=])
+set(_peer_behind [=[            if (otherPeer->styleFlags & windowIsTemporary)
+                return;]=])
+set(_peer_behind_unmanaged [=[            // Only a window that no window manager stacks (a call-out) is restacked by the process:
+            // a window manager's frames are its own.
+            if ((otherPeer->styleFlags & windowIsTemporary) != 0 || (styleFlags & windowIsTemporary) == 0)
+                return;]=])
+_torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp" _peer_front _peer_front_raised _peer_behind _peer_behind_unmanaged)
+
 _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp"
                     _window_destroy _pointer_notes _pointer_query _pointer_known _pointer_warp _pointer_warp_forgets
                     _window_destroyed _window_destroyed_forgets _window_message _window_message_notes
-                    _restack_inverted _restack_behind _front_asked _front_raised _mapped _mapped_in_front)
+                    _restack_inverted _restack_behind _mapped _mapped_in_front)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")
