@@ -692,7 +692,8 @@ int stackingPlace(juce::Component& window) {
 }
 
 // Either export from the open settings, one after the other: the dialog comes up over the window in
-// front of the popover, and its name field takes the typed name over the name's stem.
+// front of the popover, its name field takes the typed name over the name's stem, and Escape there
+// cancels, leaving the popover open.
 TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsAndTakesTheTypedName) {
     XUser user;
     ASSERT_TRUE(user.isOpen());
@@ -727,8 +728,9 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         ASSERT_NE(field, nullptr);
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
-        dialog->exitModalState(0);  // Cancel
-        ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000));
+        // Escape as the dialog's window takes it.
+        dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000)) << "Escape in the name field did not cancel";
         runMessageLoop(200);
         EXPECT_NE(content.popovers().callout(), nullptr);
         ASSERT_NE(settings.getComponent(), nullptr);
