@@ -611,14 +611,18 @@ juce::Component* shownMenu() {
     return nullptr;
 }
 
-juce::AlertWindow* shownAlertWindow() {
+// A window of the kind on screen, if one is.
+template <typename Kind>
+Kind* shownWindow() {
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
-        if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)); alert != nullptr && alert->isShowing()) {
-            return alert;
+        if (auto* window = dynamic_cast<Kind*>(juce::Desktop::getInstance().getComponent(i)); window != nullptr && window->isShowing()) {
+            return window;
         }
     }
     return nullptr;
 }
+
+juce::AlertWindow* shownAlertWindow() { return shownWindow<juce::AlertWindow>(); }
 
 // The name field of "Save As…" and "Rename…" takes what the user types at once (no click into it),
 // shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile.
@@ -661,15 +665,7 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
     EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
 }
 
-juce::FileChooserDialogBox* shownSaveDialog() {
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
-        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i));
-            dialog != nullptr && dialog->isShowing()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
+juce::FileChooserDialogBox* shownSaveDialog() { return shownWindow<juce::FileChooserDialogBox>(); }
 
 // Where the window stands among the screen's windows, counted from the bottom.
 int stackingPlace(juce::Component& window) {
