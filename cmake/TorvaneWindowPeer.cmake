@@ -1,6 +1,7 @@
 # JUCE's X11 window peer, with its clearing left to windows that need it, the pointer's place known
-# without asking the server while the pointer is over one of the process's windows, and keyboard
-# focus that works for a window inside another program's window (below).
+# without asking the server while the pointer is over one of the process's windows, its modal
+# windows stacked in their order, and keyboard focus that works for a window inside another
+# program's window (below).
 #
 # Before each repaint JUCE's X11 peer clears every repainted rectangle of its picture to transparent
 # black (where the display takes pictures with alpha), then paints the window's components over it.
@@ -18,6 +19,16 @@
 # of the last report is where the pointer is, and it is answered from there. Anywhere else (outside,
 # during another client's grab, after a warp or a window destroyed under it) the server is asked as
 # before.
+#
+# JUCE stacks the modal windows of the process with the top one first (ModalComponentManager::
+# bringModalComponentsToFront): it asks the window manager to raise the top one and puts each other
+# behind the one above it. Here a window put behind another goes behind it where no window manager
+# stacks it, a call-out (JUCE's peer restacked the other one behind it instead, burying a dialog
+# under the call-out it opened from, and moved a window manager's frames behind its back); a modal
+# window that comes up over other modal windows stacks them so once a window manager has framed it
+# (a managed dialog otherwise stays under an unmanaged call-out); and a window no window manager
+# stacks (call-outs, menus) is raised by the process itself when brought to the front (nothing
+# raised it).
 #
 # The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
@@ -127,6 +138,42 @@ set(_window_message_notes [=[void XWindowSystem::handleWindowMessage (LinuxCompo
     notePointer (event);
 
 ]=])
+set(_restack_inverted [=[    Window newStack[] = { topLevelA, topLevelB };]=])
+set(_restack_behind [=[    // XRestackWindows puts each window of the list below the one before it: the other one first.
+    Window newStack[] = { topLevelB, topLevelA };]=])
+set(_mapped [=[        case MapNotify:
+            peer->handleBroughtToFront();
+            break;]=])
+set(_mapped_in_front [=[        case MapNotify:
+            peer->handleBroughtToFront();
+
+            // A modal window coming up over others of the process (a dialog over a call-out) puts
+            // them behind it, now that a window manager has framed it: no window manager stacks
+            // a call-out, which would stay over it.
+            if (&peer->getComponent() == Component::getCurrentlyModalComponent())
+                ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
+
+            break;]=])
+set(_peer_front [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
+        handleBroughtToFront();]=])
+set(_peer_front_raised [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
+
+        // That asks a window manager; a window that none stacks (a call-out, a menu) is raised here.
+        if ((styleFlags & windowIsTemporary) != 0 && component.isVisible())
+        {
+            XWindowSystemUtilities::ScopedXLock xLock;
+            X11Symbols::getInstance()->xMapRaised (XWindowSystem::getInstance()->getDisplay(), windowH);
+        }
+
+        handleBroughtToFront();]=])
+set(_peer_behind [=[            if (otherPeer->styleFlags & windowIsTemporary)
+                return;]=])
+set(_peer_behind_unmanaged [=[            // Only a window that no window manager stacks (a call-out) is restacked by the process:
+            // a window manager's frames are its own.
+            if ((otherPeer->styleFlags & windowIsTemporary) != 0 || (styleFlags & windowIsTemporary) == 0)
+                return;]=])
+_torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp" _peer_front _peer_front_raised _peer_behind _peer_behind_unmanaged)
+
 # Each window that takes the keyboard focus notes where the focus was (focusTakenOver, above).
 set(_focus_grab [=[        && ! isFocused (windowH))
     {
@@ -141,7 +188,8 @@ set(_focus_grab_notes [=[        && ! isFocused (windowH))
 _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp"
                     _window_destroy _pointer_notes _pointer_query _pointer_known _pointer_warp _pointer_warp_forgets
                     _focus_grab _focus_grab_notes
-                    _window_destroyed _window_destroyed_forgets _window_message _window_message_notes)
+                    _window_destroyed _window_destroyed_forgets _window_message _window_message_notes
+                    _restack_inverted _restack_behind _mapped _mapped_in_front)
 
 # A window that gets the keyboard back keeps the component that took it in the meantime. JUCE
 # gives a window's focus-in to the component that had the keyboard at the window's last focus-out.

@@ -1,54 +1,15 @@
 #include "app/settings/AlertSetupDialogPresenter.h"
 
-#include "ui/AppTypography.h"
+#include "ui/DialogLook.h"
 #include "ui/JuceText.h"
-#include "ui/MIDIPalette.h"
-#include "ui/SymbolIcons.h"
 
 namespace torvane {
-namespace {
-
-// The alerts in the application's type, with a small icon in the corner: JUCE's own icon fills the
-// left of the alert and runs under the pop-up and the text field.
-class AlertLook final : public juce::LookAndFeel_V4 {
-public:
-    juce::Font getAlertWindowTitleFont() override { return AppTypography::font(15.0f, FontWeight::bold).font(); }
-    juce::Font getAlertWindowMessageFont() override { return AppTypography::font(13.0f, FontWeight::regular).font(); }
-    juce::Font getAlertWindowFont() override { return AppTypography::font(13.0f, FontWeight::regular).font(); }
-
-    void drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
-                      juce::TextLayout& textLayout) override {
-        const auto bounds = alert.getLocalBounds().toFloat();
-        g.setColour(alert.findColour(juce::AlertWindow::backgroundColourId));
-        g.fillRoundedRectangle(bounds, 6.0f);
-        g.setColour(alert.findColour(juce::AlertWindow::outlineColourId));
-        g.drawRoundedRectangle(bounds.reduced(0.5f), 6.0f, 1.0f);
-        const int iconColumn = alert.getAlertType() == juce::MessageBoxIconType::NoIcon ? 0 : 80;
-        const auto icon = juce::Rectangle<float>(28.0f, static_cast<float>(textArea.getY()) + 8.0f, 30.0f, 30.0f);
-        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon) {
-            SymbolIcons::draw(g, "exclamationmark.triangle.fill", icon, MIDIPalette::amber());
-        } else if (iconColumn > 0) {
-            g.setColour(MIDIPalette::green086());
-            g.fillEllipse(icon);
-            g.setColour(MIDIPalette::dark035());
-            AppTypography::font(20.0f, FontWeight::bold).drawText(g, "i", icon, juce::Justification::centred);
-        }
-        textLayout.draw(g, textArea.withTrimmedLeft(iconColumn).toFloat());
-    }
-};
-
-juce::LookAndFeel& alertLook() {
-    static AlertLook look;
-    return look;
-}
-
-} // namespace
 
 std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request) {
     const auto icon = request.style == SetupDialogRequest::Style::warning ? juce::MessageBoxIconType::WarningIcon
                                                                            : juce::MessageBoxIconType::InfoIcon;
     auto alert = std::make_unique<juce::AlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon);
-    alert->setLookAndFeel(&alertLook());
+    alert->setLookAndFeel(&dialogLook());
     if (request.showsPopUp) {
         juce::StringArray names;
         for (const auto& name : request.popUp) names.add(toJuce(name));

@@ -6,6 +6,7 @@
 #include "app/log/JuceSaveFileChooser.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/TemporaryFolder.h"
+#include "ui/DialogLook.h"
 
 namespace torvane {
 namespace {
@@ -55,7 +56,8 @@ class JuceSaveFileChooserTest : public testing::JuceGuiTest {
 protected:
     testing::TemporaryFolder home;
     ScopedHome scopedHome{home.path()};
-    JuceSaveFileChooser chooser{[] { return false; }};
+    juce::Component window;
+    JuceSaveFileChooser chooser{window, [] { return false; }};
     std::optional<std::optional<std::filesystem::path>> answer;
 
     // Opens the text export's dialog and returns its browser.
@@ -108,6 +110,9 @@ TEST_F(JuceSaveFileChooserTest, AsksBeforeReplacingTheFileThatWillBeWritten) {
     ASSERT_TRUE(waitFor([&] { return (question = onDesktop<juce::AlertWindow>()) != nullptr || answer.has_value(); }));
     ASSERT_NE(question, nullptr) << "take1.txt was replaced without asking";
     EXPECT_TRUE(question->getDescription().contains(juce::String(take1.string()))) << question->getDescription();
+    // Both in the look of the application's dialogs.
+    EXPECT_EQ(&dialog->getLookAndFeel(), &dialogLook());
+    EXPECT_EQ(&question->getLookAndFeel(), &dialogLook());
     button(*question, "Overwrite")->triggerClick();
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::optional<std::filesystem::path>(take1));

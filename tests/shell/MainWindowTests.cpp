@@ -673,14 +673,18 @@ juce::Component* shownMenu() {
     return nullptr;
 }
 
-juce::AlertWindow* shownAlertWindow() {
+// A window of the kind on screen, if one is.
+template <typename Kind>
+Kind* shownWindow() {
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
-        if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)); alert != nullptr && alert->isShowing()) {
-            return alert;
+        if (auto* window = dynamic_cast<Kind*>(juce::Desktop::getInstance().getComponent(i)); window != nullptr && window->isShowing()) {
+            return window;
         }
     }
     return nullptr;
 }
+
+juce::AlertWindow* shownAlertWindow() { return shownWindow<juce::AlertWindow>(); }
 
 // The name field of "Save As…" and "Rename…" takes what the user types at once (no click into it),
 // shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile.
@@ -721,6 +725,74 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
     // "gig" saved and then, being the chosen preset, renamed.
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "big"}));
     EXPECT_EQ(engine.userSetupPreset(alpha.id)->name, "Alpha");
+}
+
+juce::FileChooserDialogBox* shownSaveDialog() { return shownWindow<juce::FileChooserDialogBox>(); }
+
+// Where the window stands among the screen's windows, counted from the bottom.
+int stackingPlace(juce::Component& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return -1;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int place = -1;
+    const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (children[i] == handle) place = static_cast<int>(i);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
+// Either export from the open settings, one after the other: the dialog comes up over the window in
+// front of the popover, its name field takes the typed name over the name's stem, and Escape there
+// cancels, leaving the popover open.
+TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsAndTakesTheTypedName) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    auto& content = window->root().content();
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    ASSERT_NE(settings.getComponent(), nullptr);
+    const struct {
+        const char* button;
+        const char* typed;
+    } exports[] = {{"Export TXT", "third.txt"}, {"Export CSV", "third.csv"}};
+    for (const auto& each : exports) {
+        SCOPED_TRACE(each.button);
+        auto* button = dynamic_cast<juce::Button*>(settings->control(each.button));
+        ASSERT_NE(button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() != nullptr; }, 3000));
+        auto* dialog = shownSaveDialog();
+        runBareUntil([] { return false; }, 300);  // the dialog's window settles, its focus events in
+        EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
+            << window->getBounds().toString() << " " << dialog->getBounds().toString();
+        ASSERT_NE(content.popovers().callout(), nullptr);
+        EXPECT_GT(stackingPlace(*dialog), stackingPlace(*content.popovers().callout()));
+        // The browser's own field, the name.
+        juce::TextEditor* field = nullptr;
+        for (auto* part : dialog->getContentComponent()->getChildren()) {
+            if (dynamic_cast<juce::FileBrowserComponent*>(part) == nullptr) continue;
+            for (auto* child : part->getChildren()) {
+                if (auto* editor = dynamic_cast<juce::TextEditor*>(child)) field = editor;
+            }
+        }
+        ASSERT_NE(field, nullptr);
+        user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
+        // Escape as the dialog's window takes it.
+        dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000)) << "Escape in the name field did not cancel";
+        runMessageLoop(200);
+        EXPECT_NE(content.popovers().callout(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr);
+    }
 }
 
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that

@@ -7,6 +7,7 @@
 #include "tools/view_gallery/ChannelStackRowsSpecimen.h"
 #include "tools/view_gallery/ComponentSnapshot.h"
 #include "tools/view_gallery/DashboardRowsSpecimen.h"
+#include "tools/view_gallery/ExportDialogsSpecimen.h"
 #include "tools/view_gallery/LogPanelSpecimen.h"
 #include "tools/view_gallery/MainViewSpecimen.h"
 #include "tools/view_gallery/PluginPanelsSpecimen.h"
@@ -36,6 +37,7 @@ std::vector<GalleryEntry> galleryEntries() {
         {"log-panel", [] { return std::make_unique<LogPanelSpecimen>(); }},
         {"settings-popover", [] { return std::make_unique<SettingsSpecimen>(); }},
         {"setup-dialogs", [] { return std::make_unique<SetupDialogsSpecimen>(); }},
+        {"export-dialogs", [] { return std::make_unique<ExportDialogsSpecimen>(); }},
         {"main-view-grid", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::grid); }},
         {"main-view-stack", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::stack); }},
         {"main-view-inspector", [] { return std::make_unique<MainViewSpecimen>(MainViewSpecimen::Kind::inspector); }},
