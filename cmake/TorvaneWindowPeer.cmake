@@ -191,18 +191,34 @@ _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.
                     _window_destroyed _window_destroyed_forgets _window_message _window_message_notes
                     _restack_inverted _restack_behind _mapped _mapped_in_front)
 
-# A window that gets the keyboard back keeps the component that took it in the meantime. JUCE
+# A window that gets the keyboard back keeps a component that a click gave it in the meantime. JUCE
 # gives a window's focus-in to the component that had the keyboard at the window's last focus-out.
 # Under a window manager a click into a text field of a window inside another program's window (a
 # plugin's editor in its host) makes the window lose the X focus to the host's window and get it
 # back around the click: the field takes the keyboard between the two, and the focus-in handed it
-# to whatever had it before (the field lost it without hearing so, and typing went nowhere).
+# to whatever had it before (the field lost it without hearing so, and typing went nowhere). A
+# component that took the keyboard otherwise meanwhile (a dialog's part, as the dialog comes up)
+# still gives way to the one from before, as in JUCE.
+set(_focused_static [=[Component* Component::currentlyFocusedComponent = nullptr;]=])
+set(_focused_static_by_click [=[Component* Component::currentlyFocusedComponent = nullptr;
+
+// The component that a mouse click gave the keyboard, while no other took it since.
+static WeakReference<Component> componentFocusedByClick;]=])
+set(_focus_taken [=[        currentlyFocusedComponent = this;
+
+        Desktop::getInstance().triggerFocusCallback();]=])
+set(_focus_taken_notes_click [=[        currentlyFocusedComponent = this;
+        componentFocusedByClick = cause == focusChangedByMouseClick ? this : nullptr;
+
+        Desktop::getInstance().triggerFocusCallback();]=])
+_torvane_patch_file("${_patched_gui_module}/components/juce_Component.cpp"
+                    _focused_static _focused_static_by_click _focus_taken _focus_taken_notes_click)
 set(_focus_gain [=[void ComponentPeer::handleFocusGain()
 {
 ]=])
 set(_focus_gain_keeps [=[void ComponentPeer::handleFocusGain()
 {
-    if (component.hasKeyboardFocus (true))
+    if (component.hasKeyboardFocus (true) && Component::getCurrentlyFocusedComponent() == componentFocusedByClick.get())
         return;
 
 ]=])
