@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "audiounit/processor/TorvaneAUAudioUnit.h"
+#include "tests/plugins/HostNotices.h"
 #include "tests/support/JuceGuiTest.h"
 
 // What the plugin tells its host about the state it saves with the project: once for each change
@@ -18,20 +18,7 @@
 namespace torvane {
 namespace {
 
-// The host's side: the wrappers turn a non-parameter state change into the VST3 dirty flag and
-// LV2's state:StateChanged.
-class HostNotices final : public juce::AudioProcessorListener {
-public:
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override {
-        if (!details.nonParameterStateChanged) return;
-        ++stateChanges;
-        if (!juce::MessageManager::existsAndIsCurrentThread()) ++offMessageThread;
-    }
-
-    std::atomic<int> stateChanges{0};
-    std::atomic<int> offMessageThread{0};
-};
+using testing::HostNotices;
 
 class HostStateNoticeTest : public testing::JuceGuiTest {
 public:  // the cases' changes make themselves through it

@@ -2,13 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "BuiltPlugins.h"
+#include "tests/plugins/HostNotices.h"
 #include "tests/support/JuceGuiTest.h"
 
 // The built x8 VST3 in JUCE's VST3 hosting, which turns the component's dirty flag into a
@@ -17,14 +17,7 @@
 namespace torvane {
 namespace {
 
-class HostNotices final : public juce::AudioProcessorListener {
-public:
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override {
-        if (details.nonParameterStateChanged) ++stateChanges;
-    }
-    std::atomic<int> stateChanges{0};
-};
+using testing::HostNotices;
 
 std::unique_ptr<juce::AudioPluginInstance> loadVST3(AUv3ProductVariant variant) {
     for (const auto& plugin : testing::builtPlugins) {
@@ -101,6 +94,7 @@ TEST_F(HostedStateNoticeTest, AClickInTheVST3EditorMarksTheHostsProjectModifiedA
     ASSERT_TRUE(clickUntil(820, [&] { return holds("\"channelOrder\":\"reverse\""); }));
     EXPECT_TRUE(waitFor([&] { return host.stateChanges >= 2; }));
     EXPECT_EQ(host.stateChanges, 2);
+    EXPECT_EQ(host.offMessageThread, 0);
 
     editor.reset();
     plugin->removeListener(&host);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the x8 LV2 build tells its host about the state it saves, read from jalv's dump of what the
 # plugin sends (-d): jalv restores a saved state (channel 8 named, vertical layout) as it starts,
-# which the plugin tells nothing; a click on pause (not saved) tells nothing either; a click on the
-# layout button, a change saved with the project, sends one state:StateChanged.
+# which the plugin tells nothing; clicks on pause (not saved) tell nothing either; a click on the
+# layout button and one on the order button, changes saved with the project, send one
+# state:StateChanged each.
 #
 #   JalvStateChangedTest.sh <the "Torvane x8.lv2" bundle> <plugin URI> <display number>
 set -euo pipefail
@@ -12,27 +13,7 @@ display=$3
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-work=$(mktemp -d)
-jalv_pid=
-cleanup() {
-  [ -z "$jalv_pid" ] || kill "$jalv_pid" 2>/dev/null || true
-  "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/jalv.log" ] && { echo "jalv printed:" >&2; tail -30 "$work/jalv.log" >&2; }
-  exit 1
-}
-# Waits up to 20 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/jalv-editor-session.sh"
 
 # The state another session saved, as jalv keeps it: our JSON, in JUCE's base64, as the string
 # property JUCE's wrapper restores.
@@ -62,27 +43,11 @@ cat >"$work/saved/state.ttl" <<EOF
   state:state [ <$uri:StateString> "$encoded" ] .
 EOF
 
-"$root/tools/xvfb-test-server.sh" start "$display" "$work/xvfb" >/dev/null
-export DISPLAY=":$display"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
-
-# Line-buffered, so that the dump is in the file as jalv prints it.
-(cd "$work" && LV2_PATH="$lv2_folder" exec stdbuf -oL -eL jalv.gtk3 -d -l "$work/saved" "$uri" </dev/null >"$work/jalv.log" 2>&1) &
-jalv_pid=$!
-toplevel=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvane x8$' | head -n1) || fail "jalv showed no window"
-
-# The editor's own window: the one inside jalv's window that another client (JUCE's connection) made.
-editor_origin() {
-  local base=$((toplevel >> 21))
-  xwininfo -tree -id "$toplevel" | sed -n 's/^ *\(0x[0-9a-f]*\) (has no name): ()  *\([0-9]*\)x\([0-9]*\)+.* +\([0-9-]*\)+\([0-9-]*\)$/\1 \2 \3 \4 \5/p' |
-    while read -r id width height x y; do
-      [ $((id >> 21)) -ne "$base" ] && [ "$width" -gt 400 ] && echo "$x $y"
-    done | head -n1
-}
-has_editor() { [ -n "$(editor_origin)" ]; }
+start_display
+start_jalv -d -l "$work/saved" "$uri"  # -d: the dump
+has_editor() { [ -n "$(editor_window)" ]; }
 wait_for has_editor || fail "no editor window inside jalv's"
-read -r ex ey <<<"$(editor_origin)"
+read -r _ _ _ ex ey <<<"$(editor_window)"
 state_changes() { grep -c 'ext/state#StateChanged>' "$work/jalv.log" || true; }
 has_state_changes() { [ "$(state_changes)" -ge "$1" ]; }
 click() { xdotool mousemove $((ex + $1)) $((ey + $2)) sleep 0.1 click 1; }
