@@ -10,21 +10,20 @@ namespace torvane {
 namespace {
 
 // One connection for the process, so the atoms are looked up once.
-Atom netWmState(Display* x) {
-    static const Atom atom = XInternAtom(x, "_NET_WM_STATE", False);
-    return atom;
-}
-Atom keepAbove(Display* x) {
-    static const Atom atom = XInternAtom(x, "_NET_WM_STATE_ABOVE", False);
-    return atom;
-}
-Atom hidden(Display* x) {
-    static const Atom atom = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
-    return atom;
-}
-Atom wmState(Display* x) {
-    static const Atom atom = XInternAtom(x, "WM_STATE", False);
-    return atom;
+struct Atoms {
+    explicit Atoms(Display* x)
+        : state(XInternAtom(x, "_NET_WM_STATE", False)),
+          above(XInternAtom(x, "_NET_WM_STATE_ABOVE", False)),
+          hidden(XInternAtom(x, "_NET_WM_STATE_HIDDEN", False)),
+          wmState(XInternAtom(x, "WM_STATE", False)) {}
+    Atom state;
+    Atom above;
+    Atom hidden;
+    Atom wmState;
+};
+const Atoms& atoms(Display* x) {
+    static const Atoms all(x);
+    return all;
 }
 
 // The 32-bit items of a property of the given type; empty where it is missing.
@@ -52,14 +51,14 @@ WindowPinning::Observed WindowPinning::readState() const {
     Display* const x = x11Connection();
     Observed state;
     bool isHidden = false;
-    forEachItem(x, window_, netWmState(x), XA_ATOM, [&](unsigned long, unsigned long atom) {
-        state.above = state.above || atom == keepAbove(x);
-        isHidden = isHidden || atom == hidden(x);
+    forEachItem(x, window_, atoms(x).state, XA_ATOM, [&](unsigned long, unsigned long atom) {
+        state.above = state.above || atom == atoms(x).above;
+        isHidden = isHidden || atom == atoms(x).hidden;
     });
     // Set by a window manager only, on the windows it manages: normal (1) while shown.
     bool managed = false;
     bool normal = false;
-    forEachItem(x, window_, wmState(x), wmState(x), [&](unsigned long i, unsigned long value) {
+    forEachItem(x, window_, atoms(x).wmState, atoms(x).wmState, [&](unsigned long i, unsigned long value) {
         if (i != 0) return;
         managed = value == NormalState || value == IconicState;
         normal = value == NormalState;
@@ -76,7 +75,7 @@ bool WindowPinning::readReports() {
         XEvent event;
         XNextEvent(x, &event);
         changed = changed || (event.type == PropertyNotify && event.xproperty.window == window_ &&
-                              (event.xproperty.atom == netWmState(x) || event.xproperty.atom == wmState(x)));
+                              (event.xproperty.atom == atoms(x).state || event.xproperty.atom == atoms(x).wmState));
     }
     return changed;
 }
@@ -122,12 +121,12 @@ bool WindowPinning::update(unsigned long window, bool above, const std::function
     // A window the window manager has (minimised too) is its to change; one it has yet to map
     // takes the property.
     if (observed_->managed || isShown()) {
-        askWindowManager(window, "_NET_WM_STATE", above ? 1 : 0, static_cast<long>(keepAbove(x)), 0, 1);
+        askWindowManager(window, "_NET_WM_STATE", above ? 1 : 0, static_cast<long>(atoms(x).above), 0, 1);
     } else if (above) {
-        const Atom state = keepAbove(x);
-        XChangeProperty(x, window, netWmState(x), XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&state), 1);
+        const Atom state = atoms(x).above;
+        XChangeProperty(x, window, atoms(x).state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&state), 1);
     } else {
-        XDeleteProperty(x, window, netWmState(x));
+        XDeleteProperty(x, window, atoms(x).state);
     }
     XFlush(x);
     return true;

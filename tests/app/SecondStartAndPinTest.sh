@@ -34,6 +34,8 @@ fail() {
   [ -s "$work/app.log" ] && { echo "the application printed:" >&2; tail -20 "$work/app.log" >&2; }
   exit 1
 }
+window=
+window_state() { [ -z "$window" ] || xprop -id "$window" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>&1 | grep -v 'icon window' | tr -s '\t\n' '  '; }
 # Waits up to 20 s for a command to succeed; fails naming what it waited for otherwise.
 wait_for() { # what command...
   local what=$1
@@ -59,8 +61,8 @@ case $mode in
 esac
 if [ -n "$wm_pid" ]; then
   wait_for "the window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
-  wmctrl -n 2
-  wait_for "two workspaces" sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2'"
+  # Asked until it holds: a window manager still starting may set its own number afterwards.
+  wait_for "two workspaces" sh -c "wmctrl -n 2 && xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2'"
 fi
 
 # A window that goes while xdotool looks through the windows ends its search: look again.
@@ -71,11 +73,9 @@ has_window() { [ -n "$(find_window "$1")" ]; }
 
 "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=
 wait_for "the window" has_window Torvane
 window=$(find_window Torvane)
 
-window_state() { xprop -id "$window" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>&1 | grep -v 'icon window' | tr -s '\t\n' '  '; }
 has_state() { xprop -id "$window" _NET_WM_STATE | grep -q "$1"; }
 # Shown by the window manager (without one, a window is never minimised).
 is_normal() {
