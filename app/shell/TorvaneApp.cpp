@@ -113,14 +113,17 @@ public:
     }
 
     void systemRequestedQuit() override { quit(); }
-    void anotherInstanceStarted(const juce::String&) override {}
+    // JUCE's hook for a later start, which it never calls on Linux: the socket's watch does.
+    void anotherInstanceStarted(const juce::String&) override {
+        if (window_ != nullptr) window_->showAgain();
+    }
 
 private:
     // A later start connects to the first one's socket, which wakes the message thread.
     void watchLaterStarts() {
         if (instance_->socket() < 0) return;
         juce::LinuxEventLoop::registerFdCallback(instance_->socket(), [this](int) {
-            if (instance_->takeLaterStarts() > 0 && window_ != nullptr) window_->showAgain();
+            if (instance_->takeLaterStarts() > 0) anotherInstanceStarted({});
         });
     }
 
