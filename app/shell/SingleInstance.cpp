@@ -48,6 +48,7 @@ SingleInstance::SingleInstance(std::string folder) : folder_(std::move(folder)) 
 }
 
 SingleInstance::~SingleInstance() {
+    // The socket goes before the lock: once the lock is free, the next first start makes its own.
     if (listening_ >= 0) {
         ::close(listening_);
         ::unlink(socketPath().c_str());

@@ -6,8 +6,8 @@ namespace torvane {
 
 // One running application per user. The first start holds a lock in a folder only the user may
 // enter and listens there on a local socket; a later start finds the lock held and tells the first
-// one through the socket, which shows its window. Nothing here blocks: the socket of the first
-// start does not wait for a later one to connect, and a later start's word is one byte.
+// one by connecting to the socket. Nothing here blocks: the first start's socket does not wait for
+// a later one to connect, and a later start does not wait to be let in.
 class SingleInstance {
 public:
     // Claims `folder` (made where missing); the application's own is userFolder(). A folder that
