@@ -772,11 +772,6 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         button->triggerClick();
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() != nullptr; }, 3000));
         auto* dialog = shownSaveDialog();
-        runBareUntil([] { return false; }, 300);  // the dialog's window settles, its focus events in
-        EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
-            << window->getBounds().toString() << " " << dialog->getBounds().toString();
-        ASSERT_NE(content.popovers().callout(), nullptr);
-        EXPECT_GT(stackingPlace(*dialog), stackingPlace(*content.popovers().callout()));
         // The browser's own field, the name.
         juce::TextEditor* field = nullptr;
         for (auto* part : dialog->getContentComponent()->getChildren()) {
@@ -786,6 +781,12 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
             }
         }
         ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000)) << "the name field did not take the keyboard";
+        EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
+            << window->getBounds().toString() << " " << dialog->getBounds().toString();
+        ASSERT_NE(content.popovers().callout(), nullptr);
+        EXPECT_TRUE(runBareUntil([&] { return stackingPlace(*dialog) > stackingPlace(*content.popovers().callout()); }, 5000))
+            << "the dialog is behind the settings";
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
         // Escape as the dialog's window takes it.
