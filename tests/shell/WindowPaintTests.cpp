@@ -504,10 +504,16 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
         auto midi = std::make_shared<MemoryMidiService>();
         MainWindow window(RootServices{std::make_shared<InMemoryUserDefaults>(), midi, MidiBackend::none});
         auto& content = window.root().content();
+        // The inspector's own fit comes deferred: the wide window is set once it has been made.
+        const auto settled = [&] {
+            content.evaluate();
+            return testing::runMessageLoopUntil([&] { return !window.accessor().hasPendingLayout(); }, 10000);
+        };
         content.actions().inspectChannel(3);
-        testing::runMessageLoop(500);
+        ASSERT_TRUE(settled());
         window.setBounds(0, 0, 2400, 1000);
-        testing::runMessageLoop(500);
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(window.getWidth(), 2400);
         ASSERT_TRUE(content.showsBanner());
         const auto inspector = content.inspectorArea().getBoundsInParent();
         ASSERT_LT(inspector.getRight() + 100, content.getWidth());
@@ -522,16 +528,17 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
             }
             return count;
         };
-        ASSERT_GT(bannerPixels(shown()), band.getWidth()) << "no banner right of the column to begin with";
+        ASSERT_TRUE(testing::runMessageLoopUntil([&] { return bannerPixels(shown()) > band.getWidth(); }, 5000))
+            << "no banner right of the column to begin with";
 
         midi->addSource({testing::EngineRig::endpointProperties({.displayName = "Keys", .uniqueID = 11}), {}, {}});
         midi->notify(MidiNotification::objectAdded);
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-        while (content.showsBanner() && juce::Time::getMillisecondCounter() < end) testing::runMessageLoop(20);
-        ASSERT_FALSE(content.showsBanner());
-        testing::runMessageLoop(500);
+        ASSERT_TRUE(testing::runMessageLoopUntil([&] { return !content.showsBanner(); }, 5000));
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(window.getWidth(), 2400);
+        // A stale banner stays however long the window is given.
+        EXPECT_TRUE(testing::runMessageLoopUntil([&] { return bannerPixels(shown()) == 0; }, 5000));
         const auto after = shown();
-        EXPECT_EQ(bannerPixels(after), 0);
         window.repaint();
         testing::runMessageLoop(300);
         EXPECT_EQ(testing::differingPixels(after, shown()), 0) << "what the window shows is not what it paints";
