@@ -68,6 +68,17 @@ public:
             anchor_ == nullptr || !anchor_->isShowing() || anchor_->getScreenBounds() != anchorArea_;
         if (clicked || anchorMovedOrGone) juce::CallOutBox::inputAttemptWhenModal();
     }
+    // In front again, as when a dialog opened from it is done (it was hidden meanwhile): at its
+    // anchor wherever the window went, or closed where the anchor no longer shows.
+    void broughtToFront() override {
+        if (anchor_ == nullptr || !anchor_->isShowing()) {
+            dismiss();
+            return;
+        }
+        if (anchor_->getScreenBounds() == anchorArea_) return;
+        anchorArea_ = anchor_->getScreenBounds();
+        place();
+    }
     bool keyPressed(const juce::KeyPress& key) override {
         if (!key.isKeyCode(juce::KeyPress::escapeKey)) return false;
         dismiss();

@@ -729,29 +729,20 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
 
 juce::FileChooserDialogBox* shownSaveDialog() { return shownWindow<juce::FileChooserDialogBox>(); }
 
-// Where the window stands among the screen's windows, counted from the bottom.
-int stackingPlace(juce::Component& window) {
+// Whether the window is on the screen as the X server has it (mapped, its parents too).
+bool isViewable(juce::Component& window) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return -1;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    int place = -1;
-    const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            if (children[i] == handle) place = static_cast<int>(i);
-        }
-        XFree(children);
-    }
+    if (display == nullptr || window.getPeer() == nullptr) return false;
+    XWindowAttributes attributes{};
+    const bool viewable = XGetWindowAttributes(display, reinterpret_cast<Window>(window.getPeer()->getNativeHandle()), &attributes) != 0 &&
+                          attributes.map_state == IsViewable;
     XCloseDisplay(display);
-    return place;
+    return viewable;
 }
 
-// Either export from the open settings, one after the other: the dialog comes up over the window in
-// front of the popover, its name field takes the typed name over the name's stem, and Escape there
-// cancels, leaving the popover open.
+// Either export from the open settings, one after the other: the dialog comes up over the window with
+// nothing of the popover over it (hidden while the dialog is up), its name field takes the typed name
+// over the name's stem, and Escape there cancels, leaving the popover open and shown again.
 TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsAndTakesTheTypedName) {
     XUser user;
     ASSERT_TRUE(user.isOpen());
@@ -774,7 +765,7 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
             << window->getBounds().toString() << " " << dialog->getBounds().toString();
         ASSERT_NE(content.popovers().callout(), nullptr);
-        EXPECT_GT(stackingPlace(*dialog), stackingPlace(*content.popovers().callout()));
+        EXPECT_FALSE(isViewable(*content.popovers().callout()));
         // The browser's own field, the name.
         juce::TextEditor* field = nullptr;
         for (auto* part : dialog->getContentComponent()->getChildren()) {
@@ -790,7 +781,8 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000)) << "Escape in the name field did not cancel";
         runMessageLoop(200);
-        EXPECT_NE(content.popovers().callout(), nullptr);
+        ASSERT_NE(content.popovers().callout(), nullptr);
+        EXPECT_TRUE(runUntil([&] { return isViewable(*content.popovers().callout()); }, 2000));
         ASSERT_NE(settings.getComponent(), nullptr);
     }
 }
