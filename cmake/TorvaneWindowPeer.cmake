@@ -160,11 +160,7 @@ set(_front_after_restack [=[    if (confEvent.window == windowH && confEvent.abo
         peer->handleBroughtToFront();]=])
 set(_front_after_restack_unmanaged [=[    // Brought to the front (and the modal windows with it) only while no dialog is modal: the window
     // manager keeps a dialog in front itself, and asking it again at each of its restacks can loop.
-    const auto* modal = Component::getCurrentlyModalComponent();
-    const bool dialogIsModal = modal != nullptr && modal->getPeer() != nullptr
-                               && (modal->getPeer()->getStyleFlags() & ComponentPeer::windowIsTemporary) == 0;
-
-    if (confEvent.window == windowH && confEvent.above != 0 && ! dialogIsModal && isFrontWindow (windowH))
+    if (confEvent.window == windowH && confEvent.above != 0 && ! isDialogModal() && isFrontWindow (windowH))
         peer->handleBroughtToFront();]=])
 set(_peer_visible [=[    void setVisible (bool shouldBeVisible) override
     {
@@ -249,6 +245,17 @@ set(_peer_visible_as_dialog [=[    void setVisible (bool shouldBeVisible) overri
     }
 
     bool hidCallOuts = false;]=])
+set(_peer_to_front [=[    void toFront (bool makeActive) override
+    {
+        if (makeActive)]=])
+set(_peer_to_front_unless_under_dialog [=[    void toFront (bool makeActive) override
+    {
+        // A call-out under a dialog stays hidden until the dialog is done (JUCE's call-out brings
+        // itself to the front a moment after it opened, over a dialog opened from it meanwhile).
+        if ((styleFlags & windowIsTemporary) != 0 && component.isCurrentlyModal (false) && isDialogModal())
+            return;
+
+        if (makeActive)]=])
 set(_peer_front [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
         handleBroughtToFront();]=])
 set(_peer_front_raised [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
@@ -287,6 +294,14 @@ static void handleXEventsReadMeanwhile()
         if (auto* display = system->getDisplay())
             LinuxEventLoopInternal::invokeEventLoopCallbackForFd (X11Symbols::getInstance()->xConnectionNumber (display));
 }
+
+// Whether the top modal window is one that a window manager stacks (a dialog, not a call-out).
+static bool isDialogModal()
+{
+    const auto* modal = Component::getCurrentlyModalComponent();
+    return modal != nullptr && modal->getPeer() != nullptr
+           && (modal->getPeer()->getStyleFlags() & ComponentPeer::windowIsTemporary) == 0;
+}
 ]=])
 set(_peer_destroyed [=[        repainter = nullptr;
         instance->destroyWindow (windowH);]=])
@@ -294,7 +309,7 @@ set(_peer_destroyed_brings_back [=[        repainter = nullptr;
         instance->destroyWindow (windowH);
         bringBackCallOuts();]=])
 _torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp"
-                    _windowing_opening _windowing_opening_handles_events_read _peer_destroyed _peer_destroyed_brings_back _peer_visible _peer_visible_as_dialog _peer_front _peer_front_raised _peer_behind _peer_behind_nothing)
+                    _windowing_opening _windowing_opening_handles_events_read _peer_destroyed _peer_destroyed_brings_back _peer_visible _peer_visible_as_dialog _peer_to_front _peer_to_front_unless_under_dialog _peer_front _peer_front_raised _peer_behind _peer_behind_nothing)
 
 # Each window that takes the keyboard focus notes where the focus was (focusTakenOver, above).
 set(_focus_grab [=[        && ! isFocused (windowH))

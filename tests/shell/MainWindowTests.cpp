@@ -662,6 +662,41 @@ private:
     Display* display_;
 };
 
+// The windows the X server configures (restacks, moves, resizes) while something runs, as it reports
+// them to a connection of its own: none while a dialog merely waits for the user, whatever the window
+// manager; a stacking rule that answers the window manager's restacks with its own makes thousands.
+class Restacks {
+public:
+    Restacks() : display_(XOpenDisplay(nullptr)) {
+        if (display_ == nullptr) return;
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~Restacks() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    int during(const std::function<void()>& run) {
+        if (display_ == nullptr) return -1;
+        drain();
+        run();
+        XSync(display_, False);
+        return drain();
+    }
+
+private:
+    int drain() {
+        int configured = 0;
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            configured += event.type == ConfigureNotify;
+        }
+        return configured;
+    }
+
+    Display* display_;
+};
+
 // A JUCE pop-up menu on screen, if one is. (Asked without a question to the X server, so that it
 // may be asked over and over while the menu waits for the pointer: such a question reads the events
 // waiting on JUCE's connection, which JUCE then leaves unhandled until more come.)
@@ -687,7 +722,8 @@ Kind* shownWindow() {
 juce::AlertWindow* shownAlertWindow() { return shownWindow<juce::AlertWindow>(); }
 
 // The name field of "Save As…" and "Rename…" takes what the user types at once (no click into it),
-// shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile.
+// shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile, and
+// nothing restacks the windows while the dialog waits.
 TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
     XUser user;
     ASSERT_TRUE(user.isOpen());
@@ -709,6 +745,7 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
         auto* field = shownAlertWindow()->getTextEditor("name");
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000));
+        EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
         user.type(dialog.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && field->getText() == dialog.typed; }, 2000))
             << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
@@ -762,6 +799,7 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() != nullptr; }, 3000));
         auto* dialog = shownSaveDialog();
         runBareUntil([] { return false; }, 300);  // the dialog's window settles, its focus events in
+        EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
         EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
             << window->getBounds().toString() << " " << dialog->getBounds().toString();
         ASSERT_NE(content.popovers().callout(), nullptr);
