@@ -38,7 +38,11 @@
 # - a restack by the window manager brings the process's modal windows to the front only while they
 #   are windows no window manager stacks (call-outs, menus), which the process raises itself (nothing
 #   raised them): a window manager has no answer to that raise.
-
+# A question to the server (a sync, whether a window shows) reads the events waiting on the way into
+# Xlib's queue, where JUCE leaves them until more arrive: after a window is destroyed and after a
+# dialog is done, the events read meanwhile are handled at once (the exposures of what a closed
+# dialog covered waited there, and the dialog stayed on the screen until the pointer moved).
+#
 # The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
 include_guard(GLOBAL)
@@ -309,7 +313,10 @@ set(_peer_destroyed_brings_back [=[        repainter = nullptr;
         instance->destroyWindow (windowH);
         bringBackCallOuts();]=])
 _torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp"
-                    _windowing_opening _windowing_opening_handles_events_read _peer_destroyed _peer_destroyed_brings_back _peer_visible _peer_visible_as_dialog _peer_to_front _peer_to_front_unless_under_dialog _peer_front _peer_front_raised _peer_behind _peer_behind_nothing)
+                    _windowing_opening _windowing_opening_handles_events_read
+                    _peer_destroyed _peer_destroyed_brings_back _peer_visible _peer_visible_as_dialog
+                    _peer_to_front _peer_to_front_unless_under_dialog _peer_front _peer_front_raised
+                    _peer_behind _peer_behind_nothing)
 
 # Each window that takes the keyboard focus notes where the focus was (focusTakenOver, above).
 set(_focus_grab [=[        && ! isFocused (windowH))
