@@ -19,6 +19,8 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/PictureDifference.h"
+#include "tests/support/XImagePicture.h"
 #include "ui/FrameClock.h"
 
 namespace torvane {
@@ -777,6 +779,21 @@ bool isViewable(juce::Component& window) {
     return viewable;
 }
 
+// The pixels of an area of a window as the screen shows them, asked on a connection of its own.
+juce::Image shownPixels(juce::Component& window, juce::Rectangle<int> area) {
+    juce::Image picture(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || window.getPeer() == nullptr) return picture;
+    XImage* shot = XGetImage(display, reinterpret_cast<Window>(window.getPeer()->getNativeHandle()), area.getX(), area.getY(),
+                             static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
+    if (shot != nullptr) {
+        picture = testing::pictureOf(*shot, area.getWidth(), area.getHeight());
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
 // Either export from the open settings, one after the other: the dialog comes up over the window with
 // nothing of the popover over it (hidden while the dialog is up), its name field takes the typed name
 // over the name's stem, and Escape there cancels, leaving the popover open and shown again.
@@ -816,8 +833,12 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
         // Escape as the dialog's window takes it.
+        const auto stood = window->getLocalArea(nullptr, dialog->getScreenBounds()).withSizeKeepingCentre(60, 40);
         dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000)) << "Escape in the name field did not cancel";
+        // Where it stood the screen shows the window again, with nothing else happening meanwhile.
+        EXPECT_TRUE(runBareUntil([&] { return testing::differingPixels(shownPixels(*window, stood), window->createComponentSnapshot(stood)) < 60; }, 3000))
+            << "the dialog stays on the screen";
         runMessageLoop(200);
         ASSERT_NE(content.popovers().callout(), nullptr);
         EXPECT_TRUE(runUntil([&] { return isViewable(*content.popovers().callout()); }, 2000));

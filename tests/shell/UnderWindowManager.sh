@@ -3,7 +3,7 @@
 # the application: the window manager frames, stacks and focuses the windows, and answers their
 # restacks with its own (metacity keeps the windows it does not manage, call-outs, above those it
 # does). A stacking rule that loops against one of them fails here.
-#   UnderWindowManager.sh <metacity|openbox> <display number> <test executable> <arguments...>
+#   UnderWindowManager.sh <metacity|openbox|xfwm4> <display number> <test executable> <arguments...>
 set -euo pipefail
 wm=$1
 display=$2
@@ -38,6 +38,8 @@ export DISPLAY=":$display"
 case $wm in
 metacity) metacity --replace >"$work/wm.log" 2>&1 & ;;
 openbox) openbox --replace >"$work/wm.log" 2>&1 & ;;
+# Xfce's reads its settings over a session bus.
+xfwm4) dbus-run-session -- xfwm4 --compositor=off --replace >"$work/wm.log" 2>&1 & ;;
 *) fail "unknown window manager $wm" ;;
 esac
 wm_pid=$!
