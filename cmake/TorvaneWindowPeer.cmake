@@ -1,6 +1,6 @@
 # JUCE's X11 window peer, with its clearing left to windows that need it, the pointer's place known
-# without asking the server while the pointer is over one of the process's windows, its modal
-# windows stacked in their order, and keyboard focus that works for a window inside another
+# without asking the server while the pointer is over one of the process's windows, its dialogs
+# stacked by the window manager alone, and keyboard focus that works for a window inside another
 # program's window (below).
 #
 # Before each repaint JUCE's X11 peer clears every repainted rectangle of its picture to transparent
@@ -20,15 +20,28 @@
 # during another client's grab, after a warp or a window destroyed under it) the server is asked as
 # before.
 #
-# JUCE stacks the modal windows of the process with the top one first (ModalComponentManager::
-# bringModalComponentsToFront): it asks the window manager to raise the top one and puts each other
-# behind the one above it. Here a window put behind another goes behind it where no window manager
-# stacks it, a call-out (JUCE's peer restacked the other one behind it instead, burying a dialog
-# under the call-out it opened from, and moved a window manager's frames behind its back); a modal
-# window that comes up over other modal windows stacks them so once a window manager has framed it
-# (a managed dialog otherwise stays under an unmanaged call-out); and a window no window manager
-# stacks (call-outs, menus) is raised by the process itself when brought to the front (nothing
-# raised it).
+# JUCE stacks the modal windows of the process itself (ModalComponentManager::
+# bringModalComponentsToFront): it asks the window manager to raise the top one, restacks each other
+# one behind the one above it, and does so again whenever a window manager's restack leaves one of the
+# process's windows in front. A window manager answers a restack with its own, in its own order:
+# metacity keeps windows it does not manage (call-outs) above those it does, so a call-out restacked
+# behind a dialog came straight back over it, and the two restacked each other thousands of times a
+# second, the application frozen. Here the window manager alone stacks the windows it manages, and
+# nothing of the process answers its restacks with another:
+# - a modal window that a window manager stacks (a dialog) comes up transient for the window it is
+#   opened over (the modal window below it, else the process's main window) and typed as a dialog, so
+#   every window manager keeps it in front of that window and minimises it with it;
+# - the call-outs it is opened over (a popover, its menus) are hidden until it is done, and come back
+#   in front when they are the top modal window again (JUCE brings them to the front then): a window
+#   that no window manager stacks cannot be kept behind one that it does;
+# - the process restacks no window behind another;
+# - a restack by the window manager brings the process's modal windows to the front only while they
+#   are windows no window manager stacks (call-outs, menus), which the process raises itself (nothing
+#   raised them): a window manager has no answer to that raise.
+# A question to the server (a sync, whether a window shows) reads the events waiting on the way into
+# Xlib's queue, where JUCE leaves them until more arrive: after a window is destroyed and after a
+# dialog is done, the events read meanwhile are handled at once (the exposures of what a closed
+# dialog covered waited there, and the dialog stayed on the screen until the pointer moved).
 #
 # The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
@@ -130,6 +143,15 @@ set(_window_destroyed_forgets [=[    deleteIconPixmaps (windowH);
     pointerPlaceKnown = false;
     focusTakenOver.erase (windowH);
 ]=])
+set(_window_destroy_synced [=[                                                         &event) == True)
+    {}
+]=])
+set(_window_destroy_synced_handles_events [=[                                                         &event) == True)
+    {}
+
+    // The sync read the other windows' events too (the exposures of what this one covered).
+    MessageManager::callAsync (handleXEventsReadMeanwhile);
+]=])
 set(_window_message [=[void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
 {
 ]=])
@@ -138,22 +160,106 @@ set(_window_message_notes [=[void XWindowSystem::handleWindowMessage (LinuxCompo
     notePointer (event);
 
 ]=])
-set(_restack_inverted [=[    Window newStack[] = { topLevelA, topLevelB };]=])
-set(_restack_behind [=[    // XRestackWindows puts each window of the list below the one before it: the other one first.
-    Window newStack[] = { topLevelB, topLevelA };]=])
-set(_mapped [=[        case MapNotify:
-            peer->handleBroughtToFront();
-            break;]=])
-set(_mapped_in_front [=[        case MapNotify:
-            peer->handleBroughtToFront();
+set(_front_after_restack [=[    if (confEvent.window == windowH && confEvent.above != 0 && isFrontWindow (windowH))
+        peer->handleBroughtToFront();]=])
+set(_front_after_restack_unmanaged [=[    // Brought to the front (and the modal windows with it) only while no dialog is modal: the window
+    // manager keeps a dialog in front itself, and asking it again at each of its restacks can loop.
+    if (confEvent.window == windowH && confEvent.above != 0 && ! isDialogModal() && isFrontWindow (windowH))
+        peer->handleBroughtToFront();]=])
+set(_peer_visible [=[    void setVisible (bool shouldBeVisible) override
+    {
+        XWindowSystem::getInstance()->setVisible (windowH, shouldBeVisible);
+    }]=])
+set(_peer_visible_as_dialog [=[    void setVisible (bool shouldBeVisible) override
+    {
+        if (shouldBeVisible && (styleFlags & windowIsTemporary) == 0 && component.isCurrentlyModal (false))
+            comeUpAsDialog();
 
-            // A modal window coming up over others of the process (a dialog over a call-out) puts
-            // them behind it, now that a window manager has framed it: no window manager stacks
-            // a call-out, which would stay over it.
-            if (&peer->getComponent() == Component::getCurrentlyModalComponent())
-                ModalComponentManager::getInstance()->bringModalComponentsToFront (false);
+        XWindowSystem::getInstance()->setVisible (windowH, shouldBeVisible);
 
-            break;]=])
+        if (! shouldBeVisible)
+            bringBackCallOuts();
+    }
+
+    // A modal window that a window manager stacks: transient for the window it is opened over (the
+    // modal window below it, else the process's first other window that a window manager stacks) and
+    // typed as a dialog; the call-outs between are hidden until they are the top modal window again.
+    void comeUpAsDialog()
+    {
+        auto& modals = *ModalComponentManager::getInstance();
+        auto* display = XWindowSystem::getInstance()->getDisplay();
+        ::Window owner = 0;
+        bool below = false;
+
+        for (int i = 0; i < modals.getNumModalComponents() && owner == 0; ++i)
+        {
+            auto* modal = modals.getModalComponent (i);
+            auto* other = modal != nullptr ? dynamic_cast<LinuxComponentPeer*> (modal->getPeer()) : nullptr;
+
+            if (other == this)
+                below = true;
+            else if (! below || other == nullptr)
+                continue;
+            else if ((other->styleFlags & windowIsTemporary) != 0)
+            {
+                XWindowSystem::getInstance()->setVisible (other->windowH, false);
+                hidCallOuts = true;
+            }
+            else
+                owner = other->windowH;
+        }
+
+        for (int i = 0; i < Desktop::getInstance().getNumComponents() && owner == 0; ++i)
+        {
+            auto* window = Desktop::getInstance().getComponent (i);
+            auto* other = dynamic_cast<LinuxComponentPeer*> (window->getPeer());
+
+            if (other != nullptr && other != this && (other->styleFlags & windowIsTemporary) == 0
+                && window->isShowing() && ! window->isCurrentlyModal (false))
+                owner = other->windowH;
+        }
+
+        XWindowSystemUtilities::ScopedXLock xLock;
+
+        if (owner != 0)
+            X11Symbols::getInstance()->xChangeProperty (display, windowH, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                                                        reinterpret_cast<const unsigned char*> (&owner), 1);
+
+        const auto windowType = XWindowSystemUtilities::Atoms::getIfExists (display, "_NET_WM_WINDOW_TYPE");
+        const auto dialogType = XWindowSystemUtilities::Atoms::getIfExists (display, "_NET_WM_WINDOW_TYPE_DIALOG");
+
+        if (windowType != None && dialogType != None)
+            X11Symbols::getInstance()->xChangeProperty (display, windowH, windowType, XA_ATOM, 32, PropModeReplace,
+                                                        reinterpret_cast<const unsigned char*> (&dialogType), 1);
+    }
+
+    // Once a dialog that hid call-outs is hidden or gone, however it ended (JUCE brings the modal
+    // windows to the front only when one leaves its modal state, not when it is hidden): the top
+    // modal window comes to the front, a hidden call-out shown again.
+    void bringBackCallOuts()
+    {
+        if (! std::exchange (hidCallOuts, false))
+            return;
+
+        MessageManager::callAsync ([]
+        {
+            ModalComponentManager::getInstance()->bringModalComponentsToFront();
+            handleXEventsReadMeanwhile();
+        });
+    }
+
+    bool hidCallOuts = false;]=])
+set(_peer_to_front [=[    void toFront (bool makeActive) override
+    {
+        if (makeActive)]=])
+set(_peer_to_front_unless_under_dialog [=[    void toFront (bool makeActive) override
+    {
+        // A call-out under a dialog stays hidden until the dialog is done (JUCE's call-out brings
+        // itself to the front a moment after it opened, over a dialog opened from it meanwhile).
+        if ((styleFlags & windowIsTemporary) != 0 && component.isCurrentlyModal (false) && isDialogModal())
+            return;
+
+        if (makeActive)]=])
 set(_peer_front [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
         handleBroughtToFront();]=])
 set(_peer_front_raised [=[        XWindowSystem::getInstance()->toFront (windowH, makeActive);
@@ -167,12 +273,50 @@ set(_peer_front_raised [=[        XWindowSystem::getInstance()->toFront (windowH
 
         handleBroughtToFront();]=])
 set(_peer_behind [=[            if (otherPeer->styleFlags & windowIsTemporary)
-                return;]=])
-set(_peer_behind_unmanaged [=[            // Only a window that no window manager stacks (a call-out) is restacked by the process:
-            // a window manager's frames are its own.
-            if ((otherPeer->styleFlags & windowIsTemporary) != 0 || (styleFlags & windowIsTemporary) == 0)
-                return;]=])
-_torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp" _peer_front _peer_front_raised _peer_behind _peer_behind_unmanaged)
+                return;
+
+            setMinimised (false);
+            XWindowSystem::getInstance()->toBehind (windowH, otherPeer->windowH);]=])
+set(_peer_behind_nothing [=[            // Nothing: a window manager stacks its windows itself, a dialog in front of its window, and
+            // a call-out under a dialog is hidden (it must not be shown again here either).
+            ignoreUnused (otherPeer);]=])
+set(_windowing_opening [=[namespace juce
+{
+]=])
+set(_windowing_opening_handles_events_read [=[#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+namespace juce
+{
+
+// Has JUCE handle the X events already read from its connection. Any question to the server (a
+// sync, whether a window shows) reads the events waiting on the way into Xlib's queue, and JUCE
+// handles those only once more arrive on the connection: after a dialog closed, the exposures of
+// what it covered waited there, and the dialog stayed on the screen until the pointer moved.
+static void handleXEventsReadMeanwhile()
+{
+    if (auto* system = XWindowSystem::getInstanceWithoutCreating())
+        if (auto* display = system->getDisplay())
+            LinuxEventLoopInternal::invokeEventLoopCallbackForFd (X11Symbols::getInstance()->xConnectionNumber (display));
+}
+
+// Whether the top modal window is one that a window manager stacks (a dialog, not a call-out).
+static bool isDialogModal()
+{
+    const auto* modal = Component::getCurrentlyModalComponent();
+    return modal != nullptr && modal->getPeer() != nullptr
+           && (modal->getPeer()->getStyleFlags() & ComponentPeer::windowIsTemporary) == 0;
+}
+]=])
+set(_peer_destroyed [=[        repainter = nullptr;
+        instance->destroyWindow (windowH);]=])
+set(_peer_destroyed_brings_back [=[        repainter = nullptr;
+        instance->destroyWindow (windowH);
+        bringBackCallOuts();]=])
+_torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp"
+                    _windowing_opening _windowing_opening_handles_events_read
+                    _peer_destroyed _peer_destroyed_brings_back _peer_visible _peer_visible_as_dialog
+                    _peer_to_front _peer_to_front_unless_under_dialog _peer_front _peer_front_raised
+                    _peer_behind _peer_behind_nothing)
 
 # Each window that takes the keyboard focus notes where the focus was (focusTakenOver, above).
 set(_focus_grab [=[        && ! isFocused (windowH))
@@ -188,8 +332,9 @@ set(_focus_grab_notes [=[        && ! isFocused (windowH))
 _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp"
                     _window_destroy _pointer_notes _pointer_query _pointer_known _pointer_warp _pointer_warp_forgets
                     _focus_grab _focus_grab_notes
-                    _window_destroyed _window_destroyed_forgets _window_message _window_message_notes
-                    _restack_inverted _restack_behind _mapped _mapped_in_front)
+                    _window_destroyed _window_destroyed_forgets _window_destroy_synced _window_destroy_synced_handles_events
+                    _window_message _window_message_notes
+                    _front_after_restack _front_after_restack_unmanaged)
 
 # A window that gets the keyboard back keeps a component that a click gave it in the meantime. JUCE
 # gives a window's focus-in to the component that had the keyboard at the window's last focus-out.

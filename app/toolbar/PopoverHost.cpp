@@ -68,6 +68,17 @@ public:
             anchor_ == nullptr || !anchor_->isShowing() || anchor_->getScreenBounds() != anchorArea_;
         if (clicked || anchorMovedOrGone) juce::CallOutBox::inputAttemptWhenModal();
     }
+    // In front again, as when a dialog opened from it is done (it was hidden meanwhile): at its
+    // anchor wherever the window went, or closed where the anchor no longer shows.
+    void broughtToFront() override {
+        if (anchor_ == nullptr || !anchor_->isShowing()) {
+            dismiss();
+            return;
+        }
+        if (anchor_->getScreenBounds() == anchorArea_) return;
+        anchorArea_ = anchor_->getScreenBounds();
+        place();
+    }
     bool keyPressed(const juce::KeyPress& key) override {
         if (!key.isKeyCode(juce::KeyPress::escapeKey)) return false;
         dismiss();
@@ -98,8 +109,8 @@ private:
 };
 
 // Launches the call-out modally, owned by JUCE's modal manager from then on, and closes it once the
-// process has left the foreground (checked every 200 ms), as JUCE's own launcher does; where the
-// keyboard fell to no window at all, it takes it back instead.
+// process has left the foreground (checked every 200 ms) while no dialog is open over it, as JUCE's
+// own launcher does; where the keyboard fell to no window at all, it takes it back instead.
 class DesktopCallOut final : public juce::ModalComponentManager::Callback, private juce::Timer {
 public:
     DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor, std::function<bool()> focusUnowned)
@@ -113,7 +124,9 @@ public:
 
 private:
     void timerCallback() override {
-        if (juce::Process::isForegroundProcess()) return;
+        // Under a dialog opened from it, it is hidden and waits for the dialog: closing it would
+        // bring the dialog to the front, undoing the window manager's minimising of the window.
+        if (juce::Process::isForegroundProcess() || callout_.isCurrentlyBlockedByAnotherModalComponent()) return;
         if (focusUnowned_ && focusUnowned_()) {
             if (auto* peer = callout_.getPeer()) peer->grabFocus();
             return;

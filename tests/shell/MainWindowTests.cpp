@@ -21,6 +21,8 @@
 #include "platform/defaults/InMemoryUserDefaults.h"
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "tests/support/JuceGuiTest.h"
+#include "tests/support/PictureDifference.h"
+#include "tests/support/XImagePicture.h"
 #include "ui/FrameClock.h"
 
 namespace torvane {
@@ -664,6 +666,41 @@ private:
     Display* display_;
 };
 
+// The windows the X server configures (restacks, moves, resizes) while something runs, as it reports
+// them to a connection of its own: none while a dialog merely waits for the user, whatever the window
+// manager; a stacking rule that answers the window manager's restacks with its own makes thousands.
+class Restacks {
+public:
+    Restacks() : display_(XOpenDisplay(nullptr)) {
+        if (display_ == nullptr) return;
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~Restacks() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    int during(const std::function<void()>& run) {
+        if (display_ == nullptr) return -1;
+        drain();
+        run();
+        XSync(display_, False);
+        return drain();
+    }
+
+private:
+    int drain() {
+        int configured = 0;
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            configured += event.type == ConfigureNotify;
+        }
+        return configured;
+    }
+
+    Display* display_;
+};
+
 // A JUCE pop-up menu on screen, if one is. (Asked without a question to the X server, so that it
 // may be asked over and over while the menu waits for the pointer: such a question reads the events
 // waiting on JUCE's connection, which JUCE then leaves unhandled until more come.)
@@ -689,7 +726,8 @@ Kind* shownWindow() {
 juce::AlertWindow* shownAlertWindow() { return shownWindow<juce::AlertWindow>(); }
 
 // The name field of "Save As…" and "Rename…" takes what the user types at once (no click into it),
-// shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile.
+// shortcut letters too, and Return answers with it; nobody hands the focus around meanwhile, and
+// nothing restacks the windows while the dialog waits.
 TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
     XUser user;
     ASSERT_TRUE(user.isOpen());
@@ -711,6 +749,7 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
         auto* field = shownAlertWindow()->getTextEditor("name");
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000));
+        EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
         user.type(dialog.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && field->getText() == dialog.typed; }, 2000))
             << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
@@ -731,29 +770,35 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
 
 juce::FileChooserDialogBox* shownSaveDialog() { return shownWindow<juce::FileChooserDialogBox>(); }
 
-// Where the window stands among the screen's windows, counted from the bottom.
-int stackingPlace(juce::Component& window) {
+// Whether the window is on the screen as the X server has it (mapped, its parents too).
+bool isViewable(juce::Component& window) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return -1;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    int place = -1;
-    const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            if (children[i] == handle) place = static_cast<int>(i);
-        }
-        XFree(children);
-    }
+    if (display == nullptr || window.getPeer() == nullptr) return false;
+    XWindowAttributes attributes{};
+    const bool viewable = XGetWindowAttributes(display, reinterpret_cast<Window>(window.getPeer()->getNativeHandle()), &attributes) != 0 &&
+                          attributes.map_state == IsViewable;
     XCloseDisplay(display);
-    return place;
+    return viewable;
 }
 
-// Either export from the open settings, one after the other: the dialog comes up over the window in
-// front of the popover, its name field takes the typed name over the name's stem, and Escape there
-// cancels, leaving the popover open.
+// The pixels of an area of a window as the screen shows them, asked on a connection of its own.
+juce::Image shownPixels(juce::Component& window, juce::Rectangle<int> area) {
+    juce::Image picture(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || window.getPeer() == nullptr) return picture;
+    XImage* shot = XGetImage(display, reinterpret_cast<Window>(window.getPeer()->getNativeHandle()), area.getX(), area.getY(),
+                             static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
+    if (shot != nullptr) {
+        picture = testing::pictureOf(*shot, area.getWidth(), area.getHeight());
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+// Either export from the open settings, one after the other: the dialog comes up over the window with
+// nothing of the popover over it (hidden while the dialog is up), its name field takes the typed name
+// over the name's stem, and Escape there cancels, leaving the popover open and shown again.
 TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsAndTakesTheTypedName) {
     XUser user;
     ASSERT_TRUE(user.isOpen());
@@ -782,18 +827,23 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         }
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000)) << "the name field did not take the keyboard";
+        EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
         EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
             << window->getBounds().toString() << " " << dialog->getBounds().toString();
         ASSERT_NE(content.popovers().callout(), nullptr);
-        EXPECT_TRUE(runBareUntil([&] { return stackingPlace(*dialog) > stackingPlace(*content.popovers().callout()); }, 5000))
-            << "the dialog is behind the settings";
+        EXPECT_FALSE(isViewable(*content.popovers().callout())) << "the settings show over the dialog";
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
         // Escape as the dialog's window takes it.
+        const auto stood = window->getLocalArea(nullptr, dialog->getScreenBounds()).withSizeKeepingCentre(60, 40);
         dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000)) << "Escape in the name field did not cancel";
+        // Where it stood the screen shows the window again, with nothing else happening meanwhile.
+        EXPECT_TRUE(runBareUntil([&] { return testing::differingPixels(shownPixels(*window, stood), window->createComponentSnapshot(stood)) < 60; }, 3000))
+            << "the dialog stays on the screen";
         runMessageLoop(200);
-        EXPECT_NE(content.popovers().callout(), nullptr);
+        ASSERT_NE(content.popovers().callout(), nullptr);
+        EXPECT_TRUE(runUntil([&] { return isViewable(*content.popovers().callout()); }, 2000));
         ASSERT_NE(settings.getComponent(), nullptr);
     }
 }

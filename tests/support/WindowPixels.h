@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tests/support/PictureDifference.h"
 #include "tests/support/XImagePicture.h"
 
 namespace torvane::testing {
@@ -22,17 +23,6 @@ inline juce::Image windowPixels(juce::Component& window, juce::Rectangle<int> ar
     image = pictureOf(*shot, area.getWidth(), area.getHeight());
     XDestroyImage(shot);
     return image;
-}
-
-// How many pixels of two pictures of one size differ in colour (alpha aside).
-inline int differingPixels(const juce::Image& a, const juce::Image& b) {
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y) {
-        for (int x = 0; x < a.getWidth(); ++x) {
-            differing += (a.getPixelAt(x, y).getARGB() | 0xff000000) != (b.getPixelAt(x, y).getARGB() | 0xff000000);
-        }
-    }
-    return differing;
 }
 
 } // namespace torvane::testing
