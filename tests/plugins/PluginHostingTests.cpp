@@ -22,6 +22,7 @@
 #include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "platform/time/ManualScheduler.h"
 #include "platform/time/WallClock.h"
+#include "tests/plugins/LocalEditorView.h"
 #include "tests/plugins/MidiTestData.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
@@ -177,18 +178,6 @@ protected:
     AUv3ProductVariant variant() const { return GetParam().variant; }
 };
 
-// The editor's view in this process for a fresh store of a build, at a hosted editor's size: what
-// the editor paints, and where its controls are.
-struct LocalView {
-    LocalView(AUv3ProductVariant variant, juce::Rectangle<int> bounds) : store(variant, scheduler, clock) { view.setBounds(bounds); }
-    juce::Point<int> centreOf(juce::Component& part) { return view.getLocalArea(&part, part.getLocalBounds()).getCentre(); }
-
-    ManualScheduler scheduler;
-    ManualWallClock clock;
-    AUv3MonitorStore store;
-    AUv3MonitorView view{{store, scheduler, {}}};
-};
-
 TEST_P(PluginHostingTest, LoadsWithStereoBussesAndMIDIInAndOut) {
     const auto plugin = load(format(), variant());
     ASSERT_NE(plugin, nullptr);
@@ -338,7 +327,7 @@ TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
     testing::runMessageLoop(800);  // a few drains and their repaints
     const auto area = editor->getScreenBounds();
 
-    LocalView local(variant(), area.withZeroOrigin());
+    testing::LocalEditorView local(variant(), area.withZeroOrigin());
     auto& view = local.view;
     const auto painted = view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
     const auto pill = view.getLocalArea(&view.statusPill(), view.statusPill().getLocalBounds()).expanded(12);
@@ -389,7 +378,7 @@ TEST_P(MatrixPluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
     testing::runMessageLoop(500);
     ASSERT_TRUE(editorShows(*editor)) << "the hosted editor shows black";
     EXPECT_NE(pluginJson(format(), stateOf(*plugin)).find("\"multiChannelLayout\":\"horizontal\""), std::string::npos);
-    LocalView local(variant(), editor->getLocalBounds());
+    testing::LocalEditorView local(variant(), editor->getLocalBounds());
     auto* layoutButton = local.view.control("Layout");
     ASSERT_NE(layoutButton, nullptr);
     const auto at = editor->getScreenPosition() + local.centreOf(*layoutButton);
@@ -415,7 +404,7 @@ TEST_P(MatrixPluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
 // The builds in the hosts whose editors take typed keys. JUCE's LV2 host, when a click moves the X
 // focus into the plugin's window, takes it back to its own window around it (its XEmbed code), and
 // the clicked field loses the keyboard in about one run in three, however often it is clicked: the
-// LV2 builds are typed into in jalv instead.
+// LV2 builds are typed into in jalv instead (JalvEditorTypingTests.cpp).
 class TypingPluginHostingTest : public PluginHostingTest {};
 
 // In each editor a user opens the settings, then the channel-names page, and types a name into the
@@ -432,7 +421,7 @@ TEST_P(TypingPluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheS
     testing::runMessageLoop(500);
     const auto origin = editor->getScreenPosition();
 
-    LocalView local(variant(), editor->getLocalBounds());
+    testing::LocalEditorView local(variant(), editor->getLocalBounds());
     auto& view = local.view;
     auto* settingsButton = view.control("Open settings");
     ASSERT_NE(settingsButton, nullptr);
