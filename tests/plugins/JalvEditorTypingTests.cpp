@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 
 #include "BuiltPlugins.h"
-#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
-#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
 #include "tests/plugins/LocalEditorView.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/TemporaryFolder.h"
@@ -128,17 +126,8 @@ TEST_P(JalvEditorTyping, AChannelNameTypedIntoTheEditorArrivesInTheStateJalvSave
     XCloseDisplay(display);
 
     testing::LocalEditorView local(plugin.variant, {0, 0, build.preferredContentSize.width, build.preferredContentSize.height});
-    auto& view = local.view;
-    auto* settingsButton = view.control("Open settings");
-    ASSERT_NE(settingsButton, nullptr);
-    const auto settingsPoint = local.centreOf(*settingsButton);
-    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    auto& settingsPage = dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
-    const auto namesRowPoint = view.getLocalArea(&settingsPage, settingsPage.channelNamesRowArea()).getCentre().toInt();
-    settingsPage.openChannelNames();
-    auto& namesPage = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage());
-    const auto fieldPoint = local.centreOf(namesPage.row(1).field());
-    const auto donePoint = view.getLocalArea(view.sheet(), view.sheet()->doneArea()).getCentre().toInt();
+    const auto places = local.channelNamePlaces();
+    ASSERT_TRUE(places.has_value());
 
     const auto moveTo = [&](juce::Point<int> point) {
         return "xdotool mousemove " + std::to_string(origin.x + point.x) + " " + std::to_string(origin.y + point.y);
@@ -146,12 +135,12 @@ TEST_P(JalvEditorTyping, AChannelNameTypedIntoTheEditorArrivesInTheStateJalvSave
     const auto click = [&](juce::Point<int> point) { return run(moveTo(point) + " sleep 0.1 click 1 sleep 0.6"); };
     // The editor paints its first frames while the pointer comes in from outside.
     ASSERT_TRUE(run("xdotool mousemove 2550 1430 sleep 1"));
-    ASSERT_TRUE(click(settingsPoint));
-    ASSERT_TRUE(click(namesRowPoint));
-    ASSERT_TRUE(click(fieldPoint));
+    ASSERT_TRUE(click(places->settings));
+    ASSERT_TRUE(click(places->namesRow));
+    ASSERT_TRUE(click(places->field));
     ASSERT_TRUE(run("xdotool type --delay 40 Bass"));
     ASSERT_TRUE(run("xdotool key Return sleep 0.3"));
-    ASSERT_TRUE(click(donePoint));
+    ASSERT_TRUE(click(places->done));
 
     // Without a window manager the keyboard follows the pointer: the shortcut is typed over jalv's
     // menu bar, just above the editor.

@@ -15,13 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BuiltPlugins.h"
-#include "audiounit/engine/AUv3MonitorStore.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "audiounit/views/AUv3MonitorView.h"
-#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
-#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
-#include "platform/time/ManualScheduler.h"
-#include "platform/time/WallClock.h"
 #include "tests/plugins/LocalEditorView.h"
 #include "tests/plugins/MidiTestData.h"
 #include "tests/support/JuceGuiTest.h"
@@ -422,16 +417,8 @@ TEST_P(TypingPluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheS
     const auto origin = editor->getScreenPosition();
 
     testing::LocalEditorView local(variant(), editor->getLocalBounds());
-    auto& view = local.view;
-    auto* settingsButton = view.control("Open settings");
-    ASSERT_NE(settingsButton, nullptr);
-    const auto settingsPoint = local.centreOf(*settingsButton);
-    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    auto& settingsPage = dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
-    const auto namesRowPoint = view.getLocalArea(&settingsPage, settingsPage.channelNamesRowArea()).getCentre().toInt();
-    settingsPage.openChannelNames();
-    auto& namesPage = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage());
-    const auto fieldPoint = local.centreOf(namesPage.row(1).field());
+    const auto places = local.channelNamePlaces();
+    ASSERT_TRUE(places.has_value());
 
     const auto run = [&](const juce::String& command) {
         ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
@@ -441,9 +428,9 @@ TEST_P(TypingPluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheS
         run("xdotool mousemove " + juce::String(origin.x + point.x) + " " + juce::String(origin.y + point.y) + " sleep 0.1 click 1");
         testing::runMessageLoop(200);
     };
-    clickAt(settingsPoint);
-    clickAt(namesRowPoint);
-    clickAt(fieldPoint);
+    clickAt(places->settings);
+    clickAt(places->namesRow);
+    clickAt(places->field);
     run("xdotool type --delay 30 Bass");
     run("xdotool key Return");
     std::string json;
