@@ -27,8 +27,7 @@ void PrintTo(const BuiltPlugin& plugin, std::ostream* out) { *out << plugin.lv2U
 
 // Each LV2 build's editor in jalv.gtk3, the reference LV2 host, on the test display, used as a person
 // uses it: Settings, "Edit Channel Names", a click into channel 1's name field, "Bass" typed and
-// Return, "Done"; then jalv's own Ctrl+S over its menu bar saves the state, where the name is read
-// back. Where to click is taken from the editor's view laid out in this process at the build's size.
+// Return, "Done"; then jalv's own File > Save saves the state, where the name is read back. Where to click is taken from the editor's view laid out in this process at the build's size.
 namespace torvane {
 namespace {
 
@@ -142,13 +141,19 @@ TEST_P(JalvEditorTyping, AChannelNameTypedIntoTheEditorArrivesInTheStateJalvSave
     ASSERT_TRUE(run("xdotool key Return sleep 0.3"));
     ASSERT_TRUE(click(places->done));
 
-    // Without a window manager the keyboard follows the pointer: the shortcut is typed over jalv's
-    // menu bar, just above the editor.
-    ASSERT_TRUE(run(moveTo({100, -10}) + " key ctrl+s"));
-    const auto dialog = output("timeout 10 xdotool search --sync --onlyvisible --name '^Save State$' | head -n1");
-    ASSERT_FALSE(dialog.empty()) << "Ctrl+S did not reach jalv";
+    // jalv's "Save" from its File menu, at the left of its menu bar just above the editor: the open
+    // menu holds the keyboard, whichever window had it. A person whose click did nothing (the host
+    // busy elsewhere) clicks again.
+    const auto focus = [] { return output("xdotool getwindowfocus 2>/dev/null"); };
+    std::string dialog;
+    for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
+        const std::string closeMenu = attempt > 0 ? "key Escape " : "";
+        ASSERT_TRUE(run("xdotool " + closeMenu + moveTo({15, -12}).substr(8) + " sleep 0.1 click 1 sleep 0.5 key Down Return"));
+        dialog = output("timeout 10 xdotool search --sync --onlyvisible --name '^Save State$' | head -n1");
+    }
+    ASSERT_FALSE(dialog.empty()) << "jalv's File menu showed no Save State dialog";
     ASSERT_TRUE(run("xdotool windowfocus " + dialog));
-    ASSERT_TRUE(waitFor([&] { return output("xdotool getwindowfocus") == dialog; }, 20s)) << "jalv's dialog did not get the keyboard";
+    ASSERT_TRUE(waitFor([&] { return focus() == dialog; }, 20s)) << "jalv's dialog did not get the keyboard";
     ASSERT_TRUE(run("xdotool type --delay 20 saved"));
     // GTK's file dialog takes a Return that comes while it is still busy with the typed name as nothing.
     const auto dialogOpen = [&] { return run("xdotool search --onlyvisible --name '^Save State$' >/dev/null"); };
