@@ -40,6 +40,10 @@ torvane_install_deps() {
   if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "no de_DE.UTF-8 locale: its checks are skipped"
+    if ! $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8; then
+      # On a developer's machine the checks are skipped; CI runs every test.
+      [ "${CI:-}" = true ] && { echo "no de_DE.UTF-8 locale: the decimal-comma checks cannot run" >&2; return 1; }
+      echo "no de_DE.UTF-8 locale: its checks are skipped"
+    fi
   fi
 }

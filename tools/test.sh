@@ -24,29 +24,46 @@ configure() { # dir, extra cmake args...
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
+# ctest in a build folder, then how many tests it skipped and why: a test skips only when something
+# it names is not available, and under CI (CI=true) none may (tools/ctest-skips.py).
+run_tests() { # dir, ctest args...
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure --output-junit "$root/$dir/ctest.xml" "$@")
+  tools/ctest-skips.py "$dir/ctest.xml"
+}
+
 echo "== main build"
 configure build
 cmake --build build -j "$jobs"
 echo "== main tests"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+run_tests build -j "$jobs" --timeout 300
 
 echo "== sanitizer build (address, undefined)"
 configure build-asan -DTORVANE_WITH_JUCE=OFF -DTORVANE_BUILD_BENCHMARKS=OFF -DTORVANE_SANITIZE=address,undefined
 cmake --build build-asan -j "$jobs" --target torvane_tests
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" -L unit --timeout 600)
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -j "$jobs" -L unit --timeout 600
 
 echo "== thread-sanitizer build"
 configure build-tsan -DTORVANE_WITH_JUCE=OFF -DTORVANE_BUILD_BENCHMARKS=OFF -DTORVANE_SANITIZE=thread
 cmake --build build-tsan -j "$jobs" --target torvane_tsan_tests
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L tsan --timeout 600 --no-tests=ignore)
+TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -j "$jobs" -L tsan --timeout 600 --no-tests=ignore
 
-echo "== benchmarks (one brief run each; times are not judged here)"
+echo "== benchmarks (one brief run each; times are not judged here, their own checks are)"
+# A benchmark whose check fails (state.SkipWithError) still exits 0: its JSON output tells.
+bench_out=$(mktemp -d)
+failed_benchmarks=0
 while read -r bench; do
   [ -n "$bench" ] || continue
-  "$bench" --benchmark_min_time=0.01 >/dev/null
-  echo "ran $(basename "$bench")"
+  name=$(basename "$bench")
+  "$bench" --benchmark_min_time=0.01 --benchmark_out="$bench_out/$name.json" --benchmark_out_format=json >/dev/null
+  if tools/benchmark-errors.py "$name" "$bench_out/$name.json"; then
+    echo "ran $name"
+  else
+    failed_benchmarks=$((failed_benchmarks + 1))
+  fi
 done < build/benchmarks.txt
+rm -rf "$bench_out"
+[ "$failed_benchmarks" -eq 0 ] || { echo "tools/test.sh: benchmarks that failed their own checks: $failed_benchmarks"; exit 1; }
 
 # A measurement judges nothing, and none may hold the run: each gets five minutes (a brief run takes
 # one or two) and is then stopped, saying what it was waiting for.

@@ -27,6 +27,9 @@ mend(dsp.ttl "\t\tfoaf:name \"Torvane\" ;\n\t\tfoaf:homepage <> ;\n\t\tfoaf:mbox
 # ui:noUserResize).
 mend(ui.ttl "\t\tui:resize ,\n\t\topts:interface ,\n\t\topts:options ;"
             "\t\tui:resize ,\n\t\topts:options ;")
+# ui:noUserResize is a feature, not extension data; the editor is resizable and declares ui:resize.
+mend(ui.ttl "\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize ;"
+            "\t\topts:interface ,\n\t\tui:resize ;")
 
 # The one program has no name and its state property is declared nowhere: no preset is listed.
 file(READ "${BUNDLE}/manifest.ttl" manifest)

@@ -21,6 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::JackServerProcess;
 using testing::JackTestPeer;
+using testing::eventually;
 
 constexpr double framesPerSecond = 48000.0;
 constexpr double framesPerCycle = 128.0;
@@ -81,10 +82,14 @@ void BM_JackSustainedDelivery(benchmark::State& state) {
             ++received;
         }
     });
+    // The service lists the peer's port once JACK has told it of the port.
     MidiObjectRef source = noMidiObject;
-    for (MidiObjectRef endpoint : service->sources()) {
-        if (service->stringProperty(endpoint, MidiProperty::name) == "out") source = endpoint;
-    }
+    eventually([&] {
+        for (MidiObjectRef endpoint : service->sources()) {
+            if (service->stringProperty(endpoint, MidiProperty::name) == "out") source = endpoint;
+        }
+        return source != noMidiObject;
+    });
     if (!input.ok() || !service->connectSource(input.value(), source, 1).ok()) {
         state.SkipWithError("could not connect the peer");
         return;

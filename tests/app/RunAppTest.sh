@@ -20,7 +20,12 @@ fail() {
   exit 1
 }
 
-ports() { jack_lsp 2>/dev/null | grep -c '^Torvane Client:' || true; }
+# How many ports of Torvane JACK lists, in $ports. A jack_lsp that fails lists nothing: no count.
+count_ports() {
+  local listed
+  listed=$(jack_lsp 2>&1) || fail "jack_lsp failed: $(echo "$listed" | tr '\n' ' ')"
+  ports=$(grep -c '^Torvane Client:' <<<"$listed" || true)
+}
 
 wait_for_exit() { # pid
   local pid=$1 waited=0
@@ -47,14 +52,16 @@ run_once() { # how to end it: close or sigint
   width=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
   screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
   [ "$width" -ge 1000 ] && [ "$width" -le "$screen_width" ] || fail "window width $width (screen $screen_width)"
-  [ "$(ports)" -ge 2 ] || fail "JACK lists no ports of Torvane: $(jack_lsp 2>&1 | tr '\n' ' ')"
+  count_ports
+  [ "$ports" -ge 2 ] || fail "JACK lists no ports of Torvane: $(jack_lsp 2>&1 | tr '\n' ' ')"
   if [ "$1" = close ]; then
     "$close_window" "$window"
   else
     kill -INT "$pid"
   fi
   wait_for_exit "$pid"
-  [ "$(ports)" -eq 0 ] || fail "ports left behind after quitting"
+  count_ports
+  [ "$ports" -eq 0 ] || fail "ports left behind after quitting"
   echo "ok: ended by $1, window $width wide"
 }
 

@@ -187,7 +187,7 @@ TEST(EventTexts, LongSysexHexText) {
 
 TEST(EventTexts, IndependentOfADecimalCommaLocale) {
     testing::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    if (!comma.active()) GTEST_SKIP() << "a locale with a decimal comma is not available on this machine";
     EXPECT_EQ(controllerText(7, 1234567), "CC07 Volume 1234567");
     EXPECT_EQ(humanReadableText(decode({0xE0, 0x7F, 0x7F}), R::semitones2), "Pitch Bend +2.0 st");
     EXPECT_EQ(compactText(decode({0xE0, 0x00, 0x50}), R::semitones8), "Pitch Bend +2.0 st");

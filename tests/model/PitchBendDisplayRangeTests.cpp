@@ -59,7 +59,7 @@ TEST(PitchBendDisplayRange, NonFiniteSemitonesReadAsADash) {
 
 TEST(PitchBendDisplayRange, SemitoneTextsIgnoreADecimalCommaLocale) {
     testing::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    if (!comma.active()) GTEST_SKIP() << "a locale with a decimal comma is not available on this machine";
     EXPECT_EQ(semitoneText(2.0), "+2.0 st");
     EXPECT_EQ(semitoneText(-1.26), "-1.3 st");
     EXPECT_EQ(semitoneText(1234.0), "+1234 st");

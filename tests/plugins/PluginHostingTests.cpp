@@ -15,13 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "BuiltPlugins.h"
-#include "audiounit/engine/AUv3MonitorStore.h"
 #include "audiounit/engine/AUv3ProductVariant.h"
 #include "audiounit/views/AUv3MonitorView.h"
-#include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
-#include "audiounit/views/sheets/ChannelNameSettingsEditor.h"
-#include "platform/time/ManualScheduler.h"
-#include "platform/time/WallClock.h"
+#include "tests/plugins/LocalEditorView.h"
 #include "tests/plugins/MidiTestData.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/RealtimeCounting.h"
@@ -326,11 +322,8 @@ TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
     testing::runMessageLoop(800);  // a few drains and their repaints
     const auto area = editor->getScreenBounds();
 
-    ManualScheduler scheduler;
-    ManualWallClock clock;
-    AUv3MonitorStore store(variant(), scheduler, clock);
-    AUv3MonitorView view({store, scheduler, {}});
-    view.setBounds(0, 0, area.getWidth(), area.getHeight());
+    testing::LocalEditorView local(variant(), area.withZeroOrigin());
+    auto& view = local.view;
     const auto painted = view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
     const auto pill = view.getLocalArea(&view.statusPill(), view.statusPill().getLocalBounds()).expanded(12);
 
@@ -359,17 +352,17 @@ TEST_P(PluginHostingTest, TheHostedEditorShowsWhatItsViewPaints) {
         testing::runMessageLoop(300);
     }
     ASSERT_GT(compared, 0);
-    if (differing > allowed && format() == Format::lv2 && isBlack(hosted)) {
-        GTEST_SKIP() << "JUCE's LV2 host left the plugin's window unsized (the editor shows black)";
-    }
-    EXPECT_LE(differing, allowed) << differing << " of " << compared << " pixels differ";
+    EXPECT_LE(differing, allowed) << differing << " of " << compared << " pixels differ"
+                                  << (isBlack(hosted) ? " (the editor shows black)" : "");
     editor.reset();
 }
 
-// A click on the x8 editor's layout button, as a user's pointer sends it to the plugin's own window,
+// The matrix builds, whose editors have a layout button.
+class MatrixPluginHostingTest : public PluginHostingTest {};
+
+// A click on the editor's layout button, as a user's pointer sends it to the plugin's own window,
 // changes the layout in the state the host saves.
-TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
-    if (variant() != AUv3ProductVariant::matrix) GTEST_SKIP() << "the x8 build stands for the matrix builds";
+TEST_P(MatrixPluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
     const auto plugin = load(format(), variant());
     ASSERT_NE(plugin, nullptr);
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
@@ -378,19 +371,15 @@ TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
     editor->addToDesktop(0);
     editor->setVisible(true);
     testing::runMessageLoop(500);
-    if (!editorShows(*editor) && format() == Format::lv2) {
-        GTEST_SKIP() << "JUCE's LV2 host left the plugin's window unsized (the editor shows black)";
-    }
+    ASSERT_TRUE(editorShows(*editor)) << "the hosted editor shows black";
     EXPECT_NE(pluginJson(format(), stateOf(*plugin)).find("\"multiChannelLayout\":\"horizontal\""), std::string::npos);
-    // The 920-wide editor has a 900-wide column 10 from its left and top; its one-row header puts the
-    // layout button (92 wide) after the channel button, 6 + 888 − 34 − 6 − 306 + 112 + 6 = 666 into
-    // the card, whose controls start 5 down.
-    const auto origin = editor->getScreenPosition();
-    const auto x = origin.x + 10 + 666 + 46;
-    const auto y = origin.y + 10 + 5 + 14;
+    testing::LocalEditorView local(variant(), editor->getLocalBounds());
+    auto* layoutButton = local.view.control("Layout");
+    ASSERT_NE(layoutButton, nullptr);
+    const auto at = editor->getScreenPosition() + local.centreOf(*layoutButton);
     // The pointer comes in from outside, as a user's does. Not --sync: it waits for a move that never
     // comes when the pointer is already there.
-    const auto command = juce::String("xdotool mousemove 2550 1430 sleep 0.1 mousemove ") + juce::String(x) + " " + juce::String(y) +
+    const auto command = juce::String("xdotool mousemove 2550 1430 sleep 0.1 mousemove ") + juce::String(at.x) + " " + juce::String(at.y) +
                          " sleep 0.1 click 1";
     // A host can lose a click on the window it embeds (JUCE's LV2 host about one in twenty here); a
     // user clicks again, and so does the test, once a second has passed without a change.
@@ -407,15 +396,16 @@ TEST_P(PluginHostingTest, AClickOnTheLayoutButtonChangesTheSavedState) {
     editor.reset();
 }
 
+// The builds in the hosts whose editors take typed keys. JUCE's LV2 host, when a click moves the X
+// focus into the plugin's window, takes it back to its own window around it (its XEmbed code), and
+// the clicked field loses the keyboard in about one run in three, however often it is clicked: the
+// LV2 builds are typed into in jalv instead (JalvEditorTypingTests.cpp).
+class TypingPluginHostingTest : public PluginHostingTest {};
+
 // In each editor a user opens the settings, then the channel-names page, and types a name into the
 // first row with the keyboard: the name arrives in the state the host saves. Where to click is taken
 // from the same view laid out in this process at the editor's size.
-TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedState) {
-    if (format() == Format::lv2) {
-        // JUCE's LV2 host embeds the UI's window without passing it the keyboard: in some runs the
-        // clicked field gets no focus (the X focus stays on the host's window) and the keys are lost.
-        GTEST_SKIP() << "JUCE's LV2 host does not reliably hand an embedded UI the keyboard";
-    }
+TEST_P(TypingPluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedState) {
     const auto plugin = load(format(), variant());
     ASSERT_NE(plugin, nullptr);
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
@@ -426,21 +416,9 @@ TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedSt
     testing::runMessageLoop(500);
     const auto origin = editor->getScreenPosition();
 
-    ManualScheduler scheduler;
-    ManualWallClock clock;
-    AUv3MonitorStore store(variant(), scheduler, clock);
-    AUv3MonitorView view({store, scheduler, {}});
-    view.setBounds(editor->getLocalBounds());
-    auto* settingsButton = view.control("Open settings");
-    ASSERT_NE(settingsButton, nullptr);
-    const auto settingsPoint = view.getLocalArea(settingsButton, settingsButton->getLocalBounds()).getCentre();
-    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    auto& settingsPage = dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage());
-    const auto namesRowPoint = view.getLocalArea(&settingsPage, settingsPage.channelNamesRowArea()).getCentre().toInt();
-    settingsPage.openChannelNames();
-    auto& namesPage = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage());
-    auto& field = namesPage.row(1).field();
-    const auto fieldPoint = view.getLocalArea(&field, field.getLocalBounds()).getCentre();
+    testing::LocalEditorView local(variant(), editor->getLocalBounds());
+    const auto places = local.channelNamePlaces();
+    ASSERT_TRUE(places.has_value());
 
     const auto run = [&](const juce::String& command) {
         ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
@@ -450,9 +428,9 @@ TEST_P(PluginHostingTest, AChannelNameTypedInTheSettingsSheetArrivesInTheSavedSt
         run("xdotool mousemove " + juce::String(origin.x + point.x) + " " + juce::String(origin.y + point.y) + " sleep 0.1 click 1");
         testing::runMessageLoop(200);
     };
-    clickAt(settingsPoint);
-    clickAt(namesRowPoint);
-    clickAt(fieldPoint);
+    clickAt(places->settings);
+    clickAt(places->namesRow);
+    clickAt(places->field);
     run("xdotool type --delay 30 Bass");
     run("xdotool key Return");
     std::string json;
@@ -616,13 +594,29 @@ std::vector<PluginCase> allCases() {
     return cases;
 }
 
+std::vector<PluginCase> matrixCases() {
+    std::vector<PluginCase> cases = allCases();
+    std::erase_if(cases, [](const PluginCase& c) { return c.variant == AUv3ProductVariant::inspector; });
+    return cases;
+}
+
+std::vector<PluginCase> vst3Cases() {
+    std::vector<PluginCase> cases = allCases();
+    std::erase_if(cases, [](const PluginCase& c) { return c.format != Format::vst3; });
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, CrossBuildStateTest, ::testing::Values(Format::vst3, Format::lv2),
                          [](const auto& test) { return std::string(test.param == Format::vst3 ? "VST3" : "LV2"); });
 
-INSTANTIATE_TEST_SUITE_P(Builds, PluginHostingTest, ::testing::ValuesIn(allCases()), [](const auto& test) {
+std::string caseName(const ::testing::TestParamInfo<PluginCase>& test) {
     return std::string(test.param.format == Format::vst3 ? "VST3_" : "LV2_") +
            std::string(traits(test.param.variant).productName.substr(8));
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PluginHostingTest, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Builds, MatrixPluginHostingTest, ::testing::ValuesIn(matrixCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Builds, TypingPluginHostingTest, ::testing::ValuesIn(vst3Cases()), caseName);
 
 } // namespace
 } // namespace torvane

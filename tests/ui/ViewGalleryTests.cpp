@@ -11,6 +11,17 @@ namespace {
 
 using ViewGallery = testing::JuceGuiTest;
 
+// Whether anything is drawn on the image: a view that paints nothing, or one colour all over, is blank.
+bool hasMoreThanOneColour(const juce::Image& image) {
+    const auto first = image.getPixelAt(0, 0);
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            if (image.getPixelAt(x, y) != first) return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(ViewGallery, EveryEntryRendersToAPNG) {
     std::set<std::string> names;
     for (const auto& entry : galleryEntries()) {
@@ -25,6 +36,7 @@ TEST_F(ViewGallery, EveryEntryRendersToAPNG) {
         const juce::Image image = juce::ImageFileFormat::loadFrom(file);
         ASSERT_TRUE(image.isValid());
         EXPECT_GT(image.getWidth(), 0);
+        EXPECT_TRUE(hasMoreThanOneColour(image)) << "a blank image";
     }
     folder.getFile().deleteRecursively();
 }
