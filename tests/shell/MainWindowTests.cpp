@@ -31,6 +31,18 @@ namespace {
 // The application's window on the in-memory MIDI service and defaults, on the test display.
 class MainWindowTest : public testing::JuceGuiTest {
 protected:
+    // JUCE ignores X errors in an application (a window manager may destroy a frame that JUCE is
+    // still asking about); outside one it leaves Xlib's handler, which ends the process.
+    static void SetUpTestSuite() {
+        JuceGuiTest::SetUpTestSuite();
+        xlibHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    static void TearDownTestSuite() {
+        XSetErrorHandler(xlibHandler);
+        JuceGuiTest::TearDownTestSuite();
+    }
+    static inline XErrorHandler xlibHandler = nullptr;
+
     // The application's frames, as it takes them (made before its windows, gone after them).
     FrameClock frames;
     std::shared_ptr<MemoryMidiService> midi = std::make_shared<MemoryMidiService>();
