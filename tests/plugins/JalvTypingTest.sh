@@ -10,60 +10,19 @@
 #
 #   JalvTypingTest.sh <the "Torvane x8.lv2" bundle> <plugin URI> <display number> <openbox|bare>
 set -euo pipefail
-lv2_folder=$(dirname "$1")
+lv2_folder=$(cd "$(dirname "$1")" && pwd)
 uri=$2
 display=$3
 mode=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-work=$(mktemp -d)
-jalv_pid=
-wm_pid=
-cleanup() {
-  [ -z "$jalv_pid" ] || kill "$jalv_pid" 2>/dev/null || true
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-  "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL ($mode): $*" >&2
-  [ -s "$work/jalv.log" ] && { echo "jalv printed:" >&2; tail -20 "$work/jalv.log" >&2; }
-  exit 1
-}
-# Waits up to 20 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/jalv-editor-session.sh"
 
-"$root/tools/xvfb-test-server.sh" start "$display" "$work/xvfb" >/dev/null
-export DISPLAY=":$display"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
-if [ "$mode" = openbox ]; then
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
-fi
+start_display
+[ "$mode" != openbox ] || start_openbox
+start_jalv "$uri"
 
-# From the work folder, which jalv's file dialogs then start in.
-(cd "$work" && exec env LV2_PATH="$lv2_folder" jalv.gtk3 "$uri" </dev/null >"$work/jalv.log" 2>&1) &
-jalv_pid=$!
-toplevel=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvane x8$' | head -n1) || fail "jalv showed no window"
-
-# The editor's own window: the one inside jalv's window that another client (JUCE's connection) made.
-editor_window() {
-  local base=$((toplevel >> 21))
-  xwininfo -tree -id "$toplevel" | sed -n 's/^ *\(0x[0-9a-f]*\) (has no name): ()  *\([0-9]*\)x\([0-9]*\)+.* +\([0-9-]*\)+\([0-9-]*\)$/\1 \2 \3 \4 \5/p' |
-    while read -r id width height x y; do
-      [ $((id >> 21)) -ne "$base" ] && [ "$width" -gt 400 ] && echo "$id $width $height $x $y"
-    done | head -n1
-}
 has_editor() { [ -n "$(editor_window)" ]; }
 wait_for has_editor || fail "no editor window inside jalv's"
 read -r editor width height ex ey <<<"$(editor_window)"

@@ -4,13 +4,16 @@
 #   fail <message>            prints the message and jalv's last lines, and exits
 #   wait_for <command...>     waits up to 20 s for the command to succeed
 #   start_display             starts the display and a fresh home folder for it
+#   start_openbox             starts openbox on the display and waits until it manages windows
 #   start_jalv <arguments...> runs jalv.gtk3 with LV2_PATH=$lv2_folder from the work folder (where
 #                             its file dialogs start), line-buffered, and waits for its window
 #   editor_window             the editor's window inside jalv's: "<id> <width> <height> <x> <y>"
 work=$(mktemp -d)
 jalv_pid=
+wm_pid=
 cleanup() {
   [ -z "$jalv_pid" ] || kill "$jalv_pid" 2>/dev/null || true
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
   "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -32,6 +35,11 @@ start_display() {
   export DISPLAY=":$display"
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
   mkdir -p "$HOME"
+}
+start_openbox() {
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
 }
 start_jalv() {
   (cd "$work" && LV2_PATH="$lv2_folder" exec stdbuf -oL -eL jalv.gtk3 "$@" </dev/null >"$work/jalv.log" 2>&1) &
