@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.h"
+#include "platform/defaults/JsonFileUserDefaults.h"
 #include "ui/FrameClock.h"
 
 namespace torvane {
@@ -77,8 +78,10 @@ private:
 
 } // namespace
 
-// The application: one window; closing it quits. One instance per user: JUCE cannot hand a
-// second start to the first one here, so a second start says so and ends.
+// The application: one window; closing it quits. One instance per settings folder (two would
+// overwrite each other's settings): JUCE cannot hand a second start to the first one here, so a
+// second start says so and ends. A start with settings of its own (XDG_CONFIG_HOME elsewhere, as
+// the tests run it) is another instance and runs beside the user's.
 class TorvaneApp final : public juce::JUCEApplication {
 public:
     const juce::String getApplicationName() override { return "Torvane"; }
@@ -86,7 +89,9 @@ public:
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise(const juce::String&) override {
-        lock_ = std::make_unique<juce::InterProcessLock>("Torvane-" + juce::SystemStats::getLogonName());
+        const juce::String settingsFolder(JsonFileUserDefaults::defaultPath().parent_path().string());
+        lock_ = std::make_unique<juce::InterProcessLock>("Torvane-" + juce::SystemStats::getLogonName() + "-" +
+                                                         juce::String::toHexString(settingsFolder.hashCode64()));
         if (!lock_->enter(0)) {
             std::cerr << "Torvane is already running." << std::endl;
             setApplicationReturnValue(0);
