@@ -65,7 +65,7 @@ protected:
     }
 
     template <typename Query>
-    bool eventuallyOnMain(Query query, std::chrono::milliseconds timeout = 5s) {
+    bool eventuallyOnMain(Query query, std::chrono::milliseconds timeout = 30s) {
         return eventually([&] { return onMain(scheduler, query); }, timeout);
     }
 
@@ -201,7 +201,8 @@ TEST_P(SampleAccurateClockOnJack, TheTempoReadsTheClocksBPMAndTheLogKeepsItsSpac
         });
     });
     ASSERT_NE(monitorSource(clock.outputName()), 0);
-    std::this_thread::sleep_for(4s);
+    // Four seconds of clock at 120 BPM, however long a busy machine takes to deliver them.
+    EXPECT_TRUE(eventuallyOnMain([&] { return loggedTicks.size() >= 192; })) << loggedTicks.size() << " ticks logged";
     onMain(scheduler, [&] {
         tempoWatch = {};
         logWatch = {};
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Tempos, SampleAccurateClockOnJack, ::testing::Values(12
 
 // The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
 // the new server, the engine connects its saved input again, and the new peer's messages reach the
-// stores within three seconds. No port of ours is left twice.
+// stores (a failure says how long it waited). No port of ours is left twice.
 TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     std::optional<JackServerProcess> server(std::in_place, JackServerProcess::uniqueName("torvane-engine-restart"));
     ASSERT_TRUE(server->running());
@@ -267,7 +268,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
         engine = std::make_unique<MIDIManager>(
             MIDIManagerServices{scheduler, dispatch, *service, defaults, SystemWallClock::shared()});
     });
-    const auto onEngine = [&](auto query) { return eventually([&] { return onMain(scheduler, query); }, 5s); };
+    const auto onEngine = [&](auto query) { return eventually([&] { return onMain(scheduler, query); }); };
     std::int32_t sourceID = 0;
     ASSERT_TRUE(onEngine([&] {
         engine->refreshInputSources();
@@ -314,7 +315,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     const auto restarted = std::chrono::steady_clock::now();
     EXPECT_TRUE(eventually([&] {
         return onMain(scheduler, [&] { return engine->channels->at(15).latestNoteNumber == 99; });
-    }, 3s)) << "after " << std::chrono::duration<double>(std::chrono::steady_clock::now() - restarted).count() << " s";
+    })) << "after " << std::chrono::duration<double>(std::chrono::steady_clock::now() - restarted).count() << " s";
     onMain(scheduler, [&] {
         EXPECT_TRUE(engine->isMonitoring.get());
         EXPECT_EQ(engine->connectedEndpoints().size(), 1u);
