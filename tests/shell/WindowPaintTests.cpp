@@ -504,10 +504,21 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
         auto midi = std::make_shared<MemoryMidiService>();
         MainWindow window(RootServices{std::make_shared<InMemoryUserDefaults>(), midi, MidiBackend::none});
         auto& content = window.root().content();
+        // Each wait has a generous deadline: on a busy machine the window's refits come late, and one
+        // still pending when the window is resized would shrink it back to the fitted size.
+        const auto waitFor = [](auto condition) {
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+            while (!condition() && juce::Time::getMillisecondCounter() < end) testing::runMessageLoop(20);
+            return condition();
+        };
+        const auto settled = [&] {
+            content.evaluate();
+            return !window.accessor().hasPendingLayout();
+        };
         content.actions().inspectChannel(3);
-        testing::runMessageLoop(500);
+        ASSERT_TRUE(waitFor(settled));
         window.setBounds(0, 0, 2400, 1000);
-        testing::runMessageLoop(500);
+        ASSERT_TRUE(waitFor(settled));
         ASSERT_TRUE(content.showsBanner());
         const auto inspector = content.inspectorArea().getBoundsInParent();
         ASSERT_LT(inspector.getRight() + 100, content.getWidth());
@@ -522,16 +533,13 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
             }
             return count;
         };
-        ASSERT_GT(bannerPixels(shown()), band.getWidth()) << "no banner right of the column to begin with";
+        ASSERT_TRUE(waitFor([&] { return bannerPixels(shown()) > band.getWidth(); })) << "no banner right of the column to begin with";
 
         midi->addSource({testing::EngineRig::endpointProperties({.displayName = "Keys", .uniqueID = 11}), {}, {}});
         midi->notify(MidiNotification::objectAdded);
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-        while (content.showsBanner() && juce::Time::getMillisecondCounter() < end) testing::runMessageLoop(20);
-        ASSERT_FALSE(content.showsBanner());
-        testing::runMessageLoop(500);
+        ASSERT_TRUE(waitFor([&] { return !content.showsBanner(); }));
+        EXPECT_TRUE(waitFor([&] { return bannerPixels(shown()) == 0; })) << "the banner's band stays right of the column";
         const auto after = shown();
-        EXPECT_EQ(bannerPixels(after), 0);
         window.repaint();
         testing::runMessageLoop(300);
         EXPECT_EQ(testing::differingPixels(after, shown()), 0) << "what the window shows is not what it paints";
