@@ -1187,12 +1187,12 @@ TEST_F(MainWindowTest, TheInputButtonTellsAccessibilityItsInput) {
 
     engine.setInputSelection(InputSelection::allID);
     engine.applyInputSelection();
-    runMessageLoop(200);
-    EXPECT_EQ(input->getValueInterface()->getCurrentValueAsString(), "All Inputs");
+    // Generous deadlines: a busy machine runs the window's updates late.
+    EXPECT_TRUE(runUntil([&] { return input->getValueInterface()->getCurrentValueAsString() == "All Inputs"; }, 10000))
+        << input->getValueInterface()->getCurrentValueAsString();
     ASSERT_TRUE(input->getActions().contains(juce::AccessibilityActionType::press));
     input->getActions().invoke(juce::AccessibilityActionType::press);
-    runMessageLoop(100);
-    EXPECT_TRUE(window->root().content().state().showInputSourcePopover);
+    EXPECT_TRUE(runUntil([&] { return window->root().content().state().showInputSourcePopover; }, 10000));
 }
 
 // A window manager or the user may drop "keep above"; while pinned, the window asks for it again,
