@@ -5,10 +5,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if defined(__linux__)
-#include <X11/Xatom.h>
-#endif
-
 #include "ui/X11Connection.h"
 #include "ui/XWindowIds.h"
 
@@ -16,26 +12,6 @@ namespace torvane {
 namespace {
 
 #if defined(__linux__)
-// The window a running window manager names as its own (_NET_SUPPORTING_WM_CHECK on the root
-// window); None without one.
-::Window windowManagersWindow(::Display* display, ::Window root) {
-    auto* const x = juce::X11Symbols::getInstance();
-    static const ::Atom check = x->xInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    ::Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    ::Window window = None;
-    if (x->xGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining, &data) ==
-            Success &&
-        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
-        window = *reinterpret_cast<::Window*>(data);
-    }
-    if (data != nullptr) x->xFree(data);
-    return window;
-}
-
 ::Window focusWindow(::Display* display) {
     ::Window focus = None;
     int revertTo = 0;
@@ -54,7 +30,7 @@ KeyboardFocusHolder keyboardFocusHolder() {
     const ::Window focus = focusWindow(display);
     const ::Window root = x->xDefaultRootWindow(display);
     if (focus == None || focus == PointerRoot || focus == root) return KeyboardFocusHolder::noWindow;
-    if (focus == windowManagersWindow(display, root)) return KeyboardFocusHolder::windowManager;
+    if (focus == windowManagersWindow()) return KeyboardFocusHolder::windowManager;
     // Asked of JUCE's connection, on which the application makes its windows: a menu's window that
     // closed a moment ago still holds the keyboard where the server has yet to read its destruction.
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();

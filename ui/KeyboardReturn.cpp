@@ -62,7 +62,11 @@ void KeyboardReturn::afterClosing(juce::Component& component, std::function<void
 // the window has it. Whatever happens, the step runs after a while.
 void KeyboardReturn::poll() {
     handleXEventsReadMeanwhile();
-    if (window_ == nullptr) return;  // the focus the events brought finished the wait
+    if (!poll_.isActive()) return;  // the focus the events brought finished the wait
+    if (window_ == nullptr) {       // the window went meanwhile: there is nothing to wait for
+        cancel();
+        return;
+    }
     if (serverGaveIt_ || ++polls_ >= 40) {
         finish();
         return;

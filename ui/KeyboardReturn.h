@@ -26,8 +26,8 @@ public:
     // application's windows, `component`'s window asks for it, and `whenBack` runs once a component of
     // that window has it, or once the server gives it to the window where a window manager hands it
     // back without a word (two seconds at most). Where the window has it, or the user gave it to
-    // another application meanwhile (which keeps it), `whenBack` runs at once. A call replaces one
-    // still waiting.
+    // another application meanwhile (which keeps it), `whenBack` runs at once. Should the window go
+    // meanwhile, the wait ends and `whenBack` never runs. A call replaces one still waiting.
     void afterClosing(juce::Component& component, std::function<void()> whenBack);
     // Drops a wait in progress: its step never runs.
     void cancel();

@@ -9,4 +9,9 @@ bool isMadeOnConnection(void* display, unsigned long resource) {
     return connection != nullptr && (resource & ~connection->resource_mask) == connection->resource_base;
 }
 
+bool areMadeBySameClient(void* display, unsigned long resource, unsigned long other) {
+    const auto* connection = static_cast<const _XDisplay*>(display);
+    return connection != nullptr && (resource & ~connection->resource_mask) == (other & ~connection->resource_mask);
+}
+
 } // namespace torvane

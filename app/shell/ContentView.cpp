@@ -354,9 +354,10 @@ void ContentView::updateToolbar(const MainWindowLayoutPlan& plan) {
     toolbar_.setModel(std::move(model), *engine_.midiClockTempoState, *engine_.clockBeatPulseID);
 }
 
-void ContentView::togglePinWindow() {
-    state_.pinWindow = !state_.pinWindow;
-    (void)SettingsStore(defaults_).savePinWindow(state_.pinWindow);
+void ContentView::setPinWindow(bool pinned) {
+    if (state_.pinWindow == pinned) return;
+    state_.pinWindow = pinned;
+    (void)SettingsStore(defaults_).savePinWindow(pinned);
 }
 
 void ContentView::perform(ToolbarCommand command) {
@@ -373,7 +374,7 @@ void ContentView::perform(ToolbarCommand command) {
     case ToolbarCommand::toggleGlobalLog: actions_.toggleGlobalLog(); break;
     case ToolbarCommand::fitWindow: actions_.requestExplicitWindowFit(); break;
     case ToolbarCommand::toggleSettings: actions_.toggleSettingsPopover(); break;
-    case ToolbarCommand::togglePinWindow: togglePinWindow(); break;
+    case ToolbarCommand::togglePinWindow: setPinWindow(!state_.pinWindow); break;
     }
     lastShownKey_ = 0;
     evaluate();
@@ -525,7 +526,7 @@ void ContentView::perform(const KeyDecision& decision) {
     case Action::toggleGlobalLog: actions_.toggleGlobalLog(); break;
     case Action::toggleSingleChannelInspection: actions_.toggleSingleChannelInspection(); break;
     case Action::toggleChannelSelector: actions_.toggleChannelSelectorHeader(); break;
-    case Action::togglePinWindow: togglePinWindow(); break;
+    case Action::togglePinWindow: setPinWindow(!state_.pinWindow); break;
     case Action::toggleSettings: actions_.toggleSettingsPopover(); break;
     case Action::loadUserSetup: actions_.loadUserSetupFromShortcut(decision.setupNumber); break;
     case Action::showChannelStack: actions_.setLayoutMode(ChannelGridLayout::channelStack); break;

@@ -66,6 +66,8 @@ public:
     PopoverHost& popovers() { return popovers_; }
     SelectorActions& selectors() { return selectors_; }
     void perform(ToolbarCommand command);
+    // Pins or unpins the window (the setting keeps it); the next display frame shows it.
+    void setPinWindow(bool pinned);
     SingleChannelInspectorArea& inspectorArea() { return inspector_; }
     bool showsBanner() const { return showsBanner_; }
     bool showsEmptyInputPrompt() const;
@@ -84,7 +86,6 @@ private:
     // The channels' new values, in the areas as they are laid out.
     void showChannels(const MainWindowLayoutPlan& plan, const ResponsiveMetrics& metrics, bool inactivePanels);
     void updateToolbar(const MainWindowLayoutPlan& plan);
-    void togglePinWindow();
     // Each display frame: an evaluation when something it reads changed, else the pill's pulse.
     void onFrame();
     // Changes with every publication of the engine's state.

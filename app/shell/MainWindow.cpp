@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include "app/settings/SettingsPopover.h"
+#include "app/shell/WindowActivation.h"
 #include "ui/X11Connection.h"
 #include "ui/DisplayRefreshRate.h"
 #include "ui/KeyboardFocus.h"
@@ -105,6 +106,8 @@ MainWindow::MainWindow(RootServices services)
     root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
     root_->content().popovers().onOpened = [this](juce::Component& callout) { tooltips_.watch(callout); };
     tooltips_.watch(*this);
+    // The window manager's "always on top" is the user's word: the pin follows it.
+    pinning_.onChangedOutside = [this](bool above) { root_->content().setPinWindow(above); };
     setVisible(true);
 }
 
@@ -117,12 +120,21 @@ MainWindow::~MainWindow() {
     keyboardReturn_.cancel();
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;
+    pinning_.onChangedOutside = nullptr;
     clearContentComponent();
     setupDialogs_.reset();
     root_.reset();
 }
 
 void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+
+void MainWindow::showAgain() {
+    auto* peer = getPeer();
+    if (peer == nullptr) return;
+    activateWindow(reinterpret_cast<unsigned long>(peer->getNativeHandle()));
+    // Its round trip read what the server had reported meanwhile, which wakes no one now.
+    readWindowState();
+}
 
 void MainWindow::resized() {
     juce::DocumentWindow::resized();
@@ -176,23 +188,28 @@ void MainWindow::setFloating(bool floating) {
     watchWindowState();
 }
 
-// The window manager or the user may drop the pinned state at any time: the server's report of it
-// wakes the message thread, which asks again (the pinning reads every report waiting). Nothing polls.
+// The window manager or the user may change the pinned state at any time: the server's report of
+// it wakes the message thread, which takes it in (the pinning reads every report waiting). Nothing
+// polls.
 void MainWindow::watchWindowState() {
     if (watchedConnection_ >= 0) return;
     Display* const x = x11Connection();
     if (x == nullptr) return;
     watchedConnection_ = ConnectionNumber(x);
-    juce::LinuxEventLoop::registerFdCallback(watchedConnection_, [this, x](int) {
-        if (getPeer() != nullptr) {
-            setFloating(pinning_.isAbove());
-        } else {
-            while (XPending(x) > 0) {
-                XEvent event;
-                XNextEvent(x, &event);
-            }
+    juce::LinuxEventLoop::registerFdCallback(watchedConnection_, [this](int) { readWindowState(); });
+}
+
+void MainWindow::readWindowState() {
+    Display* const x = x11Connection();
+    if (x == nullptr) return;
+    if (getPeer() != nullptr) {
+        setFloating(pinning_.isAbove());
+    } else {
+        while (XPending(x) > 0) {
+            XEvent event;
+            XNextEvent(x, &event);
         }
-    });
+    }
 }
 
 } // namespace torvane

@@ -28,6 +28,9 @@ public:
 
     MIDIContentRootView& root() { return *root_; }
     void closeButtonPressed() override;
+    // A later start of the application: the window comes back to the user, restored, in front and
+    // with the keyboard.
+    void showAgain();
 
     WindowAccessorCoordinator& accessor() { return accessor_; }
     MainWindowKeys& keys() { return *keys_; }
@@ -47,6 +50,8 @@ private:
     bool isFullScreen() const override { return juce::DocumentWindow::isFullScreen(); }
     void setFloating(bool floating) override;
     void watchWindowState();
+    // Takes in what the X server reported of the window's state.
+    void readWindowState();
 
     std::unique_ptr<MIDIContentRootView> root_;
     WindowAccessorCoordinator accessor_;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.h"
-#include "platform/defaults/JsonFileUserDefaults.h"
+#include "app/shell/SingleInstance.h"
 #include "ui/FrameClock.h"
 
 namespace torvane {
@@ -78,10 +78,8 @@ private:
 
 } // namespace
 
-// The application: one window; closing it quits. One instance per settings folder (two would
-// overwrite each other's settings): JUCE cannot hand a second start to the first one here, so a
-// second start says so and ends. A start with settings of its own (XDG_CONFIG_HOME elsewhere, as
-// the tests run it) is another instance and runs beside the user's.
+// The application: one window; closing it quits. One instance per user: a second start says so,
+// shows the first one's window and ends (JUCE hands nothing from one start to another on Linux).
 class TorvaneApp final : public juce::JUCEApplication {
 public:
     const juce::String getApplicationName() override { return "Torvane"; }
@@ -89,10 +87,9 @@ public:
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise(const juce::String&) override {
-        const juce::String settingsFolder(JsonFileUserDefaults::defaultPath().parent_path().string());
-        lock_ = std::make_unique<juce::InterProcessLock>("Torvane-" + juce::SystemStats::getLogonName() + "-" +
-                                                         juce::String::toHexString(settingsFolder.hashCode64()));
-        if (!lock_->enter(0)) {
+        instance_ = std::make_unique<SingleInstance>(SingleInstance::userFolder());
+        if (!instance_->isFirst()) {
+            instance_->tellFirst();
             std::cerr << "Torvane is already running." << std::endl;
             setApplicationReturnValue(0);
             quit();
@@ -104,20 +101,33 @@ public:
         frames_ = std::make_unique<FrameClock>();
         auto services = MIDIContentRootView::systemServices();
         window_ = std::make_unique<MainWindow>(std::move(services));
+        watchLaterStarts();
     }
 
     void shutdown() override {
+        if (instance_ != nullptr && instance_->socket() >= 0) juce::LinuxEventLoop::unregisterFdCallback(instance_->socket());
         window_.reset();
         frames_.reset();
         signals_.reset();
-        lock_.reset();
+        instance_.reset();
     }
 
     void systemRequestedQuit() override { quit(); }
-    void anotherInstanceStarted(const juce::String&) override {}
+    // JUCE's hook for a later start, which it never calls on Linux: the socket's watch does.
+    void anotherInstanceStarted(const juce::String&) override {
+        if (window_ != nullptr) window_->showAgain();
+    }
 
 private:
-    std::unique_ptr<juce::InterProcessLock> lock_;
+    // A later start connects to the first one's socket, which wakes the message thread.
+    void watchLaterStarts() {
+        if (instance_->socket() < 0) return;
+        juce::LinuxEventLoop::registerFdCallback(instance_->socket(), [this](int) {
+            if (instance_->takeLaterStarts() > 0) anotherInstanceStarted({});
+        });
+    }
+
+    std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<QuitSignalWatcher> signals_;
     std::unique_ptr<FrameClock> frames_;
     std::unique_ptr<MainWindow> window_;

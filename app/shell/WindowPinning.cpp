@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "ui/X11Connection.h"
 
@@ -9,35 +10,93 @@ namespace torvane {
 namespace {
 
 // One connection for the process, so the atoms are looked up once.
-Atom netWmState(Display* x) {
-    static const Atom atom = XInternAtom(x, "_NET_WM_STATE", False);
-    return atom;
-}
-Atom keepAbove(Display* x) {
-    static const Atom atom = XInternAtom(x, "_NET_WM_STATE_ABOVE", False);
-    return atom;
+struct Atoms {
+    explicit Atoms(Display* x)
+        : state(XInternAtom(x, "_NET_WM_STATE", False)),
+          above(XInternAtom(x, "_NET_WM_STATE_ABOVE", False)),
+          hidden(XInternAtom(x, "_NET_WM_STATE_HIDDEN", False)),
+          wmState(XInternAtom(x, "WM_STATE", False)) {}
+    Atom state;
+    Atom above;
+    Atom hidden;
+    Atom wmState;
+};
+const Atoms& atoms(Display* x) {
+    static const Atoms all(x);
+    return all;
 }
 
-} // namespace
-
-bool WindowPinning::readState() {
-    Display* const x = x11Connection();
+// The 32-bit items of a property of the given type; empty where it is missing.
+template <typename Each>
+void forEachItem(Display* x, unsigned long window, Atom property, Atom wantedType, Each&& each) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    bool above = false;
-    if (XGetWindowProperty(x, window_, netWmState(x), 0, 64, False, XA_ATOM, &type, &format, &count, &remaining, &data) ==
+    if (XGetWindowProperty(x, window, property, 0, 64, False, wantedType, &type, &format, &count, &remaining, &data) ==
             Success &&
         data != nullptr) {
-        if (type == XA_ATOM && format == 32) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count; ++i) above = above || atoms[i] == keepAbove(x);
+        if (type == wantedType && format == 32) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i) each(i, items[i]);
         }
         XFree(data);
     }
-    return above;
+}
+
+} // namespace
+
+WindowPinning::Observed WindowPinning::readState() const {
+    Display* const x = x11Connection();
+    Observed state;
+    bool isHidden = false;
+    forEachItem(x, window_, atoms(x).state, XA_ATOM, [&](unsigned long, unsigned long atom) {
+        state.above = state.above || atom == atoms(x).above;
+        isHidden = isHidden || atom == atoms(x).hidden;
+    });
+    // Set by a window manager only, on the windows it manages: normal (1) while shown.
+    bool managed = false;
+    bool normal = false;
+    forEachItem(x, window_, atoms(x).wmState, atoms(x).wmState, [&](unsigned long i, unsigned long value) {
+        if (i != 0) return;
+        managed = value == NormalState || value == IconicState;
+        normal = value == NormalState;
+    });
+    state.shown = normal && !isHidden;
+    state.managed = managed;
+    return state;
+}
+
+bool WindowPinning::readReports() {
+    Display* const x = x11Connection();
+    bool changed = false;
+    while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+        changed = changed || (event.type == PropertyNotify && event.xproperty.window == window_ &&
+                              (event.xproperty.atom == atoms(x).state || event.xproperty.atom == atoms(x).wmState));
+    }
+    return changed;
+}
+
+std::optional<bool> WindowPinning::observe(Observed now) {
+    const bool wasShown = observed_ && observed_->shown;
+    const bool wasAbove = observed_ && observed_->above;
+    observed_ = now;
+    if (requested_ == now.above) {
+        requested_.reset();  // what was asked for is in place
+        return std::nullopt;
+    }
+    if (now.shown != wasShown) {
+        // Minimised, unmapped or shown again: whatever the window manager did meanwhile is asked
+        // about afresh.
+        requested_.reset();
+        return std::nullopt;
+    }
+    if (!now.shown || now.above == wasAbove) return std::nullopt;
+    requested_.reset();
+    return now.above;
 }
 
 bool WindowPinning::update(unsigned long window, bool above, const std::function<bool()>& isShown) {
@@ -45,39 +104,29 @@ bool WindowPinning::update(unsigned long window, bool above, const std::function
     if (x == nullptr || window == 0) return false;
     if (window != window_) {
         window_ = window;
-        actual_.reset();
+        observed_.reset();
         requested_.reset();
         XSelectInput(x, window, PropertyChangeMask);
     }
-    above_ = above;
-    // What the server reported since the last update: a change of the state means reading it again.
-    while (XPending(x) > 0) {
-        XEvent event;
-        XNextEvent(x, &event);
-        if (event.type == PropertyNotify && event.xproperty.window == window_ && event.xproperty.atom == netWmState(x)) {
-            actual_.reset();
-            requested_.reset();
+    if (readReports() || !observed_) {
+        if (const auto outside = observe(readState())) {
+            above_ = *outside;
+            if (onChangedOutside) onChangedOutside(above_);
+            return true;
         }
     }
-    if (!actual_) actual_ = readState();
-    if (*actual_ == above || requested_ == above) return true;
+    above_ = above;
+    if (observed_->above == above || requested_) return true;
     requested_ = above;
-    if (isShown()) {
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = window;
-        message.xclient.message_type = netWmState(x);
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = above ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-        message.xclient.data.l[1] = static_cast<long>(keepAbove(x));
-        message.xclient.data.l[2] = 0;
-        message.xclient.data.l[3] = 1;  // a normal application
-        XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    // A window the window manager has (minimised too) is its to change; one it has yet to map
+    // takes the property.
+    if (observed_->managed || isShown()) {
+        askWindowManager(window, "_NET_WM_STATE", above ? 1 : 0, static_cast<long>(atoms(x).above), 0, 1);
     } else if (above) {
-        const Atom state = keepAbove(x);
-        XChangeProperty(x, window, netWmState(x), XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&state), 1);
+        const Atom state = atoms(x).above;
+        XChangeProperty(x, window, atoms(x).state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&state), 1);
     } else {
-        XDeleteProperty(x, window, netWmState(x));
+        XDeleteProperty(x, window, atoms(x).state);
     }
     XFlush(x);
     return true;

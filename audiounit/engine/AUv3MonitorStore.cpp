@@ -53,32 +53,33 @@ void AUv3MonitorStore::onSchedulerThread(std::function<void(AUv3MonitorStore&)> 
 
 void AUv3MonitorStore::connect(AUv3MonitorUnit& unit) {
     unit_ = &unit;
-    // A restore by the host is followed, never written back: the unit already holds it.
+    // A restore by the host is followed, never written back: a write would tell the host of a
+    // change it made itself. What is shown is what the unit holds when the store gets to it, which
+    // may be a later restore or a change the user made since.
+    const auto follow = [this] { onSchedulerThread([](AUv3MonitorStore& store) { store.showUnitsValues(); }); };
     unit.savedState().setListeners({
-        [this](std::int64_t channel) {
-            onSchedulerThread([channel](AUv3MonitorStore& store) { store.selectMonitorChannel(channel); });
-        },
-        [this](bool enabled) {
-            onSchedulerThread([enabled](AUv3MonitorStore& store) {
-                store.state_.modify([enabled](State& state) { state.isAllChannelsModeEnabled = enabled; });
-            });
-        },
-        [this](const AUv3MonitorSettings& settings) {
-            onSchedulerThread([settings](AUv3MonitorStore& store) {
-                store.state_.modify([&](State& state) {
-                    state.monitorSettings = AUv3MonitorSettings::normalized(settings, store.variant_);
-                });
-            });
-        },
+        [follow](std::int64_t) { follow(); },
+        [follow](bool) { follow(); },
+        [follow](const AUv3MonitorSettings&) { follow(); },
     });
+    showUnitsValues();
+}
 
-    const AUv3SavedState& saved = unit.savedState();
-    selectMonitorChannel(saved.selectedMonitorChannel());
-    const bool bothInspectors =
-        variant_ == AUv3ProductVariant::inspector && unit.productVariant() == AUv3ProductVariant::inspector;
+void AUv3MonitorStore::showUnitsValues() {
+    const AUv3SavedState& saved = unit_->savedState();
+    const std::int64_t channel = saved.selectedMonitorChannel();
+    const bool allChannels = variant_ == AUv3ProductVariant::inspector &&
+                             unit_->productVariant() == AUv3ProductVariant::inspector && saved.allChannelsModeEnabled();
+    const AUv3MonitorSettings settings = AUv3MonitorSettings::normalized(saved.monitorSettings(), variant_);
+    const State& shown = state_.get();
+    if (shown.core.selectedChannelNumber == channel && shown.isAllChannelsModeEnabled == allChannels &&
+        shown.monitorSettings == settings) {
+        return;
+    }
     state_.modify([&](State& state) {
-        state.monitorSettings = AUv3MonitorSettings::normalized(saved.monitorSettings(), variant_);
-        state.isAllChannelsModeEnabled = bothInspectors && saved.allChannelsModeEnabled();
+        state.core.selectedChannelNumber = channel;
+        state.isAllChannelsModeEnabled = allChannels;
+        state.monitorSettings = settings;
     });
 }
 
@@ -128,9 +129,7 @@ void AUv3MonitorStore::setPaused(bool paused) {
 void AUv3MonitorStore::selectMonitorChannel(std::int64_t channel) {
     if (!isChannel(channel) || channel == state_->core.selectedChannelNumber) return;
     state_.modify([channel](State& state) { state.core.selectedChannelNumber = channel; });
-    if (unit_ && unit_->savedState().selectedMonitorChannel() != channel) {
-        unit_->savedState().setSelectedMonitorChannel(channel);
-    }
+    if (unit_) unit_->savedState().setSelectedMonitorChannel(channel);
 }
 
 void AUv3MonitorStore::toggleAllChannelsMode() {
@@ -138,8 +137,7 @@ void AUv3MonitorStore::toggleAllChannelsMode() {
     const bool enabled = !state_->isAllChannelsModeEnabled;
     state_.modify([enabled](State& state) { state.isAllChannelsModeEnabled = enabled; });
     if (!unit_) return;
-    const bool stored = unit_->productVariant() == AUv3ProductVariant::inspector && enabled;
-    if (unit_->savedState().allChannelsModeEnabled() != stored) unit_->savedState().setAllChannelsModeEnabled(stored);
+    unit_->savedState().setAllChannelsModeEnabled(unit_->productVariant() == AUv3ProductVariant::inspector && enabled);
 }
 
 void AUv3MonitorStore::updateMonitorSettings(const AUv3MonitorSettings& settings) {

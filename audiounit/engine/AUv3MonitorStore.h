@@ -103,6 +103,8 @@ public:
     static std::optional<std::string> programHistoryText(const ChannelState& state);
 
 private:
+    // Shows the unit's channel, all-channels mode and settings, as one change when any differs.
+    void showUnitsValues();
     // Runs `work` on the scheduler's thread while this store exists: the unit calls from any thread.
     void onSchedulerThread(std::function<void(AUv3MonitorStore&)> work);
 

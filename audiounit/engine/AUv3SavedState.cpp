@@ -125,13 +125,23 @@ AUv3MonitorSettings AUv3SavedState::monitorSettings() const {
 }
 
 void AUv3SavedState::setSelectedMonitorChannel(std::int64_t channel) {
-    const std::lock_guard lock(mutex_);
-    values_.selectedMonitorChannel = std::clamp<std::int64_t>(channel, 1, 16);
+    {
+        const std::lock_guard lock(mutex_);
+        const std::int64_t clamped = std::clamp<std::int64_t>(channel, 1, 16);
+        if (clamped == values_.selectedMonitorChannel) return;
+        values_.selectedMonitorChannel = clamped;
+    }
+    wrote();
 }
 
 void AUv3SavedState::setAllChannelsModeEnabled(bool enabled) {
-    const std::lock_guard lock(mutex_);
-    values_.allChannelsModeEnabled = enabled && traits(variant_).allChannelsModeAvailable;
+    {
+        const std::lock_guard lock(mutex_);
+        const bool stored = enabled && traits(variant_).allChannelsModeAvailable;
+        if (stored == values_.allChannelsModeEnabled) return;
+        values_.allChannelsModeEnabled = stored;
+    }
+    wrote();
 }
 
 void AUv3SavedState::applyMonitorSettings(const AUv3MonitorSettings& settings, bool notify) {
@@ -143,9 +153,15 @@ void AUv3SavedState::applyMonitorSettings(const AUv3MonitorSettings& settings, b
         }
         values_.monitorSettings = normalized;
     }
-    if (notify && listeners_.monitorSettingsDidChange) {
+    if (!notify) {
+        wrote();
+    } else if (listeners_.monitorSettingsDidChange) {
         listeners_.monitorSettingsDidChange(normalized);
     }
+}
+
+void AUv3SavedState::wrote() {
+    if (writeListener_) writeListener_();
 }
 
 std::string AUv3SavedState::save() const {

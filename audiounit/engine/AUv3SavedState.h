@@ -20,7 +20,7 @@ namespace torvane {
 // settings are normalised for the running build; listeners hear only of values that changed.
 //
 // Any thread may save or restore (never the render thread): the values are guarded by a mutex, and
-// listeners are called on the restoring thread after it is released.
+// listeners are called on the restoring or writing thread after it is released.
 class AUv3SavedState {
 public:
     struct Listeners {
@@ -33,15 +33,19 @@ public:
 
     // Set once, before the host can restore anything.
     void setListeners(Listeners listeners) { listeners_ = std::move(listeners); }
+    // Set once, before anything writes: called after a direct write changed what is saved (the
+    // user's change, which the host must hear of to keep it), never for a restore.
+    void setWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
 
     std::int64_t selectedMonitorChannel() const;
     bool allChannelsModeEnabled() const;
     AUv3MonitorSettings monitorSettings() const;
 
-    // Direct writes (from the monitor's own changes): no listener is called.
+    // Direct writes (from the monitor's own changes): only the write listener hears of a change.
     void setSelectedMonitorChannel(std::int64_t channel);
     void setAllChannelsModeEnabled(bool enabled);
-    // Normalised for the build and stored when different; listeners hear of it when `notify`.
+    // Normalised for the build and stored when different; a direct write unless `notify`, which
+    // tells the restore listeners instead.
     void applyMonitorSettings(const AUv3MonitorSettings& settings, bool notify);
 
     // The saved state as JSON text.
@@ -50,6 +54,9 @@ public:
     void restore(std::string_view text);
 
 private:
+    // After a direct write changed a value, with the mutex released.
+    void wrote();
+
     struct Values {
         std::int64_t selectedMonitorChannel = 1;
         bool allChannelsModeEnabled = false;
@@ -60,6 +67,7 @@ private:
     mutable std::mutex mutex_;
     Values values_;
     Listeners listeners_;
+    std::function<void()> writeListener_;
 };
 
 // The lenient readers of a restored state, one per key. Nothing means "keep what is held".

@@ -3,7 +3,16 @@
 #endif
 #include "audiounit/processor/HostKeyboardFocus.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
+
+#if defined(__linux__)
+#include <X11/Xatom.h>
+#endif
+
+#include "ui/XErrorTrap.h"
+#include "ui/XWindowIds.h"
 
 namespace torvane {
 
@@ -37,22 +46,19 @@ namespace {
 
 using juce::X11Symbols;
 
-struct WindowLinks {
-    ::Window parent = 0;
-    ::Window root = 0;
-};
-
-std::optional<WindowLinks> linksOf(::Display* display, ::Window window) {
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (X11Symbols::getInstance()->xQueryTree(display, window, &root, &parent, &children, &count) == 0) return std::nullopt;
-    if (children != nullptr) X11Symbols::getInstance()->xFree(children);
-    return WindowLinks{parent, root};
-}
-
-bool isViewable(::Display* display, ::Window window) {
-    XWindowAttributes attributes{};
-    return X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+// The windows around the window, from its parent up to the one just below the root; none where the
+// server no longer knows one of them.
+std::optional<std::vector<::Window>> ancestorsOf(::Display* display, ::Window window) {
+    std::vector<::Window> ancestors;
+    for (auto current = window;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (X11Symbols::getInstance()->xQueryTree(display, current, &root, &parent, &children, &count) == 0) return std::nullopt;
+        if (children != nullptr) X11Symbols::getInstance()->xFree(children);
+        if (parent == root || parent == None) return ancestors;
+        ancestors.push_back(parent);
+        current = parent;
+    }
 }
 
 bool isManagedClient(::Display* display, ::Window window, ::Atom wmState) {
@@ -60,8 +66,8 @@ bool isManagedClient(::Display* display, ::Window window, ::Atom wmState) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const auto status = X11Symbols::getInstance()->xGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format,
-                                                                       &items, &after, &data);
+    const auto status = X11Symbols::getInstance()->xGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type,
+                                                                       &format, &items, &after, &data);
     if (data != nullptr) X11Symbols::getInstance()->xFree(data);
     return status == Success && type != None;
 }
@@ -69,25 +75,77 @@ bool isManagedClient(::Display* display, ::Window window, ::Atom wmState) {
 // The top-level window of the program the window is embedded in: the nearest ancestor that a window
 // manager manages (it carries WM_STATE), else, without one, the ancestor just below the root; none
 // for a top-level window.
-::Window embeddingTopLevel(::Display* display, ::Window window) {
+::Window embeddingTopLevel(::Display* display, ::Window window, const std::vector<::Window>& ancestors) {
+    if (ancestors.empty()) return None;
     const auto wmState = X11Symbols::getInstance()->xInternAtom(display, "WM_STATE", True);
-    const auto own = linksOf(display, window);
-    if (!own || own->parent == own->root || (wmState != None && isManagedClient(display, window, wmState))) return None;
-    for (auto ancestor = own->parent;;) {
-        const auto links = linksOf(display, ancestor);
-        if (!links) return None;
-        if ((wmState != None && isManagedClient(display, ancestor, wmState)) || links->parent == links->root) return ancestor;
-        ancestor = links->parent;
+    if (wmState == None) return ancestors.back();
+    if (isManagedClient(display, window, wmState)) return None;
+    for (const auto ancestor : ancestors) {
+        if (isManagedClient(display, ancestor, wmState)) return ancestor;
     }
+    return ancestors.back();
 }
 
-// Where the keyboard goes back to: wherever it was when the editor's window took it (a host's own
-// focus window, which also gets the keys typed over the editor), else the host's top-level window.
-::Window handBackTarget(::Display* display, ::Window window, ::Window topLevel) {
+bool contains(const std::vector<::Window>& windows, ::Window window) {
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// Where the keyboard was when the editor's window took it, if it may go back there: none where
+// nothing was noted, or it was
+// - no window (None): the keyboard would go nowhere;
+// - the editor's window, or one around it (the host's top-level window, which a window manager gave
+//   the keyboard for the click into the field itself): keys typed with the pointer over the editor
+//   would then reach the editor, not the host;
+// - a window of this process (another editor of the plugin, in this host window or another);
+// - another program's window inside the host's top-level window (another plugin's editor).
+std::optional<::Window> handBackTarget(::Display* display, ::Window window, const std::vector<::Window>& ancestors, ::Window topLevel) {
     ::Window previous = None;
-    if (!juce::getFocusTakenOverBy(window, previous) || previous == window) return topLevel;
-    if (previous == None || previous == PointerRoot || isViewable(display, previous)) return previous;
-    return topLevel;
+    if (!juce::getFocusTakenOverBy(window, previous)) return std::nullopt;
+    if (previous == PointerRoot) return previous;
+    if (previous == None || previous == window || contains(ancestors, previous) || isMadeOnConnection(display, previous)) {
+        return std::nullopt;
+    }
+    const auto around = ancestorsOf(display, previous);
+    if (!around || (contains(*around, topLevel) && !areMadeBySameClient(display, previous, topLevel))) return std::nullopt;
+    return previous;
+}
+
+bool takesFocusWhenAsked(::Display* display, ::Window window, ::Atom protocols, ::Atom takeFocus) {
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (X11Symbols::getInstance()->xGetWindowProperty(display, window, protocols, 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                                                      &data) != Success) {
+        return false;
+    }
+    bool listed = false;
+    if (data != nullptr && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const ::Atom*>(data);
+        listed = std::find(atoms, atoms + items, takeFocus) != atoms + items;
+    }
+    if (data != nullptr) X11Symbols::getInstance()->xFree(data);
+    return listed;
+}
+
+// Gives the keyboard to the host's top-level window and, where that window takes part
+// (WM_TAKE_FOCUS), asks its program to put it where it keeps it, as a window manager does: a GTK
+// window has a small focus window of its own, which also gets the keys typed with the pointer over
+// the editor.
+void giveKeyboardToHost(::Display* display, ::Window topLevel) {
+    auto* x = X11Symbols::getInstance();
+    x->xSetInputFocus(display, topLevel, RevertToParent, CurrentTime);
+    const auto protocols = x->xInternAtom(display, "WM_PROTOCOLS", True);
+    const auto takeFocus = x->xInternAtom(display, "WM_TAKE_FOCUS", True);
+    if (protocols == None || takeFocus == None || !takesFocusWhenAsked(display, topLevel, protocols, takeFocus)) return;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = topLevel;
+    message.xclient.message_type = protocols;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(takeFocus);
+    message.xclient.data.l[1] = CurrentTime;
+    x->xSendEvent(display, topLevel, False, NoEventMask, &message);
 }
 
 } // namespace
@@ -98,11 +156,20 @@ bool handKeyboardToEmbeddingWindow(const juce::ComponentPeer& peer) {
     auto* display = windowSystem->getDisplay();
     const auto window = reinterpret_cast<::Window>(peer.getNativeHandle());
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto topLevel = embeddingTopLevel(display, window);
+    // The host's windows may go at any moment: a request about one that went fails here, harmlessly.
+    ScopedXErrorTrap trap(display);
+    const auto ancestors = ancestorsOf(display, window);
+    if (!ancestors) return false;
+    const auto topLevel = embeddingTopLevel(display, window, *ancestors);
     if (topLevel == None) return false;
-    // At the server's present time, so that no focus change the host made for the same click is newer.
-    X11Symbols::getInstance()->xSetInputFocus(display, handBackTarget(display, window, topLevel), RevertToParent, CurrentTime);
-    X11Symbols::getInstance()->xFlush(display);
+    if (const auto previous = handBackTarget(display, window, *ancestors, topLevel)) {
+        trap.caughtError();
+        // At the server's present time, so that no focus change the host made for the same click is
+        // newer. It fails where the window is no longer shown.
+        X11Symbols::getInstance()->xSetInputFocus(display, *previous, RevertToParent, CurrentTime);
+        if (!trap.caughtError()) return true;
+    }
+    giveKeyboardToHost(display, topLevel);
     return true;
 }
 

@@ -27,8 +27,11 @@ private:
     juce::Component& editor_;
 };
 
-// Hands the X keyboard focus from the window to the top-level window of the program it is embedded
-// in; false (nothing done) where the window is a top-level window itself or not on an X display.
+// Hands the X keyboard focus from the window back to the program it is embedded in: to the window
+// that had it before the window took it, where that is still a window of the host's that is shown
+// (not the host's window around the editor, which a window manager gives it for the click itself),
+// else to the host's top-level window, whose program is asked to put it where it keeps it. False
+// (nothing done) where the window is a top-level window itself or not on an X display.
 bool handKeyboardToEmbeddingWindow(const juce::ComponentPeer& peer);
 
 } // namespace torvane

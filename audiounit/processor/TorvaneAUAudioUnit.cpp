@@ -18,6 +18,8 @@ TorvaneAUAudioUnit::TorvaneAUAudioUnit(AUv3ProductVariant variant, std::shared_p
       store_(variant, scheduler_, SystemWallClock::shared()) {
     rebuiltMIDI_.ensureSize(rebuiltMIDICapacityBytes);
     refillSpareMIDI();
+    // Only the store's writes of the user's changes come here; the host's restores do not.
+    savedState_.setWriteListener([this] { tellHostOfChangedState(); });
     store_.connect(*this);
     store_.startDraining(bridge_);
 }
@@ -29,6 +31,7 @@ TorvaneAUAudioUnit::~TorvaneAUAudioUnit() {
     // not answer within half a second (one the host drives and no longer pumps) runs none anyway.
     const auto stopTimers = [this] {
         spareMIDIRefill_.cancel();
+        hostStateNotice_.cancel();
         store_.stopDraining();
     };
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -85,6 +88,15 @@ bool TorvaneAUAudioUnit::requestMIDIPanic() {
         });
     }
     return asked;
+}
+
+void TorvaneAUAudioUnit::tellHostOfChangedState() {
+    if (hostStateNotice_.isActive()) return;
+    // The VST3 wrapper marks its component dirty for the host; the LV2 wrapper sends
+    // state:StateChanged from its next run call.
+    hostStateNotice_ = scheduler_.postAfter(Duration::zero(), [this] {
+        updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+    });
 }
 
 void TorvaneAUAudioUnit::refillSpareMIDI() {

@@ -77,6 +77,10 @@ public:
     void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
 
 private:
+    // Message thread, after the user changed what the host saves: tells the host once, at the
+    // message thread's next turn, so that it marks its project modified; the changes of one turn
+    // (a sheet's pages committing as it closes) are one notice.
+    void tellHostOfChangedState();
     // Message thread: gives the spare buffer its storage again once the render thread has used it.
     void refillSpareMIDI();
 
@@ -99,6 +103,7 @@ private:
     std::mutex spareRefillMutex_;  // never taken on the render thread
     ScopedTask spareMIDIRefill_;
     int spareMIDISettledChecks_ = 0;
+    ScopedTask hostStateNotice_;
     // The render timeline: samples rendered since creation, the start of the next buffer.
     std::int64_t renderedSamples_ = 0;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TorvaneAUAudioUnit)

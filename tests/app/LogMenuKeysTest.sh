@@ -17,6 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$config
+# A folder of its own for the running instance, so that no other run of the application counts.
+export XDG_RUNTIME_DIR=$config/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 fail() {
   echo "FAIL: $*" >&2

@@ -10,6 +10,9 @@ close_window=$2
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME=$config
+# A folder of its own for the running instance, so that no other run of the application counts.
+export XDG_RUNTIME_DIR=$config/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 fail() {
   echo "FAIL: $*" >&2

@@ -352,6 +352,41 @@ TEST_F(MonitorStoreTest, RestoresAreFollowedOnTheSchedulerAndNotWrittenBack) {
     scheduler.runUntilIdle();
 }
 
+// The store takes a restore when the scheduler gets to it; it shows what the unit holds by then and
+// writes nothing, so a change the user made since stays, and the host hears of no write of its own.
+TEST_F(MonitorStoreTest, RestoresShowWhatTheUnitHoldsWithoutWriting) {
+    FakeUnit unit(AUv3ProductVariant::inspector);
+    int writes = 0;
+    unit.savedState().setWriteListener([&] { ++writes; });
+    makeStore(AUv3ProductVariant::inspector);
+    store->connect(unit);
+
+    unit.savedState().restore(R"({"selectedMonitorChannel": 3, "allChannelsModeEnabled": true})");
+    store->selectMonitorChannel(7);
+    EXPECT_EQ(writes, 1);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->core().selectedChannelNumber, 7);
+    EXPECT_EQ(unit.savedState().selectedMonitorChannel(), 7);
+    EXPECT_TRUE(store->state().isAllChannelsModeEnabled);
+
+    unit.savedState().restore(R"({"selectedMonitorChannel": 3, "monitorSettings": {"showNoteEvents": false}})");
+    unit.savedState().restore(R"({"selectedMonitorChannel": 5})");
+    const auto changes = store->changeCount();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->changeCount(), changes + 1);  // one change for what both restores brought
+    EXPECT_EQ(store->core().selectedChannelNumber, 5);
+    EXPECT_FALSE(store->state().isAllChannelsModeEnabled);
+    EXPECT_FALSE(store->monitorSettings().showNoteEvents);
+    EXPECT_EQ(writes, 1);
+
+    // A matrix store shows no all-channels mode, whatever an inspector unit restores.
+    AUv3MonitorStore matrix(AUv3ProductVariant::matrix, scheduler, clock);
+    matrix.connect(unit);
+    unit.savedState().restore(R"({"allChannelsModeEnabled": true})");
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(matrix.state().isAllChannelsModeEnabled);
+}
+
 TEST_F(MonitorStoreTest, ClearingKeepsSelectionCountersAndTime) {
     makeStore(AUv3ProductVariant::inspector);
     store->selectMonitorChannel(3);

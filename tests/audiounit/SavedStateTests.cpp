@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,35 @@ TEST_F(SavedStateTest, OnlyChangedValuesAreAnnounced) {
     EXPECT_EQ(heard.channels.size(), 1u);
     EXPECT_TRUE(heard.settings.empty());
     EXPECT_FALSE(state.monitorSettings().showNoteEvents);
+}
+
+// The write listener hears of each direct write that changed what is saved, and of nothing else.
+TEST_F(SavedStateTest, OnlyDirectWritesThatChangeAValueAreWritesHeard) {
+    auto& state = make(AUv3ProductVariant::matrix);
+    int writes = 0;
+    state.setWriteListener([&] { ++writes; });
+    AUv3MonitorSettings changed = state.monitorSettings();
+    changed.channelLabels = {{8, "Zz"}};
+    const struct {
+        const char* write;
+        std::function<void()> make;
+        int heard;  // in all so far
+    } steps[] = {
+        {"a channel", [&] { state.setSelectedMonitorChannel(9); }, 1},
+        {"the same channel", [&] { state.setSelectedMonitorChannel(9); }, 1},
+        {"a channel clamped", [&] { state.setSelectedMonitorChannel(99); }, 2},
+        {"the all-channels mode of a matrix build", [&] { state.setAllChannelsModeEnabled(true); }, 2},
+        {"the same settings", [&] { state.applyMonitorSettings(state.monitorSettings(), false); }, 2},
+        {"settings", [&] { state.applyMonitorSettings(changed, false); }, 3},
+        {"a restore", [&] { state.restore(R"({"selectedMonitorChannel": 2, "monitorSettings": {}})"); }, 3},
+        {"settings restored", [&] { state.applyMonitorSettings(changed, true); }, 3},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(writes, step.heard) << step.write;
+    }
+    EXPECT_EQ(heard.channels, std::vector<std::int64_t>{2});
+    EXPECT_EQ(heard.settings.size(), 2u);
 }
 
 TEST_F(SavedStateTest, AllChannelsModeInTheInspectorBuild) {

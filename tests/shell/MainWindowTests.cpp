@@ -11,9 +11,11 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/settings/SettingsCardViews.h"
 #include "app/settings/SettingsPopover.h"
+#include "app/persistence/SettingsStore.h"
 #include "app/shell/MainWindow.h"
 #include "app/toolbar/SelectorPopover.h"
 #include "platform/defaults/InMemoryUserDefaults.h"
@@ -772,11 +774,6 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         button->triggerClick();
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() != nullptr; }, 3000));
         auto* dialog = shownSaveDialog();
-        runBareUntil([] { return false; }, 300);  // the dialog's window settles, its focus events in
-        EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
-            << window->getBounds().toString() << " " << dialog->getBounds().toString();
-        ASSERT_NE(content.popovers().callout(), nullptr);
-        EXPECT_GT(stackingPlace(*dialog), stackingPlace(*content.popovers().callout()));
         // The browser's own field, the name.
         juce::TextEditor* field = nullptr;
         for (auto* part : dialog->getContentComponent()->getChildren()) {
@@ -786,6 +783,12 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
             }
         }
         ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000)) << "the name field did not take the keyboard";
+        EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
+            << window->getBounds().toString() << " " << dialog->getBounds().toString();
+        ASSERT_NE(content.popovers().callout(), nullptr);
+        EXPECT_TRUE(runBareUntil([&] { return stackingPlace(*dialog) > stackingPlace(*content.popovers().callout()); }, 5000))
+            << "the dialog is behind the settings";
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
         // Escape as the dialog's window takes it.
@@ -1197,42 +1200,101 @@ TEST_F(MainWindowTest, TheInputButtonTellsAccessibilityItsInput) {
     EXPECT_TRUE(runUntil([&] { return window->root().content().state().showInputSourcePopover; }, 10000));
 }
 
-// A window manager or the user may drop "keep above"; while pinned, the window asks for it again,
-// and asks nothing while its state is as wanted.
-TEST_F(MainWindowTest, APinnedWindowAsksToBeKeptAboveAgainWhenTheStateIsDropped) {
+// The test display has no window manager: the test plays one, keeping the window's state and its
+// WM_STATE and carrying out the window's requests. A change of "keep above" made by the window
+// manager while the window is shown is the user's (its window menu): the pin takes it, and asks
+// nothing back. One made while the window is minimised is not: once shown again, the window asks
+// for the pin's state. The window's own requests are never taken for the user's.
+TEST_F(MainWindowTest, TheWindowManagersKeepAboveWhileShownBecomesThePinAndIsAskedForAgainAfterAMinimise) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XFlush(display);
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
     auto window = open();
     const auto handle = static_cast<Window>(reinterpret_cast<std::uintptr_t>(window->getPeer()->getNativeHandle()));
-    // Plays the window manager: counts the requests to add the state and carries them out.
+
+    std::set<Atom> states;
+    long windowState = NormalState;
+    const auto publish = [&] {
+        const std::vector<Atom> list(states.begin(), states.end());
+        XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(list.data()),
+                        static_cast<int>(list.size()));
+        const long value[2] = {windowState, None};
+        XChangeProperty(display, handle, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value), 2);
+        XFlush(display);
+    };
     int asked = 0;
     const auto serve = [&] {
         XSync(display, False);
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == state && event.xclient.window == handle &&
-                event.xclient.data.l[0] == 1 && static_cast<Atom>(event.xclient.data.l[1]) == above) {
-                ++asked;
-                XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&above), 1);
-                XFlush(display);
+            if (event.type != ClientMessage || event.xclient.message_type != state || event.xclient.window != handle ||
+                static_cast<Atom>(event.xclient.data.l[1]) != above) {
+                continue;
             }
+            ++asked;
+            const long action = event.xclient.data.l[0];  // remove, add, toggle
+            if (action == 1 || (action == 2 && states.count(above) == 0)) {
+                states.insert(above);
+            } else {
+                states.erase(above);
+            }
+            publish();
         }
     };
-    window->root().content().state().pinWindow = true;
-    EXPECT_TRUE(runUntil([&] { serve(); return asked == 1; }, 2000));
-    runUntil([&] { serve(); return false; }, 500);  // a few updates with the state in place
+    const auto pinned = [&] { return window->root().content().state().pinWindow; };
+    const auto stored = [&] { return SettingsStore(*defaults).loadPinWindow(); };
+    const auto isAbove = [&] { return states.count(above) == 1; };
+    // Waits for `done`, then lets a few updates of the window pass.
+    const auto settle = [&](const std::function<bool()>& done) {
+        const bool reached = runUntil([&] { serve(); return done(); }, 3000);
+        window->root().content().evaluate();
+        runUntil([&] { serve(); return false; }, 400);
+        return reached && done();
+    };
+    publish();  // mapped and shown
+
+    window->root().content().perform(ToolbarCommand::togglePinWindow);
+    EXPECT_TRUE(settle([&] { return isAbove(); }));
     EXPECT_EQ(asked, 1);
 
-    XDeleteProperty(display, handle, state);  // dropped
-    XFlush(display);
-    EXPECT_TRUE(runUntil([&] { serve(); return asked == 2; }, 2000));
-    runUntil([&] { serve(); return false; }, 500);
-    EXPECT_EQ(asked, 2);
+    struct Step {
+        const char* what;
+        std::set<Atom> states;
+        long windowState;
+        bool pinned;      // the pin afterwards, shown and kept
+        int furtherAsks;  // requests of the window meanwhile
+    };
+    const Step steps[] = {
+        {"the window menu unticks it", {}, NormalState, false, 0},
+        {"the window menu ticks it", {above}, NormalState, true, 0},
+        {"minimised, the state dropped", {hidden}, IconicState, true, 1},
+        {"shown again, the state dropped", {}, NormalState, true, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = asked;
+        states = step.states;
+        windowState = step.windowState;
+        publish();
+        EXPECT_TRUE(settle([&] { return pinned() == step.pinned && asked == before + step.furtherAsks; }));
+        EXPECT_EQ(pinned(), step.pinned);
+        EXPECT_EQ(stored(), step.pinned);
+        EXPECT_EQ(asked, before + step.furtherAsks);
+        EXPECT_EQ(isAbove(), step.pinned);
+        EXPECT_EQ(window->isFloating(), step.pinned);
+    }
+
+    // P: the request to drop the state is the window's own, not the user's word to pin again.
+    window->root().content().perform(ToolbarCommand::togglePinWindow);
+    EXPECT_TRUE(settle([&] { return !isAbove(); }));
+    EXPECT_FALSE(pinned());
+    EXPECT_FALSE(stored());
     XCloseDisplay(display);
 }
 

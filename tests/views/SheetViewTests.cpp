@@ -177,6 +177,52 @@ TEST_F(SheetViewTest, AClickThatClosesTheChannelNamesPageStoresTheNameBeingTyped
     }
 }
 
+// A click that lands on no field of the channel names (between two rows, on a row beside its field)
+// gives no field the keyboard: it stays where it was, with the sheet or the field being edited. A
+// click on a field edits that field.
+TEST_F(SheetViewTest, AClickOnNoFieldOfTheChannelNamesGivesNoFieldTheKeyboard) {
+    InspectorStoreRig rig(AUv3ProductVariant::matrix);
+    auto view = open(rig, 920, 760);
+    view->setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+    dynamic_cast<AUv3MonitorSettingsView&>(view->sheet()->currentPage()).openChannelNames();
+    auto& names = dynamic_cast<ChannelNameSettingsEditor&>(view->sheet()->currentPage());
+    auto& sheet = *view->sheet();
+    const auto inView = [&](juce::Component& part, juce::Point<float> point) { return view->getLocalPoint(&part, point); };
+    const auto between = [&](std::int64_t upper) {
+        const auto above = names.row(upper).getBounds().toFloat();
+        const auto below = names.row(upper + 1).getBounds().toFloat();
+        return inView(names, {above.getCentreX(), (above.getBottom() + below.getY()) * 0.5f});
+    };
+    const auto besideField = [&](std::int64_t channel) {
+        auto& row = names.row(channel);
+        return inView(row, {static_cast<float>(row.field().getX()) * 0.5f, static_cast<float>(row.getHeight()) * 0.5f});
+    };
+    const auto onField = [&](std::int64_t channel) {
+        auto& field = names.row(channel).field();
+        return inView(field, field.getLocalBounds().getCentre().toFloat());
+    };
+    const struct {
+        const char* where;
+        juce::Point<float> point;
+        juce::Component& focusedBefore;
+        juce::Component& focusedAfter;
+    } clicks[] = {
+        {"between channels 3 and 4", between(3), sheet, sheet},
+        {"on channel 5 beside its field", besideField(5), sheet, sheet},
+        {"between channels 3 and 4 while channel 2 is edited", between(3), names.row(2).field(), names.row(2).field()},
+        {"on channel 4's field", onField(4), sheet, names.row(4).field()},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        click.focusedBefore.grabKeyboardFocus();
+        ASSERT_TRUE(click.focusedBefore.hasKeyboardFocus(false));
+        clickThroughTheWindow(*view, click.point);
+        runMessageLoop(20);
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_EQ(focused, &click.focusedAfter) << "the keyboard went to " << (focused != nullptr ? focused->getTitle() : "nothing");
+    }
+}
+
 TEST_F(SheetViewTest, APublicationLeavesThePickerAndItsSearchAlone) {
     InspectorStoreRig rig(AUv3ProductVariant::matrix);
     auto view = open(rig, 920, 760);

@@ -15,6 +15,11 @@ constexpr float indicatorHeight = 14.0f;
 constexpr float navigationBarHeight = 40.0f;
 constexpr float cornerRadius = 12.0f;
 
+// Tab and Shift+Tab as JUCE's; no part hands the keyboard on to a field of its own.
+struct NoDefaultFieldTraverser final : juce::KeyboardFocusTraverser {
+    juce::Component* getDefaultComponent(juce::Component*) override { return nullptr; }
+};
+
 } // namespace
 
 SheetHost::SheetHost(std::unique_ptr<SheetPage> root, std::vector<Detent> detents, std::function<void()> done)
@@ -23,6 +28,8 @@ SheetHost::SheetHost(std::unique_ptr<SheetPage> root, std::vector<Detent> detent
     setTitle("Sheet");
     viewport_.setScrollBarsShown(true, false);
     viewport_.setScrollBarThickness(6);
+    // A click on the page takes the keyboard from no part of the sheet (see createKeyboardFocusTraverser).
+    viewport_.setWantsKeyboardFocus(false);
     addAndMakeVisible(viewport_);
     donePiece_.describe("Done");
     donePiece_.setPressAction([this] { pressDone(); });
@@ -166,6 +173,10 @@ bool SheetHost::keyPressed(const juce::KeyPress& key) {
         return true;
     }
     return false;
+}
+
+std::unique_ptr<juce::ComponentTraverser> SheetHost::createKeyboardFocusTraverser() {
+    return std::make_unique<NoDefaultFieldTraverser>();
 }
 
 void SheetHost::mouseDown(const juce::MouseEvent& event) {

@@ -60,6 +60,10 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // Of the sheet and everything on it. A click on a part that takes no keys (the space between two
+    // fields, a row around its field) gives no field the keyboard, which JUCE would give the part's
+    // first field: it stays with the sheet, or with the field that has it.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace torvane {
+
+// One running application per user. The first start holds a lock in a folder only the user may
+// enter and listens there on a local socket; a later start finds the lock held and tells the first
+// one by connecting to the socket. Nothing here blocks: the first start's socket does not wait for
+// a later one to connect, and a later start does not wait to be let in.
+class SingleInstance {
+public:
+    // Claims `folder` (made where missing); the application's own is userFolder(). A folder that
+    // another user owns or others may enter is not used: then every start counts as the first.
+    explicit SingleInstance(std::string folder);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // $XDG_RUNTIME_DIR/torvane, or a folder of the user's own in /tmp where that is not set.
+    static std::string userFolder();
+
+    // Whether no other process holds the lock.
+    bool isFirst() const { return first_; }
+    // For the first start: the socket to watch for later starts (readable when one came); -1 where
+    // there is none.
+    int socket() const { return listening_; }
+    // For the first start: takes the later starts that came, and returns how many.
+    int takeLaterStarts();
+    // For a later start: tells the first one. False where it could not be reached.
+    bool tellFirst() const;
+
+private:
+    std::string socketPath() const { return folder_ + "/socket"; }
+    void listen();
+
+    std::string folder_;
+    bool first_ = true;
+    int lock_ = -1;
+    int listening_ = -1;
+};
+
+} // namespace torvane

@@ -1,0 +1,48 @@
+# Sourced by the scripts that use the x8 editor in jalv.gtk3 on a virtual display of their own.
+# Needs $root (the source folder) and $display; gives a work folder ($work, with jalv's output in
+# $work/jalv.log) removed on exit with the display and jalv, and:
+#   fail <message>            prints the message and jalv's last lines, and exits
+#   wait_for <command...>     waits up to 20 s for the command to succeed
+#   start_display             starts the display and a fresh home folder for it
+#   start_jalv <arguments...> runs jalv.gtk3 with LV2_PATH=$lv2_folder from the work folder (where
+#                             its file dialogs start), line-buffered, and waits for its window
+#   editor_window             the editor's window inside jalv's: "<id> <width> <height> <x> <y>"
+work=$(mktemp -d)
+jalv_pid=
+cleanup() {
+  [ -z "$jalv_pid" ] || kill "$jalv_pid" 2>/dev/null || true
+  "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/jalv.log" ] && { echo "jalv printed:" >&2; tail -20 "$work/jalv.log" >&2; }
+  exit 1
+}
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+start_display() {
+  "$root/tools/xvfb-test-server.sh" start "$display" "$work/xvfb" >/dev/null
+  export DISPLAY=":$display"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+  mkdir -p "$HOME"
+}
+start_jalv() {
+  (cd "$work" && LV2_PATH="$lv2_folder" exec stdbuf -oL -eL jalv.gtk3 "$@" </dev/null >"$work/jalv.log" 2>&1) &
+  jalv_pid=$!
+  toplevel=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvane x8$' | head -n1) || fail "jalv showed no window"
+}
+# The one inside jalv's window that another client (JUCE's connection) made.
+editor_window() {
+  local base=$((toplevel >> 21))
+  xwininfo -tree -id "$toplevel" | sed -n 's/^ *\(0x[0-9a-f]*\) (has no name): ()  *\([0-9]*\)x\([0-9]*\)+.* +\([0-9-]*\)+\([0-9-]*\)$/\1 \2 \3 \4 \5/p' |
+    while read -r id width height x y; do
+      [ $((id >> 21)) -ne "$base" ] && [ "$width" -gt 400 ] && echo "$id $width $height $x $y"
+    done | head -n1
+}
