@@ -504,21 +504,16 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
         auto midi = std::make_shared<MemoryMidiService>();
         MainWindow window(RootServices{std::make_shared<InMemoryUserDefaults>(), midi, MidiBackend::none});
         auto& content = window.root().content();
-        // Each wait has a generous deadline: on a busy machine the window's refits come late, and one
-        // still pending when the window is resized would shrink it back to the fitted size.
-        const auto waitFor = [](auto condition) {
-            const auto end = juce::Time::getMillisecondCounter() + 10000;
-            while (!condition() && juce::Time::getMillisecondCounter() < end) testing::runMessageLoop(20);
-            return condition();
-        };
+        // The inspector's own fit comes deferred: the wide window is set once it has been made.
         const auto settled = [&] {
             content.evaluate();
-            return !window.accessor().hasPendingLayout();
+            return testing::runMessageLoopUntil([&] { return !window.accessor().hasPendingLayout(); }, 10000);
         };
         content.actions().inspectChannel(3);
-        ASSERT_TRUE(waitFor(settled));
+        ASSERT_TRUE(settled());
         window.setBounds(0, 0, 2400, 1000);
-        ASSERT_TRUE(waitFor(settled));
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(window.getWidth(), 2400);
         ASSERT_TRUE(content.showsBanner());
         const auto inspector = content.inspectorArea().getBoundsInParent();
         ASSERT_LT(inspector.getRight() + 100, content.getWidth());
@@ -533,12 +528,16 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
             }
             return count;
         };
-        ASSERT_TRUE(waitFor([&] { return bannerPixels(shown()) > band.getWidth(); })) << "no banner right of the column to begin with";
+        ASSERT_TRUE(testing::runMessageLoopUntil([&] { return bannerPixels(shown()) > band.getWidth(); }, 5000))
+            << "no banner right of the column to begin with";
 
         midi->addSource({testing::EngineRig::endpointProperties({.displayName = "Keys", .uniqueID = 11}), {}, {}});
         midi->notify(MidiNotification::objectAdded);
-        ASSERT_TRUE(waitFor([&] { return !content.showsBanner(); }));
-        EXPECT_TRUE(waitFor([&] { return bannerPixels(shown()) == 0; })) << "the banner's band stays right of the column";
+        ASSERT_TRUE(testing::runMessageLoopUntil([&] { return !content.showsBanner(); }, 5000));
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(window.getWidth(), 2400);
+        // A stale banner stays however long the window is given.
+        EXPECT_TRUE(testing::runMessageLoopUntil([&] { return bannerPixels(shown()) == 0; }, 5000));
         const auto after = shown();
         window.repaint();
         testing::runMessageLoop(300);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,17 @@ inline void runMessageLoop(int milliseconds) {
             juce::Thread::sleep(1);
         }
     }
+}
+
+// Delivers messages as runMessageLoop does until the condition holds or the time is up; whether it
+// holds.
+inline bool runMessageLoopUntil(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+    while (!condition()) {
+        if (juce::Time::getMillisecondCounter() >= end) return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+    }
+    return true;
 }
 
 // A mouse event at a point of the component, as the main mouse source would deliver it.
