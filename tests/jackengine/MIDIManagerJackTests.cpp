@@ -213,15 +213,28 @@ TEST_P(SampleAccurateClockOnJack, TheTempoReadsTheClocksBPMAndTheLogKeepsItsSpac
     std::vector<double> sent;
     for (const jack_time_t time : clock.tickTimes()) sent.push_back(now.wallTimeOf(time).secondsSinceReferenceDate);
     ASSERT_GT(loggedTicks.size(), 100u);
-    const auto firstSent = std::lower_bound(sent.begin(), sent.end(), *loggedTicks.begin() - 0.001);
-    const auto lastSent = std::lower_bound(sent.begin(), sent.end(), *loggedTicks.rbegin() + 0.001);
-    EXPECT_EQ(lastSent - firstSent, std::ssize(loggedTicks)) << "every tick sent meanwhile is logged once";
+    ASSERT_FALSE(sent.empty());
+    // The log keeps the newest 1,000 events, a third of a second of this flood: a main thread held
+    // back longer on a busy machine publishes it past ticks it never showed. So each tick it showed
+    // is matched with the nearest of the sender's (which lie 17 ms or more apart), not by count.
+    const auto nearestSent = [&](double logged) {
+        const auto next = std::lower_bound(sent.begin(), sent.end(), logged);
+        if (next == sent.end() || (next != sent.begin() && logged - *(next - 1) < *next - logged)) return next - 1;
+        return next;
+    };
     double worst = 0;
-    auto logged = loggedTicks.begin();
-    for (auto tick = firstSent; tick != lastSent && logged != loggedTicks.end(); ++tick, ++logged) {
-        worst = std::max(worst, std::abs(*logged - *tick));
+    std::ptrdiff_t previous = -1;
+    bool eachAnother = true;
+    for (const double logged : loggedTicks) {
+        const auto tick = nearestSent(logged);
+        worst = std::max(worst, std::abs(logged - *tick));
+        eachAnother = eachAnother && tick - sent.begin() > previous;
+        previous = tick - sent.begin();
     }
+    EXPECT_TRUE(eachAnother) << "each logged tick is another of the sender's";
     EXPECT_LT(worst, 0.00025) << "largest distance of a logged tick from the sender's time";
+    const auto firstSent = nearestSent(*loggedTicks.begin());
+    const auto lastSent = nearestSent(*loggedTicks.rbegin()) + 1;
 
     // The tracker's window grows from its first intervals to 48.
     constexpr auto fewest = static_cast<std::ptrdiff_t>(MIDIClockTempoTracker::intervalsForTempo);
