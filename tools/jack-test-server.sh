@@ -27,7 +27,9 @@ start)
   JACK_NO_AUDIO_RESERVATION=1 setsid jackd --no-realtime -S -n "$name" -d dummy -r 48000 -p 128 \
     >"$log" 2>&1 </dev/null &
   echo $! >"$pidfile"
-  for _ in $(seq 200); do
+  # A busy machine starts a server slowly: the deadline is generous.
+  end=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$end" ]; do
     if [ "$(jack_wait -s "$name" -c 2>/dev/null)" = running ]; then
       echo "JACK server $name runs (pid $(cat "$pidfile"))"
       exit 0

@@ -69,35 +69,40 @@ jack_midiseq "Test Keys" 24000 0 60 12000 >/dev/null 2>&1 &
 keys_pid=$!
 "$app" >"$config/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n1) || fail "no window"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n1) || fail "no window"
 [ -n "$window" ] || fail "no window"
 # It settles at its fitted size (a popover closes when the window moves under it).
 wait_for 30 "the window to settle at its size" settled
 xdotool windowfocus "$window"
-wait_for 10 "the window to take the keyboard" window_has_keyboard
+wait_for 30 "the window to take the keyboard" window_has_keyboard
 # All Inputs, from the input popover; then the log shown.
 xdotool key i
-wait_for 10 "the input popover" popover_has_keyboard
+wait_for 30 "the input popover" popover_has_keyboard
 xdotool key Down Return
-wait_for 10 "the input popover to close" window_has_keyboard
-wait_for 10 "Torvane to listen to the keyboard" listening
+wait_for 30 "the input popover to close" window_has_keyboard
+wait_for 30 "Torvane to listen to the keyboard" listening
 xdotool key g
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # Down the log's column until a right-click meets a row and its menu opens. Rows come with the
 # keyboard's notes, and a click on empty ground opens nothing: the walk starts again from the top,
-# giving each click twice as long to open a menu as the walk before, until the deadline.
+# giving each click twice as long to open a menu as the walk before, until the deadline. A busy
+# application may open a click's menu only after the next click was sent, which then closes it:
+# a menu counts only where it opened at the last click (a menu opens with its top at the pointer).
 x=$((X + WIDTH - 150))
 geometry=
 patience=0.4
-end=$((SECONDS + 60))
+end=$((SECONDS + 90))
 while [ -z "$geometry" ] && [ "$SECONDS" -lt "$end" ]; do
   for y in $(seq $((Y + 60)) 10 $((Y + 400))); do
     xdotool mousemove "$x" "$y" click 3
     [ "$SECONDS" -lt "$end" ] || break
     if timeout "$patience" bash -c 'until menu_open; do sleep 0.05; done'; then
       geometry=$(menu_geometry)
-      break
+      read -r _ _ _ menu_y <<<"$(echo "$geometry" | tr 'x+' '  ')"
+      [ $((menu_y - y)) -le 5 ] && [ $((y - menu_y)) -le 5 ] && break
+      geometry=
+      wait_for 30 "the menu of an earlier click to close" menu_gone
     fi
   done
   patience=$(echo "$patience * 2" | bc)
@@ -109,10 +114,10 @@ xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
 # slowness of the machine shortens).
 sleep 0.3
 xdotool click 1
-wait_for 10 "the menu to close after its item was clicked" menu_gone
-wait_for 10 "Copy to put the row on the clipboard" copied
+wait_for 30 "the menu to close after its item was clicked" menu_gone
+wait_for 30 "Copy to put the row on the clipboard" copied
 
-wait_for 10 "the window to take the keyboard back after the menu" window_has_keyboard
+wait_for 30 "the window to take the keyboard back after the menu" window_has_keyboard
 xdotool key i
-wait_for 10 "I to open the input popover after the menu closed" popover_has_keyboard
+wait_for 30 "I to open the input popover after the menu closed" popover_has_keyboard
 echo "ok: the keys work after the log's row menu"

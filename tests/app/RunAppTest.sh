@@ -2,7 +2,7 @@
 # Runs the built application on the test display and JACK server with a config folder of its own:
 # its window "Torvane" appears at the fitted size within the screen and its JACK ports are listed;
 # closing the window (WM_DELETE_WINDOW) and, in a second run, SIGINT each end it with status 0
-# within 5 s, its ports gone.
+# (within a generous 30 s: a busy machine is slow, a hang is not), its ports gone.
 #   RunAppTest.sh <Torvane binary> <close_window binary>
 set -euo pipefail
 app=$1
@@ -32,7 +32,7 @@ wait_for_exit() { # pid
   while kill -0 "$pid" 2>/dev/null; do
     sleep 0.1
     waited=$((waited + 1))
-    [ $waited -le 50 ] || { kill -9 "$pid"; fail "still running 5 s after being asked to quit"; }
+    [ $waited -le 300 ] || { kill -9 "$pid"; fail "still running 30 s after being asked to quit"; }
   done
   local status=0
   wait "$pid" || status=$?

@@ -204,7 +204,7 @@ TEST_F(JackService, AStreamIsHandedOnInFewerListsThanCyclesWithNothingLostOrReor
         sent.push_back({static_cast<std::uint8_t>(0xB0 | (i % 16)), 1, static_cast<std::uint8_t>(i % 128)});
         ASSERT_TRUE(peer.send(0, sent.back()));
     }
-    ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(11).size() == sent.size(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(11).size() == sent.size(); }));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(recorder.packetsFrom(11), sent);
 
@@ -268,8 +268,8 @@ TEST_F(JackService, PanicSendsReachEachDestinationAloneAndByteExact) {
             ASSERT_TRUE(service->send(outputPort, destination, MIDIPacketList::fromBytes(message)).ok());
         }
     }
-    ASSERT_TRUE(first.waitForReceived(0, 80, 5s));
-    ASSERT_TRUE(second.waitForReceived(0, 80, 5s));
+    ASSERT_TRUE(first.waitForReceived(0, 80, 30s));
+    ASSERT_TRUE(second.waitForReceived(0, 80, 30s));
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(first.received(0), panic);
     EXPECT_EQ(second.received(0), panic);
@@ -409,7 +409,7 @@ TEST(JackServiceLoss, AServerThatComesBackIsJoinedAgainUnderTheSameObjects) {
     server.reset();
     server.emplace(serverName);
     ASSERT_TRUE(server->running());
-    ASSERT_TRUE(eventually([&] { return recorder.count(MidiNotification::setupChanged) == 1; }, 5s));
+    ASSERT_TRUE(eventually([&] { return recorder.count(MidiNotification::setupChanged) == 1; }));
 
     JackTestPeer keys("Keys", {.outputs = {"out"}, .inputs = {"in"}}, serverName);
     ASSERT_TRUE(keys.isOpen());
@@ -434,7 +434,7 @@ TEST(JackServiceLoss, AServerThatComesBackIsJoinedAgainUnderTheSameObjects) {
     ASSERT_TRUE(keys.send(0, {0x91, 0x3C, 0x40}));
     ASSERT_TRUE(eventually([&] { return recorder.packetsFrom(std::nullopt).size() == 1; }));
     EXPECT_TRUE(service->send(outputPort, service->destinations().front(), MIDIPacketList::fromBytes(Bytes{0xB0, 0x7B, 0x00})).ok());
-    EXPECT_TRUE(keys.waitForReceived(0, 1, 2000ms));
+    EXPECT_TRUE(keys.waitForReceived(0, 1, 30s));
     (void)virtualDestination;
     service.reset();
 }

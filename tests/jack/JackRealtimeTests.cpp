@@ -87,8 +87,10 @@ TEST(JackRealtime, TheProcessCallbackNeverAllocatesLocksOrWaits) {
             ASSERT_TRUE(service->connectSource(inputPort, notes, 1).ok());
         }
     }
-    ASSERT_TRUE(peer.waitForReceived(0, 20, 5s));
+    ASSERT_TRUE(peer.waitForReceived(0, 20, 30s));
     ASSERT_TRUE(eventually([&] { return !recorder.packetsFrom(std::nullopt).empty() && !recorder.packetsFrom(1).empty(); }));
+    // A busy machine runs fewer cycles meanwhile: the probe watches until it has seen enough.
+    EXPECT_TRUE(eventually([&] { return realtimeCounts().sections - before.sections > 50; }));
     jack::setProcessHooks(nullptr, nullptr);
     const auto after = realtimeCounts();
 

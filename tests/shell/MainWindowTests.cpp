@@ -167,23 +167,25 @@ TEST_F(MainWindowTest, PinningAsksTheWindowManagerToKeepTheSameWindowAbove) {
     const auto handle = reinterpret_cast<unsigned long>(peer->getNativeHandle());
     EXPECT_FALSE(window->isFloating());
     window->root().content().state().pinWindow = true;
-    runMessageLoop(300);
-    EXPECT_TRUE(window->isFloating());
+    // Generous deadlines: a busy machine runs the window's updates late.
+    EXPECT_TRUE(runUntil([&] { return window->isFloating(); }, 10000));
     EXPECT_EQ(window->getPeer(), peer);  // never re-created
 
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
     bool heard = false;
-    XSync(display, False);
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == ClientMessage && event.xclient.message_type == state && event.xclient.window == handle &&
-            event.xclient.data.l[0] == 1 && static_cast<Atom>(event.xclient.data.l[1]) == above) {
-            heard = true;
+    EXPECT_TRUE(runUntil([&] {
+        XSync(display, False);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == state && event.xclient.window == handle &&
+                event.xclient.data.l[0] == 1 && static_cast<Atom>(event.xclient.data.l[1]) == above) {
+                heard = true;
+            }
         }
-    }
-    EXPECT_TRUE(heard);
+        return heard;
+    }, 10000));
     XCloseDisplay(display);
 }
 
@@ -1252,12 +1254,12 @@ TEST_F(MainWindowTest, TheInputButtonTellsAccessibilityItsInput) {
 
     engine.setInputSelection(InputSelection::allID);
     engine.applyInputSelection();
-    runMessageLoop(200);
-    EXPECT_EQ(input->getValueInterface()->getCurrentValueAsString(), "All Inputs");
+    // Generous deadlines: a busy machine runs the window's updates late.
+    EXPECT_TRUE(runUntil([&] { return input->getValueInterface()->getCurrentValueAsString() == "All Inputs"; }, 10000))
+        << input->getValueInterface()->getCurrentValueAsString();
     ASSERT_TRUE(input->getActions().contains(juce::AccessibilityActionType::press));
     input->getActions().invoke(juce::AccessibilityActionType::press);
-    runMessageLoop(100);
-    EXPECT_TRUE(window->root().content().state().showInputSourcePopover);
+    EXPECT_TRUE(runUntil([&] { return window->root().content().state().showInputSourcePopover; }, 10000));
 }
 
 // The test display has no window manager: the test plays one, keeping the window's state and its

@@ -9,7 +9,7 @@
 
 #include "platform/midi/EndpointProperties.h"
 #include "platform/midi/ServicePackets.h"
-#include "platform/time/WallClock.h"
+#include "platform/midi/jack/JackWallTime.h"
 
 namespace torvane {
 
@@ -249,8 +249,7 @@ void JackMidiService::reregisterPorts() {
 }
 
 bool JackMidiService::deliverInput() {
-    const auto jackNow = static_cast<std::int64_t>(jack_get_time());
-    const WallTime wallNow = SystemWallClock::shared().now();
+    const jack::JackWallTime now = jack::readJackAndWallTime();
     RecycledPacketList& list = deliveryList_;
     std::uint32_t listSlot = 0;
     std::uint32_t listGeneration = 0;
@@ -280,8 +279,7 @@ bool JackMidiService::deliverInput() {
         }
         listSlot = record.slot;
         listGeneration = record.generation;
-        const double age = static_cast<double>(jackNow - static_cast<std::int64_t>(record.frameMicros)) / 1e6;
-        list.add(bytes, packetTimestamp(wallNow - age));
+        list.add(bytes, packetTimestamp(now.wallTimeOf(record.frameMicros)));
     });
     flush();
     return delivered;

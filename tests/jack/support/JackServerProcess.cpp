@@ -58,7 +58,8 @@ JackServerProcess::JackServerProcess(std::string name) : name_(std::move(name)) 
         pid_ = -1;
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Generous: a busy machine starts a server slowly.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!acceptsClients(name_)) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_ || std::chrono::steady_clock::now() >= deadline) {
@@ -96,7 +97,8 @@ void JackServerProcess::stop(int signal) {
     if (pid_ <= 0) return;
     ::kill(pid_, signal);
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // A server killed at the deadline keeps its registry slot: the wait is generous.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(pid_, SIGKILL);

@@ -79,9 +79,10 @@ private:
 // Nothing when that fails.
 jack_client_t* openTestClient(const std::string& name, const std::string& serverName = {});
 
-// Waits until condition() holds; false when it still does not after the timeout.
+// Waits until condition() holds; false when it still does not after the timeout, which is generous:
+// a busy machine may hold a test's threads back for seconds.
 template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
