@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Gives back the slots of this user's dead test and measurement JACK servers (named "torvane-…")
-# in the machine's server registry.
+# in the machine's server registry, and clears a metadata database that no running server uses.
 #
 # jackd2 keeps the servers of a machine in a shared-memory registry of eight slots. A server frees
 # its slot when it exits cleanly; one that is killed keeps it until a server of the same name
@@ -10,6 +10,15 @@
 # this starts a server of that name and stops it cleanly. Live servers, and servers named
 # otherwise (a user's own), are never touched. Reads the registry only where its layout is the known one.
 set -uo pipefail
+
+# JACK's metadata database (Berkeley DB, shared by the servers and clients of this user) keeps its
+# locks in shared memory: a server or client killed while it held one leaves it held, and every
+# server started after that waits for it for ever. With no JACK server of this user running, nothing
+# uses the database (clients need a server), and the next server makes it afresh.
+metadata=/dev/shm/jack_db-$(id -u)
+if [ -d "$metadata" ] && ! pgrep -u "$(id -u)" -x jackd >/dev/null; then
+  rm -rf "$metadata"
+fi
 
 registry=/dev/shm/jack-shm-registry
 [ -r "$registry" ] || exit 0

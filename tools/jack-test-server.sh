@@ -30,7 +30,8 @@ start)
   # A busy machine starts a server slowly: the deadline is generous.
   end=$((SECONDS + 60))
   while [ "$SECONDS" -lt "$end" ]; do
-    if [ "$(jack_wait -s "$name" -c 2>/dev/null)" = running ]; then
+    # A server that hangs as it starts would hold jack_wait too.
+    if [ "$(timeout 5 jack_wait -s "$name" -c 2>/dev/null)" = running ]; then
       echo "JACK server $name runs (pid $(cat "$pidfile"))"
       exit 0
     fi
