@@ -18,6 +18,19 @@ set(TORVANE_TEST_DISPLAYS 2 CACHE STRING "Virtual displays the window tests are 
 
 set(TORVANE_DISPLAY_TEST_ENVIRONMENT "DISPLAY=:${TORVANE_TEST_DISPLAY}")
 
+# torvane_private_display(<number variable>): a display number of its own, past the shared ones and
+# those handed out before, for a test that starts its own X server (to run a window manager or a
+# host on it).
+function(torvane_private_display number_variable)
+  get_property(_next GLOBAL PROPERTY TORVANE_NEXT_PRIVATE_DISPLAY)
+  if(NOT _next)
+    math(EXPR _next "${TORVANE_TEST_DISPLAY} + ${TORVANE_TEST_DISPLAYS}")
+  endif()
+  set(${number_variable} ${_next} PARENT_SCOPE)
+  math(EXPR _next "${_next} + 1")
+  set_property(GLOBAL PROPERTY TORVANE_NEXT_PRIVATE_DISPLAY ${_next})
+endfunction()
+
 # torvane_test_display(<index> <fixture variable> <number variable>): the fixture (which is also
 # the name of its resource lock) and the display number of the display at index.
 function(torvane_test_display index fixture_variable number_variable)
