@@ -68,19 +68,20 @@ WindowPinning::Observed WindowPinning::readState() const {
     return state;
 }
 
-bool WindowPinning::readReports() {
+WindowPinning::Reports WindowPinning::readReports() {
     Display* const x = x11Connection();
-    bool changed = false;
+    Reports reports;
     while (XPending(x) > 0) {
         XEvent event;
         XNextEvent(x, &event);
-        changed = changed || (event.type == PropertyNotify && event.xproperty.window == window_ &&
-                              (event.xproperty.atom == atoms(x).state || event.xproperty.atom == atoms(x).wmState));
+        if (event.type != PropertyNotify || event.xproperty.window != window_) continue;
+        reports.stateChanged = reports.stateChanged || event.xproperty.atom == atoms(x).state;
+        reports.any = reports.any || event.xproperty.atom == atoms(x).state || event.xproperty.atom == atoms(x).wmState;
     }
-    return changed;
+    return reports;
 }
 
-std::optional<bool> WindowPinning::observe(Observed now) {
+std::optional<bool> WindowPinning::observe(Observed now, bool stateChanged) {
     const bool wasShown = observed_ && observed_->shown;
     const bool wasAbove = observed_ && observed_->above;
     observed_ = now;
@@ -94,7 +95,13 @@ std::optional<bool> WindowPinning::observe(Observed now) {
         requested_.reset();
         return std::nullopt;
     }
-    if (!now.shown || now.above == wasAbove) return std::nullopt;
+    if (!now.shown) return std::nullopt;
+    // The state is read once for all the reports waiting, so the window manager's answer to a
+    // request and a later change of the user's read as one: a change of the state while a request
+    // is on its way, leaving it otherwise than asked, is the user's choice too. Were it a change of
+    // another state made before the answer, the answer follows and is taken in as the user's.
+    const bool overtaken = requested_ && stateChanged;
+    if (now.above == wasAbove && !overtaken) return std::nullopt;
     requested_.reset();
     return now.above;
 }
@@ -108,8 +115,9 @@ bool WindowPinning::update(unsigned long window, bool above, const std::function
         requested_.reset();
         XSelectInput(x, window, PropertyChangeMask);
     }
-    if (readReports() || !observed_) {
-        if (const auto outside = observe(readState())) {
+    const Reports reports = readReports();
+    if (reports.any || !observed_) {
+        if (const auto outside = observe(readState(), reports.stateChanged)) {
             above_ = *outside;
             if (onChangedOutside) onChangedOutside(above_);
             return true;

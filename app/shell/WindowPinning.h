@@ -40,11 +40,15 @@ private:
         bool shown = false;
         bool managed = false;  // minimised or shown by a window manager
     };
-    // Reads the reports waiting on the connection; true where one was of a change of the state.
-    bool readReports();
+    struct Reports {
+        bool any = false;           // of a change of the state or of WM_STATE
+        bool stateChanged = false;  // of a change of the state
+    };
+    // Reads the reports waiting on the connection.
+    Reports readReports();
     Observed readState() const;
     // Takes in the state read after a change; the state chosen outside, if that is what it was.
-    std::optional<bool> observe(Observed now);
+    std::optional<bool> observe(Observed now, bool stateChanged);
 
     unsigned long window_ = 0;
     bool above_ = false;

@@ -1357,6 +1357,35 @@ TEST_F(MainWindowTest, TheWindowManagersKeepAboveWhileShownBecomesThePinAndIsAsk
     EXPECT_TRUE(settle([&] { return !isAbove(); }));
     EXPECT_FALSE(pinned());
     EXPECT_FALSE(stored());
+
+    // P, and the window menu undoes it as soon as the window manager has answered: a busy window
+    // reads both reports at once, and the user's word holds. Both ways.
+    for (const bool userKeepsAbove : {false, true}) {
+        SCOPED_TRACE(userKeepsAbove ? "P unpins, the window menu ticks it" : "P pins, the window menu unticks it");
+        const int before = asked;
+        window->root().content().perform(ToolbarCommand::togglePinWindow);
+        EXPECT_TRUE(runUntil([&] {
+            serve();
+            if (asked == before) return false;
+            if (userKeepsAbove) {
+                states.insert(above);
+            } else {
+                states.erase(above);
+            }
+            publish();
+            return true;
+        }, 3000));
+        EXPECT_TRUE(settle([&] { return pinned() == userKeepsAbove; }));
+        EXPECT_EQ(pinned(), userKeepsAbove);
+        EXPECT_EQ(stored(), userKeepsAbove);
+        EXPECT_EQ(isAbove(), userKeepsAbove);
+        EXPECT_EQ(asked, before + 1);
+        // Pinned again for the other way.
+        if (!userKeepsAbove) {
+            window->root().content().perform(ToolbarCommand::togglePinWindow);
+            EXPECT_TRUE(settle([&] { return pinned() && isAbove(); }));
+        }
+    }
     XCloseDisplay(display);
 }
 
