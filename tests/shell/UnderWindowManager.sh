@@ -13,7 +13,8 @@ work=$(mktemp -d)
 wm_pid=
 cleanup() {
   if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null || true
+    # The whole group: xfwm4's session bus starts an accessibility bus, which outlived the session.
+    kill -- -"$wm_pid" 2>/dev/null || kill "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
   fi
   "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null || true
@@ -35,11 +36,12 @@ managing() {
 
 "$root/tools/xvfb-test-server.sh" start "$display" "$work/xvfb" >/dev/null
 export DISPLAY=":$display"
+# Each in a process group of its own, so that everything it starts ends with it.
 case $wm in
-metacity) metacity --replace >"$work/wm.log" 2>&1 & ;;
-openbox) openbox --replace >"$work/wm.log" 2>&1 & ;;
+metacity) setsid metacity --replace >"$work/wm.log" 2>&1 & ;;
+openbox) setsid openbox --replace >"$work/wm.log" 2>&1 & ;;
 # Xfce's reads its settings over a session bus.
-xfwm4) dbus-run-session -- xfwm4 --compositor=off --replace >"$work/wm.log" 2>&1 & ;;
+xfwm4) setsid dbus-run-session -- xfwm4 --compositor=off --replace >"$work/wm.log" 2>&1 & ;;
 *) fail "unknown window manager $wm" ;;
 esac
 wm_pid=$!
