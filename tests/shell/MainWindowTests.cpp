@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/settings/SettingsCardViews.h"
@@ -654,6 +656,36 @@ public:
         XGetInputFocus(display_, &focus, &revertTo);
         return focus == reinterpret_cast<Window>(field->getPeer()->getNativeHandle());
     }
+    // Where clicks and keys go now as the X server has it, beside the application's windows: said
+    // when a click or a typed key did not arrive.
+    std::string whereInputGoes() const {
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display_, &focus, &revertTo);
+        Window root = None, child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttonsAndModifiers = 0;
+        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &buttonsAndModifiers);
+        char keys[32] = {};
+        XQueryKeymap(display_, keys);
+        int keysDown = 0;
+        for (const char byte : keys) keysDown += __builtin_popcount(static_cast<unsigned char>(byte));
+        std::ostringstream out;
+        out << std::hex << "X focus 0x" << focus << ", pointer over 0x" << child << std::dec << " at " << rootX << "," << rootY
+            << ", buttons and modifiers 0x" << std::hex << buttonsAndModifiers << std::dec << ", keys down " << keysDown;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
+            auto* window = juce::Desktop::getInstance().getComponent(i);
+            auto* peer = window->getPeer();
+            out << "\n  " << typeid(*window).name() << " \"" << window->getName() << "\" 0x" << std::hex
+                << (peer != nullptr ? reinterpret_cast<std::uintptr_t>(peer->getNativeHandle()) : 0) << std::dec << " "
+                << window->getScreenBounds().toString() << (window->isVisible() ? "" : " hidden")
+                << (peer != nullptr && peer->isFocused() ? " focused" : "") << (window->isCurrentlyModal(false) ? " modal" : "");
+        }
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        out << "\n  keyboard focus: " << (focused != nullptr ? typeid(*focused).name() : "none") << ", modifiers as the application has them 0x"
+            << std::hex << juce::ModifierKeys::currentModifiers.getRawFlags() << std::dec;
+        return out.str();
+    }
     void press(const char* keysym) {
         const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
@@ -758,15 +790,18 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
         ASSERT_NE(settings.getComponent(), nullptr);
         auto* button = settings->control(dialog.button);
         ASSERT_NE(button, nullptr);
-        user.click(button->getScreenBounds().getCentre());
-        ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() != nullptr; }, 3000));
+        const auto clicked = button->getScreenBounds();
+        user.click(clicked.getCentre());
+        ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() != nullptr; }, 3000))
+            << "clicked " << clicked.toString() << "; " << user.whereInputGoes();
         auto* field = shownAlertWindow()->getTextEditor("name");
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000));
         EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
         user.type(dialog.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && field->getText() == dialog.typed; }, 2000))
-            << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
+            << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"; "
+            << user.whereInputGoes();
         // Return as the alert's window takes it.
         shownAlertWindow()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
         ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() == nullptr; }, 2000));
@@ -875,14 +910,16 @@ TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
     ASSERT_NE(box, nullptr);
     auto& label = box->label();
     user.click(label.getScreenBounds().getCentre(), 3);
-    ASSERT_TRUE(runBareUntil([] { return shownMenu() != nullptr; }, 5000));
+    ASSERT_TRUE(runBareUntil([] { return shownMenu() != nullptr; }, 5000)) << user.whereInputGoes();
     // A menu takes no click in its first quarter second: a bound on the menu's own clock, which no
     // slowness of the machine shortens.
     runBareUntil([] { return false; }, 300);
     user.click(shownMenu()->getScreenBounds().getCentre());
-    ASSERT_TRUE(runBareUntil([&] { return shownMenu() == nullptr && user.typesInto(label.editor()); }, 5000));
+    ASSERT_TRUE(runBareUntil([&] { return shownMenu() == nullptr && user.typesInto(label.editor()); }, 5000)) << user.whereInputGoes();
     user.type("gig", [](int ms) { runBareUntil([] { return false; }, ms); });
-    EXPECT_TRUE(runBareUntil([&] { return label.editor() == nullptr || label.editor()->getText() == "gig"; }, 5000));
+    EXPECT_TRUE(runBareUntil([&] { return label.editor() == nullptr || label.editor()->getText() == "gig"; }, 5000))
+        << "the field says \"" << (label.editor() != nullptr ? label.editor()->getText() : juce::String("(gone)")) << "\"; "
+        << user.whereInputGoes();
     ASSERT_NE(label.editor(), nullptr) << "editing ended while the keys were typed";
     EXPECT_EQ(label.editor()->getText(), "gig");
     EXPECT_FALSE(state.showInputSourcePopover);
@@ -986,12 +1023,12 @@ TEST_F(MainWindowTest, ChannelNamesTypedOneAfterAnotherEachTakeTheirKeys) {
         ASSERT_NE(typedInto, nullptr);
         user.doubleClick(typedInto->getScreenBounds().getCentre());
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(label(name.channel)->editor()); }, 5000))
-            << "the name's field did not take the keyboard";
+            << "the name's field did not take the keyboard; " << user.whereInputGoes();
         user.type(name.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] {
             auto* editor = label(name.channel)->editor();
             return editor != nullptr && editor->getText() == name.typed;
-        }, 5000)) << "the field closed or missed keys";
+        }, 5000)) << "the field closed or missed keys; " << user.whereInputGoes();
     }
     auto& engine = window->root().engine();
     EXPECT_EQ(engine.channelLabel(1), "bass") << "opening the next name commits the one before";
