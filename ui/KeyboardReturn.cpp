@@ -1,35 +1,16 @@
-#if defined(__linux__)
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#endif
 #include "ui/KeyboardReturn.h"
 
 #include <chrono>
 #include <utility>
 
-#if defined(__linux__)
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-#endif
-
 #include "ui/KeyboardFocus.h"
+#include "ui/XEventsReadMeanwhile.h"
 
 namespace torvane {
 namespace {
 
 bool isIn(const juce::Component* focused, const juce::Component& window) {
     return focused != nullptr && focused->getTopLevelComponent() == &window;
-}
-
-// Has JUCE handle the X events already read from its connection. A question JUCE asks the server
-// (whether a window shows, which window has the keyboard) reads the events waiting on the way, and
-// JUCE handles those only once more arrive: the window's word that it has the keyboard back may
-// wait there until the next key, and then hand the keyboard to the component that had it before.
-void handleXEventsReadMeanwhile() {
-#if defined(__linux__)
-    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (system == nullptr || system->getDisplay() == nullptr) return;
-    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
-        juce::X11Symbols::getInstance()->xConnectionNumber(system->getDisplay()));
-#endif
 }
 
 } // namespace

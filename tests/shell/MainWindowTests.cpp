@@ -26,9 +26,20 @@
 #include "tests/support/PictureDifference.h"
 #include "tests/support/XImagePicture.h"
 #include "ui/FrameClock.h"
+#include "ui/XEventsReadMeanwhile.h"
 
 namespace torvane {
 namespace {
+
+// Delivers the next message, timer or X event waiting, and then the X events that a question to the
+// server (from JUCE's timers, or a test's own) read meanwhile. Waits for input sent through the X
+// server use it: a person's next movement would bring along a click or key read that way, and
+// scripted input has none to follow. Whether something was delivered.
+bool deliverNextWithEventsReadMeanwhile() {
+    const bool dispatched = juce::dispatchNextMessageOnSystemQueue(true);
+    handleXEventsReadMeanwhile();
+    return dispatched;
+}
 
 // The application's window on the in-memory MIDI service and defaults, on the test display.
 class MainWindowTest : public testing::JuceGuiTest {
@@ -76,7 +87,7 @@ protected:
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
         while (juce::Time::getMillisecondCounter() < end) {
             if (done()) return true;
-            if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+            if (!deliverNextWithEventsReadMeanwhile()) juce::Thread::sleep(1);
         }
         return done();
     }
@@ -705,7 +716,7 @@ private:
     static void rest(int milliseconds) {
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
         while (juce::Time::getMillisecondCounter() < end) {
-            if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+            if (!deliverNextWithEventsReadMeanwhile()) juce::Thread::sleep(1);
         }
     }
 
@@ -758,11 +769,13 @@ juce::Component* shownMenu() {
     return nullptr;
 }
 
-// A window of the kind on screen, if one is.
+// A window of the kind on screen, if one is. (Asked without a question to the X server, as
+// shownMenu() is.)
 template <typename Kind>
 Kind* shownWindow() {
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
-        if (auto* window = dynamic_cast<Kind*>(juce::Desktop::getInstance().getComponent(i)); window != nullptr && window->isShowing()) {
+        if (auto* window = dynamic_cast<Kind*>(juce::Desktop::getInstance().getComponent(i));
+            window != nullptr && window->isVisible() && window->getPeer() != nullptr) {
             return window;
         }
     }
