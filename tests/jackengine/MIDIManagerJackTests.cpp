@@ -149,6 +149,7 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
         }
         EXPECT_TRUE(sawSysex);
         EXPECT_EQ(loggedTicks, ticks);
+        ASSERT_FALSE(log.empty()) << "nothing the peer played arrived";
         EXPECT_EQ(log.front().rawBytes.vector(), (Bytes{0x92, 60, 100}));
 
         const auto shownActive = std::find_if(shownTempos.begin(), shownTempos.end(), [](const MIDIClockTempoState& state) {
