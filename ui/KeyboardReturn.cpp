@@ -42,6 +42,8 @@ void KeyboardReturn::afterClosing(juce::Component& component, std::function<void
 // the server gives it to the window, whatever word it sent of that has come a turn later, and then
 // the window has it. Whatever happens, the step runs after a while.
 void KeyboardReturn::poll() {
+    // The window's word that it has the keyboard back may wait in Xlib's queue until the next key,
+    // and then hand the keyboard to the component that had it before.
     handleXEventsReadMeanwhile();
     if (!poll_.isActive()) return;  // the focus the events brought finished the wait
     if (window_ == nullptr) {       // the window went meanwhile: there is nothing to wait for
