@@ -64,6 +64,14 @@ protected:
         return names;
     }
 
+    // Whether the peer ran its cycles, played what was queued and is connected, as JACK has it now.
+    std::string peerState() {
+        std::string state = "the peer ran " + std::to_string(peer.cyclesRun()) + " cycles, " +
+                            (peer.sendQueueEmpty(0) ? "played all it was given" : "still holds messages") + ", connected to:";
+        for (const std::string& port : peer.connectionsOfOutput(0)) state += " " + port;
+        return state;
+    }
+
     template <typename Query>
     bool eventuallyOnMain(Query query, std::chrono::milliseconds timeout = 30s) {
         return eventually([&] { return onMain(scheduler, query); }, timeout);
@@ -132,7 +140,7 @@ TEST_F(MIDIManagerOnJack, APeerPlayingIntoTheMonitoredSourceShowsEverywhere) {
     EXPECT_TRUE(eventuallyOnMain([&] { return engine->watchedCCDisplay().displays[1].values->value(1) == 64; }));
     EXPECT_TRUE(eventuallyOnMain(
         [&] { return engine->expressionDisplay().displays[0].pitchBend.get() == std::optional<std::int64_t>((0x50 << 7) - 8192); }));
-    EXPECT_TRUE(eventuallyOnMain([&] { return engine->globalLog().events->size() >= 5 + ticks; }));
+    EXPECT_TRUE(eventuallyOnMain([&] { return engine->globalLog().events->size() >= 5 + ticks; })) << peerState();
     onMain(scheduler, [&] {
         const MIDIEventLog log = engine->globalLog().events.get();
         EXPECT_EQ(log.size(), 5u + ticks);

@@ -832,6 +832,29 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
 
 juce::FileChooserDialogBox* shownSaveDialog() { return shownWindow<juce::FileChooserDialogBox>(); }
 
+// Where the X server has a window on the screen and whether it is mapped, asked on a connection of
+// its own: what JUCE's bounds should come to once it has read the window manager's moves.
+std::string placeOnTheServer(juce::Component& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return "no display";
+    std::ostringstream place;
+    if (window.getPeer() == nullptr) {
+        place << "no window";
+    } else {
+        const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
+        XWindowAttributes attributes{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(display, handle, &attributes) != 0 &&
+            XTranslateCoordinates(display, handle, attributes.root, 0, 0, &x, &y, &child) != 0) {
+            place << "the server has it at " << x << " " << y << " " << attributes.width << " " << attributes.height
+                  << (attributes.map_state == IsViewable ? ", viewable" : ", not viewable");
+        }
+    }
+    XCloseDisplay(display);
+    return place.str();
+}
+
 // Whether the window is on the screen as the X server has it (mapped, its parents too).
 bool isViewable(juce::Component& window) {
     Display* display = XOpenDisplay(nullptr);
@@ -891,7 +914,8 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000)) << "the name field did not take the keyboard";
         EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
         EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
-            << window->getBounds().toString() << " " << dialog->getBounds().toString();
+            << "the window at " << window->getBounds().toString() << " (" << placeOnTheServer(*window) << "), the dialog at "
+            << dialog->getBounds().toString() << " (" << placeOnTheServer(*dialog) << ")";
         ASSERT_NE(content.popovers().callout(), nullptr);
         EXPECT_FALSE(isViewable(*content.popovers().callout())) << "the settings show over the dialog";
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });

@@ -15,7 +15,12 @@ JackClockSource::JackClockSource(const std::string& name, double bpm, double flo
     if (port_ != nullptr) jack_remove_properties(client_, jack_port_uuid(port_));
     writer_.emplace(bpm, jack_get_sample_rate(client_), floodPerSecond);
     jack_set_process_callback(client_, &process, this);
-    jack_activate(client_);
+    // A client whose activation failed never runs a cycle.
+    if (jack_activate(client_) != 0) {
+        jack_client_close(client_);
+        client_ = nullptr;
+        port_ = nullptr;
+    }
 }
 
 JackClockSource::~JackClockSource() {

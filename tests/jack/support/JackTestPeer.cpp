@@ -40,7 +40,11 @@ JackTestPeer::JackTestPeer(const std::string& name, const Ports& ports, const st
     for (const auto& input : ports.inputs) add(inputs_, input, JackPortIsInput);
     received_.resize(inputs_.size());
     jack_set_process_callback(client_, &process, this);
-    jack_activate(client_);
+    // A client whose activation failed never runs a cycle: it plays and records nothing.
+    if (jack_activate(client_) != 0) {
+        jack_client_close(client_);
+        client_ = nullptr;
+    }
 }
 
 JackTestPeer::~JackTestPeer() {
@@ -76,6 +80,7 @@ bool JackTestPeer::sendQueueEmpty(std::size_t output) const {
 
 int JackTestPeer::process(jack_nframes_t frames, void* arg) {
     auto& peer = *static_cast<JackTestPeer*>(arg);
+    peer.cyclesRun_.fetch_add(1, std::memory_order_relaxed);
     for (Port& output : peer.outputs_) {
         void* buffer = jack_port_get_buffer(output.port, frames);
         jack_midi_clear_buffer(buffer);
@@ -122,6 +127,14 @@ void JackTestPeer::drain(std::size_t input) {
 bool JackTestPeer::connectOutput(std::size_t output, const std::string& destination) {
     if (jack_connect(client_, outputName(output).c_str(), destination.c_str()) != 0) return false;
     return eventually([&] { return jack_port_connected_to(outputs_.at(output).port, destination.c_str()) != 0; });
+}
+
+std::vector<std::string> JackTestPeer::connectionsOfOutput(std::size_t output) const {
+    std::vector<std::string> names;
+    const char** connections = jack_port_get_all_connections(client_, outputs_.at(output).port);
+    for (const char** name = connections; name && *name; ++name) names.push_back(*name);
+    jack_free(static_cast<void*>(connections));
+    return names;
 }
 
 std::vector<std::vector<std::uint8_t>> JackTestPeer::received(std::size_t input) {

@@ -45,6 +45,10 @@ public:
     void setMessagesPerCycle(std::uint32_t count) { messagesPerCycle_ = count; }
     // Messages still queued.
     bool sendQueueEmpty(std::size_t output) const;
+    // The process cycles the client has run so far.
+    std::uint64_t cyclesRun() const { return cyclesRun_.load(std::memory_order_relaxed); }
+    // The full names of the ports an output port is connected to, as the server has them now.
+    std::vector<std::string> connectionsOfOutput(std::size_t output) const;
 
     // What an input port received so far, one entry per JACK event.
     std::vector<std::vector<std::uint8_t>> received(std::size_t input);
@@ -71,6 +75,7 @@ private:
     std::vector<Port> outputs_;
     std::vector<Port> inputs_;
     std::atomic<std::uint32_t> messagesPerCycle_{64};
+    std::atomic<std::uint64_t> cyclesRun_{0};
     std::mutex receivedMutex_;
     std::vector<std::vector<std::vector<std::uint8_t>>> received_;
 };
