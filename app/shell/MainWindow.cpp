@@ -22,12 +22,15 @@ int points(double length) { return static_cast<int>(std::ceil(std::min(length, 3
 
 MainWindow::MainWindow(RootServices services)
     : juce::DocumentWindow("Torvane", MIDIPalette::dark035(),
-                           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
+                           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       root_(std::make_unique<MIDIContentRootView>(std::move(services))),
       accessor_(root_->scheduler()),
       keyboardReturn_(root_->scheduler()) {
+    // The window's style is set before it goes on the desktop: JUCE replaces a desktop window whose
+    // style changes with a new one, and shows it at once, at no size yet.
     setUsingNativeTitleBar(true);
     setResizable(true, false);
+    addToDesktop();
     // Opaque (its background colour), and its views paint every pixel they repaint opaquely: the
     // window's repaints need no clear first.
     getProperties().set("repaintsWithoutClearing", true);
