@@ -10,6 +10,8 @@
 # this starts a server of that name and stops it cleanly. Live servers, and servers named
 # otherwise (a user's own), are never touched. Reads the registry only where its layout is the known one.
 set -uo pipefail
+# shellcheck source=tools/test-server-common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/test-server-common.sh"
 
 # JACK's metadata database (Berkeley DB, shared by the servers and clients of this user) keeps its
 # locks in shared memory: a server or client killed while it held one leaves it held, and every
@@ -38,13 +40,19 @@ for (( slot = 0; slot < slots; slot++ )); do
   offset=$(( 24 + slot * slot_size ))
   pid=$(od -An -t d4 -j "$offset" -N 4 "$registry" | tr -d ' ')
   [ "$pid" -gt 0 ] 2>/dev/null || continue
-  kill -0 "$pid" 2>/dev/null && continue
-  [ -d "/proc/$pid" ] && continue
   entry=$(dd if="$registry" bs=1 skip=$(( offset + 4 )) count=256 2>/dev/null | tr -d '\0')
   case $entry in "$prefix"*:) ;; *) continue ;; esac
   name=torvane-${entry#"$prefix"}
   name=${name%:}
   [ -n "$name" ] || continue
+  process_runs "$pid" jackd && continue
+  # jackd takes a slot whose pid still answers a signal for a running server and refuses to start
+  # one of its name: a killed server that is not yet reaped (an orphan waits for the machine's
+  # init) or whose pid another program has since. The slot is cleared as jackd clears a dead
+  # server's.
+  if kill -0 "$pid" 2>/dev/null; then
+    dd if=/dev/zero of="$registry" bs=1 seek="$offset" count="$slot_size" conv=notrunc status=none
+  fi
 
   JACK_NO_AUDIO_RESERVATION=1 jackd --no-realtime -S -n "$name" -d dummy -r 48000 -p 128 \
     >/dev/null 2>&1 </dev/null &

@@ -12,7 +12,9 @@ log="$state/jackd.log"
 # shellcheck source=tools/test-server-common.sh
 source "$(dirname "$0")/test-server-common.sh"
 
-stop_server() { stop_started_process "$pidfile" jackd; }
+# A synchronous server waits 5 s for each client that stopped answering (one killed mid-cycle)
+# before it lets it go; killed itself, it would keep its slot in JACK's registry.
+stop_server() { stop_started_process "$pidfile" jackd 30; }
 
 case $action in
 start)

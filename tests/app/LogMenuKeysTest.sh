@@ -11,11 +11,13 @@ config=$(mktemp -d)
 app_pid=
 keys_pid=
 cleanup() {
-  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$app_pid" ] || end_app "$app_pid"
   [ -z "$keys_pid" ] || kill "$keys_pid" 2>/dev/null || true
   rm -rf "$config"
 }
 trap cleanup EXIT
+# shellcheck source=tests/app/app-window.sh
+source "$(dirname "$0")/app-window.sh"
 export XDG_CONFIG_HOME=$config
 # A folder of its own for the running instance, so that no other run of the application counts.
 export XDG_RUNTIME_DIR=$config/run
@@ -69,8 +71,7 @@ jack_midiseq "Test Keys" 24000 0 60 12000 >/dev/null 2>&1 &
 keys_pid=$!
 "$app" >"$config/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n1) || fail "no window"
-[ -n "$window" ] || fail "no window"
+window=$(app_window "$app_pid" 60) || fail "no window"
 # It settles at its fitted size (a popover closes when the window moves under it).
 wait_for 30 "the window to settle at its size" settled
 xdotool windowfocus "$window"

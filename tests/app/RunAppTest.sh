@@ -8,7 +8,14 @@ set -euo pipefail
 app=$1
 close_window=$2
 config=$(mktemp -d)
-trap 'rm -rf "$config"' EXIT
+app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || end_app "$app_pid"
+  rm -rf "$config"
+}
+trap cleanup EXIT
+# shellcheck source=tests/app/app-window.sh
+source "$(dirname "$0")/app-window.sh"
 export XDG_CONFIG_HOME=$config
 # A folder of its own for the running instance, so that no other run of the application counts.
 export XDG_RUNTIME_DIR=$config/run
@@ -36,15 +43,16 @@ wait_for_exit() { # pid
   done
   local status=0
   wait "$pid" || status=$?
+  app_pid=
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
 run_once() { # how to end it: close or sigint
   "$app" >"$config/app.log" 2>&1 &
   local pid=$!
+  app_pid=$pid
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n1) || fail "no window"
-  [ -n "$window" ] || fail "no window"
+  window=$(app_window "$pid" 20) || fail "no window"
   # Settles at the fitted size, clamped to the screen.
   sleep 1
   local geometry width screen_width
