@@ -88,27 +88,39 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # Down the log's column until a right-click meets a row and its menu opens. Rows come with the
 # keyboard's notes, and a click on empty ground opens nothing: the walk starts again from the top,
 # giving each click twice as long to open a menu as the walk before, until the deadline. A busy
-# application may open a click's menu only after the next click was sent, which then closes it:
-# a menu counts only where it opened at the last click (a menu opens with its top at the pointer).
+# application may open a click's menu only after the next click was sent: a menu counts only where
+# it opened at the last click (a menu opens with its top at the pointer), and one that opened
+# elsewhere is closed with Escape before the walk goes on.
 x=$((X + WIDTH - 150))
 geometry=
 patience=0.4
 end=$((SECONDS + 90))
+clicks=0
+late_menus=()
 while [ -z "$geometry" ] && [ "$SECONDS" -lt "$end" ]; do
   for y in $(seq $((Y + 60)) 10 $((Y + 400))); do
     xdotool mousemove "$x" "$y" click 3
+    clicks=$((clicks + 1))
     [ "$SECONDS" -lt "$end" ] || break
     if timeout "$patience" bash -c 'until menu_open; do sleep 0.05; done'; then
       geometry=$(menu_geometry)
       read -r _ _ _ menu_y <<<"$(echo "$geometry" | tr 'x+' '  ')"
       [ $((menu_y - y)) -le 5 ] && [ $((y - menu_y)) -le 5 ] && break
+      late_menus+=("at $menu_y after a click at $y")
       geometry=
-      wait_for 30 "the menu of an earlier click to close" menu_gone
+      # It stays open until dismissed.
+      xdotool key Escape
+      wait_for 30 "the menu of an earlier click to close after Escape" menu_gone
     fi
   done
   patience=$(echo "$patience * 2" | bc)
 done
-[ -n "$geometry" ] || fail "no row's menu opened in the log"
+if [ -z "$geometry" ]; then
+  shot="$(pwd)/log-row-menu-failure.png"
+  import -window root "$shot" 2>/dev/null || shot="(none: import failed)"
+fi
+[ -n "$geometry" ] ||
+  fail "the screen: $shot; no row's menu opened in the log: $clicks clicks down x $x from y $((Y + 60)); menus that opened where an earlier click was: ${#late_menus[@]} (${late_menus[*]:0:5}); the window: $(xdotool getwindowgeometry "$window" 2>&1 | tr '\n' ' '); Torvane connected to: $(jack_lsp -c 'Test Keys:out' 2>&1 | tr '\n' ' ')"
 read -r mw mh mx my <<<"$(echo "$geometry" | tr 'x+' '  ')"
 xdotool mousemove $((mx + mw / 2)) $((my + mh / 2))
 # A menu takes no click in its first quarter second (a bound on the menu's own clock, which no
@@ -121,4 +133,4 @@ wait_for 30 "Copy to put the row on the clipboard" copied
 wait_for 30 "the window to take the keyboard back after the menu" window_has_keyboard
 xdotool key i
 wait_for 30 "I to open the input popover after the menu closed" popover_has_keyboard
-echo "ok: the keys work after the log's row menu"
+echo "ok: the keys work after the log's row menu ($clicks clicks for it; menus that opened where an earlier click was: ${#late_menus[@]})"
