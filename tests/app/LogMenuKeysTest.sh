@@ -82,22 +82,26 @@ wait_for 30 "the input popover" popover_has_keyboard
 xdotool key Down Return
 wait_for 30 "the input popover to close" window_has_keyboard
 wait_for 30 "Torvane to listen to the keyboard" listening
+# The log shown: the window widens to take it in, as far as the screen lets it.
 xdotool key g
-eval "$(xdotool getwindowgeometry --shell "$window")"
+last_geometry=
+wait_for 30 "the window to settle with the log shown" settled
 
 # Down the log's column until a right-click meets a row and its menu opens. Rows come with the
 # keyboard's notes, and a click on empty ground opens nothing: the walk starts again from the top,
 # giving each click twice as long to open a menu as the walk before, until the deadline. A busy
 # application may open a click's menu only after the next click was sent: a menu counts only where
 # it opened at the last click (a menu opens with its top at the pointer), and one that opened
-# elsewhere is closed with Escape before the walk goes on.
-x=$((X + WIDTH - 150))
+# elsewhere is closed with Escape before the walk goes on. Each walk takes the window's place and
+# size afresh, in case it had not yet widened for the log (the log is the window's right column).
 geometry=
 patience=0.4
 end=$((SECONDS + 90))
 clicks=0
 late_menus=()
 while [ -z "$geometry" ] && [ "$SECONDS" -lt "$end" ]; do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x=$((X + WIDTH - 150))
   for y in $(seq $((Y + 60)) 10 $((Y + 400))); do
     xdotool mousemove "$x" "$y" click 3
     clicks=$((clicks + 1))
