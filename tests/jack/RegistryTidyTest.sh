@@ -29,7 +29,9 @@ wait_until() { # seconds command...
     sleep 0.05
   done
 }
-zombie() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]; }
+# shellcheck source=tools/test-server-common.sh
+source "$root/tools/test-server-common.sh"
+zombie() { [ -e "/proc/$1" ] && ! process_runs "$1"; }
 
 log=$(mktemp)
 pidfile=$(mktemp)
