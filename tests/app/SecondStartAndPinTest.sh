@@ -18,13 +18,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 work=$(mktemp -d)
+# shellcheck source=tests/support/window-manager.sh
+source "$root/tests/support/window-manager.sh"
 app_pid=
-wm_pid=
 cover_pid=
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$cover_pid" ] || kill "$cover_pid" 2>/dev/null || true
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  stop_window_manager
   "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -54,13 +55,11 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 case $mode in
-  openbox) openbox >"$work/wm.log" 2>&1 & wm_pid=$! ;;
-  metacity) metacity >"$work/wm.log" 2>&1 & wm_pid=$! ;;
+  openbox | metacity) start_window_manager "$mode" "$work" || fail "no window manager" ;;
   bare) ;;
   *) fail "unknown mode" ;;
 esac
 if [ -n "$wm_pid" ]; then
-  wait_for "the window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
   # Asked until it holds: a window manager still starting may set its own number afterwards.
   wait_for "two workspaces" sh -c "wmctrl -n 2 && xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 2'"
 fi

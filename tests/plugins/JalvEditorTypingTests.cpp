@@ -57,18 +57,24 @@ std::string output(const std::string& command) {
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// jalv.gtk3 running one plugin from a work folder (where its dialogs start), stopped at the end.
+// jalv.gtk3 running one plugin from a work folder (where its dialogs start), in a session of its own
+// (home, settings and session bus), stopped at the end with everything that session started.
 class Jalv {
 public:
     Jalv(const std::filesystem::path& lv2Folder, const std::string& uri, const std::filesystem::path& work) {
-        const auto script = "cd '" + work.string() + "' && exec env LV2_PATH='" + lv2Folder.string() + "' HOME='" + work.string() +
-                            "' XDG_CONFIG_HOME='" + work.string() + "/.config' jalv.gtk3 '" + uri + "' </dev/null >jalv.log 2>&1";
+        const auto script = "cd '" + work.string() + "' && exec env LV2_PATH='" + lv2Folder.string() + "' '" +
+                            TORVANE_PRIVATE_SESSION_SCRIPT + "' '" + (work / "session").string() + "' jalv.gtk3 '" + uri +
+                            "' </dev/null >jalv.log 2>&1";
         const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
-        if (::posix_spawnp(&pid_, "sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        posix_spawnattr_t attributes;
+        ::posix_spawnattr_init(&attributes);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        if (::posix_spawnp(&pid_, "sh", nullptr, &attributes, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        ::posix_spawnattr_destroy(&attributes);
     }
     ~Jalv() {
         if (pid_ == 0) return;
-        ::kill(pid_, SIGTERM);
+        ::kill(-pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
     }
     Jalv(const Jalv&) = delete;

@@ -6,14 +6,16 @@
 #   start_display             starts the display and a fresh home folder for it
 #   start_openbox             starts openbox on the display and waits until it manages windows
 #   start_jalv <arguments...> runs jalv.gtk3 with LV2_PATH=$lv2_folder from the work folder (where
-#                             its file dialogs start), line-buffered, and waits for its window
+#                             its file dialogs start), line-buffered, in a session of its own
+#                             (tools/private-session.sh), and waits for its window
 #   editor_window             the editor's window inside jalv's: "<id> <width> <height> <x> <y>"
 work=$(mktemp -d)
+# shellcheck source=tests/support/window-manager.sh
+source "$root/tests/support/window-manager.sh"
 jalv_pid=
-wm_pid=
 cleanup() {
-  [ -z "$jalv_pid" ] || kill "$jalv_pid" 2>/dev/null || true
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  [ -z "$jalv_pid" ] || kill -- -"$jalv_pid" 2>/dev/null || kill "$jalv_pid" 2>/dev/null || true
+  stop_window_manager
   "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -37,12 +39,11 @@ start_display() {
   mkdir -p "$HOME"
 }
 start_openbox() {
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
+  start_window_manager openbox "$work" || fail "openbox did not start"
 }
 start_jalv() {
-  (cd "$work" && LV2_PATH="$lv2_folder" exec stdbuf -oL -eL jalv.gtk3 "$@" </dev/null >"$work/jalv.log" 2>&1) &
+  (cd "$work" && LV2_PATH="$lv2_folder" exec setsid stdbuf -oL -eL "$root/tools/private-session.sh" "$work/jalv-session" \
+    jalv.gtk3 "$@" </dev/null >"$work/jalv.log" 2>&1) &
   jalv_pid=$!
   toplevel=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvane x8$' | head -n1) || fail "jalv showed no window"
 }
