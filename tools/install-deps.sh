@@ -14,7 +14,7 @@ TORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   jackd2 locales
   xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins file desktop-file-utils xclip gmidimonitor
-  ardour python3 bc bsdextrautils openbox metacity xfwm4 dbus-daemon wmctrl dconf-gsettings-backend libglib2.0-bin
+  ardour python3 bc bsdextrautils openbox metacity xfwm4 kwin-x11 fluxbox dbus-daemon wmctrl dconf-gsettings-backend libglib2.0-bin
 )
 
 # torvane_install_deps [build]: every package, or with "build" only what building needs.

@@ -3,7 +3,7 @@
 # the application: the window manager frames, stacks and focuses the windows, and answers their
 # restacks with its own (metacity keeps the windows it does not manage, call-outs, above those it
 # does). A stacking rule that loops against one of them fails here.
-#   UnderWindowManager.sh <metacity|openbox|xfwm4> <display number> <test executable> <arguments...>
+#   UnderWindowManager.sh <metacity|openbox|xfwm4|kwin_x11|fluxbox> <display number> <test executable> <arguments...>
 set -euo pipefail
 wm=$1
 display=$2

@@ -1,5 +1,5 @@
 # Sourced by the test scripts that run a window manager on their display ($DISPLAY):
-#   start_window_manager <metacity|openbox|xfwm4> <folder>
+#   start_window_manager <metacity|openbox|xfwm4|kwin_x11|fluxbox> <folder>
 #       starts it in a session of its own under the folder (tools/private-session.sh: its home,
 #       settings and session bus), in a process group of its own, its output in <folder>/wm.log;
 #       sets wm_pid and waits up to 30 s until it manages windows. Returns 1, saying why, if not.
@@ -21,6 +21,9 @@ start_window_manager() { # window manager, folder
     metacity) command=(metacity --replace) ;;
     openbox) command=(openbox --replace) ;;
     xfwm4) command=(xfwm4 --compositor=off --replace) ;;
+    # Xvfb has no OpenGL to composite with.
+    kwin_x11) command=(env KWIN_COMPOSE=N kwin_x11 --replace) ;;
+    fluxbox) command=(fluxbox) ;;
     *) echo "unknown window manager $wm" >&2; return 1 ;;
   esac
   mkdir -p "$folder"
