@@ -26,6 +26,8 @@ function(torvane_add_jack_server_fixture)
   set(_state ${CMAKE_BINARY_DIR}/jack-test-server)
   add_test(NAME jack_server_start COMMAND ${_script} start ${TORVANE_JACK_SERVER_NAME} ${_state})
   add_test(NAME jack_server_stop COMMAND ${_script} stop ${TORVANE_JACK_SERVER_NAME} ${_state})
-  set_tests_properties(jack_server_start PROPERTIES FIXTURES_SETUP jack_server LABELS jack)
-  set_tests_properties(jack_server_stop PROPERTIES FIXTURES_CLEANUP jack_server LABELS jack)
+  # The start and stop run the registry tidy, as do the tests of the tidy: they take turns with each
+  # other and with the tests that use the server.
+  set_tests_properties(jack_server_start PROPERTIES FIXTURES_SETUP jack_server LABELS jack RESOURCE_LOCK jack_server)
+  set_tests_properties(jack_server_stop PROPERTIES FIXTURES_CLEANUP jack_server LABELS jack RESOURCE_LOCK jack_server)
 endfunction()

@@ -79,9 +79,15 @@ jack_lsp() { timeout 5 jack_lsp "$@"; }
 start_private_jack() {
   export JACK_DEFAULT_SERVER="$1-$$"
   export JACK_NO_AUDIO_RESERVATION=1
-  local priority=--no-realtime
+  local priority=--no-realtime others
   [ "${2:-}" = realtime ] && priority=--realtime
   "$(dirname "${BASH_SOURCE[0]}")/jack-registry-tidy.sh" >/dev/null
+  # A jackd that stops clears the metadata of every JACK server of its user.
+  others=$("$(dirname "${BASH_SOURCE[0]}")/jack-registry.py" servers | awk '$1 == "other" { printf "%s%s", sep, $3; sep = ", " }')
+  if [ -n "$others" ]; then
+    echo "not starting a JACK server for the measurement beside this user's own ($others): stopping it would clear that server's metadata" >&2
+    exit 1
+  fi
   jackd "$priority" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$work/jackd.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && return 0; sleep 0.1; done

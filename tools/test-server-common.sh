@@ -1,5 +1,5 @@
 # Sourced by the scripts that start and stop the test fixtures' servers (jack-test-server.sh,
-# xvfb-test-server.sh) and by jack-registry-tidy.sh.
+# xvfb-test-server.sh), by jack-registry-tidy.sh and by the tests of the JACK fixture.
 
 # process_runs <pid> [program]: the process runs (it is not a zombie: a server that ended waits,
 # an orphan, for the machine's init to reap it), and is the named program if one is given.
@@ -27,3 +27,9 @@ stop_started_process() {
   done
   kill -9 "$pid" 2>/dev/null || true
 }
+
+# JACK's metadata database of this user (shared by all the user's servers), and the file that names
+# the database a test server made, by device and inode, so that the registry tidy removes no other.
+jack_metadata() { echo "/dev/shm/jack_db-$(id -u)"; }
+jack_metadata_marker() { echo "/dev/shm/torvane-jack-db-$(id -u)"; }
+jack_metadata_identity() { stat -c %d:%i "$(jack_metadata)" 2>/dev/null || true; }

@@ -48,7 +48,7 @@ void BM_JackSustainedDelivery(benchmark::State& state) {
     const auto messages = static_cast<std::uint32_t>(rate * 1.5); // one and a half seconds
     JackServerProcess server(JackServerProcess::uniqueName("torvane-bench"));
     if (!server.running()) {
-        state.SkipWithError("jackd could not be started");
+        state.SkipWithError(server.refusal().empty() ? "jackd could not be started" : server.refusal().c_str());
         return;
     }
     // What the read callback fills in; declared before the service, whose thread calls it.

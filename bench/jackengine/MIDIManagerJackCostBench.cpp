@@ -49,7 +49,7 @@ void BM_JackToStoresCpuPerMessage(benchmark::State& state) {
     const int messages = perCycle * cycles;
     JackServerProcess server(JackServerProcess::uniqueName("torvane-engine-cost"));
     if (!server.running()) {
-        state.SkipWithError("jackd could not be started");
+        state.SkipWithError(server.refusal().empty() ? "jackd could not be started" : server.refusal().c_str());
         return;
     }
     auto service = JackMidiService::open("Torvane Client", server.name());

@@ -113,7 +113,7 @@ void BM_JackToRouterLatency(benchmark::State& state) {
     const int notes = notesPerSecond * 2;
     JackServerProcess server(JackServerProcess::uniqueName("torvane-engine-bench"));
     if (!server.running()) {
-        state.SkipWithError("jackd could not be started");
+        state.SkipWithError(server.refusal().empty() ? "jackd could not be started" : server.refusal().c_str());
         return;
     }
     auto jack = JackMidiService::open("Torvane Client", server.name());

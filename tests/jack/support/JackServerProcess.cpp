@@ -4,12 +4,16 @@
 #include <glob.h>
 #include <jack/jack.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -34,7 +38,53 @@ bool acceptsClients(const std::string& server) {
     return probe != nullptr;
 }
 
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The server name a jackd command line gives ("default" without -n); the driver's options follow -d.
+std::string jackdName(const std::string& cmdline) {
+    std::vector<std::string> arguments;
+    for (std::size_t start = 0; start < cmdline.size();) {
+        const auto end = cmdline.find('\0', start);
+        arguments.push_back(cmdline.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::string name = "default";
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.starts_with("-d") || argument.starts_with("--driver")) break;
+        if ((argument == "-n" || argument == "--name") && i + 1 < arguments.size()) name = arguments[i + 1];
+        else if (argument.starts_with("--name=")) name = argument.substr(7);
+        else if (argument.starts_with("-n") && argument.size() > 2) name = argument.substr(2);
+    }
+    return name;
+}
+
 } // namespace
+
+std::string JackServerProcess::otherServerOfUser() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) != 0 || status.st_uid != getuid()) continue;
+        std::string comm = readFile(entry.path() / "comm");
+        if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+        if (comm != "jackd" && comm != "jackdbus") continue;
+        // A server that ended and waits to be reaped (a zombie) uses nothing.
+        const std::string line = readFile(entry.path() / "stat");
+        const auto state = line.rfind(") ");
+        if (state == std::string::npos || line.compare(state + 2, 1, "Z") == 0) continue;
+        if (comm == "jackdbus") return "jackdbus";
+        const std::string name = jackdName(readFile(entry.path() / "cmdline"));
+        if (!name.starts_with("torvane-")) return name;
+    }
+    return {};
+}
 
 std::string JackServerProcess::uniqueName(const std::string& prefix) {
     static std::atomic<int> counter{0};
@@ -42,6 +92,11 @@ std::string JackServerProcess::uniqueName(const std::string& prefix) {
 }
 
 JackServerProcess::JackServerProcess(std::string name) : name_(std::move(name)) {
+    if (const std::string other = otherServerOfUser(); !other.empty()) {
+        refusal_ = "another JACK server of this user runs (" + other +
+                   "): a test server that stops would clear its metadata";
+        return;
+    }
     std::vector<std::string> arguments{"jackd", "--no-realtime", "-S", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "128"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
