@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace torvane::testing {
 
@@ -15,11 +18,19 @@ public:
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override {
         if (!details.nonParameterStateChanged) return;
         ++stateChanges;
-        if (!juce::MessageManager::existsAndIsCurrentThread()) ++offMessageThread;
+        if (!juce::MessageManager::existsAndIsCurrentThread()) {
+            ++offMessageThread;
+        } else if (describe) {
+            described.push_back(describe());
+        }
     }
 
     std::atomic<int> stateChanges{0};
     std::atomic<int> offMessageThread{0};
+    // If set, what the state is as each notice comes on the message thread, in `described`: which
+    // of a test's steps each notice is for, however late it comes.
+    std::function<std::string()> describe;
+    std::vector<std::string> described;
 };
 
 } // namespace torvane::testing

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BuiltPlugins.h"
 #include "tests/plugins/HostNotices.h"
@@ -58,6 +59,17 @@ TEST_F(HostedStateNoticeTest, AClickInTheVST3EditorMarksTheHostsProjectModifiedA
     const auto plugin = loadVST3(AUv3ProductVariant::matrix);
     ASSERT_NE(plugin, nullptr);
     HostNotices host;
+    // Each step leaves the plugin's state a state of its own: a notice tells by it which step sent
+    // it, even one that comes late.
+    host.describe = [&] {
+        const auto json = pluginJson(*plugin);
+        const bool vertical = json.find("\"multiChannelLayout\":\"vertical\"") != std::string::npos;
+        const bool reverse = json.find("\"channelOrder\":\"reverse\"") != std::string::npos;
+        if (vertical && !reverse) return std::string("the layout change");
+        if (!vertical && reverse) return std::string("the order change");
+        if (!vertical && !reverse) return std::string("the opening or the restore");
+        return std::string("neither");
+    };
     plugin->addListener(&host);
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
     ASSERT_NE(editor, nullptr);
@@ -65,6 +77,7 @@ TEST_F(HostedStateNoticeTest, AClickInTheVST3EditorMarksTheHostsProjectModifiedA
     editor->addToDesktop(0);
     editor->setVisible(true);
     runMessageLoop(500);
+    EXPECT_EQ(host.stateChanges, 0) << "opening the editor told the host";
     juce::MemoryBlock opened;
     plugin->getStateInformation(opened);
 
@@ -86,6 +99,7 @@ TEST_F(HostedStateNoticeTest, AClickInTheVST3EditorMarksTheHostsProjectModifiedA
     const auto holds = [&](const char* text) { return pluginJson(*plugin).find(text) != std::string::npos; };
     ASSERT_TRUE(clickUntil(722, [&] { return holds("\"multiChannelLayout\":\"vertical\""); }));
     EXPECT_TRUE(waitFor([&] { return host.stateChanges >= 1; }));
+    EXPECT_EQ(host.stateChanges, 1) << "the layout change";
 
     // The project reopened as it was: the editor follows, the host hears nothing. Then one more
     // change: its notice comes after anything the layout change or the restore had sent.
@@ -95,6 +109,8 @@ TEST_F(HostedStateNoticeTest, AClickInTheVST3EditorMarksTheHostsProjectModifiedA
     EXPECT_TRUE(waitFor([&] { return host.stateChanges >= 2; }));
     EXPECT_EQ(host.stateChanges, 2);
     EXPECT_EQ(host.offMessageThread, 0);
+    // Per step: none for the opening or the restore, one for each change.
+    EXPECT_EQ(host.described, (std::vector<std::string>{"the layout change", "the order change"}));
 
     editor.reset();
     plugin->removeListener(&host);

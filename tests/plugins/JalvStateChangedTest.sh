@@ -53,16 +53,18 @@ has_state_changes() { [ "$(state_changes)" -ge "$1" ]; }
 click() { xdotool mousemove $((ex + $1)) $((ey + $2)) sleep 0.1 click 1; }
 
 # Places in the x8 editor at its size (920 x 760): the pause toggle, the layout button and the
-# order button. The plugin sends in order: had the restore or a pause sent a StateChanged, it would
-# be dumped before the layout's; had the layout change sent two, the second would be before the
-# order's.
+# order button. Counted step by step: the plugin sends in order, so a notice that comes late from
+# one step is counted in the next, which then has two (or the total, three).
 wait_for grep -q 'a patch:Get' "$work/jalv.log" || fail "the editor's UI did not start talking to the plugin"
 click 206 28
 click 206 28
+restored=$(state_changes)
+[ "$restored" -eq 0 ] || fail "jalv's restore and two pauses sent $restored state:StateChanged, not none"
 click 722 29
 wait_for has_state_changes 1 || fail "a layout change sent no state:StateChanged"
+laid_out=$(state_changes)
+[ "$laid_out" -eq 1 ] || fail "a layout change sent $laid_out state:StateChanged, not one"
 click 820 29
 wait_for has_state_changes 2 || fail "an order change sent no state:StateChanged"
-[ "$(state_changes)" -eq 2 ] ||
-  fail "jalv's restore, two pauses, a layout and an order change sent $(state_changes) state:StateChanged, not 2"
+[ "$(state_changes)" -eq 2 ] || fail "an order change sent $(($(state_changes) - laid_out)) state:StateChanged, not one"
 echo "ok: jalv's restore and the pauses sent nothing, a layout and an order change one state:StateChanged each"

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "platform/midi/memory/MemoryMidiService.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PictureDifference.h"
+#include "tests/support/XErrorReports.h"
 #include "tests/support/XImagePicture.h"
 #include "ui/FrameClock.h"
 #include "ui/XEventsReadMeanwhile.h"
@@ -44,17 +47,17 @@ bool deliverNextWithEventsReadMeanwhile() {
 // The application's window on the in-memory MIDI service and defaults, on the test display.
 class MainWindowTest : public testing::JuceGuiTest {
 protected:
-    // JUCE ignores X errors in an application (a window manager may destroy a frame that JUCE is
-    // still asking about); outside one it leaves Xlib's handler, which ends the process.
+    // X errors on JUCE's connection are ignored as in the application; those on the test's own
+    // connections fail the test.
     static void SetUpTestSuite() {
         JuceGuiTest::SetUpTestSuite();
-        xlibHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        xErrors = std::make_unique<testing::XErrorReports>();
     }
     static void TearDownTestSuite() {
-        XSetErrorHandler(xlibHandler);
+        xErrors.reset();
         JuceGuiTest::TearDownTestSuite();
     }
-    static inline XErrorHandler xlibHandler = nullptr;
+    static inline std::unique_ptr<testing::XErrorReports> xErrors;
 
     // The application's frames, as it takes them (made before its windows, gone after them).
     FrameClock frames;
@@ -736,12 +739,16 @@ public:
     ~Restacks() {
         if (display_ != nullptr) XCloseDisplay(display_);
     }
-    int during(const std::function<void()>& run) {
-        if (display_ == nullptr) return -1;
+    // Whether fewer than `most` windows were configured while `run` ran; not so when it could not
+    // watch them.
+    ::testing::AssertionResult fewerThan(int most, const std::function<void()>& run) {
+        if (display_ == nullptr) return ::testing::AssertionFailure() << "no connection to the X server to watch the windows";
         drain();
         run();
         XSync(display_, False);
-        return drain();
+        const int configured = drain();
+        if (configured < most) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << configured << " windows configured, not fewer than " << most;
     }
 
 private:
@@ -810,7 +817,7 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
         auto* field = shownAlertWindow()->getTextEditor("name");
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000));
-        EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
+        EXPECT_TRUE(Restacks().fewerThan(20, [] { runBareUntil([] { return false; }, 1000); })) << "windows restacked while the dialog waited";
         user.type(dialog.typed, [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && field->getText() == dialog.typed; }, 2000))
             << "the field says \"" << (shownAlertWindow() != nullptr ? field->getText() : juce::String("(gone)")) << "\"; "
@@ -855,22 +862,26 @@ std::string placeOnTheServer(juce::Component& window) {
     return place.str();
 }
 
-// Whether the window is on the screen as the X server has it (mapped, its parents too).
-bool isViewable(juce::Component& window) {
+// Whether the window is on the screen as the X server has it (mapped, its parents too), asked on a
+// connection of its own; nothing when it could not ask. A window without a peer is not.
+std::optional<bool> viewable(const juce::Component* window) {
+    if (window == nullptr || window->getPeer() == nullptr) return false;
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || window.getPeer() == nullptr) return false;
+    if (display == nullptr) return std::nullopt;
     XWindowAttributes attributes{};
-    const bool viewable = XGetWindowAttributes(display, reinterpret_cast<Window>(window.getPeer()->getNativeHandle()), &attributes) != 0 &&
+    const bool viewable = XGetWindowAttributes(display, reinterpret_cast<Window>(window->getPeer()->getNativeHandle()), &attributes) != 0 &&
                           attributes.map_state == IsViewable;
     XCloseDisplay(display);
     return viewable;
 }
 
-// The pixels of an area of a window as the screen shows them, asked on a connection of its own.
-juce::Image shownPixels(juce::Component& window, juce::Rectangle<int> area) {
-    juce::Image picture(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+// The pixels of an area of a window as the screen shows them, asked on a connection of its own;
+// nothing when it could not ask.
+std::optional<juce::Image> shownPixels(juce::Component& window, juce::Rectangle<int> area) {
+    if (window.getPeer() == nullptr) return std::nullopt;
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || window.getPeer() == nullptr) return picture;
+    if (display == nullptr) return std::nullopt;
+    std::optional<juce::Image> picture;
     XImage* shot = XGetImage(display, reinterpret_cast<Window>(window.getPeer()->getNativeHandle()), area.getX(), area.getY(),
                              static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
     if (shot != nullptr) {
@@ -912,12 +923,12 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         }
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 5000)) << "the name field did not take the keyboard";
-        EXPECT_LT(Restacks().during([] { runBareUntil([] { return false; }, 1000); }), 20) << "windows restacked while the dialog waited";
+        EXPECT_TRUE(Restacks().fewerThan(20, [] { runBareUntil([] { return false; }, 1000); })) << "windows restacked while the dialog waited";
         EXPECT_TRUE(window->getBounds().contains(dialog->getBounds().getCentre()))
             << "the window at " << window->getBounds().toString() << " (" << placeOnTheServer(*window) << "), the dialog at "
             << dialog->getBounds().toString() << " (" << placeOnTheServer(*dialog) << ")";
         ASSERT_NE(content.popovers().callout(), nullptr);
-        EXPECT_FALSE(isViewable(*content.popovers().callout())) << "the settings show over the dialog";
+        EXPECT_EQ(viewable(content.popovers().callout()), false) << "the settings show over the dialog";
         user.type("third", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field->getText() == each.typed; }, 2000)) << "the field says \"" << field->getText() << "\"";
         // Escape as the dialog's window takes it.
@@ -925,11 +936,14 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runBareUntil([] { return shownSaveDialog() == nullptr; }, 5000)) << "Escape in the name field did not cancel";
         // Where it stood the screen shows the window again, with nothing else happening meanwhile.
-        EXPECT_TRUE(runBareUntil([&] { return testing::differingPixels(shownPixels(*window, stood), window->createComponentSnapshot(stood)) < 60; }, 3000))
+        EXPECT_TRUE(runBareUntil([&] {
+            const auto shown = shownPixels(*window, stood);
+            return shown && testing::differingPixels(*shown, window->createComponentSnapshot(stood)) < 60;
+        }, 3000))
             << "the dialog stays on the screen";
         runMessageLoop(200);
         ASSERT_NE(content.popovers().callout(), nullptr);
-        EXPECT_TRUE(runUntil([&] { return isViewable(*content.popovers().callout()); }, 2000));
+        EXPECT_TRUE(runUntil([&] { return viewable(content.popovers().callout()) == true; }, 2000));
         ASSERT_NE(settings.getComponent(), nullptr);
     }
 }
@@ -1167,12 +1181,20 @@ TEST_F(MainWindowTest, EveryToolbarControlIsInsideTheWindowAtEverySize) {
     }
 }
 
+// Moves the pointer there; a test that could not goes on from wherever it was, and fails.
+void warpPointer(juce::Point<int> screen) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        ADD_FAILURE() << "no connection to the X server to move the pointer";
+        return;
+    }
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
+    XCloseDisplay(display);
+}
+
 TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges) {
     // The pointer away in a corner, so that nothing hovers over the popovers.
-    if (Display* display = XOpenDisplay(nullptr)) {
-        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 2550, 1430);
-        XCloseDisplay(display);
-    }
+    warpPointer({2550, 1430});
     auto window = open();
     auto& content = window->root().content();
     auto& popovers = content.popovers();
@@ -1211,13 +1233,6 @@ TEST_F(MainWindowTest, AnOpenPopoverPaintsAndRefreshesOnlyWhenWhatItShowsChanges
     window->root().engine().showChannelNumbers = !*window->root().engine().showChannelNumbers;
     runMessageLoop(300);
     EXPECT_EQ(settings->refreshCount(), refreshed + 1);
-}
-
-void warpPointer(juce::Point<int> screen) {
-    if (Display* display = XOpenDisplay(nullptr)) {
-        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screen.x, screen.y);
-        XCloseDisplay(display);
-    }
 }
 
 juce::TooltipWindow* shownTooltip() {

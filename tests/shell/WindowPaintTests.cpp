@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,8 +172,8 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
     // A new window size lays the header out again: the pill looks at what lies under it once more.
     const auto backdropsBefore = content().toolbar().pillBackdropsPainted();
     window->setSize(window->getWidth() + 40, window->getHeight());
-    runMessageLoop(400);
-    EXPECT_GT(content().toolbar().pillBackdropsPainted(), backdropsBefore) << "a resize kept the old backdrop";
+    EXPECT_TRUE(testing::runMessageLoopUntil([&] { return content().toolbar().pillBackdropsPainted() > backdropsBefore; }, 20000))
+        << "a resize kept the old backdrop";
 }
 
 // Where nothing keeps pictures of the window's components (the paint counters do), the pill's
@@ -180,13 +181,25 @@ TEST_F(WindowPaintTest, AQuietSecondTakesFramesOnlyForThePillsPhases) {
 // shows, pixel for pixel, what a paint of the pill shows.
 TEST_F(WindowPaintTest, ABreathGoesStraightOntoTheWindowAsThePillPaintsIt) {
     spy.reset();
-    const auto putBefore = content().toolbar().pillFramesPut();
-    runMessageLoop(2000);
-    EXPECT_GT(content().toolbar().pillFramesPut(), putBefore + 10) << "breaths repainted";
+    auto& toolbar = content().toolbar();
+    const auto putBefore = toolbar.pillFramesPut();
+    // About 25 breaths in 2 s; a busy machine takes longer for them.
+    EXPECT_TRUE(testing::runMessageLoopUntil([&] { return toolbar.pillFramesPut() > putBefore + 10; }, 20000)) << "breaths repainted";
+    // Compared as the next breath has just been put: a phase that comes meanwhile is on the window
+    // only once its frame has painted it, which a busy machine brings late.
     auto* shownPill = pill();
-    const auto painted = shownPill->createComponentSnapshot(shownPill->getLocalBounds(), true, 1.0f);
-    const auto onScreen = testing::windowPixels(*window, window->getLocalArea(shownPill, shownPill->getLocalBounds()));
-    EXPECT_EQ(testing::differingPixels(painted, onScreen), 0) << "of " << painted.getWidth() * painted.getHeight() << " pixels";
+    const auto seen = toolbar.pillFramesPut();
+    int differing = -1;
+    int pixels = 0;
+    ASSERT_TRUE(testing::runMessageLoopUntil([&] {
+        if (toolbar.pillFramesPut() == seen) return false;
+        const auto painted = shownPill->createComponentSnapshot(shownPill->getLocalBounds(), true, 1.0f);
+        pixels = painted.getWidth() * painted.getHeight();
+        const auto onScreen = testing::shownWindowPixels(*window, window->getLocalArea(shownPill, shownPill->getLocalBounds()));
+        differing = onScreen ? testing::differingPixels(painted, *onScreen) : -1;  // -1: the window could not be read
+        return true;
+    }, 20000)) << "no breath put";
+    EXPECT_EQ(differing, 0) << "of " << pixels << " pixels";
 }
 
 TEST_F(WindowPaintTest, APublicationThatChangesNothingRepaintsNothing) {
@@ -213,16 +226,21 @@ TEST_F(WindowPaintTest, AControllerOnOneChannelRepaintsThatBoxAlone) {
     play({0xB2, 7, 10});
     runMessageLoop(1200);
     settle();
-    const auto before = spy->counts();
+    const auto volumeText = [&]() -> std::optional<std::string> {
+        const auto& rows = box(3)->model().noteSection.rows;
+        const auto volume = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
+        if (volume == rows.end()) return std::nullopt;
+        return std::get<DashboardValueBarRow::Model>(volume->row).valueText;
+    };
     const auto others = paintedBesides({box(3), pill()}, 400, [&](int attempt) {
         play({0xB2, 7, static_cast<std::uint8_t>(100 + attempt)});  // channel 3
+        // A busy machine shows the value late: the paints are watched until 400 ms after it shows.
+        testing::runMessageLoopUntil([&] { return volumeText().value_or("10") != "10"; }, 20000);
     });
     EXPECT_TRUE(others.empty()) << "painted for a controller on channel 3:" << joined(others);
     EXPECT_GT(spy->counts().count(box(3)), 0u);
-    const auto& rows = box(3)->model().noteSection.rows;
-    const auto volume = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "cc-7"; });
-    ASSERT_NE(volume, rows.end());
-    EXPECT_NE(std::get<DashboardValueBarRow::Model>(volume->row).valueText, "10");
+    ASSERT_TRUE(volumeText().has_value());
+    EXPECT_NE(*volumeText(), "10");
 }
 
 TEST_F(WindowPaintTest, WithTheLogShownANoteRepaintsItsBoxAndTheLogAlone) {
@@ -481,8 +499,15 @@ TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaint
 }
 
 TEST_F(WindowPaintTest, ABendOnOneChannelGivesEveryStripItsRowAndRepaintsOnlyTheBoxes) {
+    const auto hasBendRow = [&](std::int64_t channel) {
+        auto* strip = box(channel);
+        return strip != nullptr && strip->inputs().rowDataFlags.has_value() && strip->inputs().rowDataFlags->hasPitchBend;
+    };
     const auto others = paintedBesides({&content().multiChannelArea().grid(), pill()}, 400, [&](int attempt) {
         play({0xE2, 0, static_cast<std::uint8_t>(0x50 + attempt)});  // channel 3
+        // A busy machine brings the row late: the paints are watched from the bend until 400 ms after
+        // every strip has it.
+        testing::runMessageLoopUntil([&] { return hasBendRow(1) && hasBendRow(3) && hasBendRow(16); }, 20000);
     });
     EXPECT_TRUE(others.empty()) << "painted for a bend on channel 3:" << joined(others);
     for (const std::int64_t channel : {1, 3, 16}) {
@@ -519,7 +544,7 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
         ASSERT_LT(inspector.getRight() + 100, content.getWidth());
         const auto band = juce::Rectangle<int>(inspector.getRight() + 20, 0, content.getWidth() - inspector.getRight() - 40,
                                                inspector.getY() + 8);
-        const auto shown = [&] { return testing::windowPixels(window, window.getLocalArea(&content, band)); };
+        const auto shown = [&] { return testing::shownWindowPixels(window, window.getLocalArea(&content, band)); };
         const auto bannerPixels = [](const juce::Image& picture) {
             const auto banner = juce::Colour::fromFloatRGBA(0.16f, 0.115f, 0.045f, 1.0f).getARGB() | 0xff000000;
             int count = 0;
@@ -528,7 +553,10 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
             }
             return count;
         };
-        ASSERT_TRUE(testing::runMessageLoopUntil([&] { return bannerPixels(shown()) > band.getWidth(); }, 5000))
+        ASSERT_TRUE(testing::runMessageLoopUntil([&] {
+            const auto picture = shown();
+            return picture && bannerPixels(*picture) > band.getWidth();
+        }, 5000))
             << "no banner right of the column to begin with";
 
         midi->addSource({testing::EngineRig::endpointProperties({.displayName = "Keys", .uniqueID = 11}), {}, {}});
@@ -537,11 +565,20 @@ TEST_F(WindowBannerTest, ABannerThatGoesLeavesNothingRightOfTheInspectorsColumn)
         ASSERT_TRUE(settled());
         ASSERT_EQ(window.getWidth(), 2400);
         // A stale banner stays however long the window is given.
-        EXPECT_TRUE(testing::runMessageLoopUntil([&] { return bannerPixels(shown()) == 0; }, 5000));
+        EXPECT_TRUE(testing::runMessageLoopUntil([&] {
+            const auto picture = shown();
+            return picture && bannerPixels(*picture) == 0;
+        }, 5000));
         const auto after = shown();
+        ASSERT_TRUE(after.has_value()) << "the window could not be read";
+        // Compared once the window has painted again (the inspector's box with it).
+        const int boxPaints = content.inspectorArea().box().paintCount();
         window.repaint();
-        testing::runMessageLoop(300);
-        EXPECT_EQ(testing::differingPixels(after, shown()), 0) << "what the window shows is not what it paints";
+        ASSERT_TRUE(testing::runMessageLoopUntil([&] { return content.inspectorArea().box().paintCount() > boxPaints; }, 20000))
+            << "the window did not paint again";
+        const auto repainted = shown();
+        ASSERT_TRUE(repainted.has_value()) << "the window could not be read";
+        EXPECT_EQ(testing::differingPixels(*after, *repainted), 0) << "what the window shows is not what it paints";
     }
 }
 
