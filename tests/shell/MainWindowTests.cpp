@@ -876,9 +876,10 @@ std::optional<bool> viewable(const juce::Component* window) {
 }
 
 // The pixels of an area of a window as the screen shows them, asked on a connection of its own;
-// nothing when it could not ask.
+// nothing when it could not ask, or the area is not all inside the window (the X server would
+// answer with an error).
 std::optional<juce::Image> shownPixels(juce::Component& window, juce::Rectangle<int> area) {
-    if (window.getPeer() == nullptr) return std::nullopt;
+    if (window.getPeer() == nullptr || !window.getLocalBounds().contains(area)) return std::nullopt;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return std::nullopt;
     std::optional<juce::Image> picture;
