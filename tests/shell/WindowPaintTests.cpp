@@ -385,8 +385,12 @@ TEST_F(WindowPaintTest, UnderAStreamOnOneChannelTheLogPaintsInTheFramesOfTheBox)
     constexpr int milliseconds = 3000;
     FramePaints paints;
     std::uint64_t publications = 0;
+    // The stream's own length, as the clock saw it: on a busy machine each 16 ms turn of the loop
+    // takes longer, and the log may publish once per 80 ms of that.
+    std::chrono::milliseconds streamed{0};
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto before = store.events.changeCount();
+        const auto started = std::chrono::steady_clock::now();
         paints = paintsByFrame({box(3), list}, [&] {
             std::uint8_t n = 0;
             // Eight messages every 16 ms on channel 3, as a MIDI service hands them on: notes on and
@@ -404,12 +408,14 @@ TEST_F(WindowPaintTest, UnderAStreamOnOneChannelTheLogPaintsInTheFramesOfTheBox)
             }
         });
         publications = store.events.changeCount() - before;
+        streamed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         if (paints.framesOf(1, true) <= 1) break;
     }
     ASSERT_GT(paints.framesOf(1), 15) << "the log did not follow the stream";
     // One may come alone as the stream starts, or where a frame comes late on a loaded machine.
     EXPECT_LE(paints.framesOf(1, true), 1) << "the log painted in frames of its own";
-    EXPECT_LE(publications, static_cast<std::uint64_t>(milliseconds / 80 + 1)) << "the log published more often than every 80 ms";
+    EXPECT_LE(publications, static_cast<std::uint64_t>(streamed.count() / 80 + 1))
+        << "the log published more often than every 80 ms (" << publications << " in " << streamed.count() << " ms)";
 }
 
 // A player's controllers come in bursts: the meters' stores publish once or twice in each (every
