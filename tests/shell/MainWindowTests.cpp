@@ -1102,6 +1102,98 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
     XCloseDisplay(display);
 }
 
+// The window the screen shows at a point, as the X server stacks the root window's children (a
+// window manager's frame, or without one the window itself); None where nothing is there.
+Window topWindowAt(Display* display, juce::Point<int> point) {
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = None;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return None;
+    for (unsigned int i = count; i-- > 0 && found == None;) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+        const juce::Rectangle<int> area(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                                        attributes.height + 2 * attributes.border_width);
+        if (area.contains(point)) found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// Whether the screen shows the window (or the frame around it) at the point.
+bool showsAt(Display* display, juce::Component& window, juce::Point<int> point) {
+    const Window top = topWindowAt(display, point);
+    if (top == None || window.getPeer() == nullptr) return false;
+    for (auto walk = reinterpret_cast<Window>(window.getPeer()->getNativeHandle()); walk != None;) {
+        if (walk == top) return true;
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, walk, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        walk = parent == root ? None : parent;
+    }
+    return false;
+}
+
+// A later start of the application shows the running window again: a dialog open over it comes up
+// with it, in front of it, with the keyboard, where another window had covered both.
+TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto window = open();
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    ASSERT_NE(settings.getComponent(), nullptr);
+    auto* saveAs = dynamic_cast<juce::Button*>(settings->control("Save As\u2026"));
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->triggerClick();
+    ASSERT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && user.typesInto(shownAlertWindow()->getTextEditor("name")); }, 5000))
+        << user.whereInputGoes();
+    juce::Component::SafePointer<juce::AlertWindow> dialog(shownAlertWindow());
+    juce::Component::SafePointer<juce::TextEditor> field(dialog->getTextEditor("name"));
+    const auto dialogCentre = dialog->getScreenBounds().getCentre();
+    // A point of the window beside the dialog.
+    const auto windowBeside = window->getScreenBounds().withTrimmedTop(60).withWidth(30).getCentre();
+    ASSERT_FALSE(dialog->getScreenBounds().contains(windowBeside));
+
+    // Another program's window over the whole screen, with the keyboard.
+    const int screen = DefaultScreen(display);
+    const Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+                                             static_cast<unsigned>(DisplayHeight(display, screen)), 0, 0, 0);
+    XSizeHints place{};
+    place.flags = USPosition | USSize;
+    place.width = DisplayWidth(display, screen);
+    place.height = DisplayHeight(display, screen);
+    XSetWMNormalHints(display, cover, &place);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    ASSERT_TRUE(runBareUntil([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, cover, &attributes) != 0 && attributes.map_state == IsViewable &&
+               !showsAt(display, *dialog, dialogCentre) && !showsAt(display, *window, windowBeside);
+    }, 10000)) << "the covering window did not cover the window and its dialog";
+    XSetInputFocus(display, cover, RevertToParent, CurrentTime);
+    XSync(display, False);
+
+    window->showAgain();
+    EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && showsAt(display, *dialog, dialogCentre); }, 10000))
+        << "the dialog is not in front; " << user.whereInputGoes();
+    EXPECT_TRUE(runBareUntil([&] { return showsAt(display, *window, windowBeside); }, 10000)) << "the window is not in front";
+    EXPECT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 10000)) << "the dialog has not the keyboard; " << user.whereInputGoes();
+    user.type("again", [](int ms) { runBareUntil([] { return false; }, ms); });
+    EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == "again"; }, 3000))
+        << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"; " << user.whereInputGoes();
+
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    if (dialog != nullptr) dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 5000));
+    XCloseDisplay(display);
+}
+
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
 // are shortcuts elsewhere (G, I) are the name's.
 TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
