@@ -934,6 +934,49 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
     }
 }
 
+// Letters typed while "Save As…" comes up, handled in the same turn as the click that opens it (as a
+// busy application reads them), reach the window that still has the keyboard (the settings, or the
+// main window), which JUCE hands to the dialog, modal from the click on: they are the name's, before
+// what is typed once the dialog has the keyboard, and no shortcut of the window acts on them.
+TEST_F(MainWindowTest, LettersTypedWhileTheSetupDialogComesUpAreTheNames) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    auto& content = window->root().content();
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    const struct {
+        const char* into;
+        std::function<juce::ComponentPeer*()> peer;
+    } windows[] = {
+        {"the settings", [&] { return content.popovers().callout() != nullptr ? content.popovers().callout()->getPeer() : nullptr; }},
+        {"the main window", [&] { return window->getPeer(); }},
+    };
+    for (const auto& each : windows) {
+        SCOPED_TRACE(each.into);
+        ASSERT_NE(settings.getComponent(), nullptr);
+        auto* saveAs = dynamic_cast<juce::Button*>(settings->control("Save As\u2026"));
+        ASSERT_NE(saveAs, nullptr);
+        const bool logShown = *window->root().engine().showGlobalLog;
+        auto* typedInto = each.peer();
+        ASSERT_NE(typedInto, nullptr);
+        // The click's action and the keys behind it, in one turn. G is the window's key for the log.
+        saveAs->onClick();
+        for (const char c : std::string("gl")) typedInto->handleKeyPress(juce::KeyPress(c, {}, static_cast<juce::juce_wchar>(c)));
+        ASSERT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && user.typesInto(shownAlertWindow()->getTextEditor("name")); }, 5000))
+            << user.whereInputGoes();
+        juce::Component::SafePointer<juce::TextEditor> field(shownAlertWindow()->getTextEditor("name"));
+        user.type("ux", [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == "glux"; }, 3000))
+            << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
+        runMessageLoop(100);
+        EXPECT_EQ(*window->root().engine().showGlobalLog, logShown) << "G showed or hid the log";
+        ASSERT_NE(shownAlertWindow(), nullptr);
+        shownAlertWindow()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() == nullptr; }, 5000));
+        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && isViewable(*content.popovers().callout()); }, 5000));
+    }
+}
+
 // The export dialog's name field: the browser's own field (the path box keeps its editor inside).
 juce::TextEditor* saveDialogNameField(juce::FileChooserDialogBox& dialog) {
     for (auto* part : dialog.getContentComponent()->getChildren()) {
