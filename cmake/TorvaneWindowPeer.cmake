@@ -43,6 +43,8 @@
 # dialog is done, the events read meanwhile are handled at once (the exposures of what a closed
 # dialog covered waited there, and the dialog stayed on the screen until the pointer moved).
 #
+# A modal window that is minimised stays modal (below).
+#
 # The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
 include_guard(GLOBAL)
@@ -382,6 +384,36 @@ set(_click_activates_where_keys_are_used [=[    ModifierKeys::currentModifiers =
     peer->toFront ((peer->getStyleFlags() & ComponentPeer::windowIgnoresKeyPresses) == 0
                    && ! peer->getComponent().getProperties().contains ("leavesKeyboardToHost"));]=])
 _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.cpp" _click_activates _click_activates_where_keys_are_used)
+
+# A modal window that is minimised stays modal. JUCE ends a modal component's modal state once it
+# stops showing, and a minimised window shows nothing: a window manager that minimises a dialog with
+# the window it is transient for, and tells it of its place meanwhile (fluxbox sends it a synthetic
+# ConfigureNotify, and JUCE's peer then reports the change of its minimised state), had the dialog
+# thrown away, the settings it was opened from with it. Minimising is no answer to a dialog: it comes
+# back with its window, still open. Hidden, taken off the desktop or deleted, it ends as before.
+set(_modal_visibility [=[    void componentVisibilityChanged() override
+    {
+        if (! component->isShowing())
+            cancel();
+    }]=])
+set(_modal_visibility_minimised_stays [=[    void componentVisibilityChanged() override
+    {
+        if (! component->isShowing() && ! isOnlyMinimised())
+            cancel();
+    }
+
+    // Visible, in a window that is there, but minimised.
+    bool isOnlyMinimised() const
+    {
+        for (auto* c = component; c != nullptr; c = c->getParentComponent())
+            if (! c->isVisible())
+                return false;
+
+        auto* peer = component->getPeer();
+        return peer != nullptr && peer->isMinimised();
+    }]=])
+_torvane_patch_file("${_patched_gui_module}/components/juce_ModalComponentManager.cpp"
+                    _modal_visibility _modal_visibility_minimised_stays)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")

@@ -4,11 +4,34 @@
 #include "ui/JuceText.h"
 
 namespace torvane {
+namespace {
+
+// Keys typed while the alert comes up, before its window has the keyboard, reach the window that
+// still has it (the settings, the main window); JUCE hands them to the alert, modal already, which
+// used only its buttons' keys and dropped the rest. A character it does not use goes on to its name
+// field, which is what the user is typing into.
+class SetupAlertWindow final : public juce::AlertWindow {
+public:
+    using juce::AlertWindow::AlertWindow;
+
+    bool keyPressed(const juce::KeyPress& key) override {
+        if (juce::AlertWindow::keyPressed(key)) return true;
+        auto* field = getTextEditor("name");
+        const auto modifiers = key.getModifiers();
+        if (field == nullptr || field->hasKeyboardFocus(false) || key.getTextCharacter() < ' ' || modifiers.isCommandDown() ||
+            modifiers.isAltDown()) {
+            return false;
+        }
+        return field->keyPressed(key);
+    }
+};
+
+} // namespace
 
 std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request) {
     const auto icon = request.style == SetupDialogRequest::Style::warning ? juce::MessageBoxIconType::WarningIcon
                                                                            : juce::MessageBoxIconType::InfoIcon;
-    auto alert = std::make_unique<juce::AlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon);
+    auto alert = std::make_unique<SetupAlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon);
     alert->setLookAndFeel(&dialogLook());
     if (request.showsPopUp) {
         juce::StringArray names;
@@ -20,7 +43,17 @@ std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const Se
     }
     if (request.textField) {
         alert->addTextEditor("name", toJuce(*request.textField));
-        alert->getTextEditor("name")->setTitle("Name");
+        auto* field = alert->getTextEditor("name");
+        field->setTitle("Name");
+        // JUCE tells the field's own value of its first text a message later, and the field then
+        // takes that text again over whatever was typed meanwhile: the letters typed as the dialog
+        // came up (read in the same turn as the click that opened it, on a busy machine) were thrown
+        // away. Told now.
+        field->getTextValue().getValueSource().sendChangeMessage(true);
+        // Its text is selected once, as the dialog opens (present); when its window gets the keyboard
+        // (as it comes up, when it is shown again after a minimise) what was typed stays as it is,
+        // rather than selected and replaced by the next key.
+        field->setSelectAllWhenFocused(false);
     }
     for (std::size_t i = 0; i < request.buttons.size(); ++i) {
         const int answer = 1000 + static_cast<int>(i);

@@ -134,7 +134,16 @@ void MainWindow::closeButtonPressed() { juce::JUCEApplication::getInstance()->sy
 void MainWindow::showAgain() {
     auto* peer = getPeer();
     if (peer == nullptr) return;
-    activateWindow(reinterpret_cast<unsigned long>(peer->getNativeHandle()));
+    // Its open dialog and popover come up with it, the lowest first: raised alone, it would cover them.
+    std::vector<unsigned long> over;
+    auto& modals = *juce::ModalComponentManager::getInstance();
+    for (int i = modals.getNumModalComponents(); --i >= 0;) {
+        auto* modal = modals.getModalComponent(i);
+        if (modal != nullptr && modal != this && modal->isVisible() && modal->getPeer() != nullptr) {
+            over.push_back(reinterpret_cast<unsigned long>(modal->getPeer()->getNativeHandle()));
+        }
+    }
+    activateWindow(reinterpret_cast<unsigned long>(peer->getNativeHandle()), over);
     // Its round trip read what the server had reported meanwhile, which wakes no one now.
     readWindowState();
 }

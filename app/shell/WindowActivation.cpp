@@ -42,9 +42,15 @@ std::optional<long> cardinal(Display* x, Window window, const char* name) {
     return value;
 }
 
+// Whether the window is mapped (a popover under a dialog is unmapped until the dialog is done).
+bool isMapped(Display* x, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state != IsUnmapped;
+}
+
 } // namespace
 
-void activateWindow(unsigned long window) {
+void activateWindow(unsigned long window, const std::vector<unsigned long>& over) {
     Display* const x = x11Connection();
     if (x == nullptr || window == 0) return;
     const Time now = serverTimeNow(x);
@@ -58,7 +64,13 @@ void activateWindow(unsigned long window) {
         askWindowManager(window, "_NET_ACTIVE_WINDOW", 1, static_cast<long>(now));
     } else {
         XMapRaised(x, window);
-        XSetInputFocus(x, window, RevertToParent, now);
+        Window focus = window;
+        for (const auto above : over) {
+            if (!isMapped(x, above)) continue;
+            XRaiseWindow(x, above);
+            focus = above;
+        }
+        XSetInputFocus(x, focus, RevertToParent, now);
     }
     XFlush(x);
 }

@@ -949,6 +949,309 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
     }
 }
 
+// Letters typed while "Save As…" comes up, handled in the same turn as the click that opens it (as a
+// busy application reads them), reach the window that still has the keyboard (the settings, or the
+// main window), which JUCE hands to the dialog, modal from the click on: they are the name's, before
+// what is typed once the dialog has the keyboard, and no shortcut of the window acts on them.
+TEST_F(MainWindowTest, LettersTypedWhileTheSetupDialogComesUpAreTheNames) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    auto window = open();
+    auto& content = window->root().content();
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    const struct {
+        const char* into;
+        std::function<juce::ComponentPeer*()> peer;
+    } windows[] = {
+        {"the settings", [&] { return content.popovers().callout() != nullptr ? content.popovers().callout()->getPeer() : nullptr; }},
+        {"the main window", [&] { return window->getPeer(); }},
+    };
+    for (const auto& each : windows) {
+        SCOPED_TRACE(each.into);
+        ASSERT_NE(settings.getComponent(), nullptr);
+        auto* saveAs = dynamic_cast<juce::Button*>(settings->control("Save As\u2026"));
+        ASSERT_NE(saveAs, nullptr);
+        const bool logShown = *window->root().engine().showGlobalLog;
+        auto* typedInto = each.peer();
+        ASSERT_NE(typedInto, nullptr);
+        // The click's action and the keys behind it, in one turn. G is the window's key for the log.
+        saveAs->onClick();
+        for (const char c : std::string("gl")) typedInto->handleKeyPress(juce::KeyPress(c, {}, static_cast<juce::juce_wchar>(c)));
+        ASSERT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && user.typesInto(shownAlertWindow()->getTextEditor("name")); }, 5000))
+            << user.whereInputGoes();
+        juce::Component::SafePointer<juce::TextEditor> field(shownAlertWindow()->getTextEditor("name"));
+        user.type("ux", [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == "glux"; }, 3000))
+            << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"";
+        runMessageLoop(100);
+        EXPECT_EQ(*window->root().engine().showGlobalLog, logShown) << "G showed or hid the log";
+        ASSERT_NE(shownAlertWindow(), nullptr);
+        shownAlertWindow()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() == nullptr; }, 5000));
+        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && isViewable(*content.popovers().callout()); }, 5000));
+    }
+}
+
+// The export dialog's name field: the browser's own field (the path box keeps its editor inside).
+juce::TextEditor* saveDialogNameField(juce::FileChooserDialogBox& dialog) {
+    for (auto* part : dialog.getContentComponent()->getChildren()) {
+        if (dynamic_cast<juce::FileBrowserComponent*>(part) == nullptr) continue;
+        for (auto* child : part->getChildren()) {
+            if (auto* editor = dynamic_cast<juce::TextEditor*>(child)) return editor;
+        }
+    }
+    return nullptr;
+}
+
+// A top-level window's WM_STATE as the X server has it (Normal or Iconic), asked on a connection of
+// its own; WithdrawnState where it has none.
+long windowStateOnTheServer(Display* display, Window window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long state = WithdrawnState;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr && type == wmState && format == 32 && count >= 1) {
+        state = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
+    }
+    if (data != nullptr) XFree(data);
+    return state;
+}
+
+// The window manager's part in minimising and restoring the application's window, its dialog with
+// it. A running window manager is asked as the window's minimise button and a task bar ask it;
+// without one, the test does what fluxbox does: it marks both windows iconified (or normal) and tells
+// each of them of its place again (a synthetic ConfigureNotify).
+class Minimiser {
+public:
+    Minimiser(Display* display, Window window, std::vector<Window> dialogs)
+        : display_(display), window_(window), dialogs_(std::move(dialogs)) {}
+
+    void minimise() {
+        if (windowManagerRuns()) {
+            XIconifyWindow(display_, window_, DefaultScreen(display_));
+            XFlush(display_);
+        } else {
+            play(IconicState);
+        }
+    }
+    void restore() {
+        if (windowManagerRuns()) {
+            XEvent activate{};
+            activate.xclient.type = ClientMessage;
+            activate.xclient.window = window_;
+            activate.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+            activate.xclient.format = 32;
+            activate.xclient.data.l[0] = 2;  // from a pager or task bar
+            activate.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+            XFlush(display_);
+        } else {
+            play(NormalState);
+        }
+    }
+    bool isMinimised() const { return windowStateOnTheServer(display_, window_) == IconicState; }
+    bool isRestored() const { return windowStateOnTheServer(display_, window_) == NormalState || !windowManagerRuns(); }
+
+private:
+    bool windowManagerRuns() const {
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const bool runs = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                             &count, &remaining, &data) == Success &&
+                          data != nullptr && count == 1;
+        if (data != nullptr) XFree(data);
+        return runs;
+    }
+    void play(long state) {
+        const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+        std::vector<Window> windows{window_};
+        windows.insert(windows.end(), dialogs_.begin(), dialogs_.end());
+        for (const auto window : windows) {
+            const long value[] = {state, None};
+            XChangeProperty(display_, window, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value), 2);
+            XWindowAttributes attributes{};
+            int x = 0, y = 0;
+            Window child = None;
+            XGetWindowAttributes(display_, window, &attributes);
+            XTranslateCoordinates(display_, window, attributes.root, 0, 0, &x, &y, &child);
+            XEvent configure{};
+            configure.xconfigure.type = ConfigureNotify;
+            configure.xconfigure.event = window;
+            configure.xconfigure.window = window;
+            configure.xconfigure.x = x;
+            configure.xconfigure.y = y;
+            configure.xconfigure.width = attributes.width;
+            configure.xconfigure.height = attributes.height;
+            XSendEvent(display_, window, False, StructureNotifyMask, &configure);
+        }
+        XSync(display_, False);
+    }
+
+    Display* display_;
+    Window window_;
+    std::vector<Window> dialogs_;
+};
+
+// A dialog open over the window when the window is minimised comes back with the window, still open,
+// its name field with the keyboard; the settings it was opened from come back once it is done.
+TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTheKeyboard) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto window = open();
+    auto& content = window->root().content();
+    const auto handle = [](juce::Component& shown) { return reinterpret_cast<Window>(shown.getPeer()->getNativeHandle()); };
+    const struct {
+        const char* button;
+        std::function<juce::Component*()> dialog;
+        std::function<juce::TextEditor*()> field;
+        const char* typed;
+    } dialogs[] = {
+        {"Save As\u2026", [] { return shownAlertWindow(); },
+         [] { return shownAlertWindow() != nullptr ? shownAlertWindow()->getTextEditor("name") : nullptr; }, "kept"},
+        {"Export TXT", [] { return shownSaveDialog(); },
+         [] { return shownSaveDialog() != nullptr ? saveDialogNameField(*shownSaveDialog()) : nullptr; }, "kept.txt"},
+    };
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    for (const auto& each : dialogs) {
+        SCOPED_TRACE(each.button);
+        ASSERT_NE(settings.getComponent(), nullptr);
+        auto* button = dynamic_cast<juce::Button*>(settings->control(each.button));
+        ASSERT_NE(button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE(runBareUntil([&] { return each.dialog() != nullptr && user.typesInto(each.field()); }, 5000))
+            << user.whereInputGoes();
+        juce::Component::SafePointer<juce::Component> dialog(each.dialog());
+        juce::Component::SafePointer<juce::TextEditor> field(each.field());
+
+        Minimiser minimiser(display, handle(*window), {handle(*dialog)});
+        minimiser.minimise();
+        ASSERT_TRUE(runBareUntil([&] { return minimiser.isMinimised(); }, 10000)) << "the window was not minimised";
+        // The dialog was thrown away within half a second of the minimise: it is given twice that.
+        EXPECT_FALSE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 1000)) << "the minimised dialog went";
+        ASSERT_NE(dialog.getComponent(), nullptr);
+
+        minimiser.restore();
+        ASSERT_TRUE(runBareUntil([&] { return minimiser.isRestored(); }, 10000)) << "the window was not restored";
+        EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && isViewable(*dialog) && user.typesInto(field); }, 10000))
+            << "the dialog came back " << (dialog == nullptr ? "closed" : placeOnTheServer(*dialog)) << "; " << user.whereInputGoes();
+        ASSERT_NE(dialog.getComponent(), nullptr);
+        ASSERT_NE(field.getComponent(), nullptr);
+        user.type("kept", [](int ms) { runBareUntil([] { return false; }, ms); });
+        EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == each.typed; }, 3000))
+            << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"; " << user.whereInputGoes();
+
+        // Escape cancels; the settings are there again.
+        dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 5000));
+        ASSERT_NE(content.popovers().callout(), nullptr) << "the settings closed with the dialog";
+        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && isViewable(*content.popovers().callout()); }, 5000))
+            << "the settings did not come back";
+        EXPECT_TRUE(content.state().showSettingsPopover);
+        ASSERT_NE(settings.getComponent(), nullptr);
+    }
+    XCloseDisplay(display);
+}
+
+// The window the screen shows at a point, as the X server stacks the root window's children (a
+// window manager's frame, or without one the window itself); None where nothing is there.
+Window topWindowAt(Display* display, juce::Point<int> point) {
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = None;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return None;
+    for (unsigned int i = count; i-- > 0 && found == None;) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+        const juce::Rectangle<int> area(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                                        attributes.height + 2 * attributes.border_width);
+        if (area.contains(point)) found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// Whether the screen shows the window (or the frame around it) at the point.
+bool showsAt(Display* display, juce::Component& window, juce::Point<int> point) {
+    const Window top = topWindowAt(display, point);
+    if (top == None || window.getPeer() == nullptr) return false;
+    for (auto walk = reinterpret_cast<Window>(window.getPeer()->getNativeHandle()); walk != None;) {
+        if (walk == top) return true;
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, walk, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        walk = parent == root ? None : parent;
+    }
+    return false;
+}
+
+// A later start of the application shows the running window again: a dialog open over it comes up
+// with it, in front of it, with the keyboard, where another window had covered both.
+TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
+    XUser user;
+    ASSERT_TRUE(user.isOpen());
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto window = open();
+    juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+    ASSERT_NE(settings.getComponent(), nullptr);
+    auto* saveAs = dynamic_cast<juce::Button*>(settings->control("Save As\u2026"));
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->triggerClick();
+    ASSERT_TRUE(runBareUntil([&] { return shownAlertWindow() != nullptr && user.typesInto(shownAlertWindow()->getTextEditor("name")); }, 5000))
+        << user.whereInputGoes();
+    juce::Component::SafePointer<juce::AlertWindow> dialog(shownAlertWindow());
+    juce::Component::SafePointer<juce::TextEditor> field(dialog->getTextEditor("name"));
+    const auto dialogCentre = dialog->getScreenBounds().getCentre();
+    // A point of the window beside the dialog.
+    const auto windowBeside = window->getScreenBounds().withTrimmedTop(60).withWidth(30).getCentre();
+    ASSERT_FALSE(dialog->getScreenBounds().contains(windowBeside));
+
+    // Another program's window over the whole screen, with the keyboard.
+    const int screen = DefaultScreen(display);
+    const Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+                                             static_cast<unsigned>(DisplayHeight(display, screen)), 0, 0, 0);
+    XSizeHints place{};
+    place.flags = USPosition | USSize;
+    place.width = DisplayWidth(display, screen);
+    place.height = DisplayHeight(display, screen);
+    XSetWMNormalHints(display, cover, &place);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    ASSERT_TRUE(runBareUntil([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, cover, &attributes) != 0 && attributes.map_state == IsViewable &&
+               !showsAt(display, *dialog, dialogCentre) && !showsAt(display, *window, windowBeside);
+    }, 10000)) << "the covering window did not cover the window and its dialog";
+    XSetInputFocus(display, cover, RevertToParent, CurrentTime);
+    XSync(display, False);
+
+    window->showAgain();
+    EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && showsAt(display, *dialog, dialogCentre); }, 10000))
+        << "the dialog is not in front; " << user.whereInputGoes();
+    EXPECT_TRUE(runBareUntil([&] { return showsAt(display, *window, windowBeside); }, 10000)) << "the window is not in front";
+    EXPECT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 10000)) << "the dialog has not the keyboard; " << user.whereInputGoes();
+    user.type("again", [](int ms) { runBareUntil([] { return false; }, ms); });
+    EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == "again"; }, 3000))
+        << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"; " << user.whereInputGoes();
+
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    if (dialog != nullptr) dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 5000));
+    XCloseDisplay(display);
+}
+
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
 // are shortcuts elsewhere (G, I) are the name's.
 TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
