@@ -5,10 +5,13 @@
 
 namespace torvane {
 
-std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request) {
+std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request, juce::Component* over) {
     const auto icon = request.style == SetupDialogRequest::Style::warning ? juce::MessageBoxIconType::WarningIcon
                                                                            : juce::MessageBoxIconType::InfoIcon;
-    auto alert = std::make_unique<juce::AlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon);
+    // Without a component of its own JUCE centres the alert over the top-level window it takes to be
+    // active, which, just after another dialog closed, can still be that dialog on its way out (kwin
+    // put an alert made then in the screen's corner).
+    auto alert = std::make_unique<juce::AlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon, over);
     alert->setLookAndFeel(&dialogLook());
     if (request.showsPopUp) {
         juce::StringArray names;
@@ -55,7 +58,7 @@ std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const Se
 }
 
 void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::function<void(const SetupDialogAnswer&)> answered) {
-    auto alert = makeAlert(request);
+    auto alert = makeAlert(request, &window_);
     if (keepAbove_ && keepAbove_()) alert->setAlwaysOnTop(true);
     juce::Component::SafePointer<juce::AlertWindow> window(alert.get());
     shown_ = window;

@@ -60,7 +60,7 @@ MainWindow::MainWindow(RootServices services)
     // The settings popover; its dialogs and notices float above a pinned window, else they would
     // open behind it.
     chooser_ = std::make_unique<JuceSaveFileChooser>(*this, [this] { return isFloating(); });
-    alerts_ = std::make_unique<AlertSetupDialogPresenter>([this] { return isFloating(); }, keyboardReturn_);
+    alerts_ = std::make_unique<AlertSetupDialogPresenter>(*this, [this] { return isFloating(); }, keyboardReturn_);
     setupDialogs_ = std::make_unique<UserSetupDialogs>(root_->engine(), *alerts_, [] {
         return UserSetupDialogs::defaultUserSetupName(shortLocalTime(juce::Time::currentTimeMillis() / 1000.0));
     });

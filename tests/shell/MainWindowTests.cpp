@@ -934,6 +934,109 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
     }
 }
 
+// Where the X server has a window on the screen (its own area, without a frame), asked on a
+// connection of its own; empty where it has none.
+juce::Rectangle<int> boundsOnTheServer(juce::Component& window) {
+    juce::Rectangle<int> bounds;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return bounds;
+    if (window.getPeer() != nullptr) {
+        const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
+        XWindowAttributes attributes{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(display, handle, &attributes) != 0 &&
+            XTranslateCoordinates(display, handle, attributes.root, 0, 0, &x, &y, &child) != 0) {
+            bounds = {x, y, attributes.width, attributes.height};
+        }
+    }
+    XCloseDisplay(display);
+    return bounds;
+}
+
+// A dialog shown over the window as the X server has both: its centre that of the window, give or
+// take a window manager's frame (its title bar pushes each window down a little).
+bool isCentredOver(juce::Component& dialog, juce::Component& window) {
+    const auto over = boundsOnTheServer(dialog).getCentre();
+    const auto under = boundsOnTheServer(window).getCentre();
+    return std::abs(over.x - under.x) <= 40 && std::abs(over.y - under.y) <= 40;
+}
+
+std::string placesOf(juce::Component& dialog, juce::Component& window) {
+    return "the window at " + boundsOnTheServer(window).toString().toStdString() + ", the dialog at " +
+           boundsOnTheServer(dialog).toString().toStdString();
+}
+
+// An alert that opens as another dialog closes comes up centred over the window, as the first did,
+// whatever the window manager takes to be the active window then: Delete's confirmation after its
+// choice of preset, and "Export Failed" after the save dialog. The window stands away from the
+// screen's middle, so that an alert centred on the screen does not pass for one over the window.
+TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow) {
+    auto window = open();
+    auto& engine = window->root().engine();
+    auto& content = window->root().content();
+    engine.saveUserSetupPresetAs("Alpha");
+    content.actions().applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8}, true);
+    ASSERT_TRUE(settleLayout(*window));
+    window->setTopLeftPosition(60, 80);
+    ASSERT_TRUE(runUntil([&] { return boundsOnTheServer(*window).getX() < 200 && boundsOnTheServer(*window).getY() < 200; }, 5000))
+        << "the window stays at " << boundsOnTheServer(*window).toString();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre();
+    ASSERT_GT(screen.getDistanceFrom(boundsOnTheServer(*window).getCentre()), 200);
+
+    // Nowhere a file can be written: the export fails once the dialog has closed.
+    const auto nowhere = juce::File::createTempFile("missing").getChildFile("third.txt");
+    const struct {
+        const char* button;
+        const char* first;   // the name of the first dialog's window
+        const char* second;  // the title of the alert that follows
+    } chains[] = {{"Delete", "Delete User Setup", "Delete \"Alpha\"?"}, {"Export TXT", "Export Torvane Log", "Export Failed"}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.button);
+        juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+        ASSERT_NE(settings.getComponent(), nullptr);
+        auto* button = dynamic_cast<juce::Button*>(settings->control(chain.button));
+        ASSERT_NE(button, nullptr);
+        button->triggerClick();
+        const auto firstShown = [] { return shownAlertWindow() != nullptr || shownSaveDialog() != nullptr; };
+        ASSERT_TRUE(runUntil(firstShown, 3000));
+        juce::Component* first = shownSaveDialog() != nullptr ? static_cast<juce::Component*>(shownSaveDialog()) : shownAlertWindow();
+        ASSERT_TRUE(runUntil([&] { return isViewable(*first); }, 5000));
+        EXPECT_TRUE(isCentredOver(*first, *window)) << chain.first << ": " << placesOf(*first, *window);
+        // Answered: Continue with "Alpha" chosen, or Save with a name nowhere (Return in the name
+        // field would open a folder named in it).
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(first)) {
+            juce::Button* save = nullptr;
+            for (auto* part : dialog->getContentComponent()->getChildren()) {
+                if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(part)) browser->setFileName(nowhere.getFullPathName());
+                if (auto* each = dynamic_cast<juce::TextButton*>(part);
+                    each != nullptr && each->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey))) {
+                    save = each;
+                }
+            }
+            ASSERT_NE(save, nullptr);
+            save->triggerClick();
+        } else {
+            first->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+        }
+        const auto secondShown = [&] {
+            auto* alert = shownAlertWindow();
+            return alert != nullptr && alert->getName() == juce::String::fromUTF8(chain.second) && isViewable(*alert);
+        };
+        ASSERT_TRUE(runUntil(secondShown, 5000)) << chain.second << " did not come up";
+        auto* second = shownAlertWindow();
+        // The window manager has placed it by now, where it goes.
+        runMessageLoop(300);
+        EXPECT_TRUE(isCentredOver(*second, *window)) << chain.second << ": " << placesOf(*second, *window);
+        second->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runUntil([] { return shownAlertWindow() == nullptr; }, 3000));
+        content.state().showSettingsPopover = false;
+        runUntil([&] { return content.popovers().callout() == nullptr; }, 2000);
+    }
+    EXPECT_EQ(engine.userMonitorSetups->size(), 1u) << "Escape deleted the preset";
+    EXPECT_FALSE(nowhere.exists());
+}
+
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
 // are shortcuts elsewhere (G, I) are the name's.
 TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
