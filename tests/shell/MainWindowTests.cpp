@@ -1037,6 +1037,34 @@ TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow
     EXPECT_FALSE(nowhere.exists());
 }
 
+// Once the window was as wide as the screen (the horizontal layout of sixteen channels and the
+// log), it still fits itself to a narrower layout: kwin marks a window that fills the screen's
+// width as maximised in that direction and keeps it so, at the screen's width, until told otherwise.
+TEST_F(MainWindowTest, TheWindowFitsANarrowerLayoutAfterFillingTheScreensWidth) {
+    auto window = open();
+    auto& engine = window->root().engine();
+    auto& content = window->root().content();
+    content.state().initialGlobalLog.end();
+    engine.showGlobalLog = true;
+    content.actions().setLayoutMode(ChannelGridLayout::twoByEight);
+    content.actions().applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, true);
+    ASSERT_TRUE(settleLayout(*window));
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const auto wide = content.actions().windowLayoutRequest().fittedWindowSize();
+    ASSERT_GE(wide.width, screen.getWidth()) << "the layout fits on the screen";
+    ASSERT_TRUE(runUntil([&] { return boundsOnTheServer(*window).getWidth() >= screen.getWidth() - 20 && settleLayout(*window); }, 5000))
+        << "the window is " << boundsOnTheServer(*window).toString() << " on a screen " << screen.toString();
+    runMessageLoop(300);
+
+    content.actions().setLayoutMode(ChannelGridLayout::channelStack);
+    const auto fitted = content.actions().windowLayoutRequest().fittedWindowSize();
+    ASSERT_LT(fitted.width, screen.getWidth() - 100);
+    const int expected = static_cast<int>(std::ceil(fitted.width));
+    EXPECT_TRUE(runUntil([&] { return settleLayout(*window) && boundsOnTheServer(*window).getWidth() == expected; }, 5000))
+        << "the window is " << boundsOnTheServer(*window).toString() << ", fitted " << expected << " wide";
+    EXPECT_EQ(window->getWidth(), expected);
+}
+
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
 // are shortcuts elsewhere (G, I) are the name's.
 TEST_F(MainWindowTest, RenameChannelFromTheMenuTakesTheTypedKeys) {
