@@ -85,7 +85,13 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
                 if (returnFocusTo != nullptr && returnFocusTo->getWantsKeyboardFocus()) returnFocusTo->grabKeyboardFocus();
             });
         }
-        answered(answer);
+        // Answered once JUCE has deleted this alert, right after this callback: a dialog that the
+        // answer opens comes up while no other of the application's dialogs is on the desktop,
+        // transient for the main window (for one on its way out, kwin ignores the place the dialog
+        // asks for and puts it in the screen's corner).
+        juce::MessageManager::callAsync([keyboard, answered = std::move(answered), answer] {
+            if (keyboard.lock() != nullptr) answered(answer);
+        });
     };
     auto* shown = alert.release();
     shown->enterModalState(true, juce::ModalCallbackFunction::create(std::move(finished)), true);

@@ -962,9 +962,21 @@ bool isCentredOver(juce::Component& dialog, juce::Component& window) {
     return std::abs(over.x - under.x) <= 40 && std::abs(over.y - under.y) <= 40;
 }
 
+// Where the X server has both, and which window the dialog is transient for (a window manager
+// may place a dialog by rules of its own where that is not a window it manages).
 std::string placesOf(juce::Component& dialog, juce::Component& window) {
-    return "the window at " + boundsOnTheServer(window).toString().toStdString() + ", the dialog at " +
-           boundsOnTheServer(dialog).toString().toStdString();
+    std::ostringstream places;
+    places << "the window 0x" << std::hex << reinterpret_cast<std::uintptr_t>(window.getPeer()->getNativeHandle()) << std::dec
+           << " at " << boundsOnTheServer(window).toString() << ", the dialog at " << boundsOnTheServer(dialog).toString();
+    if (Display* display = XOpenDisplay(nullptr); display != nullptr) {
+        Window owner = 0;
+        if (dialog.getPeer() != nullptr &&
+            XGetTransientForHint(display, reinterpret_cast<Window>(dialog.getPeer()->getNativeHandle()), &owner) != 0) {
+            places << ", transient for 0x" << std::hex << owner;
+        }
+        XCloseDisplay(display);
+    }
+    return places.str();
 }
 
 // An alert that opens as another dialog closes comes up centred over the window, as the first did,
@@ -1001,8 +1013,9 @@ TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow
         const auto firstShown = [] { return shownAlertWindow() != nullptr || shownSaveDialog() != nullptr; };
         ASSERT_TRUE(runUntil(firstShown, 3000));
         juce::Component* first = shownSaveDialog() != nullptr ? static_cast<juce::Component*>(shownSaveDialog()) : shownAlertWindow();
-        ASSERT_TRUE(runUntil([&] { return isViewable(*first); }, 5000));
-        EXPECT_TRUE(isCentredOver(*first, *window)) << chain.first << ": " << placesOf(*first, *window);
+        // Placed by the window manager as it maps it.
+        EXPECT_TRUE(runUntil([&] { return isViewable(*first) && isCentredOver(*first, *window); }, 5000))
+            << chain.first << ": " << placesOf(*first, *window);
         // Answered: Continue with "Alpha" chosen, or Save with a name nowhere (Return in the name
         // field would open a folder named in it).
         if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(first)) {
@@ -1025,9 +1038,7 @@ TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow
         };
         ASSERT_TRUE(runUntil(secondShown, 5000)) << chain.second << " did not come up";
         auto* second = shownAlertWindow();
-        // The window manager has placed it by now, where it goes.
-        runMessageLoop(300);
-        EXPECT_TRUE(isCentredOver(*second, *window)) << chain.second << ": " << placesOf(*second, *window);
+        EXPECT_TRUE(runUntil([&] { return isCentredOver(*second, *window); }, 5000)) << chain.second << ": " << placesOf(*second, *window);
         second->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runUntil([] { return shownAlertWindow() == nullptr; }, 3000));
         content.state().showSettingsPopover = false;
