@@ -79,14 +79,17 @@ void JuceSaveFileChooser::choose(const Request& request, std::function<void(std:
     dialog->centreWithDefaultSize(&window_);
     if (keepAbove_ && keepAbove_()) dialog->setAlwaysOnTop(true);
     // The dialog refers to the browser until JUCE has deleted it, after this callback: the browser
-    // goes one message later.
-    dialog->enterModalState(true, juce::ModalCallbackFunction::create([parts, done = std::move(done)](int result) {
+    // goes one message later. The answer comes then too, so that an alert it raises ("Export
+    // Failed") comes up with no dialog of the application on its way out (under kwin, one made
+    // transient for such a dialog went to the screen's corner).
+    dialog->enterModalState(true, juce::ModalCallbackFunction::create([parts, alive = std::weak_ptr<bool>(alive_), done = std::move(done)](int result) {
                                 std::optional<std::filesystem::path> chosen;
                                 if (result != 0 && parts->browser.getNumSelectedFiles() > 0) {
                                     chosen = parts->browser.getSelectedFile(0).getFullPathName().toStdString();
                                 }
-                                juce::MessageManager::callAsync([parts] {});
-                                done(chosen);
+                                juce::MessageManager::callAsync([parts, alive, done, chosen] {
+                                    if (alive.lock() != nullptr) done(chosen);
+                                });
                             }),
                             true);
     // The name's stem selected, so that what the user types at once replaces it.

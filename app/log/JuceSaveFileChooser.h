@@ -42,6 +42,8 @@ public:
 private:
     juce::Component& window_;
     std::function<bool()> keepAbove_;
+    // Expires with the chooser: an answer that comes after it has gone is dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace torvane

@@ -28,10 +28,13 @@ public:
 
 } // namespace
 
-std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request) {
+std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const SetupDialogRequest& request, juce::Component* over) {
     const auto icon = request.style == SetupDialogRequest::Style::warning ? juce::MessageBoxIconType::WarningIcon
                                                                            : juce::MessageBoxIconType::InfoIcon;
-    auto alert = std::make_unique<SetupAlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon);
+    // Without a component of its own JUCE centres the alert over the top-level window it takes to be
+    // active, which, just after another dialog closed, can still be that dialog on its way out (kwin
+    // put an alert made then in the screen's corner).
+    auto alert = std::make_unique<SetupAlertWindow>(toJuce(request.message), toJuce(request.informativeText), icon, over);
     alert->setLookAndFeel(&dialogLook());
     if (request.showsPopUp) {
         juce::StringArray names;
@@ -88,7 +91,7 @@ std::unique_ptr<juce::AlertWindow> AlertSetupDialogPresenter::makeAlert(const Se
 }
 
 void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::function<void(const SetupDialogAnswer&)> answered) {
-    auto alert = makeAlert(request);
+    auto alert = makeAlert(request, &window_);
     if (keepAbove_ && keepAbove_()) alert->setAlwaysOnTop(true);
     juce::Component::SafePointer<juce::AlertWindow> window(alert.get());
     shown_ = window;
@@ -115,7 +118,13 @@ void AlertSetupDialogPresenter::present(SetupDialogRequest request, std::functio
                 if (returnFocusTo != nullptr && returnFocusTo->getWantsKeyboardFocus()) returnFocusTo->grabKeyboardFocus();
             });
         }
-        answered(answer);
+        // Answered once JUCE has deleted this alert, right after this callback: a dialog that the
+        // answer opens comes up while no other of the application's dialogs is on the desktop,
+        // transient for the main window (for one on its way out, kwin ignores the place the dialog
+        // asks for and puts it in the screen's corner).
+        juce::MessageManager::callAsync([keyboard, answered = std::move(answered), answer] {
+            if (keyboard.lock() != nullptr) answered(answer);
+        });
     };
     auto* shown = alert.release();
     shown->enterModalState(true, juce::ModalCallbackFunction::create(std::move(finished)), true);

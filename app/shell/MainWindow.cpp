@@ -8,6 +8,7 @@
 
 #include "app/settings/SettingsPopover.h"
 #include "app/shell/WindowActivation.h"
+#include "app/shell/WindowMaximised.h"
 #include "ui/X11Connection.h"
 #include "ui/DisplayRefreshRate.h"
 #include "ui/KeyboardFocus.h"
@@ -60,7 +61,7 @@ MainWindow::MainWindow(RootServices services)
     // The settings popover; its dialogs and notices float above a pinned window, else they would
     // open behind it.
     chooser_ = std::make_unique<JuceSaveFileChooser>(*this, [this] { return isFloating(); });
-    alerts_ = std::make_unique<AlertSetupDialogPresenter>([this] { return isFloating(); }, keyboardReturn_);
+    alerts_ = std::make_unique<AlertSetupDialogPresenter>(*this, [this] { return isFloating(); }, keyboardReturn_);
     setupDialogs_ = std::make_unique<UserSetupDialogs>(root_->engine(), *alerts_, [] {
         return UserSetupDialogs::defaultUserSetupName(shortLocalTime(juce::Time::currentTimeMillis() / 1000.0));
     });
@@ -190,7 +191,14 @@ void MainWindow::setSizeLimits(LayoutSize minimum, LayoutSize maximum) {
 }
 
 void MainWindow::setFrame(WindowRect frame) {
-    setBounds(juce::Rectangle<double>(frame.x, frame.y, frame.width, frame.height).toNearestInt());
+    const auto bounds = juce::Rectangle<double>(frame.x, frame.y, frame.width, frame.height).toNearestInt();
+    // Every size the accessor sets is a fit, which a maximised window would not take. (Where the
+    // window has that size already nothing is asked: the window manager would give it back the
+    // size it had before it was maximised.)
+    if (auto* peer = getPeer(); peer != nullptr && bounds != getBounds()) {
+        dropMaximisedState(reinterpret_cast<unsigned long>(peer->getNativeHandle()));
+    }
+    setBounds(bounds);
 }
 
 void MainWindow::setFloating(bool floating) {

@@ -1250,6 +1250,147 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
     if (dialog != nullptr) dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_TRUE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 5000));
     XCloseDisplay(display);
+
+// Where the X server has a window on the screen (its own area, without a frame), asked on a
+// connection of its own; empty where it has none.
+juce::Rectangle<int> boundsOnTheServer(juce::Component& window) {
+    juce::Rectangle<int> bounds;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return bounds;
+    if (window.getPeer() != nullptr) {
+        const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
+        XWindowAttributes attributes{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(display, handle, &attributes) != 0 &&
+            XTranslateCoordinates(display, handle, attributes.root, 0, 0, &x, &y, &child) != 0) {
+            bounds = {x, y, attributes.width, attributes.height};
+        }
+    }
+    XCloseDisplay(display);
+    return bounds;
+}
+
+// A dialog shown over the window as the X server has both: its centre that of the window, give or
+// take a window manager's frame (its title bar pushes each window down a little).
+bool isCentredOver(juce::Component& dialog, juce::Component& window) {
+    const auto over = boundsOnTheServer(dialog).getCentre();
+    const auto under = boundsOnTheServer(window).getCentre();
+    return std::abs(over.x - under.x) <= 40 && std::abs(over.y - under.y) <= 40;
+}
+
+// Where the X server has both, and which window the dialog is transient for (a window manager
+// may place a dialog by rules of its own where that is not a window it manages).
+std::string placesOf(juce::Component& dialog, juce::Component& window) {
+    std::ostringstream places;
+    places << "the window 0x" << std::hex << reinterpret_cast<std::uintptr_t>(window.getPeer()->getNativeHandle()) << std::dec
+           << " at " << boundsOnTheServer(window).toString() << ", the dialog at " << boundsOnTheServer(dialog).toString();
+    if (Display* display = XOpenDisplay(nullptr); display != nullptr) {
+        Window owner = 0;
+        if (dialog.getPeer() != nullptr &&
+            XGetTransientForHint(display, reinterpret_cast<Window>(dialog.getPeer()->getNativeHandle()), &owner) != 0) {
+            places << ", transient for 0x" << std::hex << owner;
+        }
+        XCloseDisplay(display);
+    }
+    return places.str();
+}
+
+// An alert that opens as another dialog closes comes up centred over the window, as the first did,
+// whatever the window manager takes to be the active window then: Delete's confirmation after its
+// choice of preset, and "Export Failed" after the save dialog. The window stands away from the
+// screen's middle, so that an alert centred on the screen does not pass for one over the window.
+TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow) {
+    auto window = open();
+    auto& engine = window->root().engine();
+    auto& content = window->root().content();
+    engine.saveUserSetupPresetAs("Alpha");
+    content.actions().applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8}, true);
+    ASSERT_TRUE(settleLayout(*window));
+    window->setTopLeftPosition(60, 80);
+    ASSERT_TRUE(runUntil([&] { return boundsOnTheServer(*window).getX() < 200 && boundsOnTheServer(*window).getY() < 200; }, 5000))
+        << "the window stays at " << boundsOnTheServer(*window).toString();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre();
+    ASSERT_GT(screen.getDistanceFrom(boundsOnTheServer(*window).getCentre()), 200);
+
+    // Nowhere a file can be written: the export fails once the dialog has closed.
+    const auto nowhere = juce::File::createTempFile("missing").getChildFile("third.txt");
+    const struct {
+        const char* button;
+        const char* first;   // the name of the first dialog's window
+        const char* second;  // the title of the alert that follows
+    } chains[] = {{"Delete", "Delete User Setup", "Delete \"Alpha\"?"}, {"Export TXT", "Export Torvane Log", "Export Failed"}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.button);
+        juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
+        ASSERT_NE(settings.getComponent(), nullptr);
+        auto* button = dynamic_cast<juce::Button*>(settings->control(chain.button));
+        ASSERT_NE(button, nullptr);
+        button->triggerClick();
+        const auto firstShown = [] { return shownAlertWindow() != nullptr || shownSaveDialog() != nullptr; };
+        ASSERT_TRUE(runUntil(firstShown, 3000));
+        juce::Component* first = shownSaveDialog() != nullptr ? static_cast<juce::Component*>(shownSaveDialog()) : shownAlertWindow();
+        // Placed by the window manager as it maps it.
+        EXPECT_TRUE(runUntil([&] { return isViewable(*first) && isCentredOver(*first, *window); }, 5000))
+            << chain.first << ": " << placesOf(*first, *window);
+        // Answered: Continue with "Alpha" chosen, or Save with a name nowhere (Return in the name
+        // field would open a folder named in it).
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(first)) {
+            juce::Button* save = nullptr;
+            for (auto* part : dialog->getContentComponent()->getChildren()) {
+                if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(part)) browser->setFileName(nowhere.getFullPathName());
+                if (auto* each = dynamic_cast<juce::TextButton*>(part);
+                    each != nullptr && each->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey))) {
+                    save = each;
+                }
+            }
+            ASSERT_NE(save, nullptr);
+            save->triggerClick();
+        } else {
+            first->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+        }
+        const auto secondShown = [&] {
+            auto* alert = shownAlertWindow();
+            return alert != nullptr && alert->getName() == juce::String::fromUTF8(chain.second) && isViewable(*alert);
+        };
+        ASSERT_TRUE(runUntil(secondShown, 5000)) << chain.second << " did not come up";
+        auto* second = shownAlertWindow();
+        EXPECT_TRUE(runUntil([&] { return isCentredOver(*second, *window); }, 5000)) << chain.second << ": " << placesOf(*second, *window);
+        second->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        ASSERT_TRUE(runUntil([] { return shownAlertWindow() == nullptr; }, 3000));
+        content.state().showSettingsPopover = false;
+        runUntil([&] { return content.popovers().callout() == nullptr; }, 2000);
+    }
+    EXPECT_EQ(engine.userMonitorSetups->size(), 1u) << "Escape deleted the preset";
+    EXPECT_FALSE(nowhere.exists());
+}
+
+// Once the window was as wide as the screen (the horizontal layout of sixteen channels and the
+// log), it still fits itself to a narrower layout: kwin marks a window that fills the screen's
+// width as maximised in that direction and keeps it so, at the screen's width, until told otherwise.
+TEST_F(MainWindowTest, TheWindowFitsANarrowerLayoutAfterFillingTheScreensWidth) {
+    auto window = open();
+    auto& engine = window->root().engine();
+    auto& content = window->root().content();
+    content.state().initialGlobalLog.end();
+    engine.showGlobalLog = true;
+    content.actions().setLayoutMode(ChannelGridLayout::twoByEight);
+    content.actions().applyVisibleChannels({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, true);
+    ASSERT_TRUE(settleLayout(*window));
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const auto wide = content.actions().windowLayoutRequest().fittedWindowSize();
+    ASSERT_GE(wide.width, screen.getWidth()) << "the layout fits on the screen";
+    ASSERT_TRUE(runUntil([&] { return boundsOnTheServer(*window).getWidth() >= screen.getWidth() - 20 && settleLayout(*window); }, 5000))
+        << "the window is " << boundsOnTheServer(*window).toString() << " on a screen " << screen.toString();
+    runMessageLoop(300);
+
+    content.actions().setLayoutMode(ChannelGridLayout::channelStack);
+    const auto fitted = content.actions().windowLayoutRequest().fittedWindowSize();
+    ASSERT_LT(fitted.width, screen.getWidth() - 100);
+    const int expected = static_cast<int>(std::ceil(fitted.width));
+    EXPECT_TRUE(runUntil([&] { return settleLayout(*window) && boundsOnTheServer(*window).getWidth() == expected; }, 5000))
+        << "the window is " << boundsOnTheServer(*window).toString() << ", fitted " << expected << " wide";
+    EXPECT_EQ(window->getWidth(), expected);
 }
 
 // "Rename Channel" from a channel name's menu opens the field with the keyboard in it: letters that
