@@ -4,6 +4,7 @@
 #include "ui/AppTypography.h"
 #include "ui/DisplayRefreshRate.h"
 #include "ui/FrameClock.h"
+#include "ui/XEventsReadMeanwhile.h"
 
 namespace torvane {
 
@@ -51,6 +52,12 @@ void TorvaneAUViewController::hostFrame() {
     // Every window of the plugin: besides the editor's, those JUCE opens for it (a text field's
     // menu) have no frame timer of their own either.
     paintWhatWaitsInEveryWindow();
+    // The host's thread handles the plugin's X events only where its idle call finds the connection
+    // readable. What a question to the server outside that handling read meanwhile (the wait for a
+    // picture's arrival above, a timer's look at the pointer) stays in Xlib's queue until more
+    // arrives: a right-click's release left there has the field's menu, opened by the press, take
+    // the button as held over it and choose its first item at once.
+    handleXEventsLeftInQueue();
 }
 
 void lv2EditorOpens() { takeWindowFramesFromTheHost(true); }
