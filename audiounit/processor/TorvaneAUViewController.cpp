@@ -62,6 +62,12 @@ void TorvaneAUViewController::hostFrame() {
 
 void lv2EditorOpens() { takeWindowFramesFromTheHost(true); }
 
+// The X events that came since the last idle call go first: the idle call's dispatch calls the
+// timers that are due before it reads the connection, and a busy host's late idle call had the
+// field's menu, looking at the buttons, take a right-click's release that waited there for a
+// button still held.
+void lv2EditorIdleBegins() { handleXEventsReadMeanwhile(); }
+
 void lv2EditorIdle(juce::Component& window) {
     for (auto* child : window.getChildren()) {
         if (auto* editor = dynamic_cast<TorvaneAUViewController*>(child)) editor->hostFrame();
