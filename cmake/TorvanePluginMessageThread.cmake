@@ -79,20 +79,22 @@ file(WRITE "${_vst3_wrapper}" "${_wrapper}")
 # The LV2 editor's frames follow the host's idle calls. On Linux JUCE's LV2 editor runs on the
 # host's thread, which dispatches JUCE's messages only in those calls: a window frame timer of its
 # own (60 Hz) wakes JUCE's timer thread for callbacks that wait for the next idle call anyway. The
-# wrapper tells the plugin's editor code before it opens an editor, and after each idle call's
-# dispatch (audiounit/processor/TorvaneAUViewController.cpp defines both).
+# wrapper tells the plugin's editor code before it opens an editor, and before and after each idle
+# call's dispatch (audiounit/processor/TorvaneAUViewController.cpp defines them).
 set(_lv2_declared [=[#define JUCE_TURTLE_RECALL_URI]=])
 set(_lv2_declarations [=[#if JUCE_LINUX || JUCE_BSD
 namespace torvane
 {
     void lv2EditorOpens();
+    void lv2EditorIdleBegins();
     void lv2EditorIdle (juce::Component& window);
 }
 #endif
 
 #define JUCE_TURTLE_RECALL_URI]=])
 set(_lv2_idle [=[        messageThread->processPendingEvents();]=])
-set(_lv2_idle_frames [=[        messageThread->processPendingEvents();
+set(_lv2_idle_frames [=[        torvane::lv2EditorIdleBegins();
+        messageThread->processPendingEvents();
         torvane::lv2EditorIdle (*this);]=])
 set(_lv2_opening [=[            return new LV2UIInstance { pluginUri,]=])
 set(_lv2_opening_told [=[           #if JUCE_LINUX || JUCE_BSD

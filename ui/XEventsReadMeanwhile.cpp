@@ -20,4 +20,13 @@ void handleXEventsReadMeanwhile() {
 #endif
 }
 
+void handleXEventsLeftInQueue() {
+#if defined(__linux__)
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (system == nullptr || system->getDisplay() == nullptr) return;
+    if (juce::X11Symbols::getInstance()->xEventsQueued(system->getDisplay(), QueuedAlready) == 0) return;
+    handleXEventsReadMeanwhile();
+#endif
+}
+
 } // namespace torvane

@@ -9,4 +9,7 @@ namespace torvane {
 // Message thread only; never from within JUCE's handling of an X event.
 void handleXEventsReadMeanwhile();
 
+// The same, only where events wait in Xlib's queue already: no system call where none wait.
+void handleXEventsLeftInQueue();
+
 } // namespace torvane

@@ -4,6 +4,7 @@
 #include "ui/AppTypography.h"
 #include "ui/DisplayRefreshRate.h"
 #include "ui/FrameClock.h"
+#include "ui/XEventsReadMeanwhile.h"
 
 namespace torvane {
 
@@ -51,9 +52,21 @@ void TorvaneAUViewController::hostFrame() {
     // Every window of the plugin: besides the editor's, those JUCE opens for it (a text field's
     // menu) have no frame timer of their own either.
     paintWhatWaitsInEveryWindow();
+    // The host's thread handles the plugin's X events only where its idle call finds the connection
+    // readable. What a question to the server outside that handling read meanwhile (the wait for a
+    // picture's arrival above, a timer's look at the pointer) stays in Xlib's queue until more
+    // arrives: a right-click's release left there has the field's menu, opened by the press, take
+    // the button as held over it and choose its first item at once.
+    handleXEventsLeftInQueue();
 }
 
 void lv2EditorOpens() { takeWindowFramesFromTheHost(true); }
+
+// The X events that came since the last idle call go first: the idle call's dispatch calls the
+// timers that are due before it reads the connection, and a busy host's late idle call had the
+// field's menu, looking at the buttons, take a right-click's release that waited there for a
+// button still held.
+void lv2EditorIdleBegins() { handleXEventsReadMeanwhile(); }
 
 void lv2EditorIdle(juce::Component& window) {
     for (auto* child : window.getChildren()) {

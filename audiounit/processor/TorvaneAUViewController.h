@@ -50,9 +50,10 @@ private:
 };
 
 // The LV2 wrapper's calls (cmake/TorvanePluginMessageThread.cmake): before it opens an editor, whose
-// window then takes its frames from the host; after each of the host's idle calls, with the window
-// that holds the editor.
+// window then takes its frames from the host; at the start of each of the host's idle calls; after
+// each, with the window that holds the editor.
 void lv2EditorOpens();
+void lv2EditorIdleBegins();
 void lv2EditorIdle(juce::Component& window);
 
 } // namespace torvane

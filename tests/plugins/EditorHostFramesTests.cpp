@@ -121,6 +121,82 @@ TEST_F(EditorTakingHostFrames, TheHostsIdleCallsPaintTheMenuOfANameField) {
     idle(3);
 }
 
+// The host's thread handles the editor's X events only where its idle call finds the connection
+// readable. Events that a question to the server read meanwhile wait in Xlib's queue, where nothing
+// makes the connection readable again: each idle call hands them to JUCE. A right-click's release
+// left there had the field's menu, opened by the press, take the button as still held over it and
+// choose its first item ("Cut") once the release came through, a quarter of a second later.
+TEST_F(EditorTakingHostFrames, AnIdleCallHandlesTheXEventsReadMeanwhileSoAFieldsMenuStaysOpen) {
+    lv2EditorOpens();
+    TorvaneAUAudioUnit unit(AUv3ProductVariant::matrix);
+    auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
+    juce::Component window;
+    window.setOpaque(true);
+    window.addAndMakeVisible(*editor);
+    window.setBounds(editor->getLocalBounds());
+    window.addToDesktop(0);
+    window.setVisible(true);
+    const auto idle = [&](int calls) {
+        for (int call = 0; call < calls; ++call) {
+            runMessageLoop(30);
+            lv2EditorIdle(window);
+        }
+    };
+    idle(3);
+    auto& view = editor->rootView();
+    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+    dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage()).openChannelNames();
+    auto& field = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage()).row(1).field();
+    field.setText("Horn", false);
+    field.grabKeyboardFocus();
+    idle(3);
+
+    // The right button's press and release as the X server delivers them to the window.
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto xWindow = reinterpret_cast<::Window>(window.getPeer()->getNativeHandle());
+    const auto at = window.getLocalPoint(&field, field.getLocalBounds().getCentre());
+    const auto onScreen = window.localPointToGlobal(at);
+    const auto send = [&](int type, unsigned int state) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = xWindow;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = at.x;
+        event.xbutton.y = at.y;
+        event.xbutton.x_root = onScreen.x;
+        event.xbutton.y_root = onScreen.y;
+        event.xbutton.state = state;
+        event.xbutton.button = Button3;
+        event.xbutton.same_screen = True;
+        XSendEvent(display, xWindow, False, NoEventMask, &event);
+    };
+    send(ButtonPress, 0);
+    XSync(display, False);
+    lv2EditorIdle(window);
+    juce::Component* menu = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i) {
+        if (desktop.getComponent(i) != &window) menu = desktop.getComponent(i);
+    }
+    ASSERT_NE(menu, nullptr) << "the right-click's press opened the field's menu";
+    const juce::Component::SafePointer<juce::Component> openMenu(menu);
+
+    // The release comes in while a question to the server is answered.
+    send(ButtonRelease, Button3Mask);
+    XSync(display, False);
+    lv2EditorIdle(window);
+    EXPECT_EQ(XEventsQueued(display, QueuedAlready), 0) << "events left waiting in Xlib's queue after the idle call";
+    EXPECT_FALSE(juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()) << "the release was not handled";
+
+    idle(15);
+    EXPECT_NE(openMenu.getComponent(), nullptr) << "the menu closed without being used";
+    EXPECT_EQ(field.getText(), "Horn") << "the menu chose an item by itself";
+    juce::PopupMenu::dismissAllActiveMenus();
+    idle(3);
+}
+
 // Most of the host's idle calls (about 30 a second) find nothing due: such a call costs the host
 // nothing it would see. The editor allocates nothing, sends the X server no request and paints
 // nothing, in every build's editor.
