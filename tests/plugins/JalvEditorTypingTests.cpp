@@ -120,7 +120,10 @@ TEST_P(JalvEditorTyping, AChannelNameTypedIntoTheEditorArrivesInTheStateJalvSave
     const testing::TemporaryFolder work;
     const Jalv jalv(std::filesystem::path(plugin.lv2Binary).parent_path().parent_path(), plugin.lv2Uri, work.path());
 
-    const auto topLevel = output("timeout 30 xdotool search --sync --onlyvisible --name '^" + std::string(build.productName) + "$' | head -n1");
+    // A window that goes while xdotool walks the window tree ends its search with an X error: a look
+    // that fails is taken again.
+    std::string topLevel;
+    waitFor([&] { return !(topLevel = output("xdotool search --onlyvisible --name '^" + std::string(build.productName) + "$' 2>/dev/null | head -n1")).empty(); }, 30s);
     ASSERT_FALSE(topLevel.empty()) << "jalv showed no window: " << output("tail -20 '" + work.path().string() + "/jalv.log'");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);

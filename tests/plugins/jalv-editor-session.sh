@@ -45,7 +45,16 @@ start_jalv() {
   (cd "$work" && LV2_PATH="$lv2_folder" exec setsid stdbuf -oL -eL "$root/tools/private-session.sh" "$work/jalv-session" \
     jalv.gtk3 "$@" </dev/null >"$work/jalv.log" 2>&1) &
   jalv_pid=$!
-  toplevel=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvane x8$' | head -n1) || fail "jalv showed no window"
+  # A window that goes while xdotool walks the window tree (GTK's own, as jalv starts) ends its
+  # search with an X error: a look that fails is taken again.
+  local end=$((SECONDS + 30))
+  toplevel=
+  until [ -n "$toplevel" ]; do
+    toplevel=$(xdotool search --onlyvisible --name '^Torvane x8$' 2>/dev/null | head -n1) || true
+    [ -n "$toplevel" ] && break
+    kill -0 "$jalv_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ] || fail "jalv showed no window"
+    sleep 0.05
+  done
 }
 # The one inside jalv's window that another client (JUCE's connection) made.
 editor_window() {
