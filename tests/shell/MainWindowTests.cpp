@@ -988,7 +988,7 @@ TEST_F(MainWindowTest, LettersTypedWhileTheSetupDialogComesUpAreTheNames) {
         ASSERT_NE(shownAlertWindow(), nullptr);
         shownAlertWindow()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runBareUntil([] { return shownAlertWindow() == nullptr; }, 5000));
-        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && isViewable(*content.popovers().callout()); }, 5000));
+        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && (viewable(content.popovers().callout()) == true); }, 5000));
     }
 }
 
@@ -1140,7 +1140,7 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
 
         minimiser.restore();
         ASSERT_TRUE(runBareUntil([&] { return minimiser.isRestored(); }, 10000)) << "the window was not restored";
-        EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && isViewable(*dialog) && user.typesInto(field); }, 10000))
+        EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && (viewable(dialog) == true) && user.typesInto(field); }, 10000))
             << "the dialog came back " << (dialog == nullptr ? "closed" : placeOnTheServer(*dialog)) << "; " << user.whereInputGoes();
         ASSERT_NE(dialog.getComponent(), nullptr);
         ASSERT_NE(field.getComponent(), nullptr);
@@ -1152,7 +1152,7 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
         dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
         ASSERT_TRUE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 5000));
         ASSERT_NE(content.popovers().callout(), nullptr) << "the settings closed with the dialog";
-        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && isViewable(*content.popovers().callout()); }, 5000))
+        EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && (viewable(content.popovers().callout()) == true); }, 5000))
             << "the settings did not come back";
         EXPECT_TRUE(content.state().showSettingsPopover);
         ASSERT_NE(settings.getComponent(), nullptr);
@@ -1250,6 +1250,7 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
     if (dialog != nullptr) dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_TRUE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 5000));
     XCloseDisplay(display);
+}
 
 // Where the X server has a window on the screen (its own area, without a frame), asked on a
 // connection of its own; empty where it has none.
@@ -1331,7 +1332,7 @@ TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow
         ASSERT_TRUE(runUntil(firstShown, 3000));
         juce::Component* first = shownSaveDialog() != nullptr ? static_cast<juce::Component*>(shownSaveDialog()) : shownAlertWindow();
         // Placed by the window manager as it maps it.
-        EXPECT_TRUE(runUntil([&] { return isViewable(*first) && isCentredOver(*first, *window); }, 5000))
+        EXPECT_TRUE(runUntil([&] { return (viewable(first) == true) && isCentredOver(*first, *window); }, 5000))
             << chain.first << ": " << placesOf(*first, *window);
         // Answered: Continue with "Alpha" chosen, or Save with a name nowhere (Return in the name
         // field would open a folder named in it).
@@ -1351,7 +1352,7 @@ TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow
         }
         const auto secondShown = [&] {
             auto* alert = shownAlertWindow();
-            return alert != nullptr && alert->getName() == juce::String::fromUTF8(chain.second) && isViewable(*alert);
+            return alert != nullptr && alert->getName() == juce::String::fromUTF8(chain.second) && (viewable(alert) == true);
         };
         ASSERT_TRUE(runUntil(secondShown, 5000)) << chain.second << " did not come up";
         auto* second = shownAlertWindow();
