@@ -12,6 +12,7 @@
 #endif
 
 #include "ui/XErrorTrap.h"
+#include "ui/XEventsReadMeanwhile.h"
 #include "ui/XWindowIds.h"
 
 namespace torvane {
@@ -31,6 +32,9 @@ void HostKeyboardFocus::globalFocusChanged(juce::Component* focused) {
     auto* peer = editor_.getPeer();
     if (peer == nullptr || !peer->isFocused()) return;
     handKeyboardToEmbeddingWindow(*peer);
+    // Its questions on JUCE's connection read the events waiting there, which JUCE, in the middle of
+    // handling one, would otherwise leave until another comes.
+    handleXEventsReadMeanwhileSoon();
 }
 
 #if defined(__linux__)

@@ -164,5 +164,43 @@ TEST_F(HostKeyboardFocusTest, TheKeyboardGoesBackToTheHostsFocusWindow) {
     XCloseDisplay(otherPlugin);
 }
 
+// The editor's window hands the keyboard back from the focus callback; the report that it lost it,
+// which the hand-back's own questions to the server read, is handled then, not when some other
+// event comes: JUCE stops taking the application for the one with the keyboard.
+TEST_F(HostKeyboardFocusTest, TheEditorsWindowHearsAtOnceThatItGaveTheKeyboardBack) {
+    Host host;
+    ASSERT_TRUE(host.isOpen());
+    juce::Component editor;
+    editor.setWantsKeyboardFocus(true);
+    editor.setBounds(0, 0, 200, 150);
+    editor.addToDesktop(0, reinterpret_cast<void*>(host.topLevel()));
+    editor.setVisible(true);
+    HostKeyboardFocus handsBack(editor);
+    auto* peer = editor.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto editorWindow = reinterpret_cast<::Window>(peer->getNativeHandle());
+    const auto viewable = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(host.display(), editorWindow, &attributes) != 0 && attributes.map_state == IsViewable;
+    };
+    ASSERT_TRUE(runUntil(viewable, 5000));
+    host.focus(host.focusWindow());
+
+    // A click into the editor takes the keyboard for it; nothing in it takes typed text, so the focus
+    // callback hands it straight back to the host.
+    peer->grabFocus();
+    XFlush(juce::XWindowSystem::getInstance()->getDisplay());
+    ASSERT_TRUE(runUntil([] { return juce::Process::isForegroundProcess(); }, 5000)) << "the editor never had the keyboard";
+    EXPECT_TRUE(runUntil(
+        [&] {
+            host.answerTakeFocus();
+            return host.focused() == host.focusWindow() && !juce::Process::isForegroundProcess();
+        },
+        10000))
+        << "the keyboard is on 0x" << std::hex << host.focused()
+        << (juce::Process::isForegroundProcess() ? ", and the editor's window still takes itself for its holder" : "");
+    editor.removeFromDesktop();
+}
+
 } // namespace
 } // namespace torvane
