@@ -2,6 +2,7 @@
 
 #if JUCE_LINUX
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -28,6 +29,14 @@ extern "C" void onQuitSignal(int) {
     quitSignalled = 1;
     const char byte = 'q';
     [[maybe_unused]] const auto written = ::write(quitPipe[1], &byte, 1);
+}
+
+// Whether a quit signal came: handled, or still waiting to be delivered to one of the threads (the
+// message thread may take a later start in while another thread is yet to run the handler).
+bool quitSignalCame() {
+    if (quitSignalled != 0) return true;
+    sigset_t pending;
+    return ::sigpending(&pending) == 0 && (::sigismember(&pending, SIGINT) == 1 || ::sigismember(&pending, SIGTERM) == 1);
 }
 
 class QuitSignalWatcher final {
@@ -59,6 +68,8 @@ public:
 volatile std::sig_atomic_t quitSignalled = 0;
 
 extern "C" void onQuitSignal(int) { quitSignalled = 1; }
+
+bool quitSignalCame() { return quitSignalled != 0; }
 
 // Ctrl-C in the terminal or a service manager's stop quits as closing the window does: the
 // handler only raises a flag, which the message thread looks at ten times a second.
@@ -184,7 +195,7 @@ private:
     void watchLaterStarts() {
         if (instance_->socket() < 0) return;
         juce::LinuxEventLoop::registerFdCallback(instance_->socket(), [this](int) {
-            if (quitSignalled != 0) {
+            if (quitSignalCame()) {
                 systemRequestedQuit();
                 return;
             }
