@@ -1,8 +1,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #if JUCE_LINUX
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 #endif
 
@@ -19,22 +20,28 @@ namespace {
 
 #if JUCE_LINUX
 
-// Ctrl-C in the terminal or a service manager's stop quits as closing the window does: the handler
-// only writes a byte into a pipe that the message loop watches, so nothing polls for it.
-int quitPipe[2] = {-1, -1};
-// Raised by the signal too: a later start that comes meanwhile is not taken in by a start that quits.
-volatile std::sig_atomic_t quitSignalled = 0;
-
-extern "C" void onQuitSignal(int) {
-    quitSignalled = 1;
-    const char byte = 'q';
-    [[maybe_unused]] const auto written = ::write(quitPipe[1], &byte, 1);
+sigset_t quitSignals() {
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    ::sigaddset(&signals, SIGINT);
+    ::sigaddset(&signals, SIGTERM);
+    return signals;
 }
 
-// Whether a quit signal came: handled, or still waiting to be delivered to one of the threads (the
-// message thread may take a later start in while another thread is yet to run the handler).
+// Ctrl-C in the terminal or a service manager's stop quits as closing the window does. The quit
+// signals are blocked on every thread, from before any but the message thread starts, and the
+// message loop reads them from a signalfd, so nothing polls for them. One that was sent stays
+// pending until the message thread reads it: a start that quits knows of it before taking in a
+// later start that came after it, whichever thread the kernel would have handed it to.
+[[maybe_unused]] const int quitSignalsBlocked = [] {
+    const auto signals = quitSignals();
+    return ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}();
+
+bool quitSignalled = false;
+
 bool quitSignalCame() {
-    if (quitSignalled != 0) return true;
+    if (quitSignalled) return true;
     sigset_t pending;
     return ::sigpending(&pending) == 0 && (::sigismember(&pending, SIGINT) == 1 || ::sigismember(&pending, SIGTERM) == 1);
 }
@@ -42,25 +49,28 @@ bool quitSignalCame() {
 class QuitSignalWatcher final {
 public:
     QuitSignalWatcher() {
-        if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-        juce::LinuxEventLoop::registerFdCallback(quitPipe[0], [](int fd) {
-            char bytes[16];
-            while (::read(fd, bytes, sizeof bytes) > 0) {
-            }
-            juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        const auto signals = quitSignals();
+        descriptor_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (descriptor_ < 0) {
+            ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);  // then Ctrl-C at least ends it
+            return;
+        }
+        juce::LinuxEventLoop::registerFdCallback(descriptor_, [](int fd) {
+            signalfd_siginfo info{};
+            while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) quitSignalled = true;
+            if (quitSignalled) juce::JUCEApplication::getInstance()->systemRequestedQuit();
         });
-        std::signal(SIGINT, onQuitSignal);
-        std::signal(SIGTERM, onQuitSignal);
     }
     ~QuitSignalWatcher() {
-        if (quitPipe[0] < 0) return;
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        juce::LinuxEventLoop::unregisterFdCallback(quitPipe[0]);
-        ::close(quitPipe[0]);
-        ::close(quitPipe[1]);
-        quitPipe[0] = quitPipe[1] = -1;
+        if (descriptor_ < 0) return;
+        juce::LinuxEventLoop::unregisterFdCallback(descriptor_);
+        ::close(descriptor_);
     }
+    QuitSignalWatcher(const QuitSignalWatcher&) = delete;
+    QuitSignalWatcher& operator=(const QuitSignalWatcher&) = delete;
+
+private:
+    int descriptor_ = -1;
 };
 
 #else
@@ -100,7 +110,10 @@ public:
     const juce::String getApplicationVersion() override { return "1.0"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    void initialise(const juce::String&) override { claim(); }
+    void initialise(const juce::String&) override {
+        signals_ = std::make_unique<QuitSignalWatcher>();
+        claim();
+    }
 
     void shutdown() override {
         giveUpClaim();
@@ -134,7 +147,6 @@ private:
     void start() {
         juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::TooltipWindow::backgroundColourId,
                                                              juce::Colour(0xff1d2024));
-        signals_ = std::make_unique<QuitSignalWatcher>();
         frames_ = std::make_unique<FrameClock>();
         auto services = MIDIContentRootView::systemServices();
         window_ = std::make_unique<MainWindow>(std::move(services));
