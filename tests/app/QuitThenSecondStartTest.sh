@@ -49,9 +49,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 socket="$XDG_RUNTIME_DIR/torvane/socket"
 
 has_window_of() { [ -n "$(xdotool search --onlyvisible --pid "$1" --name '^Torvane$' 2>/dev/null | head -n1)" ]; }
-runs() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
-# Later starts that connected to the socket and were not yet taken in (a listening socket's queue).
-waiting_at_socket() { [ "$(ss -xlH src "$socket" 2>/dev/null | awk '{ print $3 }' | head -n1)" -ge 1 ]; }
+# Running, not ended and waiting to be reaped.
+runs() { [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" != Z ]; }
+# A later start connected to the socket and not taken in: beside the listening socket, the kernel
+# lists the one it made for the connection under the same name.
+waiting_at_socket() { [ "$(grep -c " $socket\$" /proc/net/unix)" -ge 2 ]; }
 second_waits_or_ended() { waiting_at_socket || ! runs "$second_pid"; }
 
 "$app" >"$work/first.log" 2>&1 &
