@@ -47,13 +47,19 @@ SingleInstance::SingleInstance(std::string folder) : folder_(std::move(folder)) 
     listen();
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { giveUp(); }
+
+void SingleInstance::giveUp() {
     // The socket goes before the lock: once the lock is free, the next first start makes its own.
     if (listening_ >= 0) {
         ::close(listening_);
+        listening_ = -1;
         ::unlink(socketPath().c_str());
     }
-    if (lock_ >= 0) ::close(lock_);
+    if (lock_ >= 0) {
+        ::close(lock_);
+        lock_ = -1;
+    }
 }
 
 std::string SingleInstance::userFolder() {
@@ -84,19 +90,35 @@ int SingleInstance::takeLaterStarts() {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return count;
         }
+        // A new connection's buffer has room for one byte: this never waits.
+        const char taken = 'y';
+        [[maybe_unused]] const auto sent = ::send(connection, &taken, 1, MSG_NOSIGNAL);
         ::close(connection);
         ++count;
     }
 }
 
-bool SingleInstance::tellFirst() const {
+int SingleInstance::tellFirst() const {
     const auto address = socketAddress(socketPath());
-    if (!address) return false;
+    if (!address) return -1;
     const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (connection < 0) return false;
-    const bool told = ::connect(connection, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    ::close(connection);
-    return told;
+    if (connection < 0) return -1;
+    if (::connect(connection, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        ::close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+std::optional<bool> SingleInstance::wasTakenIn(int connection) {
+    for (;;) {
+        char answer = 0;
+        const auto got = ::recv(connection, &answer, 1, MSG_DONTWAIT);
+        if (got == 1) return answer == 'y';
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
+        return false;  // closed unanswered, or reset when the first one stopped listening
+    }
 }
 
 } // namespace torvane

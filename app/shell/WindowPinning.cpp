@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include "ui/X11Connection.h"
+#include "ui/XEventsReadMeanwhile.h"
 
 namespace torvane {
 namespace {
@@ -117,7 +118,11 @@ bool WindowPinning::update(unsigned long window, bool above, const std::function
     }
     const Reports reports = readReports();
     if (reports.any || !observed_) {
-        if (const auto outside = observe(readState(), reports.stateChanged)) {
+        const Observed now = readState();
+        // The reads took in the reports that came meanwhile (the window manager's answer, a change of
+        // WM_STATE), which wake no one now: they are read at the connection's next watch, soon.
+        handleOwnXEventsReadMeanwhileSoon();
+        if (const auto outside = observe(now, reports.stateChanged)) {
             above_ = *outside;
             if (onChangedOutside) onChangedOutside(above_);
             return true;

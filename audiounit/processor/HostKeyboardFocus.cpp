@@ -12,6 +12,7 @@
 #endif
 
 #include "ui/XErrorTrap.h"
+#include "ui/XEventsReadMeanwhile.h"
 #include "ui/XWindowIds.h"
 
 namespace torvane {
@@ -29,8 +30,12 @@ bool HostKeyboardFocus::takesTypedText(const juce::Component* component) {
 void HostKeyboardFocus::globalFocusChanged(juce::Component* focused) {
     if (focused != nullptr && editor_.isParentOf(focused) && takesTypedText(focused)) return;
     auto* peer = editor_.getPeer();
-    if (peer == nullptr || !peer->isFocused()) return;
-    handKeyboardToEmbeddingWindow(*peer);
+    if (peer == nullptr) return;
+    if (peer->isFocused()) handKeyboardToEmbeddingWindow(*peer);
+    // The questions on JUCE's connection (whether the window has the keyboard, those of the hand-back)
+    // read the events waiting there, which JUCE, in the middle of handling one, would otherwise leave
+    // until another comes.
+    handleXEventsReadMeanwhileSoon();
 }
 
 #if defined(__linux__)

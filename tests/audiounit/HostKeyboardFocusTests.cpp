@@ -9,6 +9,7 @@
 
 #include "audiounit/processor/HostKeyboardFocus.h"
 #include "tests/support/JuceGuiTest.h"
+#include "ui/XEventsReadMeanwhile.h"
 
 namespace torvane {
 namespace {
@@ -79,6 +80,24 @@ private:
     ::Window focusWindow_ = None;
     ::Atom protocols_ = None;
     ::Atom takeFocus_ = None;
+};
+
+// A field that takes typed text and draws nothing: no picture of it is drawn when it takes or lets go
+// of the keyboard, whose report from the server would wake JUCE's connection on its own.
+class BlankField final : public juce::Component, public juce::TextInputTarget {
+public:
+    BlankField() { setWantsKeyboardFocus(true); }
+    bool isTextInputActive() const override { return true; }
+    juce::Range<int> getHighlightedRegion() const override { return {}; }
+    void setHighlightedRegion(const juce::Range<int>&) override {}
+    void setTemporaryUnderlining(const juce::Array<juce::Range<int>>&) override {}
+    juce::String getTextInRange(const juce::Range<int>&) const override { return {}; }
+    void insertTextAtCaret(const juce::String&) override {}
+    int getCaretPosition() const override { return 0; }
+    juce::Rectangle<int> getCaretRectangleForCharIndex(int) const override { return {}; }
+    int getTotalNumChars() const override { return 0; }
+    int getCharIndexForPoint(juce::Point<int>) const override { return 0; }
+    juce::RectangleList<int> getTextBounds(juce::Range<int>) const override { return {}; }
 };
 
 class HostKeyboardFocusTest : public testing::JuceGuiTest {
@@ -162,6 +181,54 @@ TEST_F(HostKeyboardFocusTest, TheKeyboardGoesBackToTheHostsFocusWindow) {
     }
     editor.removeFromDesktop();
     XCloseDisplay(otherPlugin);
+}
+
+// The editor's window hands the keyboard back from the focus callback once its text field lets the
+// keyboard go; the report that the window lost the keyboard, which the hand-back's own questions to
+// the server read, is handled then, not when some other event comes: JUCE stops taking the
+// application for the one with the keyboard.
+TEST_F(HostKeyboardFocusTest, TheEditorsWindowHearsAtOnceThatItGaveTheKeyboardBack) {
+    Host host;
+    ASSERT_TRUE(host.isOpen());
+    juce::Component editor;
+    BlankField field;
+    editor.addAndMakeVisible(field);
+    // Of no size either: the window's own repaints draw nothing.
+    editor.setBounds(0, 0, 0, 0);
+    editor.addToDesktop(0, reinterpret_cast<void*>(host.topLevel()));
+    editor.setVisible(true);
+    HostKeyboardFocus handsBack(editor);
+    auto* peer = editor.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto editorWindow = reinterpret_cast<::Window>(peer->getNativeHandle());
+    const auto viewable = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(host.display(), editorWindow, &attributes) != 0 && attributes.map_state == IsViewable;
+    };
+    ASSERT_TRUE(runUntil(viewable, 5000));
+    host.focus(host.focusWindow());
+
+    // A click into the field takes the keyboard for the editor's window.
+    field.grabKeyboardFocus();
+    XFlush(juce::XWindowSystem::getInstance()->getDisplay());
+    ASSERT_TRUE(runUntil([&] { return host.focused() == editorWindow && juce::Process::isForegroundProcess(); }, 5000))
+        << "the editor never had the keyboard";
+    // Every report about the window handled: from now on nothing comes to JUCE's connection unasked.
+    auto* juceDisplay = juce::XWindowSystem::getInstance()->getDisplay();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            handleXEventsReadMeanwhile();
+            return XEventsQueued(juceDisplay, QueuedAfterReading) == 0;
+        },
+        5000));
+
+    // The field lets the keyboard go: the focus callback hands it back to the host.
+    juce::Component::unfocusAllComponents();
+    EXPECT_TRUE(runUntil([&] { return host.focused() == host.focusWindow(); }, 5000))
+        << "the keyboard is on 0x" << std::hex << host.focused() << ", not the host's focus window";
+    EXPECT_TRUE(runUntil([] { return !juce::Process::isForegroundProcess(); }, 10000))
+        << "the editor's window still takes itself for the holder of the keyboard";
+    editor.removeFromDesktop();
 }
 
 } // namespace
