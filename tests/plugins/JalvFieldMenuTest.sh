@@ -20,18 +20,7 @@ start_display
 [ "$mode" != openbox ] || start_openbox
 start_jalv "$uri"
 
-has_editor() { [ -n "$(editor_window)" ]; }
-wait_for has_editor || fail "no editor window inside jalv's"
-read -r editor width height ex ey <<<"$(editor_window)"
-focus() { printf '0x%x' "$(xdotool getwindowfocus -f)"; }
-at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
-picture() {
-  local width height x y
-  read -r width height x y <<<"$1"
-  import -window "$editor" -crop "${width}x$height+$x+$y" rgb:- 2>/dev/null | md5sum
-}
-differs_from_noted() { [ "$(picture "$1")" != "$noted" ]; }
-holds_still() { local first; first=$(picture "$1"); sleep 0.1; [ "$(picture "$1")" = "$first" ]; }
+wait_for_editor
 click_changing() {
   at "$1" "$2"
   wait_for holds_still "$3" || true

@@ -23,20 +23,8 @@ start_display
 [ "$mode" != openbox ] || start_openbox
 start_jalv "$uri"
 
-has_editor() { [ -n "$(editor_window)" ]; }
-wait_for has_editor || fail "no editor window inside jalv's"
-read -r editor width height ex ey <<<"$(editor_window)"
-focus() { printf '0x%x' "$(xdotool getwindowfocus -f)"; }
-at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
-# A part of the editor's picture ("width height x y"), as a checksum: the parts named below never
-# animate.
-picture() {
-  local width height x y
-  read -r width height x y <<<"$1"
-  import -window "$editor" -crop "${width}x$height+$x+$y" rgb:- 2>/dev/null | md5sum
-}
-differs_from_noted() { [ "$(picture "$1")" != "$noted" ]; }
-holds_still() { local first; first=$(picture "$1"); sleep 0.1; [ "$(picture "$1")" = "$first" ]; }
+wait_for_editor
+# The parts of the picture named below never animate.
 # Runs the rest of the line, then waits for the part of the picture to change.
 changing() {
   local part=$1

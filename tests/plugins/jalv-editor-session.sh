@@ -9,6 +9,12 @@
 #                             its file dialogs start), line-buffered, in a session of its own
 #                             (tools/private-session.sh), and waits for its window
 #   editor_window             the editor's window inside jalv's: "<id> <width> <height> <x> <y>"
+#   wait_for_editor           waits for it and sets $editor, $width, $height and its place $ex $ey
+#   focus                     the window that has the keyboard
+#   at <x> <y>                moves the pointer to that point of the editor
+#   picture "<w> <h> <x> <y>" a part of the editor's picture, as a checksum
+#   differs_from_noted <part> that part differs from the checksum in $noted
+#   holds_still <part>        that part shows the same twice, a tenth of a second apart
 work=$(mktemp -d)
 # shellcheck source=tests/support/window-manager.sh
 source "$root/tests/support/window-manager.sh"
@@ -64,3 +70,17 @@ editor_window() {
       [ $((id >> 21)) -ne "$base" ] && [ "$width" -gt 400 ] && echo "$id $width $height $x $y"
     done | head -n1
 }
+wait_for_editor() {
+  has_editor() { [ -n "$(editor_window)" ]; }
+  wait_for has_editor || fail "no editor window inside jalv's"
+  read -r editor width height ex ey <<<"$(editor_window)"
+}
+focus() { printf '0x%x' "$(xdotool getwindowfocus -f)"; }
+at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
+picture() {
+  local width height x y
+  read -r width height x y <<<"$1"
+  import -window "$editor" -crop "${width}x$height+$x+$y" rgb:- 2>/dev/null | md5sum
+}
+differs_from_noted() { [ "$(picture "$1")" != "$noted" ]; }
+holds_still() { local first; first=$(picture "$1"); sleep 0.1; [ "$(picture "$1")" = "$first" ]; }
