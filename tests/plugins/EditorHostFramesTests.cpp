@@ -40,6 +40,40 @@ protected:
     static unsigned long requestsSent() { return XNextRequest(juce::XWindowSystem::getInstance()->getDisplay()); }
 };
 
+// The matrix build's editor in a window of the LV2 wrapper's, as the host's idle calls drive it.
+class EditorInTheWrappersWindow {
+public:
+    EditorInTheWrappersWindow() : editor_(static_cast<TorvaneAUViewController*>(unit_.createEditor())) {
+        window.setOpaque(true);
+        window.addAndMakeVisible(*editor_);
+        window.setBounds(editor_->getLocalBounds());
+        window.addToDesktop(0);
+        window.setVisible(true);
+    }
+    // The host's idle calls, with the message loop running between them.
+    void idle(int calls) {
+        for (int call = 0; call < calls; ++call) {
+            testing::runMessageLoop(30);
+            lv2EditorIdle(window);
+        }
+    }
+    // The settings' channel names, opened: the name field of channel 1.
+    juce::TextEditor& openChannelNames() {
+        idle(3);
+        auto& view = editor_->rootView();
+        view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
+        dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage()).openChannelNames();
+        return dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage()).row(1).field();
+    }
+
+private:
+    TorvaneAUAudioUnit unit_{AUv3ProductVariant::matrix};
+    std::unique_ptr<TorvaneAUViewController> editor_;
+
+public:
+    juce::Component window;
+};
+
 // Where the host's idle calls drive the editor, its window paints at those calls alone (its own
 // frame timer is off), and the plugin's tasks (the store's drain, the pill's breaths) run there
 // without setting a timer; once the editor closes, the timer runs them again.
@@ -77,26 +111,10 @@ TEST_F(EditorTakingHostFrames, TheWindowPaintsAndTheTasksRunOnlyAtTheHostsFrames
 // either: the host's idle call, through the LV2 wrapper's call, paints it as it paints the editor.
 TEST_F(EditorTakingHostFrames, TheHostsIdleCallsPaintTheMenuOfANameField) {
     lv2EditorOpens();
-    TorvaneAUAudioUnit unit(AUv3ProductVariant::matrix);
-    auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
-    // The wrapper's window, holding the editor.
-    juce::Component window;
-    window.setOpaque(true);
-    window.addAndMakeVisible(*editor);
-    window.setBounds(editor->getLocalBounds());
-    window.addToDesktop(0);
-    window.setVisible(true);
-    const auto idle = [&](int calls) {
-        for (int call = 0; call < calls; ++call) {
-            runMessageLoop(30);
-            lv2EditorIdle(window);
-        }
-    };
-    idle(3);
-    auto& view = editor->rootView();
-    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage()).openChannelNames();
-    auto& field = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage()).row(1).field();
+    EditorInTheWrappersWindow wrapped;
+    auto& window = wrapped.window;
+    const auto idle = [&](int calls) { wrapped.idle(calls); };
+    auto& field = wrapped.openChannelNames();
     idle(3);
 
     // A right-click on the field, as the window system delivers it.
@@ -128,25 +146,10 @@ TEST_F(EditorTakingHostFrames, TheHostsIdleCallsPaintTheMenuOfANameField) {
 // choose its first item ("Cut") once the release came through, a quarter of a second later.
 TEST_F(EditorTakingHostFrames, AnIdleCallHandlesTheXEventsReadMeanwhileSoAFieldsMenuStaysOpen) {
     lv2EditorOpens();
-    TorvaneAUAudioUnit unit(AUv3ProductVariant::matrix);
-    auto editor = std::unique_ptr<TorvaneAUViewController>(static_cast<TorvaneAUViewController*>(unit.createEditor()));
-    juce::Component window;
-    window.setOpaque(true);
-    window.addAndMakeVisible(*editor);
-    window.setBounds(editor->getLocalBounds());
-    window.addToDesktop(0);
-    window.setVisible(true);
-    const auto idle = [&](int calls) {
-        for (int call = 0; call < calls; ++call) {
-            runMessageLoop(30);
-            lv2EditorIdle(window);
-        }
-    };
-    idle(3);
-    auto& view = editor->rootView();
-    view.setActiveSheet(AUv3MonitorView::SheetDestination::settings);
-    dynamic_cast<AUv3MonitorSettingsView&>(view.sheet()->currentPage()).openChannelNames();
-    auto& field = dynamic_cast<ChannelNameSettingsEditor&>(view.sheet()->currentPage()).row(1).field();
+    EditorInTheWrappersWindow wrapped;
+    auto& window = wrapped.window;
+    const auto idle = [&](int calls) { wrapped.idle(calls); };
+    auto& field = wrapped.openChannelNames();
     field.setText("Horn", false);
     field.grabKeyboardFocus();
     idle(3);
