@@ -29,6 +29,12 @@ wait_for() { # what command...
   done
 }
 
+# Without dconf, GSettings keeps settings in memory: no window manager could write a person's.
+if ! compgen -G "/usr/lib/*/gio/modules/libdconfsettings.so" >/dev/null; then
+  echo "dconf's settings backend is not available on this machine (Debian package dconf-gsettings-backend)"
+  exit 77
+fi
+
 # The person's desktop session, with a workspace count of four in their settings.
 person=$work/person
 mkdir -p "$person"/{home,config,data,cache,state,runtime}
@@ -44,7 +50,7 @@ export DBUS_SESSION_BUS_ADDRESS
 workspaces() { gsettings get org.gnome.desktop.wm.preferences num-workspaces; }
 gsettings set org.gnome.desktop.wm.preferences num-workspaces 4
 wait_for "the person's settings to be stored" test -s "$XDG_CONFIG_HOME/dconf/user"
-[ "$(workspaces)" = 4 ] || fail "the person's workspace count reads $(workspaces), not 4 (is dconf's settings backend installed?)"
+[ "$(workspaces)" = 4 ] || fail "the person's workspace count reads $(workspaces), not 4"
 
 snapshot() { (cd "$person" && find . -path ./runtime -prune -o -type f -print0 | sort -z | xargs -0r sha256sum); }
 before=$(snapshot)
