@@ -45,6 +45,8 @@
 #
 # A modal window that is minimised stays modal (below).
 #
+# A window keeps the place it asked for until its window manager has placed it (below).
+#
 # The application, the tools, the tests and the plugins compile the copy of juce_gui_basics;
 # everything else in it is JUCE's own.
 include_guard(GLOBAL)
@@ -414,6 +416,39 @@ set(_modal_visibility_minimised_stays [=[    void componentVisibilityChanged() o
     }]=])
 _torvane_patch_file("${_patched_gui_module}/components/juce_ModalComponentManager.cpp"
                     _modal_visibility _modal_visibility_minimised_stays)
+
+# A window keeps the place it asked for until its window manager has placed it. JUCE's peer takes a
+# window's place from the server at each ConfigureNotify and ReparentNotify, and at its first paint
+# sets its window's bounds again, with a user-specified position, from that place (to undo a place
+# that looked defaulted). kwin reparents a window it maps into a frame it creates at the screen's
+# corner and moves the frame where the window asked to be only a moment later: a place read
+# meanwhile is 0,0, and the first paint had kwin move the window there for good (a dialog centred
+# over the main window came up in the corner). The first paint of a top-level window sets it again
+# where the process last asked it to be, at the size it has; the window manager's placement is
+# taken as before once it tells it.
+set(_peer_handle [=[    ::Window windowH = {}, parentWindow = {};]=])
+set(_peer_handle_asked_place [=[    ::Window windowH = {}, parentWindow = {};
+    // Where the process last asked its window to be (a top-level window: on the screen).
+    Point<int> askedPosition;]=])
+set(_peer_force_bounds [=[        bounds = correctedNewBounds;
+]=])
+set(_peer_force_bounds_asked [=[        bounds = correctedNewBounds;
+        askedPosition = correctedNewBounds.getPosition();
+]=])
+set(_first_paint_bounds [=[                        peer.forceSetBounds (ScalingHelpers::scaledScreenPosToUnscaled (peer.component,
+                                                                                        peer.component.getBoundsInParent()),
+                                             peer.isFullScreen());]=])
+set(_first_paint_bounds_asked [=[                        auto unscaled = ScalingHelpers::scaledScreenPosToUnscaled (peer.component,
+                                                                                   peer.component.getBoundsInParent());
+
+                        // The place read since may be a frame that the window manager has not placed yet.
+                        if (peer.parentWindow == 0)
+                            unscaled.setPosition (peer.askedPosition);
+
+                        peer.forceSetBounds (unscaled, peer.isFullScreen());]=])
+_torvane_patch_file("${_patched_gui_module}/native/juce_linux_Windowing.cpp"
+                    _peer_handle _peer_handle_asked_place _peer_force_bounds _peer_force_bounds_asked
+                    _first_paint_bounds _first_paint_bounds_asked)
 
 get_target_property(_gui_sources juce_gui_basics INTERFACE_SOURCES)
 list(TRANSFORM _gui_sources REPLACE "^${_torvane_gui_module}/" "${_patched_gui_module}/")
