@@ -393,14 +393,26 @@ _torvane_patch_file("${_patched_gui_module}/native/x11/juce_linux_XWindowSystem.
 # ConfigureNotify, and JUCE's peer then reports the change of its minimised state), had the dialog
 # thrown away, the settings it was opened from with it. Minimising is no answer to a dialog: it comes
 # back with its window, still open. Hidden, taken off the desktop or deleted, it ends as before.
+#
+# JUCE's watcher tells a modal item only of a change from the showing state it saw last, and the peer
+# reports a minimised window's restore only if a configure arrives once the window manager has marked
+# it normal again: a window manager that restores the dialog without one (openbox and xfwm4 do, by
+# the order of their requests and how fast the application reads them) left the item's last state
+# "not showing", the hide that ends the dialog changed nothing for it, and the dialog stayed modal,
+# hidden, over the settings it had hidden. An item kept while minimised looks at every change of
+# visibility.
 set(_modal_visibility [=[    void componentVisibilityChanged() override
     {
         if (! component->isShowing())
             cancel();
-    }]=])
+    }
+
+    using ComponentMovementWatcher::componentVisibilityChanged;]=])
 set(_modal_visibility_minimised_stays [=[    void componentVisibilityChanged() override
     {
-        if (! component->isShowing() && ! isOnlyMinimised())
+        keptMinimised = ! component->isShowing() && isOnlyMinimised();
+
+        if (! component->isShowing() && ! keptMinimised)
             cancel();
     }
 
@@ -413,7 +425,18 @@ set(_modal_visibility_minimised_stays [=[    void componentVisibilityChanged() o
 
         auto* peer = component->getPeer();
         return peer != nullptr && peer->isMinimised();
-    }]=])
+    }
+
+    // Kept while minimised, it looks at every change of visibility (above).
+    void componentVisibilityChanged (Component& changed) override
+    {
+        ComponentMovementWatcher::componentVisibilityChanged (changed);
+
+        if (keptMinimised && getComponent() != nullptr)
+            componentVisibilityChanged();
+    }
+
+    bool keptMinimised = false;]=])
 _torvane_patch_file("${_patched_gui_module}/components/juce_ModalComponentManager.cpp"
                     _modal_visibility _modal_visibility_minimised_stays)
 

@@ -59,6 +59,25 @@ protected:
     }
     static inline std::unique_ptr<testing::XErrorReports> xErrors;
 
+    // A test that fails with a dialog or a popover still open leaves it to no later test of the
+    // process (JUCE's modal manager outlives the window): every modal window left is closed and
+    // hidden, and those JUCE deletes are gone before the next test opens its window.
+    void TearDown() override {
+        auto& modals = *juce::ModalComponentManager::getInstance();
+        std::vector<juce::Component::SafePointer<juce::Component>> left;
+        for (int i = modals.getNumModalComponents(); i-- > 0;) {
+            if (auto* modal = modals.getModalComponent(i)) left.emplace_back(modal);
+        }
+        for (auto& each : left) {
+            if (each != nullptr) each->exitModalState(0);
+        }
+        for (auto& each : left) {
+            if (each != nullptr) each->setVisible(false);
+        }
+        // Those the application owns went with its window; JUCE deletes its own one message later.
+        runBareUntil([&left] { return std::all_of(left.begin(), left.end(), [](const auto& each) { return each == nullptr; }); }, 5000);
+    }
+
     // The application's frames, as it takes them (made before its windows, gone after them).
     FrameClock frames;
     std::shared_ptr<MemoryMidiService> midi = std::make_shared<MemoryMidiService>();
