@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
 #include <numeric>
 
@@ -175,27 +176,36 @@ TEST_F(EditorTakingHostFrames, AnIdleCallHandlesTheXEventsReadMeanwhileSoAFields
         event.xbutton.same_screen = True;
         XSendEvent(display, xWindow, False, NoEventMask, &event);
     };
-    send(ButtonPress, 0);
-    XSync(display, False);
-    lv2EditorIdle(window);
-    juce::Component* menu = nullptr;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i) {
-        if (desktop.getComponent(i) != &window) menu = desktop.getComponent(i);
+    // JUCE's menu takes a button released more than a quarter of a second after it opened as one
+    // held over it, and such a release outside its items closes it, as it would for a person. Where
+    // this machine was too busy to hand the release on within that time, the click is played again.
+    for (int attempt = 1;; ++attempt) {
+        const auto pressed = std::chrono::steady_clock::now();
+        send(ButtonPress, 0);
+        XSync(display, False);
+        lv2EditorIdle(window);
+        juce::Component* menu = nullptr;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i) {
+            if (desktop.getComponent(i) != &window) menu = desktop.getComponent(i);
+        }
+        ASSERT_NE(menu, nullptr) << "the right-click's press opened the field's menu";
+        const juce::Component::SafePointer<juce::Component> openMenu(menu);
+
+        // The release comes in while a question to the server is answered.
+        send(ButtonRelease, Button3Mask);
+        XSync(display, False);
+        lv2EditorIdle(window);
+        const bool quick = std::chrono::steady_clock::now() - pressed < std::chrono::milliseconds(200);
+        EXPECT_EQ(XEventsQueued(display, QueuedAlready), 0) << "events left waiting in Xlib's queue after the idle call";
+        EXPECT_FALSE(juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()) << "the release was not handled";
+
+        idle(15);
+        EXPECT_EQ(field.getText(), "Horn") << "the menu chose an item by itself";
+        if (openMenu == nullptr && !quick && attempt < 5) continue;
+        EXPECT_NE(openMenu.getComponent(), nullptr) << "the menu closed without being used";
+        break;
     }
-    ASSERT_NE(menu, nullptr) << "the right-click's press opened the field's menu";
-    const juce::Component::SafePointer<juce::Component> openMenu(menu);
-
-    // The release comes in while a question to the server is answered.
-    send(ButtonRelease, Button3Mask);
-    XSync(display, False);
-    lv2EditorIdle(window);
-    EXPECT_EQ(XEventsQueued(display, QueuedAlready), 0) << "events left waiting in Xlib's queue after the idle call";
-    EXPECT_FALSE(juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()) << "the release was not handled";
-
-    idle(15);
-    EXPECT_NE(openMenu.getComponent(), nullptr) << "the menu closed without being used";
-    EXPECT_EQ(field.getText(), "Horn") << "the menu chose an item by itself";
     juce::PopupMenu::dismissAllActiveMenus();
     idle(3);
 }

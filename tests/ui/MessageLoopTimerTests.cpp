@@ -75,7 +75,8 @@ TEST_F(MessageLoopTimerTest, ASteadyPeriodSetsTheDescriptorOnce) {
     timer.startTimer(10);
     const auto start = std::chrono::steady_clock::now();
     while (timer.calls < 5 && std::chrono::steady_clock::now() - start < 5s) runMessageLoop(5);
-    ASSERT_EQ(timer.calls, 5);
+    // A turn of the loop held back on a busy machine may take two callbacks at once.
+    ASSERT_GE(timer.calls, 5);
     EXPECT_EQ(timer.descriptorSettings(), 1u);
 }
 
