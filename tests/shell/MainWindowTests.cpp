@@ -1841,7 +1841,10 @@ TEST_F(MainWindowTest, TheWindowManagersKeepAboveWhileShownBecomesThePinAndIsAsk
                         static_cast<int>(list.size()));
         const long value[2] = {windowState, None};
         XChangeProperty(display, handle, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value), 2);
-        XFlush(display);
+        // Done by the server before the test goes on, so that the window's next look reads it: the
+        // window shown, read after the pin's first request, would be a window shown again, which
+        // asks afresh.
+        XSync(display, False);
     };
     int asked = 0;
     const auto serve = [&] {
