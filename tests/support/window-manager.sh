@@ -43,6 +43,22 @@ start_window_manager() { # window manager, folder
 stop_window_manager() {
   [ -n "$wm_pid" ] || return 0
   kill -- -"$wm_pid" 2>/dev/null || kill "$wm_pid" 2>/dev/null || true
+  # A window manager can hang in its own handler of the signal (fluxbox now and then deadlocks
+  # there, and stayed behind its display): what of the group still runs after 5 s is killed.
+  local end=$((SECONDS + 5))
+  while _window_manager_group_runs "$wm_pid" && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  kill -KILL -- -"$wm_pid" 2>/dev/null || true
   wait "$wm_pid" 2>/dev/null || true
   wm_pid=
+}
+
+# A process of the group runs (not a zombie, which waits only for its parent or init to reap it).
+_window_manager_group_runs() {
+  local pid stat
+  for pid in $(pgrep -g "$1"); do
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+    stat=${stat##*) }
+    [ "${stat%% *}" = Z ] || return 0
+  done
+  return 1
 }
