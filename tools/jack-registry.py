@@ -129,6 +129,15 @@ def jackd_name(pid):
     return name
 
 
+def same_mounts(pid):
+    """Whether the process sees this one's mounts. A server in a mount namespace of its own (with its
+    own /dev/shm, as the tests' own-server check makes) shares neither the registry nor the metadata."""
+    try:
+        return os.readlink(f"/proc/{pid}/ns/mnt") == os.readlink("/proc/self/ns/mnt")
+    except OSError:
+        return True
+
+
 def servers():
     """(pid, name) of every live server of this user: registered, or a jackd or jackdbus process of
     the user (one that starts and has not registered yet, or a jackdbus whose server is stopped)."""
@@ -141,6 +150,8 @@ def servers():
             if os.stat(f"/proc/{pid}").st_uid != UID:
                 continue
         except OSError:
+            continue
+        if not same_mounts(pid):
             continue
         if runs(pid, "jackdbus"):
             found[pid] = "jackdbus"

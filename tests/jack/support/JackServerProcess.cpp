@@ -75,6 +75,12 @@ std::string JackServerProcess::otherServerOfUser() {
         std::string comm = readFile(entry.path() / "comm");
         if (!comm.empty() && comm.back() == '\n') comm.pop_back();
         if (comm != "jackd" && comm != "jackdbus") continue;
+        // A server in a mount namespace of its own (its own /dev/shm) shares neither the registry nor
+        // the metadata.
+        std::error_code ours, theirs;
+        const auto ownMounts = std::filesystem::read_symlink("/proc/self/ns/mnt", ours);
+        const auto itsMounts = std::filesystem::read_symlink(entry.path() / "ns" / "mnt", theirs);
+        if (!ours && !theirs && ownMounts != itsMounts) continue;
         // A server that ended and waits to be reaped (a zombie) uses nothing.
         const std::string line = readFile(entry.path() / "stat");
         const auto state = line.rfind(") ");
