@@ -21,7 +21,8 @@ set(TORVANE_UNITY_BATCH_SIZE 8 CACHE STRING
 # compiler cache). A file that #defines something before its first #include (to change what a
 # header declares, e.g. JUCE_GUI_BASICS_INCLUDE_XHEADERS) is compiled alone: in a batch its
 # definition would come after the headers another file included, and would reach the files after
-# it. So is a file that replaces the global allocation functions: beside the other files'
+# it. So is a file that includes an X11 header: its macros (KeyPress, None, Bool...) would reach the
+# files after it. So is a file that replaces the global allocation functions: beside the other files'
 # new-expressions GCC warns that the replacements free what operator new allocated.
 function(torvane_compile_in_batches target)
   if(NOT TORVANE_UNITY_BATCH_SIZE GREATER 1)
@@ -37,12 +38,15 @@ function(torvane_compile_in_batches target)
       continue()
     endif()
     file(RELATIVE_PATH _from_top "${PROJECT_SOURCE_DIR}" "${_path}")
-    if(_from_top MATCHES "^\\.\\.")
+    file(RELATIVE_PATH _from_build "${PROJECT_BINARY_DIR}" "${_path}")
+    # Generated files (a batch among them, when a build folder is inside the repository) stay alone.
+    if(_from_top MATCHES "^\\.\\." OR NOT _from_build MATCHES "^\\.\\.")
       continue()
     endif()
     file(STRINGS "${_path}" _first_directive REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
     file(STRINGS "${_path}" _replaced_allocation REGEX "^void\\* operator new\\(" LIMIT_COUNT 1)
-    if(_first_directive MATCHES "define" OR _replaced_allocation)
+    file(STRINGS "${_path}" _x11_header REGEX "^#[ \t]*include[ \t]*<X11/" LIMIT_COUNT 1)
+    if(_first_directive MATCHES "define" OR _replaced_allocation OR _x11_header)
       continue()
     endif()
     set_source_files_properties("${_source}" PROPERTIES HEADER_FILE_ONLY ON)
@@ -64,4 +68,7 @@ function(torvane_write_batch target index includes)
   set(_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${index}.cpp")
   file(CONFIGURE OUTPUT "${_file}" CONTENT "${includes}" @ONLY)
   target_sources(${target} PRIVATE "${_file}")
+  # GCC takes a class defined in an included .cpp file for one defined in a header, and warns of
+  # its members whose types are in that file's anonymous namespace; in the file alone it would not.
+  set_source_files_properties("${_file}" PROPERTIES COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
 endfunction()

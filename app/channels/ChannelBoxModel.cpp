@@ -6,6 +6,7 @@
 
 #include "model/MIDIEventText.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -14,7 +15,6 @@ namespace {
 using SizeClass = ChannelBoxSizeClass;
 using Rect = juce::Rectangle<float>;
 
-float f(double value) { return static_cast<float>(value); }
 
 ChannelBoxModel::Header makeHeader(const ChannelViewInputs& in, const ChannelBoxMetrics& metrics, Rect bounds,
                                    bool inactive, bool recent, juce::Colour accent) {

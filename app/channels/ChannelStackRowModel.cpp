@@ -5,6 +5,7 @@
 
 #include "app/channels/ChannelLooks.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -18,7 +19,6 @@ constexpr std::size_t controllersPerRow = 5;
 // A long channel name shrinks this far before it is cut.
 constexpr float nameMinimumScale = 0.72f;
 
-float f(double value) { return static_cast<float>(value); }
 
 float ascentOf(const PaintedText& text) { return text.font.font().getAscent(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/channels/ChannelLooks.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 #include "ui/layout/DashboardRailLayout.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 using Rect = juce::Rectangle<float>;
 
-float f(double value) { return static_cast<float>(value); }
 
 } // namespace
 

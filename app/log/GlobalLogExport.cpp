@@ -57,15 +57,15 @@ std::string csvLog(const MIDIEventLog& events, PitchBendDisplayRange range) {
     out.reserve(out.size() + events.size() * 80);
     for (const MIDIEvent& event : events) {
         out += '\n';
-        out += quoted(formatter.format(event.timestamp));
+        out += GlobalLogExport::quoted(formatter.format(event.timestamp));
         out += ',';
         if (const auto channel = event.channel()) out += std::to_string(*channel);
         out += ',';
-        out += quoted(typeName(event.type));
+        out += GlobalLogExport::quoted(typeName(event.type));
         out += ',';
-        out += quoted(humanReadableText(event, range));
+        out += GlobalLogExport::quoted(humanReadableText(event, range));
         out += ',';
-        out += quoted(rawHexText(event));
+        out += GlobalLogExport::quoted(rawHexText(event));
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "ui/AppTypography.h"
 #include "ui/ClippedBlit.h"
 #include "ui/FittedLine.h"
+#include "ui/FloatPoints.h"
 #include "ui/JuceText.h"
 #include "ui/SymbolIcons.h"
 
@@ -20,7 +21,6 @@ namespace Palette = GlobalLogPalette;
 const juce::String title = "Global MIDI Stream";
 using Row = GlobalLogPanelModel::Row;
 
-float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 12.0f;
 constexpr float rowSpacing = 5.0f;
 // How far a row's drawing may reach beyond the areas it is laid out in (glyph ink, strokes): a

@@ -1,13 +1,13 @@
 #include "app/settings/SettingsCardViews.h"
 
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 } // namespace
 

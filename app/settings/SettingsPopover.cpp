@@ -7,6 +7,7 @@
 #include "app/settings/UserSetupDialogs.h"
 #include "app/toolbar/ActionButtonStyles.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
@@ -14,7 +15,6 @@
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 constexpr float cardSpacing = 10.0f;
 constexpr float rowSpacing = 9.0f;

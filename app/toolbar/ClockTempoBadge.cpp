@@ -4,11 +4,11 @@
 
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/FloatPoints.h"
 
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 double easeOut(double t) { return 1.0 - (1.0 - t) * (1.0 - t); }
 

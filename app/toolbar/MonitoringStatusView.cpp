@@ -4,6 +4,7 @@
 
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using Kind = MonitoringStatus::Kind;
 
-float f(double value) { return static_cast<float>(value); }
 
 juce::Colour at(juce::Colour colour, double opacity) {
     return colour.withMultipliedAlpha(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));

@@ -1,6 +1,7 @@
 #include "app/toolbar/SelectorPopover.h"
 
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -8,7 +9,6 @@ namespace {
 
 using Item = SelectorPopoverModel::Item;
 
-float f(double value) { return static_cast<float>(value); }
 constexpr float padding = 10.0f;
 constexpr float spacing = 8.0f;
 constexpr float rowSpacing = 4.0f;

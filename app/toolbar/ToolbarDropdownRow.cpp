@@ -2,13 +2,13 @@
 
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 } // namespace
 

@@ -6,13 +6,13 @@
 
 #include "ui/AppTypography.h"
 #include "ui/FittedLine.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 #include "ui/SymbolIcons.h"
 
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 // A symbol of the given point size takes about a glyph's square of that size.
 juce::Rectangle<float> symbolSquare(juce::Rectangle<float> area, double pointSize) {

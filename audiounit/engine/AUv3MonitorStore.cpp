@@ -9,7 +9,6 @@
 namespace torvane {
 namespace {
 
-bool isChannel(std::int64_t channel) { return channel >= 1 && channel <= 16; }
 
 std::optional<std::uint8_t> firstByte(const MIDIEvent& event) {
     if (event.rawBytes.empty()) return std::nullopt;

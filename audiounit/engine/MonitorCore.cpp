@@ -1,5 +1,6 @@
 #include "audiounit/engine/MonitorCore.h"
 
+#include "audiounit/engine/MonitorSelectionRules.h"
 #include "model/MIDIEventText.h"
 
 namespace torvane {
@@ -21,7 +22,6 @@ bool entersRollingList(const MIDIEvent& event) {
     return byte == start || byte == continueClock || byte == stop;
 }
 
-bool isChannel(std::int64_t channel) { return channel >= 1 && channel <= 16; }
 
 } // namespace
 

@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t leastWatchedControllers = 8;
 constexpr std::size_t mostWatchedControllers = 10;
 
-bool isChannel(std::int64_t channel) { return channel >= 1 && channel <= 16; }
 
 } // namespace
 

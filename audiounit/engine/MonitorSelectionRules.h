@@ -41,6 +41,9 @@ struct MonitorChannelSelection {
     friend bool operator==(const MonitorChannelSelection&, const MonitorChannelSelection&) = default;
 };
 
+// A MIDI channel's number: 1 to 16.
+constexpr bool isChannel(std::int64_t channel) { return channel >= 1 && channel <= 16; }
+
 // Names of channels 1...16 only, trimmed of white space and line breaks, at most 24 characters,
 // empty ones removed.
 ChannelLabels normalizedChannelLabels(const ChannelLabels& labels);

@@ -5,6 +5,7 @@
 
 #include "audiounit/panels/MonitorPanelLooks.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 
@@ -12,9 +13,8 @@ namespace torvane {
 namespace {
 
 using juce::Rectangle;
-float f(double value) { return static_cast<float>(value); }
 
-void capsule(juce::Graphics& g, Rectangle<float> area, juce::Colour colour) {
+void fillCapsule(juce::Graphics& g, Rectangle<float> area, juce::Colour colour) {
     if (area.getWidth() <= 0.0f || colour.getAlpha() == 0) return;
     g.setColour(colour);
     g.fillRoundedRectangle(area, std::min(area.getWidth(), area.getHeight()) / 2.0f);
@@ -40,7 +40,7 @@ void MonitorValueBarRow::paint(juce::Graphics& g, Rectangle<float> area) const {
     const auto valueArea = row.removeFromRight(42.0f);
     row.removeFromRight(6.0f);
     const auto bar = row.withSizeKeepingCentre(row.getWidth(), 8.0f);
-    capsule(g, bar, juce::Colours::white.withAlpha(0.08f));
+    fillCapsule(g, bar, juce::Colours::white.withAlpha(0.08f));
     if (isBipolar) {
         const double v = std::clamp(fillFraction, -1.0, 1.0);
         const float half = bar.getWidth() / 2.0f;
@@ -49,11 +49,11 @@ void MonitorValueBarRow::paint(juce::Graphics& g, Rectangle<float> area) const {
         if (value && std::abs(v) > 0.0001) {
             const float w = std::max(f(std::abs(v)) * half, 2.0f);
             const float x = v > 0 ? bar.getX() + half : bar.getX() + half - f(std::abs(v)) * half;
-            capsule(g, {x, bar.getY(), w, bar.getHeight()}, withOpacity(accent, 0.82));
+            fillCapsule(g, {x, bar.getY(), w, bar.getHeight()}, withOpacity(accent, 0.82));
         }
     } else if (value) {
         const double u = fillFraction <= 0 ? 0.0 : std::min(fillFraction, 1.0);
-        capsule(g, bar.withWidth(std::max(f(u) * bar.getWidth(), 2.0f)), withOpacity(accent, 0.82));
+        fillCapsule(g, bar.withWidth(std::max(f(u) * bar.getWidth(), 2.0f)), withOpacity(accent, 0.82));
     }
     textLine(value.value_or("--"), 10, FontWeight::black, valueArea, value ? MIDIPalette::white92() : MIDIPalette::white30(), 0.72f,
              juce::Justification::centredRight)
@@ -70,10 +70,10 @@ void WatchedSwitchValueRow::paint(juce::Graphics& g, Rectangle<float> area) cons
     const auto pill = row.removeFromRight(40.0f).withSizeKeepingCentre(40.0f, 14.0f);
     row.removeFromRight(6.0f);
     const auto bar = row.withSizeKeepingCentre(row.getWidth(), 8.0f);
-    capsule(g, bar, juce::Colours::white.withAlpha(0.08f));
-    if (value) capsule(g, bar.withWidth(std::max(bar.getWidth() * f(fraction), fraction == 0.0 ? 2.0f : 4.0f)), withOpacity(accent, 0.82));
+    fillCapsule(g, bar, juce::Colours::white.withAlpha(0.08f));
+    if (value) fillCapsule(g, bar.withWidth(std::max(bar.getWidth() * f(fraction), fraction == 0.0 ? 2.0f : 4.0f)), withOpacity(accent, 0.82));
     const auto fill = !value ? juce::Colours::white.withAlpha(0.07f) : withOpacity(accent, on ? 0.42 : 0.095);
-    capsule(g, pill, fill);
+    fillCapsule(g, pill, fill);
     textLine(!value ? "--" : on ? "ON" : "OFF", 10.5, FontWeight::bold, pill, value ? MIDIPalette::white92() : MIDIPalette::white30(), 0.72f,
              juce::Justification::centred)
         .paint(g);

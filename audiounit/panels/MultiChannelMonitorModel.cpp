@@ -8,6 +8,7 @@
 #include "audiounit/panels/layout/MonitorRollingEventLayout.h"
 #include "model/MIDIEventText.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
@@ -17,7 +18,6 @@ namespace rules = monitor_channel;
 using juce::Rectangle;
 using Presentation = MultiChannelMonitorPresentation;
 
-float f(double value) { return static_cast<float>(value); }
 bool standalone(Presentation p) { return p == Presentation::standalone; }
 double sized(Presentation p, double standaloneSize, double matrixSize) { return standalone(p) ? standaloneSize : matrixSize; }
 

@@ -5,6 +5,7 @@
 #include "audiounit/panels/MultiChannelPainting.h"
 #include "audiounit/panels/PanelChanges.h"
 #include "audiounit/panels/ShapePictures.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 #include <array>
@@ -12,7 +13,6 @@
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 // How far right of the card's left edge the content's boxes, texts, meters and dots reach.
 float contentRight(const ColumnCardModel& card) {

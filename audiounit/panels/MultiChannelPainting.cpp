@@ -5,14 +5,14 @@
 
 #include "audiounit/panels/ShapePictures.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
 
 using juce::Rectangle;
-float f(double value) { return static_cast<float>(value); }
-float sized(MultiChannelMonitorPresentation p, float standaloneSize, float matrixSize) {
+float paintedSize(MultiChannelMonitorPresentation p, float standaloneSize, float matrixSize) {
     return p == MultiChannelMonitorPresentation::standalone ? standaloneSize : matrixSize;
 }
 
@@ -71,7 +71,7 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
             const float x = fraction > 0.0f ? bar.getX() + half : bar.getX() + half - std::abs(fraction) * half;
             capsule(g, {x, bar.getY(), w, 5.0f}, withOpacity(meter.accent, 0.78), shapes);
         }
-        valueText(g, meter.valueText, {row.getRight() - 32.0f, row.getY(), 32.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
+        valueText(g, meter.valueText, {row.getRight() - 32.0f, row.getY(), 32.0f, row.getHeight()}, meter.hasData, paintedSize(p, 9, 9.5));
         return;
     }
     if (meter.isSwitchValue) {
@@ -97,7 +97,7 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
         g.fillRoundedRectangle(pill, 7.0f);
         g.setColour(border);
         g.drawRoundedRectangle(pill.reduced(0.5f), 7.0f, 1.0f);
-        textLine(meter.hasData ? meter.valueText : "--", sized(p, 8.5, 9), FontWeight::heavy, pill, text, 0.9f, juce::Justification::centred)
+        textLine(meter.hasData ? meter.valueText : "--", paintedSize(p, 8.5, 9), FontWeight::heavy, pill, text, 0.9f, juce::Justification::centred)
             .paint(g);
         return;
     }
@@ -107,7 +107,7 @@ void paintMeterRowParts(juce::Graphics& g, Rectangle<float> area, const MeterSpe
     if (!value) return;
     const float fraction = f(std::clamp(meter.fraction, 0.0, 1.0));
     if (meter.hasData) capsule(g, bar.withWidth(std::max(length * fraction, 2.0f)), withOpacity(meter.accent, 0.78), shapes);
-    valueText(g, meter.valueText, {row.getRight() - 26.0f, row.getY(), 26.0f, row.getHeight()}, meter.hasData, sized(p, 9, 9.5));
+    valueText(g, meter.valueText, {row.getRight() - 26.0f, row.getY(), 26.0f, row.getHeight()}, meter.hasData, paintedSize(p, 9, 9.5));
 }
 
 void paintMeterTile(juce::Graphics& g, Rectangle<float> area, const MeterSpec& meter, MultiChannelMonitorPresentation p) {
@@ -117,7 +117,7 @@ void paintMeterTile(juce::Graphics& g, Rectangle<float> area, const MeterSpec& m
     g.setColour(withOpacity(meter.accent, meter.hasData ? 0.28 : 0.12));
     g.drawRoundedRectangle(area.reduced(0.35f), 6.0f, 0.7f);
     const auto content = area.reduced(5.0f, 3.0f);
-    const float size = sized(p, 9, 9.5);
+    const float size = paintedSize(p, 9, 9.5);
     const auto font = AppTypography::font(size, FontWeight::bold);
     const float textHeight = font.height();
     const float top = content.getY() + std::max(0.0f, (content.getHeight() - textHeight - 3.0f - 4.0f) / 2.0f);

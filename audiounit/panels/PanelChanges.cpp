@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "ui/FloatPoints.h"
+
 namespace torvane {
 namespace {
 
 using juce::Rectangle;
-float f(double value) { return static_cast<float>(value); }
 
 // Antialiased edges reach a little past the rectangles the models give.
 constexpr float bleed = 2.0f;

@@ -4,13 +4,13 @@
 
 #include "audiounit/panels/layout/MonitorChannelRules.h"
 #include "ui/AppTypography.h"
+#include "ui/FloatPoints.h"
 #include "ui/MIDIPalette.h"
 
 namespace torvane {
 namespace {
 
 using juce::Rectangle;
-float f(double value) { return static_cast<float>(value); }
 
 void paintStatusDotShadow(juce::Graphics& g, const PaintedDot& dot) { dot.paint(g); }
 

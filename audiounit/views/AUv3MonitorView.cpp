@@ -11,6 +11,7 @@
 #include "audiounit/views/layout/VisibleChannelSelection.h"
 #include "audiounit/views/sheets/AUv3MonitorSettingsView.h"
 #include "audiounit/views/sheets/MonitorChannelSelectionView.h"
+#include "ui/FloatPoints.h"
 #include "ui/JuceText.h"
 #include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
@@ -19,7 +20,6 @@ namespace torvane {
 namespace {
 
 using namespace std::chrono_literals;
-float f(double value) { return static_cast<float>(value); }
 std::atomic<int> liveViews{0};
 
 void keepSooner(std::optional<WallTime>& soonest, std::optional<WallTime> at) {

@@ -3,8 +3,9 @@
 #include "audiounit/panels/BandedImage.h"
 #include "audiounit/panels/MonitorPanelLooks.h"
 #include "ui/AppTypography.h"
-#include "ui/MIDIPalette.h"
+#include "ui/FloatPoints.h"
 #include "ui/JuceText.h"
+#include "ui/MIDIPalette.h"
 #include "ui/PaintedText.h"
 #include "ui/SymbolIcons.h"
 
@@ -13,7 +14,6 @@
 namespace torvane {
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
 
 bool isEveryPixelOpaque(const juce::Image& picture) {
     const juce::Image::BitmapData source(picture, juce::Image::BitmapData::readOnly);

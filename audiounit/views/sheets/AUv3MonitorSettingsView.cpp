@@ -10,7 +10,6 @@ namespace torvane {
 namespace sheet = settings_sheet;
 namespace {
 
-constexpr float padding = 14.0f;
 constexpr float sectionSpacing = 14.0f;
 constexpr float bodySpacing = 5.0f;
 constexpr float toggleHeight = 32.0f;
@@ -118,13 +117,13 @@ AUv3MonitorSettingsView::BlockSpot AUv3MonitorSettingsView::blockSpot(sheet::Ran
 }
 
 float AUv3MonitorSettingsView::contentHeight(float width) {
-    const float inner = width - 2.0f * padding;
+    const float inner = width - 2.0f * sheet_look::padding;
     headers_.clear();
     toggles_.clear();
     blocks_.clear();
-    float y = padding;
+    float y = sheet_look::padding;
     const auto section = [&](const std::string& title) {
-        headers_.push_back({title, {padding, y, inner, sheet_look::sectionHeaderHeight}});
+        headers_.push_back({title, {sheet_look::padding, y, inner, sheet_look::sectionHeaderHeight}});
         y += sheet_look::sectionHeaderHeight + 6.0f;
     };
 
@@ -134,30 +133,30 @@ float AUv3MonitorSettingsView::contentHeight(float width) {
         noteWidth_ = inner;
         noteHeight_ = sheet_look::wrappedHeight(std::string(sheet::eventFilterNote), 10.0f, FontWeight::semibold, inner);
     }
-    filterNote_ = {padding, y, inner, noteHeight_};
+    filterNote_ = {sheet_look::padding, y, inner, noteHeight_};
     y += noteHeight_ + 2.0f;
     for (const auto& row : model_.eventFilters) {
         y += bodySpacing;
-        toggles_.push_back({row.toggle, {padding, y, inner, toggleHeight}});
+        toggles_.push_back({row.toggle, {sheet_look::padding, y, inner, toggleHeight}});
         y += toggleHeight;
     }
     y += sectionSpacing;
 
     section("Channel Names");
-    channelNamesRow_.setBounds(juce::Rectangle<float>(padding, y, inner, channelNamesHeight).toNearestInt());
+    channelNamesRow_.setBounds(juce::Rectangle<float>(sheet_look::padding, y, inner, channelNamesHeight).toNearestInt());
     y += channelNamesHeight + sectionSpacing;
 
     section("Watched CCs");
-    watched_.setTopLeftPosition(static_cast<int>(padding), static_cast<int>(y));
+    watched_.setTopLeftPosition(static_cast<int>(sheet_look::padding), static_cast<int>(y));
     y += watched_.layOut(inner) + sectionSpacing;
 
     section("Pitch Bend");
-    blocks_.push_back(blockSpot(sheet::RangeField::source, padding, y, inner));
+    blocks_.push_back(blockSpot(sheet::RangeField::source, sheet_look::padding, y, inner));
     y += blockHeight + bodySpacing;
-    toggles_.push_back({sheet::Toggle::advancedMeterScaling, {padding, y, inner, toggleHeight}});
+    toggles_.push_back({sheet::Toggle::advancedMeterScaling, {sheet_look::padding, y, inner, toggleHeight}});
     y += toggleHeight + bodySpacing;
-    blocks_.push_back(blockSpot(sheet::RangeField::meter, padding, y, inner));
-    y += blockHeight + padding;
+    blocks_.push_back(blockSpot(sheet::RangeField::meter, sheet_look::padding, y, inner));
+    y += blockHeight + sheet_look::padding;
     placePieces();
     return y;
 }

@@ -11,8 +11,7 @@
 namespace torvane {
 namespace {
 
-constexpr float padding = 14.0f;
-constexpr float rowHeight = 36.0f;
+constexpr float nameRowHeight = 36.0f;
 constexpr float rowSpacing = 5.0f;
 
 
@@ -114,18 +113,18 @@ ChannelNameSettingsEditor::ChannelNameSettingsEditor(SettingsBinding settings) :
 }
 
 float ChannelNameSettingsEditor::contentHeight(float width) {
-    const float inner = width - 2.0f * padding;
-    float y = padding;
-    header_ = {padding, y, inner, sheet_look::sectionHeaderHeight};
+    const float inner = width - 2.0f * sheet_look::padding;
+    float y = sheet_look::padding;
+    header_ = {sheet_look::padding, y, inner, sheet_look::sectionHeaderHeight};
     y += sheet_look::sectionHeaderHeight + 6.0f;
     const float noteHeight = sheet_look::wrappedHeight(std::string(settings_sheet::channelNamesNote), 10.0f, FontWeight::semibold, inner);
-    note_ = {padding, y, inner, noteHeight};
+    note_ = {sheet_look::padding, y, inner, noteHeight};
     y += noteHeight + 2.0f + rowSpacing;
     for (auto& row : rows_) {
-        row->setBounds(juce::Rectangle<float>(padding, y, inner, rowHeight).toNearestInt());
-        y += rowHeight + rowSpacing;
+        row->setBounds(juce::Rectangle<float>(sheet_look::padding, y, inner, nameRowHeight).toNearestInt());
+        y += nameRowHeight + rowSpacing;
     }
-    return y - rowSpacing + padding;
+    return y - rowSpacing + sheet_look::padding;
 }
 
 void ChannelNameSettingsEditor::refresh() {

@@ -9,7 +9,6 @@
 namespace torvane {
 namespace {
 
-constexpr float padding = 14.0f;
 constexpr float cardPadding = 10.0f;
 constexpr float buttonHeight = 34.0f;
 constexpr float gridSpacing = 7.0f;
@@ -66,38 +65,38 @@ void MonitorChannelSelectionView::refresh() {
 }
 
 float MonitorChannelSelectionView::contentHeight(float width) {
-    const float inner = width - 2.0f * padding;
-    float y = padding;
-    channelsTitle_ = {padding, y, inner, 13.0f};
+    const float inner = width - 2.0f * sheet_look::padding;
+    float y = sheet_look::padding;
+    channelsTitle_ = {sheet_look::padding, y, inner, 13.0f};
     y += 13.0f + 9.0f;
     const float cardTop = y;
     y += cardPadding;
     const float textWidth = inner - 2.0f * cardPadding;
     const float helpHeight = sheet_look::wrappedHeight(model_.helpText, 10.0f, FontWeight::semibold, textWidth);
-    help_ = {padding + cardPadding, y, textWidth, helpHeight};
+    help_ = {sheet_look::padding + cardPadding, y, textWidth, helpHeight};
     y += helpHeight + 8.0f;
     const float columnWidth = (textWidth - 3.0f * gridSpacing) / 4.0f;
     for (std::size_t i = 0; i < 16; ++i) {
         const auto row = static_cast<float>(i / 4);
         const auto column = static_cast<float>(i % 4);
-        buttons_[i] = {padding + cardPadding + column * (columnWidth + gridSpacing), y + row * (buttonHeight + gridSpacing), columnWidth,
+        buttons_[i] = {sheet_look::padding + cardPadding + column * (columnWidth + gridSpacing), y + row * (buttonHeight + gridSpacing), columnWidth,
                        buttonHeight};
     }
     y += 4.0f * buttonHeight + 3.0f * gridSpacing + 8.0f;
-    note_ = {padding + cardPadding, y, textWidth, 13.0f};
+    note_ = {sheet_look::padding + cardPadding, y, textWidth, 13.0f};
     y += 13.0f + cardPadding;
-    channelsCard_ = {padding, cardTop, inner, y - cardTop};
+    channelsCard_ = {sheet_look::padding, cardTop, inner, y - cardTop};
     y += 12.0f;
-    quickTitle_ = {padding, y, inner, 13.0f};
+    quickTitle_ = {sheet_look::padding, y, inner, 13.0f};
     y += 13.0f + 9.0f;
-    quickCard_ = {padding, y, inner, 30.0f + 2.0f * cardPadding};
+    quickCard_ = {sheet_look::padding, y, inner, 30.0f + 2.0f * cardPadding};
     const auto count = static_cast<float>(model_.quickSets.size());
     const float setWidth = (textWidth - (count - 1.0f) * gridSpacing) / count;
     quickSets_.clear();
     for (std::size_t i = 0; i < model_.quickSets.size(); ++i) {
-        quickSets_.push_back({padding + cardPadding + static_cast<float>(i) * (setWidth + gridSpacing), y + cardPadding, setWidth, 30.0f});
+        quickSets_.push_back({sheet_look::padding + cardPadding + static_cast<float>(i) * (setWidth + gridSpacing), y + cardPadding, setWidth, 30.0f});
     }
-    y += quickCard_.getHeight() + padding;
+    y += quickCard_.getHeight() + sheet_look::padding;
     for (std::size_t i = 0; i < channelPieces_.size(); ++i) channelPieces_[i]->setBounds(buttons_[i].toNearestInt());
     for (std::size_t i = 0; i < quickSetPieces_.size() && i < quickSets_.size(); ++i) quickSetPieces_[i]->setBounds(quickSets_[i].toNearestInt());
     return y;

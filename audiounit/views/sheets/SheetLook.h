@@ -15,6 +15,9 @@ void framedBox(juce::Graphics& g, juce::Rectangle<float> area, float radius, juc
 
 // A title in capitals, black weight, with letter tracking in points.
 void trackedCapitals(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area, float size, float tracking, juce::Colour colour);
+// The space between a sheet's edges and its content.
+constexpr float padding = 14.0f;
+
 // A section's title: 9 pt, white58, tracking 0.8.
 constexpr float sectionHeaderHeight = 12.0f;
 void sectionHeader(juce::Graphics& g, const std::string& title, juce::Rectangle<float> area);

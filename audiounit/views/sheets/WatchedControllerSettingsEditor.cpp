@@ -13,7 +13,7 @@ namespace {
 
 constexpr float spacing = 5.0f;
 constexpr float slotHeight = 41.0f;
-constexpr float rowHeight = 29.0f;
+constexpr float controllerRowHeight = 29.0f;
 constexpr float notedRowHeight = 41.0f;
 
 void button(juce::Graphics& g, juce::Rectangle<float> area, const std::string& symbol, const std::string& title, juce::Colour colour,
@@ -137,7 +137,7 @@ void WatchedControllerSettingsEditor::step() {
 
 float WatchedControllerSettingsEditor::pickerHeight(const std::vector<wc::PickerRow>& rows) {
     float height = 6.0f + 30.0f + 6.0f;
-    for (const auto& row : rows) height += 6.0f + (row.note ? notedRowHeight : rowHeight);
+    for (const auto& row : rows) height += 6.0f + (row.note ? notedRowHeight : controllerRowHeight);
     return height;
 }
 
@@ -173,7 +173,7 @@ float WatchedControllerSettingsEditor::layOut(float width) {
                 inner += 30.0f;
                 for (const auto& row : rows_) {
                     inner += 6.0f;
-                    const float height = row.note ? notedRowHeight : rowHeight;
+                    const float height = row.note ? notedRowHeight : controllerRowHeight;
                     rowAreas_.push_back({6.0f, inner, width - 12.0f, height});
                     inner += height;
                 }
@@ -299,7 +299,7 @@ void WatchedControllerSettingsEditor::paintPicker(juce::Graphics& g, const std::
     float y = search.getBottom();
     for (const auto& row : rows) {
         y += 6.0f;
-        const float height = row.note ? notedRowHeight : rowHeight;
+        const float height = row.note ? notedRowHeight : controllerRowHeight;
         const juce::Rectangle<float> rowArea(box.getX() + 6.0f, y, box.getWidth() - 12.0f, height);
         y += height;
         if (!rowArea.intersects(clip)) continue;
