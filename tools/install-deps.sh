@@ -1,7 +1,7 @@
 # Sourced by the build scripts: installs the Debian packages Torvane needs when any is missing.
 # What building needs:
 TORVANE_BUILD_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   juce-modules-source nlohmann-json3-dev libicu-dev
   libjack-jackd2-dev libasound2-dev
   fonts-inter

@@ -411,7 +411,8 @@ TEST_F(WindowPaintTest, UnderAStreamOnOneChannelTheLogPaintsInTheFramesOfTheBox)
         streamed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         if (paints.framesOf(1, true) <= 1) break;
     }
-    ASSERT_GT(paints.framesOf(1), 15) << "the log did not follow the stream";
+    ASSERT_GT(paints.framesOf(1), 15) << "the log did not follow the stream (" << publications << " publications in "
+                                      << streamed.count() << " ms)";
     // One may come alone as the stream starts, or where a frame comes late on a loaded machine.
     EXPECT_LE(paints.framesOf(1, true), 1) << "the log painted in frames of its own";
     EXPECT_LE(publications, static_cast<std::uint64_t>(streamed.count() / 80 + 1))
