@@ -9,7 +9,6 @@
 namespace torvane {
 namespace {
 
-
 std::optional<std::uint8_t> firstByte(const MIDIEvent& event) {
     if (event.rawBytes.empty()) return std::nullopt;
     return event.rawBytes[0];

@@ -22,7 +22,6 @@ bool entersRollingList(const MIDIEvent& event) {
     return byte == start || byte == continueClock || byte == stop;
 }
 
-
 } // namespace
 
 MonitorCore::ChannelStates MonitorCore::makeChannelStates() {

@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t leastWatchedControllers = 8;
 constexpr std::size_t mostWatchedControllers = 10;
 
-
 } // namespace
 
 ChannelList orderedChannelList(std::span<const std::int64_t> channels, std::int64_t maximum) {
