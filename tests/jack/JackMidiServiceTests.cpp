@@ -3,9 +3,13 @@
 #include <jack/metadata.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "JackServerProcess.h"
 #include "JackTestPeer.h"
@@ -302,7 +306,7 @@ TEST_F(JackService, RenamesAndPrettyNamesAreNotifiedAsPropertyChanges) {
     ASSERT_EQ(jack_set_property(peer.client(), jack_port_uuid(port), JACK_METADATA_PRETTY_NAME, "Big Faders", "text/plain"), 0);
     ASSERT_TRUE(eventually([&] { return recorder.count(MidiNotification::propertyChanged) == 2; }));
     EXPECT_EQ(service->stringProperty(source, MidiProperty::displayName), "Big Faders");
-    jack_remove_properties(peer.client(), jack_port_uuid(port));
+    jack_remove_property(peer.client(), jack_port_uuid(port), JACK_METADATA_PRETTY_NAME);
 }
 
 TEST_F(JackService, AfterDisposeNoCallbackRunsAndTheJackPortsAreGone) {
@@ -357,6 +361,56 @@ TEST(JackServiceClosing, TakesTheNamesItGaveItsPortsAlong) {
     service.reset();
     // Port ids come back for later ports of any program; none may inherit the name.
     EXPECT_EQ(prettyName(), std::nullopt);
+}
+
+// The server takes a port's metadata along as the port goes, while a closing service forgets the
+// names it gave its own ports: neither may leave the server waiting on the metadata database.
+TEST(JackServiceClosing, BesideAnotherProgramsPortsComingAndGoingLeavesTheServerAnswering) {
+    // Programs with named ports that come and go, one after another. Never activated, and their
+    // ports never connected: either makes the server ask every client to recompute latencies, and
+    // libjack walks a client's port list for that while the client may be registering a port on
+    // another thread.
+    std::atomic<bool> stop{false};
+    std::atomic<int> programsGone{0};
+    std::thread otherPrograms([&] {
+        while (!stop) {
+            jack_client_t* program = testing::openTestClient("Churn");
+            if (program == nullptr) return;
+            for (const char* name : {"a", "b", "c", "d"}) {
+                jack_port_t* port = jack_port_register(program, name, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+                if (port != nullptr) {
+                    jack_set_property(program, jack_port_uuid(port), JACK_METADATA_PRETTY_NAME, "Churn", "text/plain");
+                }
+            }
+            // In the server, the names go with the ports.
+            jack_client_close(program);
+            ++programsGone;
+        }
+    });
+    std::atomic<int> closed{0};
+    std::thread ours([&] {
+        for (int round = 0; round < 60 || programsGone < 100; ++round) {
+            auto service = JackMidiService::open("Torvane Client");
+            if (service == nullptr) break;
+            const MidiObjectRef client = must(service->createClient("Torvane Client", {}));
+            for (int destination = 1; destination <= 8; ++destination) {
+                EXPECT_TRUE(service->createVirtualDestination(client, "Torvane " + std::to_string(destination), {}).ok());
+            }
+            service.reset();
+            ++closed;
+        }
+        stop = true;
+    });
+    if (!eventually([&] { return stop.load(); }, 120s)) {
+        // Every thread here waits on the server for good: say so and end, rather than hang.
+        std::fprintf(stderr, "the server stopped answering after %d services closed\n", closed.load());
+        std::_Exit(1);
+    }
+    ours.join();
+    otherPrograms.join();
+    EXPECT_GE(closed.load(), 60);
+    JackTestPeer late("Late", {{"out"}, {}});
+    EXPECT_TRUE(late.isOpen()) << "a client opens after all that";
 }
 
 TEST(JackServiceLoss, AKilledServerIsReportedAsServiceLost) {

@@ -11,8 +11,7 @@ JackClockSource::JackClockSource(const std::string& name, double bpm, double flo
     client_ = openTestClient(name, serverName);
     if (client_ == nullptr) return;
     port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    // Port ids are reused, and a program that died may have left a name on this one.
-    if (port_ != nullptr) jack_remove_properties(client_, jack_port_uuid(port_));
+    if (port_ != nullptr) forgetLeftOverPrettyName(client_, port_);
     writer_.emplace(bpm, jack_get_sample_rate(client_), floodPerSecond);
     jack_set_process_callback(client_, &process, this);
     // A client whose activation failed never runs a cycle.
