@@ -9,6 +9,7 @@
 
 #include "platform/midi/EndpointProperties.h"
 #include "platform/midi/ServicePackets.h"
+#include "platform/midi/jack/JackPrettyName.h"
 #include "platform/midi/jack/JackWallTime.h"
 
 namespace torvane {
@@ -82,7 +83,7 @@ JackMidiService::~JackMidiService() {
         // The server does not reliably forget the names we gave our ports when we close; a port
         // of another program that gets one of their ids later would show our name.
         for (const InputSlot& slot : inputSlots_) {
-            if (slot.port != nullptr) forgetPrettyName(slot.port);
+            if (slot.port != nullptr) jack::forgetPrettyName(client_, slot.port);
         }
         jack_deactivate(client_);
     }
@@ -536,19 +537,12 @@ MidiResult<void> JackMidiService::dispose(MidiObjectRef object) {
     return {};
 }
 
-void JackMidiService::forgetPrettyName(jack_port_t* port) {
-    // One key, not jack_remove_properties: that walks the metadata database with a cursor, and two
-    // such walks at once (ours, and the server's as another client's ports go) wait on each other
-    // for good, and with them every client of the server.
-    jack_remove_property(client_, jack_port_uuid(port), JACK_METADATA_PRETTY_NAME);
-}
-
 void JackMidiService::unregisterPorts(const std::vector<jack_port_t*>& ports) {
     if (ports.empty() || lost_) return;
     // A cycle that began before the ports left the bridge may still be using them.
     if (!bridge_.waitForCyclesToEnd(1s)) return;
     for (jack_port_t* port : ports) {
-        forgetPrettyName(port);
+        jack::forgetPrettyName(client_, port);
         jack_port_unregister(client_, port);
     }
 }

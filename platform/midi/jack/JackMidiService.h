@@ -150,7 +150,6 @@ private:
     void waitUntilConnected(jack_port_t* ours, const std::string& other) const;
     // Unregisters ports already taken out of the bridge, once no cycle can touch them.
     void unregisterPorts(const std::vector<jack_port_t*>& ports);
-    void forgetPrettyName(jack_port_t* port);
 
     // client_ and clientName_ change only when a lost server is rejoined: calls that use them hold
     // clientMutex_ shared, the service thread holds it exclusively while it replaces them.

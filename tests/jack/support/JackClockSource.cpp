@@ -1,8 +1,7 @@
 #include "JackClockSource.h"
 
-#include <jack/metadata.h>
-
 #include "JackTestPeer.h"
+#include "platform/midi/jack/JackPrettyName.h"
 
 namespace torvane::testing {
 
@@ -11,7 +10,8 @@ JackClockSource::JackClockSource(const std::string& name, double bpm, double flo
     client_ = openTestClient(name, serverName);
     if (client_ == nullptr) return;
     port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (port_ != nullptr) forgetLeftOverPrettyName(client_, port_);
+    // Port ids are reused, and a program that died may have left a name on this one.
+    if (port_ != nullptr) jack::forgetPrettyName(client_, port_);
     writer_.emplace(bpm, jack_get_sample_rate(client_), floodPerSecond);
     jack_set_process_callback(client_, &process, this);
     // A client whose activation failed never runs a cycle.

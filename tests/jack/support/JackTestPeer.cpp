@@ -1,9 +1,10 @@
 #include "JackTestPeer.h"
 
-#include <jack/metadata.h>
 #include <jack/midiport.h>
 
 #include <algorithm>
+
+#include "platform/midi/jack/JackPrettyName.h"
 
 namespace torvane::testing {
 
@@ -27,21 +28,13 @@ jack_client_t* openTestClient(const std::string& name, const std::string& server
                                   serverName.c_str());
 }
 
-void forgetLeftOverPrettyName(jack_client_t* client, jack_port_t* port) {
-    char* value = nullptr;
-    char* type = nullptr;
-    if (jack_get_property(jack_port_uuid(port), JACK_METADATA_PRETTY_NAME, &value, &type) != 0) return;
-    jack_free(value);
-    jack_free(type);
-    jack_remove_property(client, jack_port_uuid(port), JACK_METADATA_PRETTY_NAME);
-}
-
 JackTestPeer::JackTestPeer(const std::string& name, const Ports& ports, const std::string& serverName) {
     client_ = openTestClient(name, serverName);
     if (client_ == nullptr) return;
     const auto add = [&](std::vector<Port>& into, const std::string& portName, unsigned long flags) {
         jack_port_t* port = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
-        if (port != nullptr) forgetLeftOverPrettyName(client_, port);
+        // Port ids are reused, and a program that died may have left a name on this one.
+        if (port != nullptr) jack::forgetPrettyName(client_, port);
         into.push_back({port, jack_ringbuffer_create(ringBytes)});
     };
     for (const auto& output : ports.outputs) add(outputs_, output, JackPortIsOutput);

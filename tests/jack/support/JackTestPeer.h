@@ -84,11 +84,6 @@ private:
 // Nothing when that fails.
 jack_client_t* openTestClient(const std::string& name, const std::string& serverName = {});
 
-// Port ids are reused, and a program that died may have left a name on a new port's id. Removes
-// that one key: jack_remove_properties walks the metadata database with a cursor, and two walks at
-// once (one of them the server's, as a closing client's ports go) wait on each other for good.
-void forgetLeftOverPrettyName(jack_client_t* client, jack_port_t* port);
-
 // Waits until condition() holds; false when it still does not after the timeout, which is generous:
 // a busy machine may hold a test's threads back for seconds.
 template <typename Condition>
