@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -66,6 +67,7 @@ public:
     MidiPeer& operator=(const MidiPeer&) = delete;
 
     jack_client_t* client() const { return client_; }
+    std::uint64_t cycles() const { return cycles_.load(std::memory_order_relaxed); }
     std::string portName(const char* port) const { return std::string(jack_get_client_name(client_)) + ":" + port; }
 
     // Plays the messages in the next cycle; waits until that cycle has taken them.
@@ -93,6 +95,7 @@ public:
 private:
     static int process(jack_nframes_t frames, void* argument) {
         auto& self = *static_cast<MidiPeer*>(argument);
+        self.cycles_.fetch_add(1, std::memory_order_relaxed);
         void* out = jack_port_get_buffer(self.out_, frames);
         jack_midi_clear_buffer(out);
         if (self.playPending_.exchange(false, std::memory_order_acq_rel)) {
@@ -126,6 +129,7 @@ private:
     jack_port_t* out_ = nullptr;
     jack_port_t* in_ = nullptr;
     std::vector<Message> toPlay_;
+    std::atomic<std::uint64_t> cycles_{0};
     std::atomic<bool> playPending_{false};
     std::atomic<bool> clearPending_{false};
     std::array<std::uint8_t, 16384> receivedBytes_{};
@@ -191,6 +195,14 @@ public:
     Jalv& operator=(const Jalv&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Not ended, nor ended and waiting to be reaped.
+    bool running() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto state = line.rfind(") ");
+        return state != std::string::npos && line.compare(state + 2, 1, "Z") != 0;
+    }
 
 private:
     pid_t pid_ = -1;
@@ -223,7 +235,8 @@ TEST_P(JalvTest, MIDIComesBackByteExact) {
         peer.play(probe);
         std::this_thread::sleep_for(20ms);
         return !peer.received().empty();
-    }, 10000ms)) << "nothing came back through jalv";
+    }, 10000ms)) << "nothing came back through jalv; the peer ran " << peer.cycles() << " cycles, jalv "
+                  << (jalv.running() ? "runs" : "has ended");
     std::this_thread::sleep_for(50ms);
 
     const std::vector<Message> notes = {

@@ -140,6 +140,16 @@ protected:
         runUntil([&popovers] { return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr; }, 2000);
         return dynamic_cast<SettingsPopoverContent*>(popovers.content());
     }
+    // Where the settings popover stands, for a failure message.
+    static std::string popoverStory(MainWindow& window) {
+        auto& content = window.root().content();
+        std::ostringstream story;
+        story << "the window " << (window.getPeer() != nullptr && window.getPeer()->isFocused() ? "has" : "lacks")
+              << " the focus; the settings are " << (content.state().showSettingsPopover ? "" : "not ")
+              << "wanted; a popover is " << (content.popovers().callout() != nullptr ? "" : "not ") << "shown; "
+              << (juce::Process::isForegroundProcess() ? "in" : "not in") << " the foreground";
+        return story.str();
+    }
 };
 
 // Waits (up to 2 s) for a popover to show after a key on the focused main window.
@@ -515,7 +525,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     auto& content = window->root().content();
     // The popover can close under the test (that is a failure, not a crash): its content is watched.
     juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
-    ASSERT_NE(settings.getComponent(), nullptr);
+    ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     EXPECT_EQ(settings->shownCardTitles().front(), "USER SETUP PRESETS");
     EXPECT_EQ(settings->shownCardTitles()[4], "WATCHED CONTROLLERS");
 
@@ -573,7 +583,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     EXPECT_NE(content.popovers().callout(), nullptr);
 
     // A click on a controller row watches it.
-    ASSERT_NE(settings.getComponent(), nullptr);
+    ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     auto* frame = dynamic_cast<WatchedControllerListFrame*>(settings->control("Watched Controllers"));
     ASSERT_NE(frame, nullptr);
     auto& list = frame->list();
@@ -583,7 +593,7 @@ TEST_F(MainWindowTest, PresetsAndWatchedControllersInTheOpenSettings) {
     auto* presets = dynamic_cast<UserSetupPresetList*>(settings->control("User Setup Presets"));
     ASSERT_NE(presets, nullptr);
     runMessageLoop(200);
-    ASSERT_NE(settings.getComponent(), nullptr);
+    ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     presets->mouseUp(testing::mouseEventAt(*presets, {20.0f, 3.0f}, 1));  // the first row: Alpha
     runMessageLoop(300);
     EXPECT_EQ(*engine.activeMonitorSetupID, alpha.id);
@@ -826,7 +836,7 @@ TEST_F(MainWindowTest, TheSetupDialogsNameFieldTakesTheTypedKeys) {
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog.button);
         juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
-        ASSERT_NE(settings.getComponent(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
         auto* button = settings->control(dialog.button);
         ASSERT_NE(button, nullptr);
         const auto clicked = button->getScreenBounds();
@@ -921,7 +931,7 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
     auto window = open();
     auto& content = window->root().content();
     juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
-    ASSERT_NE(settings.getComponent(), nullptr);
+    ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     const struct {
         const char* button;
         const char* typed;
@@ -964,7 +974,7 @@ TEST_F(MainWindowTest, EachExportDialogComesUpOverTheWindowInFrontOfTheSettingsA
         runMessageLoop(200);
         ASSERT_NE(content.popovers().callout(), nullptr);
         EXPECT_TRUE(runUntil([&] { return viewable(content.popovers().callout()) == true; }, 2000));
-        ASSERT_NE(settings.getComponent(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     }
 }
 
@@ -987,7 +997,7 @@ TEST_F(MainWindowTest, LettersTypedWhileTheSetupDialogComesUpAreTheNames) {
     };
     for (const auto& each : windows) {
         SCOPED_TRACE(each.into);
-        ASSERT_NE(settings.getComponent(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
         auto* saveAs = dynamic_cast<juce::Button*>(settings->control("Save As\u2026"));
         ASSERT_NE(saveAs, nullptr);
         const bool logShown = *window->root().engine().showGlobalLog;
@@ -1141,7 +1151,7 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
     juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
     for (const auto& each : dialogs) {
         SCOPED_TRACE(each.button);
-        ASSERT_NE(settings.getComponent(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
         auto* button = dynamic_cast<juce::Button*>(settings->control(each.button));
         ASSERT_NE(button, nullptr);
         button->triggerClick();
@@ -1174,7 +1184,7 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
         EXPECT_TRUE(runUntil([&] { return content.popovers().callout() != nullptr && (viewable(content.popovers().callout()) == true); }, 5000))
             << "the settings did not come back";
         EXPECT_TRUE(content.state().showSettingsPopover);
-        ASSERT_NE(settings.getComponent(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     }
     XCloseDisplay(display);
 }
@@ -1223,7 +1233,7 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
     ASSERT_NE(display, nullptr);
     auto window = open();
     juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
-    ASSERT_NE(settings.getComponent(), nullptr);
+    ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
     auto* saveAs = dynamic_cast<juce::Button*>(settings->control("Save As\u2026"));
     ASSERT_NE(saveAs, nullptr);
     saveAs->triggerClick();
@@ -1343,7 +1353,7 @@ TEST_F(MainWindowTest, AnAlertThatOpensAsAnotherDialogClosesComesUpOverTheWindow
     for (const auto& chain : chains) {
         SCOPED_TRACE(chain.button);
         juce::Component::SafePointer<SettingsPopoverContent> settings(openSettings(*window));
-        ASSERT_NE(settings.getComponent(), nullptr);
+        ASSERT_NE(settings.getComponent(), nullptr) << popoverStory(*window);
         auto* button = dynamic_cast<juce::Button*>(settings->control(chain.button));
         ASSERT_NE(button, nullptr);
         button->triggerClick();
