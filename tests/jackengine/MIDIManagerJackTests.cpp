@@ -316,6 +316,15 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
             std::this_thread::sleep_until(next);
         }
     });
+    // A failed assertion returns early: the flood ends and is joined on every way out.
+    struct FloodEnds {
+        std::atomic<bool>& flooding;
+        std::thread& flood;
+        ~FloodEnds() {
+            flooding = false;
+            if (flood.joinable()) flood.join();
+        }
+    } const floodEnds{flooding, flood};
     EXPECT_TRUE(onEngine([&] { return engine->channels->at(15).latestNoteNumber == 10; }));
 
     server->kill();
@@ -330,8 +339,12 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     ASSERT_TRUE(server->running());
     {
         std::lock_guard lock(peerMutex);
-        peer = std::make_unique<JackTestPeer>("Flood", JackTestPeer::Ports{{"out"}, {}}, serverName);
-        ASSERT_TRUE(peer->isOpen());
+        // A server just started answers slowly on a busy machine; a client that timed out opening
+        // tries again.
+        ASSERT_TRUE(eventually([&] {
+            peer = std::make_unique<JackTestPeer>("Flood", JackTestPeer::Ports{{"out"}, {}}, serverName);
+            return peer->isOpen();
+        }));
         peer->setMessagesPerCycle(64);
     }
     const auto restarted = std::chrono::steady_clock::now();

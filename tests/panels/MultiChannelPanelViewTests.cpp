@@ -63,6 +63,8 @@ TEST_F(MultiChannelPanelViewTest, AChangeOnOneChannelRepaintsOnlyItsCard) {
         before = view->cardPaintCount();
         fixtures::play(states.at(3), {0xB2, 7, static_cast<std::uint8_t>(99 - attempt)}, fixtures::now - 2.0);
         view->setInputs(MultiChannelPanelSpecimen::inputs(states, 8, MultiChannelMonitorLayout::horizontal, 560, false));
+        // The repaint first (a busy machine may deliver it late), then time for any other to follow.
+        testing::runMessageLoopUntil([&] { return view->cardPaintCount() > before; }, 5000);
         runMessageLoop(200);
         oneCardRepainted = view->cardPaintCount() == before + 1;
     }
