@@ -1,7 +1,10 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1  // tests/support/WindowPixels.h reads the window through Xlib
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "audiounit/views/AUv3MonitorView.h"
+#include "tests/support/ExposeWatch.h"
 #include "tests/support/JuceGuiTest.h"
 #include "tests/support/PaintSpy.h"
 #include "tests/support/WindowPixels.h"
@@ -23,6 +26,7 @@ public:
         setBounds(0, 0, width, height);
         addToDesktop(0);
         setVisible(true);
+        exposes.emplace(*this);
     }
     ~RepaintProbe() override { removeFromDesktop(); }
 
@@ -48,6 +52,7 @@ public:
 
     AUv3MonitorView view;
     std::vector<juce::Rectangle<int>> repainted;
+    std::optional<testing::ExposeWatch> exposes;
 };
 
 juce::Rectangle<int> boundsInView(juce::Component& part, AUv3MonitorView& view) {
@@ -66,14 +71,22 @@ bool allInside(const std::vector<juce::Rectangle<int>>& areas, juce::Rectangle<i
 
 class MonitorViewRepaintTest : public testing::JuceGuiTest {};
 
-// A late expose from the X server repaints everything now and then; a view that repaints more than
-// it should does so every time, so three tries tell the two apart.
+// An expose from the X server (another test's window on the shared display went from over the
+// probe's) repaints everything; a view that repaints more than it should does so every time. So a
+// check passes once of three tries, and a try the server exposed the window in does not count (of
+// at most twelve).
 template <typename Check>
-bool withinThreeTries(Check check) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (check(attempt)) return true;
+::testing::AssertionResult withinThreeTries(RepaintProbe& probe, Check check) {
+    int attempt = 0;
+    int unexposed = 0;
+    for (; attempt < 12 && unexposed < 3; ++attempt) {
+        probe.exposes->exposedSinceAsked();
+        const bool passed = check(attempt);
+        if (probe.exposes->exposedSinceAsked()) continue;
+        if (passed) return ::testing::AssertionSuccess();
+        ++unexposed;
     }
-    return false;
+    return ::testing::AssertionFailure() << attempt - unexposed << " of " << attempt << " tries had an expose; ";
 }
 
 TEST_F(MonitorViewRepaintTest, AControllerChangeOnOneChannelRepaintsOnlyThatChannelsCard) {
@@ -87,7 +100,7 @@ TEST_F(MonitorViewRepaintTest, AControllerChangeOnOneChannelRepaintsOnlyThatChan
     ASSERT_NE(card, nullptr);
     const auto cardBounds = boundsInView(*card, probe.view);
     std::vector<juce::Rectangle<int>> areas;
-    EXPECT_TRUE(withinThreeTries([&](int attempt) {
+    EXPECT_TRUE(withinThreeTries(probe, [&](int attempt) {
         areas = probe.repaintsOf([&] { rig.play({0xB2, 7, static_cast<std::uint8_t>(90 + attempt)}); });
         return !areas.empty() && allInside(areas, cardBounds);
     })) << "channel 3's card is " << cardBounds.toString() << ", repainted: " << describe(areas);
@@ -100,7 +113,7 @@ TEST_F(MonitorViewRepaintTest, AControllerChangeInTheInspectorRepaintsOnlyThePan
     probe.settle();
     const auto panel = boundsInView(probe.view.inspectorPanel(), probe.view);
     std::vector<juce::Rectangle<int>> areas;
-    EXPECT_TRUE(withinThreeTries([&](int attempt) {
+    EXPECT_TRUE(withinThreeTries(probe, [&](int attempt) {
         areas = probe.repaintsOf([&] { rig.play({0xB0, 7, static_cast<std::uint8_t>(90 + attempt)}); });
         return !areas.empty() && allInside(areas, panel);
     })) << "the panel is " << panel.toString() << ", repainted: " << describe(areas);
@@ -115,7 +128,7 @@ TEST_F(MonitorViewRepaintTest, AQuietSecondRepaintsOnlyTheBreathingPill) {
         const auto pill = boundsInView(probe.view.statusPill(), probe.view);
         std::vector<juce::Rectangle<int>> areas;
         std::uint64_t put = 0;
-        EXPECT_TRUE(withinThreeTries([&](int) {
+        EXPECT_TRUE(withinThreeTries(probe, [&](int) {
             const auto putBefore = probe.view.statusPill().picturesPut();
             areas = probe.repaintsOf([&] {
                 // A second of drains and pill ticks, in frames.
@@ -199,7 +212,7 @@ TEST_F(MonitorViewRepaintTest, KeptBreathsGoStraightOntoTheWindowAsAWholePaintSh
         breathe(120);  // cycles enough for every sampled phase to be kept
         const auto putBefore = pill.picturesPut();
         std::vector<juce::Rectangle<int>> areas;
-        EXPECT_TRUE(withinThreeTries([&](int) {
+        EXPECT_TRUE(withinThreeTries(probe, [&](int) {
             areas = probe.repaintsOf([&] { breathe(12); });
             return areas.empty();
         })) << "repainted: " << describe(areas);
@@ -225,7 +238,7 @@ TEST_F(MonitorViewRepaintTest, APublicationThatChangesNothingRepaintsNothing) {
         probe.settle();
         const auto before = rig.store().changeCount();
         std::vector<juce::Rectangle<int>> areas;
-        EXPECT_TRUE(withinThreeTries([&](int) {
+        EXPECT_TRUE(withinThreeTries(probe, [&](int) {
             areas = probe.repaintsOf([&] { rig.store().setPaused(true); });
             return areas.empty();
         })) << "repainted: " << describe(areas);
