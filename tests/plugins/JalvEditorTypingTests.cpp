@@ -72,10 +72,15 @@ public:
         if (::posix_spawnp(&pid_, "sh", nullptr, &attributes, const_cast<char**>(argv), environ) != 0) pid_ = 0;
         ::posix_spawnattr_destroy(&attributes);
     }
+    // jalv closes its JACK client as it ends; the next test on the JACK server starts once it has
+    // gone (a client killed in the graph of the synchronous test server holds the server's cycles
+    // until the server has seen it go).
     ~Jalv() {
         if (pid_ == 0) return;
         ::kill(-pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+        const auto groupRuns = "pgrep --pgroup " + std::to_string(pid_) + " --runstates R,S,D,T,t >/dev/null";
+        if (!waitFor([&] { return !run(groupRuns); }, 30s)) ::kill(-pid_, SIGKILL);
     }
     Jalv(const Jalv&) = delete;
     Jalv& operator=(const Jalv&) = delete;

@@ -70,11 +70,16 @@ public:
     std::uint64_t cycles() const { return cycles_.load(std::memory_order_relaxed); }
     std::string portName(const char* port) const { return std::string(jack_get_client_name(client_)) + ":" + port; }
 
-    // Plays the messages in the next cycle; waits until that cycle has taken them.
+    // Plays the messages in the next cycle and waits until it has written them; withdraws them if no
+    // cycle came (the messages are not touched again while a cycle may read them).
     void play(const std::vector<Message>& messages) {
+        const auto before = played_.load(std::memory_order_acquire);
         toPlay_ = messages;
         playPending_.store(true, std::memory_order_release);
-        waitFor([&] { return !playPending_.load(std::memory_order_acquire); }, 2000ms);
+        const auto written = [&] { return played_.load(std::memory_order_acquire) != before; };
+        if (!waitFor(written, 20000ms) && !playPending_.exchange(false, std::memory_order_acq_rel)) {
+            waitFor(written, 20000ms);  // a cycle took them as they were withdrawn
+        }
     }
 
     // Forgets what was received (call between cycles' deliveries only when nothing is in flight).
@@ -104,6 +109,7 @@ private:
                 jack_midi_event_write(out, time, message.data(), message.size());
                 time = std::min<jack_nframes_t>(time + 3, frames - 1);
             }
+            self.played_.fetch_add(1, std::memory_order_acq_rel);
         }
         void* in = jack_port_get_buffer(self.in_, frames);
         if (self.clearPending_.exchange(false, std::memory_order_acq_rel)) {
@@ -131,6 +137,7 @@ private:
     std::vector<Message> toPlay_;
     std::atomic<std::uint64_t> cycles_{0};
     std::atomic<bool> playPending_{false};
+    std::atomic<std::uint64_t> played_{0};
     std::atomic<bool> clearPending_{false};
     std::array<std::uint8_t, 16384> receivedBytes_{};
     std::array<std::size_t, 1024> receivedSizes_{};
@@ -185,8 +192,13 @@ public:
         if (pid_ <= 0) {
             return;
         }
+        // jalv closes its JACK client as it ends, which waits for the server's cycle; it is killed
+        // only if it hangs. A client killed in the graph of the synchronous test server holds every
+        // cycle until the server has seen it go, which takes seconds to minutes and fails the other
+        // tests on the server.
         int status = 0;
-        if (!waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 5000ms)) {
+        if (!waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 60000ms)) {
+            ADD_FAILURE() << "jalv did not end within a minute of its input's end";
             kill(pid_, SIGTERM);
             waitpid(pid_, &status, 0);
         }
@@ -224,18 +236,20 @@ TEST_P(JalvTest, MIDIComesBackByteExact) {
     ASSERT_TRUE(jalv.started());
     // jalv's ports can be connected once its client is active.
     const auto connect = [&](const std::string& from, const std::string& to) {
-        return waitFor([&] { return jack_connect(peer.client(), from.c_str(), to.c_str()) == 0; }, 20000ms);
+        return waitFor([&] { return jack_connect(peer.client(), from.c_str(), to.c_str()) == 0; }, 60000ms);
     };
     ASSERT_TRUE(connect(peer.portName("out"), jalvName + ":in")) << "jalv did not bring up " << plugin.lv2Uri;
     ASSERT_TRUE(connect(jalvName + ":out", peer.portName("in")));
 
-    // The path is live once a probe comes back.
+    // The path is live once a probe comes back. The test server is synchronous: a client that died
+    // in its graph holds each cycle for its timeout (5 s) until the server has seen it go, so the
+    // deadlines here are generous.
     const std::vector<Message> probe = {{0xFE}};
     ASSERT_TRUE(waitFor([&] {
         peer.play(probe);
         std::this_thread::sleep_for(20ms);
         return !peer.received().empty();
-    }, 10000ms)) << "nothing came back through jalv; the peer ran " << peer.cycles() << " cycles, jalv "
+    }, 60000ms)) << "nothing came back through jalv; the peer ran " << peer.cycles() << " cycles, jalv "
                   << (jalv.running() ? "runs" : "has ended");
     std::this_thread::sleep_for(50ms);
 
@@ -250,7 +264,7 @@ TEST_P(JalvTest, MIDIComesBackByteExact) {
         peer.clearReceived();
         std::this_thread::sleep_for(50ms);
         peer.play(notes);
-        waitFor([&] { return peer.received().size() >= notes.size(); }, 3000ms);
+        waitFor([&] { return peer.received().size() >= notes.size(); }, 20000ms);
         std::this_thread::sleep_for(50ms);
         received = peer.received();
     }

@@ -19,8 +19,20 @@ work=$(mktemp -d)
 # shellcheck source=tests/support/window-manager.sh
 source "$root/tests/support/window-manager.sh"
 jalv_pid=
+# Ends jalv and its session. jalv closes its JACK client as it ends, so the display it draws on stays
+# until it has gone, and the next test on the JACK server starts after that: a client that loses its
+# display and dies in the graph of the synchronous test server holds the server's cycles until the
+# server has seen it go, seconds to a minute.
+end_jalv() {
+  [ -n "$jalv_pid" ] || return 0
+  kill -- -"$jalv_pid" 2>/dev/null || return 0
+  local end=$((SECONDS + 30))
+  while pgrep --pgroup "$jalv_pid" --runstates R,S,D,T,t >/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  kill -KILL -- -"$jalv_pid" 2>/dev/null || true
+  wait "$jalv_pid" 2>/dev/null || true
+}
 cleanup() {
-  [ -z "$jalv_pid" ] || kill -- -"$jalv_pid" 2>/dev/null || kill "$jalv_pid" 2>/dev/null || true
+  end_jalv
   stop_window_manager
   "$root/tools/xvfb-test-server.sh" stop "$display" "$work/xvfb" >/dev/null 2>&1 || true
   rm -rf "$work"
