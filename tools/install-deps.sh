@@ -12,7 +12,7 @@ TORVANE_BUILD_PACKAGES=(
 # What the tests and benchmarks need besides:
 TORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  jackd2 locales
+  jackd2 locales procps
   xvfb x11-utils imagemagick xdotool jalv lilv-utils sordi x42-plugins file desktop-file-utils xclip gmidimonitor
   ardour python3 bc bsdextrautils openbox metacity xfwm4 kwin-x11 fluxbox dbus-daemon wmctrl dconf-gsettings-backend libglib2.0-bin
 )
