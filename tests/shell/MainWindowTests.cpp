@@ -128,17 +128,25 @@ protected:
         window.root().content().evaluate();
         return runUntil([&window] { return !window.accessor().hasPendingLayout(); }, 5000);
     }
-    // Ctrl+, from the focused window once its layout has settled; waits (up to 2 s each) for the
-    // focus and for the popover.
+    // Ctrl+, from the focused window once its layout has settled; waits for the focus (a window
+    // manager on a busy machine hands it back late after a dialog, and a key the window gets without
+    // it is not the window's) and up to 2 s for the popover.
     SettingsPopoverContent* openSettings(MainWindow& window) {
         if (!settleLayout(window)) return nullptr;
         auto* peer = window.getPeer();
-        peer->grabFocus();
-        runUntil([peer] { return peer->isFocused(); }, 2000);
+        if (!takeFocus(*peer)) return nullptr;
         peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
         auto& popovers = window.root().content().popovers();
         runUntil([&popovers] { return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr; }, 2000);
         return dynamic_cast<SettingsPopoverContent*>(popovers.content());
+    }
+    // Asks for the keyboard focus until the window has it, for up to 20 s.
+    static bool takeFocus(juce::ComponentPeer& peer) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            peer.grabFocus();
+            if (runUntil([&peer] { return peer.isFocused(); }, 2000)) return true;
+        }
+        return false;
     }
     // Where the settings popover stands, for a failure message.
     static std::string popoverStory(MainWindow& window) {
@@ -152,16 +160,21 @@ protected:
     }
 };
 
-// Waits (up to 2 s) for a popover to show after a key on the focused main window.
+// Waits (up to 2 s) for a popover to show after a key on the focused main window, once the window
+// has the focus (asked for again every 2 s, for up to 20 s: a window manager on a busy machine hands
+// it back late).
 bool pressForPopover(MainWindow& window, const juce::KeyPress& key) {
     auto* peer = window.getPeer();
-    peer->grabFocus();
     auto& popovers = window.root().content().popovers();
     const auto focused = [peer] { return peer->isFocused(); };
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-    while (!focused() && juce::Time::getMillisecondCounter() < end) {
-        if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+    for (int attempt = 0; attempt < 10 && !focused(); ++attempt) {
+        peer->grabFocus();
+        const auto asked = juce::Time::getMillisecondCounter() + 2000;
+        while (!focused() && juce::Time::getMillisecondCounter() < asked) {
+            if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
+        }
     }
+    const auto end = juce::Time::getMillisecondCounter();
     peer->handleKeyPress(key);
     while (popovers.content() == nullptr && juce::Time::getMillisecondCounter() < end + 2000) {
         if (!juce::dispatchNextMessageOnSystemQueue(true)) juce::Thread::sleep(1);
