@@ -24,16 +24,7 @@ jalv_pid=
 # display and dies in the graph of the synchronous test server holds the server's cycles until the
 # server has seen it go, seconds to a minute.
 end_jalv() {
-  [ -n "$jalv_pid" ] || return 0
-  if ! kill -- -"$jalv_pid" 2>/dev/null; then
-    kill "$jalv_pid" 2>/dev/null || true
-    wait "$jalv_pid" 2>/dev/null || true
-    return 0
-  fi
-  local end=$((SECONDS + 30))
-  while pgrep --pgroup "$jalv_pid" --runstates R,S,D,T,t >/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
-  kill -KILL -- -"$jalv_pid" 2>/dev/null || true
-  wait "$jalv_pid" 2>/dev/null || true
+  [ -z "$jalv_pid" ] || end_process_group "$jalv_pid" 30
 }
 cleanup() {
   end_jalv

@@ -42,18 +42,24 @@ start_window_manager() { # window manager, folder
 
 stop_window_manager() {
   [ -n "$wm_pid" ] || return 0
-  kill -- -"$wm_pid" 2>/dev/null || kill "$wm_pid" 2>/dev/null || true
   # A window manager can hang in its own handler of the signal (fluxbox now and then deadlocks
   # there, and stayed behind its display): what of the group still runs after 5 s is killed.
-  local end=$((SECONDS + 5))
-  while _window_manager_group_runs "$wm_pid" && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
-  kill -KILL -- -"$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
+  end_process_group "$wm_pid" 5
   wm_pid=
 }
 
+# end_process_group <pid> <seconds>: signals the process group the pid leads (the process alone when
+# it leads none) to end, kills what of it still runs after the given seconds, and reaps the pid.
+end_process_group() {
+  kill -- -"$1" 2>/dev/null || kill "$1" 2>/dev/null || true
+  local end=$((SECONDS + $2))
+  while _process_group_runs "$1" && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  kill -KILL -- -"$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 # A process of the group runs (not a zombie, which waits only for its parent or init to reap it).
-_window_manager_group_runs() {
+_process_group_runs() {
   local pid stat
   for pid in $(pgrep -g "$1"); do
     stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
