@@ -712,6 +712,18 @@ public:
         XGetInputFocus(display_, &focus, &revertTo);
         return focus == reinterpret_cast<Window>(field->getPeer()->getNativeHandle());
     }
+    // Typed keys reach the field, and the window manager has settled on the field's window as the
+    // active one (where one runs). Restoring a window, a window manager can hand the focus to the
+    // dialog, then to the window it was asked to activate, after which the application hands it back
+    // to the dialog: a key typed in between goes to the window. The window manager names the dialog
+    // active once it has seen the dialog take the focus last.
+    bool typesIntoSettled(const juce::Component* field) const {
+        if (!typesInto(field)) return false;
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        if (!rootWindowProperty(check).has_value()) return true;
+        return rootWindowProperty(XInternAtom(display_, "_NET_ACTIVE_WINDOW", False)) ==
+               reinterpret_cast<Window>(field->getPeer()->getNativeHandle());
+    }
     // Where clicks and keys go now as the X server has it, beside the application's windows: said
     // when a click or a typed key did not arrive.
     std::string whereInputGoes() const {
@@ -729,6 +741,9 @@ public:
         std::ostringstream out;
         out << std::hex << "X focus 0x" << focus << ", pointer over 0x" << child << std::dec << " at " << rootX << "," << rootY
             << ", buttons and modifiers 0x" << std::hex << buttonsAndModifiers << std::dec << ", keys down " << keysDown;
+        if (const auto active = rootWindowProperty(XInternAtom(display_, "_NET_ACTIVE_WINDOW", False))) {
+            out << ", active as the window manager has it 0x" << std::hex << *active << std::dec;
+        }
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i) {
             auto* window = juce::Desktop::getInstance().getComponent(i);
             auto* peer = window->getPeer();
@@ -758,6 +773,20 @@ public:
     }
 
 private:
+    std::optional<Window> rootWindowProperty(Atom name) const {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::optional<Window> value;
+        if (XGetWindowProperty(display_, DefaultRootWindow(display_), name, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                               &remaining, &data) == Success &&
+            data != nullptr && count == 1) {
+            value = *reinterpret_cast<Window*>(data);
+        }
+        if (data != nullptr) XFree(data);
+        return value;
+    }
     static void rest(int milliseconds) {
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
         while (juce::Time::getMillisecondCounter() < end) {
@@ -1182,7 +1211,7 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
 
         minimiser.restore();
         ASSERT_TRUE(runBareUntil([&] { return minimiser.isRestored(); }, 10000)) << "the window was not restored";
-        EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && (viewable(dialog) == true) && user.typesInto(field); }, 10000))
+        EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && (viewable(dialog) == true) && user.typesIntoSettled(field); }, 10000))
             << "the dialog came back " << (dialog == nullptr ? "closed" : placeOnTheServer(*dialog)) << "; " << user.whereInputGoes();
         ASSERT_NE(dialog.getComponent(), nullptr);
         ASSERT_NE(field.getComponent(), nullptr);
@@ -1282,7 +1311,7 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
     EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && showsAt(display, *dialog, dialogCentre); }, 10000))
         << "the dialog is not in front; " << user.whereInputGoes();
     EXPECT_TRUE(runBareUntil([&] { return showsAt(display, *window, windowBeside); }, 10000)) << "the window is not in front";
-    EXPECT_TRUE(runBareUntil([&] { return user.typesInto(field); }, 10000)) << "the dialog has not the keyboard; " << user.whereInputGoes();
+    EXPECT_TRUE(runBareUntil([&] { return user.typesIntoSettled(field); }, 10000)) << "the dialog has not the keyboard; " << user.whereInputGoes();
     user.type("again", [](int ms) { runBareUntil([] { return false; }, ms); });
     EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == "again"; }, 3000))
         << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"; " << user.whereInputGoes();
