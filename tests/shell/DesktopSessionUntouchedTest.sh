@@ -42,10 +42,11 @@ chmod 700 "$person/runtime"
 export HOME="$person/home" XDG_CONFIG_HOME="$person/config" XDG_DATA_HOME="$person/data" \
   XDG_CACHE_HOME="$person/cache" XDG_STATE_HOME="$person/state" XDG_RUNTIME_DIR="$person/runtime"
 unset DBUS_SESSION_BUS_ADDRESS
-{
-  read -r DBUS_SESSION_BUS_ADDRESS
-  read -r bus_pid
-} < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+# The bus stays this script's child and ends with it, even when the script is killed (a timeout).
+setpriv --pdeathsig KILL dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" &
+bus_pid=$!
+wait_for "the person's session bus" test -s "$work/bus-address"
+read -r DBUS_SESSION_BUS_ADDRESS <"$work/bus-address"
 export DBUS_SESSION_BUS_ADDRESS
 workspaces() { gsettings get org.gnome.desktop.wm.preferences num-workspaces; }
 gsettings set org.gnome.desktop.wm.preferences num-workspaces 4
