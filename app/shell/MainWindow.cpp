@@ -107,7 +107,7 @@ MainWindow::MainWindow(RootServices services)
     // handed it on (it fell to the root window), so that its keys work again without a click.
     root_->content().popovers().onClosed = [this] { keyboardReturn_.afterClosing(*this, {}); };
     root_->content().logPanel().onMenuClosed = [this] { keyboardReturn_.afterClosing(*this, {}); };
-    root_->content().popovers().isKeyboardFocusUnowned = [] { return torvane::isKeyboardFocusUnowned(); };
+    root_->content().popovers().keyboardFocusHolder = [] { return torvane::keyboardFocusHolder(); };
     root_->content().popovers().onOpened = [this](juce::Component& callout) { tooltips_.watch(callout); };
     tooltips_.watch(*this);
     // The window manager's "always on top" is the user's word: the pin follows it.
@@ -120,7 +120,7 @@ MainWindow::~MainWindow() {
     root_->content().popovers().onClosed = nullptr;
     root_->content().logPanel().onMenuClosed = nullptr;
     root_->content().popovers().onOpened = nullptr;
-    root_->content().popovers().isKeyboardFocusUnowned = nullptr;
+    root_->content().popovers().keyboardFocusHolder = nullptr;
     keyboardReturn_.cancel();
     removeKeyListener(keys_.get());
     root_->content().onLayoutRequest = nullptr;

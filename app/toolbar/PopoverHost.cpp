@@ -110,11 +110,14 @@ private:
 
 // Launches the call-out modally, owned by JUCE's modal manager from then on, and closes it once the
 // process has left the foreground (checked every 200 ms) while no dialog is open over it, as JUCE's
-// own launcher does; where the keyboard fell to no window at all, it takes it back instead.
+// own launcher does. JUCE hears of the keyboard focus a turn after the X server moved it: where a
+// window of this application holds it already, the call-out waits for that word; where it fell to
+// no window, or a window manager parked it on its own window, the call-out takes it back instead.
 class DesktopCallOut final : public juce::ModalComponentManager::Callback, private juce::Timer {
 public:
-    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor, std::function<bool()> focusUnowned)
-        : content_(std::move(content)), callout_(*content_, anchor), focusUnowned_(std::move(focusUnowned)) {
+    DesktopCallOut(std::unique_ptr<juce::Component> content, juce::Component& anchor,
+                   std::function<KeyboardFocusHolder()> focusHolder)
+        : content_(std::move(content)), callout_(*content_, anchor), focusHolder_(std::move(focusHolder)) {
         callout_.setVisible(true);
         callout_.enterModalState(true, this);
         startTimer(200);
@@ -127,17 +130,20 @@ private:
         // Under a dialog opened from it, it is hidden and waits for the dialog: closing it would
         // bring the dialog to the front, undoing the window manager's minimising of the window.
         if (juce::Process::isForegroundProcess() || callout_.isCurrentlyBlockedByAnotherModalComponent()) return;
-        if (focusUnowned_ && focusUnowned_()) {
+        switch (focusHolder_ ? focusHolder_() : KeyboardFocusHolder::anotherApplication) {
+        case KeyboardFocusHolder::thisApplication: return;
+        case KeyboardFocusHolder::noWindow:
+        case KeyboardFocusHolder::windowManager:
             if (auto* peer = callout_.getPeer()) peer->grabFocus();
             return;
+        case KeyboardFocusHolder::anotherApplication: callout_.dismiss(); return;
         }
-        callout_.dismiss();
     }
 
     // The call-out goes first, then its content.
     std::unique_ptr<juce::Component> content_;
     AnchoredCallOutBox callout_;
-    std::function<bool()> focusUnowned_;
+    std::function<KeyboardFocusHolder()> focusHolder_;
 };
 
 } // namespace
@@ -201,7 +207,7 @@ void PopoverHost::open(PopoverKind kind) {
         keys_ = keyListeners(focusOf(kind));
         raw->addKeyListener(keys_.get());
     }
-    callout_ = &(new DesktopCallOut(std::move(holder), *anchor, isKeyboardFocusUnowned))->callout();
+    callout_ = &(new DesktopCallOut(std::move(holder), *anchor, keyboardFocusHolder))->callout();
     if (onOpened) onOpened(*callout_);
     raw->setWantsKeyboardFocus(true);
     raw->grabKeyboardFocus();

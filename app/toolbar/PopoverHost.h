@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/content/KeyRouter.h"
+#include "ui/KeyboardFocus.h"
 
 namespace torvane {
 
@@ -41,10 +42,10 @@ public:
     // Called once a call-out has gone, however it closed, while no other one is shown: the window
     // that opened it may take the keyboard back.
     std::function<void()> onClosed;
-    // Whether no window holds the keyboard (no window manager handed it on after a dialog over the
-    // popover closed): the popover then takes it back instead of closing as if the user had gone
-    // to another application.
-    std::function<bool()> isKeyboardFocusUnowned;
+    // Which window holds the keyboard: the popover closes only when another application's does, as
+    // the user went there. Where no window holds it (no window manager handed it on after a dialog
+    // over the popover closed) or the window manager parked it, the popover takes it back.
+    std::function<KeyboardFocusHolder()> keyboardFocusHolder;
 
     // Opens, closes or refreshes the call-out for the main view's state.
     void sync();
