@@ -34,6 +34,9 @@
 namespace torvane {
 namespace {
 
+juce::Rectangle<int> boundsOnTheServer(juce::Component& window);
+void nudge(juce::Component& window);
+
 // Delivers the next message, timer or X event waiting, and then the X events that a question to the
 // server (from JUCE's timers, or a test's own) read meanwhile. Waits for input sent through the X
 // server use it: a person's next movement would bring along a click or key read that way, and
@@ -124,9 +127,17 @@ protected:
     }
     // Waits until no deferred refit can resize or move the window any more: a popover closes once
     // its anchor moves, so one opened while the window still settles can close at any moment.
+    // So too until the application has heard of the window manager's last move of the window: the
+    // window where the X server has it. (Its word may wait in Xlib's queue, read there by a question
+    // meanwhile, until the next event comes: one is sent while they differ.)
     static bool settleLayout(MainWindow& window) {
         window.root().content().evaluate();
-        return runUntil([&window] { return !window.accessor().hasPendingLayout(); }, 5000);
+        return runUntil([&window] {
+            if (window.accessor().hasPendingLayout()) return false;
+            if (boundsOnTheServer(window) == window.getScreenBounds()) return true;
+            nudge(window);
+            return false;
+        }, 20000);
     }
     // Ctrl+, from the focused window once its layout has settled; waits for the focus (a window
     // manager on a busy machine hands it back late after a dialog, and a key the window gets without
@@ -156,6 +167,10 @@ protected:
               << " the focus; the settings are " << (content.state().showSettingsPopover ? "" : "not ")
               << "wanted; a popover is " << (content.popovers().callout() != nullptr ? "" : "not ") << "shown; "
               << (juce::Process::isForegroundProcess() ? "in" : "not in") << " the foreground";
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        story << "; the keyboard focus is on " << (focused != nullptr ? typeid(*focused).name() : "nothing")
+              << (focused != nullptr && !window.isParentOf(focused) && focused != &window ? " outside the window" : "")
+              << "; modal windows: " << juce::ModalComponentManager::getInstance()->getNumModalComponents();
         return story.str();
     }
 };
@@ -1169,6 +1184,38 @@ private:
     std::vector<Window> dialogs_;
 };
 
+// The components that took the keyboard, in turn, with the X focus at each change: said when a
+// window came back without it.
+class FocusHistory final : private juce::FocusChangeListener {
+public:
+    explicit FocusHistory(Display* display) : display_(display), start_(juce::Time::getMillisecondCounter()) {
+        juce::Desktop::getInstance().addFocusChangeListener(this);
+    }
+    ~FocusHistory() override { juce::Desktop::getInstance().removeFocusChangeListener(this); }
+    void clear() {
+        changes_.clear();
+        start_ = juce::Time::getMillisecondCounter();
+    }
+    std::string story() const {
+        return changes_.empty() ? "no focus changes" : "focus changes:" + changes_;
+    }
+
+private:
+    void globalFocusChanged(juce::Component* focused) override {
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display_, &focus, &revertTo);
+        std::ostringstream line;
+        line << "\n    " << juce::Time::getMillisecondCounter() - start_ << " ms: "
+             << (focused != nullptr ? typeid(*focused).name() : "nothing") << ", X focus 0x" << std::hex << focus;
+        changes_ += line.str();
+    }
+
+    Display* display_;
+    juce::uint32 start_;
+    std::string changes_;
+};
+
 // A dialog open over the window when the window is minimised comes back with the window, still open,
 // its name field with the keyboard; the settings it was opened from come back once it is done.
 TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTheKeyboard) {
@@ -1209,15 +1256,18 @@ TEST_F(MainWindowTest, ADialogMinimisedWithItsWindowComesBackWithItOpenAndWithTh
         EXPECT_FALSE(runBareUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, 1000)) << "the minimised dialog went";
         ASSERT_NE(dialog.getComponent(), nullptr);
 
+        FocusHistory history(display);
         minimiser.restore();
         ASSERT_TRUE(runBareUntil([&] { return minimiser.isRestored(); }, 10000)) << "the window was not restored";
         EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && (viewable(dialog) == true) && user.typesIntoSettled(field); }, 10000))
-            << "the dialog came back " << (dialog == nullptr ? "closed" : placeOnTheServer(*dialog)) << "; " << user.whereInputGoes();
+            << "the dialog came back " << (dialog == nullptr ? "closed" : placeOnTheServer(*dialog)) << "; " << user.whereInputGoes()
+            << "\n  " << history.story();
         ASSERT_NE(dialog.getComponent(), nullptr);
         ASSERT_NE(field.getComponent(), nullptr);
         user.type("kept", [](int ms) { runBareUntil([] { return false; }, ms); });
         EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == each.typed; }, 3000))
-            << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"; " << user.whereInputGoes();
+            << "the field says \"" << (field != nullptr ? field->getText() : juce::String("(gone)")) << "\"; " << user.whereInputGoes()
+            << "\n  " << history.story();
 
         // Escape cancels; the settings are there again.
         dialog->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
@@ -1266,6 +1316,41 @@ bool showsAt(Display* display, juce::Component& window, juce::Point<int> point) 
     return false;
 }
 
+// What the screen shows at a point, for a failure's message: the top window there and the name of
+// the client window in it (a window manager's frame holds one).
+std::string whatShowsAt(Display* display, juce::Point<int> point) {
+    const Window top = topWindowAt(display, point);
+    std::ostringstream out;
+    out << "at " << point.x << "," << point.y << " the screen shows 0x" << std::hex << top << std::dec;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    std::vector<Window> search{top};
+    for (std::size_t i = 0; i < search.size() && top != None; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const bool client = XGetWindowProperty(display, search[i], wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                               &remaining, &data) == Success &&
+                            type != None;
+        if (data != nullptr) XFree(data);
+        if (client) {
+            char* name = nullptr;
+            XFetchName(display, search[i], &name);
+            out << ", client 0x" << std::hex << search[i] << std::dec << " \"" << (name != nullptr ? name : "") << "\"";
+            if (name != nullptr) XFree(name);
+            break;
+        }
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, search[i], &root, &parent, &children, &childCount) != 0 && children != nullptr) {
+            search.insert(search.end(), children, children + childCount);
+            XFree(children);
+        }
+    }
+    return out.str();
+}
+
 // A later start of the application shows the running window again: a dialog open over it comes up
 // with it, in front of it, with the keyboard, where another window had covered both.
 TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
@@ -1309,8 +1394,9 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
 
     window->showAgain();
     EXPECT_TRUE(runBareUntil([&] { return dialog != nullptr && showsAt(display, *dialog, dialogCentre); }, 10000))
-        << "the dialog is not in front; " << user.whereInputGoes();
-    EXPECT_TRUE(runBareUntil([&] { return showsAt(display, *window, windowBeside); }, 10000)) << "the window is not in front";
+        << "the dialog is not in front; " << whatShowsAt(display, dialogCentre) << "; " << user.whereInputGoes();
+    EXPECT_TRUE(runBareUntil([&] { return showsAt(display, *window, windowBeside); }, 10000))
+        << "the window is not in front; " << whatShowsAt(display, windowBeside);
     EXPECT_TRUE(runBareUntil([&] { return user.typesIntoSettled(field); }, 10000)) << "the dialog has not the keyboard; " << user.whereInputGoes();
     user.type("again", [](int ms) { runBareUntil([] { return false; }, ms); });
     EXPECT_TRUE(runBareUntil([&] { return field != nullptr && field->getText() == "again"; }, 3000))
@@ -1325,6 +1411,20 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
 
 // Where the X server has a window on the screen (its own area, without a frame), asked on a
 // connection of its own; empty where it has none.
+// Sends the window an event of no meaning to it (a property of the tests' own changes), so that the
+// application reads its connection again.
+void nudge(juce::Component& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || window.getPeer() == nullptr) {
+        if (display != nullptr) XCloseDisplay(display);
+        return;
+    }
+    const auto handle = reinterpret_cast<Window>(window.getPeer()->getNativeHandle());
+    const Atom nudged = XInternAtom(display, "_TORVANE_TEST_NUDGE", False);
+    XChangeProperty(display, handle, nudged, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    XCloseDisplay(display);
+}
+
 juce::Rectangle<int> boundsOnTheServer(juce::Component& window) {
     juce::Rectangle<int> bounds;
     Display* display = XOpenDisplay(nullptr);
