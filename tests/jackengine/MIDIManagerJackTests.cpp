@@ -310,7 +310,8 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
         for (int i = 0; flooding; ++i) {
             {
                 std::lock_guard lock(peerMutex);
-                if (peer) (void)peer->send(0, {static_cast<std::uint8_t>(0x90 | (i % 16)), note.load(), 64});
+                // A peer that could not open on the restarted server has no port to send from.
+                if (peer && peer->isOpen()) (void)peer->send(0, {static_cast<std::uint8_t>(0x90 | (i % 16)), note.load(), 64});
             }
             next += 100us;
             std::this_thread::sleep_until(next);
