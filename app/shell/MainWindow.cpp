@@ -154,6 +154,16 @@ void MainWindow::resized() {
     accessor_.windowDidResize();
 }
 
+void MainWindow::visibilityChanged() {
+    // Restored from minimised under an open dialog, the window would bring itself to the front with
+    // the keyboard (JUCE's top-level windows do as they show again): the window manager activated
+    // it over the dialog, and the keyboard went to the window, which the dialog blocks, so that what
+    // was typed into the dialog went nowhere. The window manager brings the dialog back with it; the
+    // dialog keeps the keyboard.
+    if (isShowing() && isCurrentlyBlockedByAnotherModalComponent()) return;
+    juce::DocumentWindow::visibilityChanged();
+}
+
 void MainWindow::parentSizeChanged() {
     // Before the window next reads its display's rate, at its next move or resize.
     assumeCommonRefreshRateWhereUnreported();

@@ -40,6 +40,7 @@ public:
     void resized() override;
     // The screens or the scale changed: JUCE found the displays again.
     void parentSizeChanged() override;
+    void visibilityChanged() override;
 
 private:
     // The window as the accessor drives it.

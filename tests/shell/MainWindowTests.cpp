@@ -728,10 +728,9 @@ public:
         return focus == reinterpret_cast<Window>(field->getPeer()->getNativeHandle());
     }
     // Typed keys reach the field, and the window manager has settled on the field's window as the
-    // active one (where one runs). Restoring a window, a window manager can hand the focus to the
-    // dialog, then to the window it was asked to activate, after which the application hands it back
-    // to the dialog: a key typed in between goes to the window. The window manager names the dialog
-    // active once it has seen the dialog take the focus last.
+    // active one (where one runs): it names the window that took the focus last, once it has seen it
+    // go there, and a window manager that restores or raises a window with its dialog moves the focus
+    // in steps.
     bool typesIntoSettled(const juce::Component* field) const {
         if (!typesInto(field)) return false;
         const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
@@ -1109,7 +1108,8 @@ long windowStateOnTheServer(Display* display, Window window) {
 // The window manager's part in minimising and restoring the application's window, its dialog with
 // it. A running window manager is asked as the window's minimise button and a task bar ask it;
 // without one, the test does what fluxbox does: it marks both windows iconified (or normal) and tells
-// each of them of its place again (a synthetic ConfigureNotify).
+// each of them of its place again (a synthetic ConfigureNotify), the window first as it minimises and
+// its dialogs first as it restores.
 class Minimiser {
 public:
     Minimiser(Display* display, Window window, std::vector<Window> dialogs)
@@ -1158,6 +1158,7 @@ private:
         const Atom wmState = XInternAtom(display_, "WM_STATE", False);
         std::vector<Window> windows{window_};
         windows.insert(windows.end(), dialogs_.begin(), dialogs_.end());
+        if (state == NormalState) std::rotate(windows.begin(), windows.begin() + 1, windows.end());
         for (const auto window : windows) {
             const long value[] = {state, None};
             XChangeProperty(display_, window, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value), 2);
