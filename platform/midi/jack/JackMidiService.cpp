@@ -27,8 +27,6 @@ constexpr std::size_t packetsPerList = 1024;
 // How long a send waits for room in the output ring, and a new output connection to take effect.
 constexpr auto sendPatience = 1s;
 constexpr auto connectionPatience = 250ms;
-// How long a port that was unregistered waits for the graph order that follows its going.
-constexpr auto graphOrderPatience = 500ms;
 
 } // namespace
 
@@ -66,7 +64,6 @@ bool JackMidiService::attachAndActivate() {
     jack_set_port_rename_callback(client_, &onPortRename, this);
     jack_set_property_change_callback(client_, &onPropertyChange, this);
     jack_on_info_shutdown(client_, &onShutdown, this);
-    jack_set_graph_order_callback(client_, &onGraphOrder, this);
     return jack_activate(client_) == 0;
 }
 
@@ -123,26 +120,6 @@ void JackMidiService::onShutdown(jack_status_t, const char*, void* arg) {
     auto* service = static_cast<JackMidiService*>(arg);
     service->lost_ = true;
     service->bridge_.wake();
-}
-
-int JackMidiService::onGraphOrder(void* arg) {
-    auto* service = static_cast<JackMidiService*>(arg);
-    {
-        std::lock_guard lock(service->graphOrderMutex_);
-        ++service->graphOrders_;
-    }
-    service->graphOrderChanged_.notify_all();
-    return 0;
-}
-
-std::uint64_t JackMidiService::graphOrdersSeen() {
-    std::lock_guard lock(graphOrderMutex_);
-    return graphOrders_;
-}
-
-void JackMidiService::waitForGraphOrderAfter(std::uint64_t seen, std::chrono::milliseconds patience) {
-    std::unique_lock lock(graphOrderMutex_);
-    graphOrderChanged_.wait_for(lock, patience, [&] { return graphOrders_ != seen || lost_; });
 }
 
 void JackMidiService::post(ServerEvent event) {
@@ -564,16 +541,9 @@ void JackMidiService::unregisterPorts(const std::vector<jack_port_t*>& ports) {
     if (ports.empty() || lost_) return;
     // A cycle that began before the ports left the bridge may still be using them.
     if (!bridge_.waitForCyclesToEnd(1s)) return;
-    // libjack walks the list of this client's ports, unguarded, on its notification thread in the
-    // latency rounds that follow a change of the graph (where a client upstream of ours is connected
-    // to the server's driver), and unregistering a port takes it out of that list: freed under that
-    // walk, it crashed the walk. The rounds a change brings come before the graph order that follows
-    // it, so each port waits for the graph order after the last one went.
     for (jack_port_t* port : ports) {
         jack::forgetPrettyName(client_, port);
-        const std::uint64_t seen = graphOrdersSeen();
         jack_port_unregister(client_, port);
-        waitForGraphOrderAfter(seen, graphOrderPatience);
     }
 }
 

@@ -6,8 +6,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -123,7 +121,6 @@ private:
     static void onPortRename(jack_port_id_t port, const char* oldName, const char* newName, void* arg);
     static void onPropertyChange(jack_uuid_t subject, const char* key, jack_property_change_t change, void* arg);
     static void onShutdown(jack_status_t code, const char* reason, void* arg);
-    static int onGraphOrder(void* arg);
     void post(ServerEvent event);
 
     void serviceLoop();
@@ -153,9 +150,6 @@ private:
     void waitUntilConnected(jack_port_t* ours, const std::string& other) const;
     // Unregisters ports already taken out of the bridge, once no cycle can touch them.
     void unregisterPorts(const std::vector<jack_port_t*>& ports);
-    std::uint64_t graphOrdersSeen();
-    // Waits until JACK has told of a new graph order since `seen`, for at most `patience`.
-    void waitForGraphOrderAfter(std::uint64_t seen, std::chrono::milliseconds patience);
 
     // client_ and clientName_ change only when a lost server is rejoined: calls that use them hold
     // clientMutex_ shared, the service thread holds it exclusively while it replaces them.
@@ -179,11 +173,6 @@ private:
     mutable std::mutex scanMutex_;
     mutable std::optional<std::uint64_t> scannedGeneration_;
     mutable std::vector<jack::SeenPort> scanned_;
-
-    // Graph orders JACK told of (on its notification thread), after the latency rounds of the same change.
-    std::mutex graphOrderMutex_;
-    std::condition_variable graphOrderChanged_;
-    std::uint64_t graphOrders_ = 0;
 
     std::mutex serverEventsMutex_;
     std::vector<ServerEvent> serverEvents_;
