@@ -1193,10 +1193,6 @@ public:
         juce::Desktop::getInstance().addFocusChangeListener(this);
     }
     ~FocusHistory() override { juce::Desktop::getInstance().removeFocusChangeListener(this); }
-    void clear() {
-        changes_.clear();
-        start_ = juce::Time::getMillisecondCounter();
-    }
     std::string story() const {
         return changes_.empty() ? "no focus changes" : "focus changes:" + changes_;
     }
@@ -1213,7 +1209,7 @@ private:
     }
 
     Display* display_;
-    juce::uint32 start_;
+    const juce::uint32 start_;
     std::string changes_;
 };
 
