@@ -331,6 +331,24 @@ TEST_F(JackService, AfterDisposeNoCallbackRunsAndTheJackPortsAreGone) {
     EXPECT_EQ(service->createInputPort(client, "Late", {}).error(), MidiError::invalidObject);
 }
 
+TEST_F(JackService, ALastClientThatGoesWhileMonitoringLeavesTheGraphAndTheNextClientIsServed) {
+    JackTestPeer keys("Keys", {{"out"}, {}});
+    ASSERT_TRUE(service->connectSource(inputPort, waitForSource(keys.outputName(0)), 3).ok());
+    ASSERT_TRUE(service->dispose(client).ok());
+    EXPECT_TRUE(keys.connectionsOfOutput(0).empty());
+    EXPECT_EQ(jack_port_by_name(keys.client(), ownPort("Torvane").c_str()), nullptr);
+
+    // A program that comes while the service has no client is listed for the next one.
+    JackTestPeer pads("Pads", {{"out"}, {}});
+    const MidiObjectRef next = must(service->createClient("Torvane Client", recorder.notifyCallback()));
+    MidiObjectRef destination = noMidiObject;
+    destination = must(service->createVirtualDestination(next, "Torvane", recorder.readCallback(destination)));
+    EXPECT_NE(waitForSource(pads.outputName(0)), noMidiObject);
+    ASSERT_TRUE(pads.connectOutput(0, ownPort("Torvane")));
+    ASSERT_TRUE(pads.send(0, {0x99, 38, 90}));
+    EXPECT_TRUE(eventually([&] { return recorder.packetsFrom(std::nullopt) == std::vector<Bytes>{{0x99, 38, 90}}; }));
+}
+
 TEST(JackServiceClosing, TakesTheNamesItGaveItsPortsAlong) {
     // Once any JACK server of this user has died, the others stop forgetting the names of the
     // ports of closing clients.

@@ -64,7 +64,8 @@ bool JackMidiService::attachAndActivate() {
     jack_set_port_rename_callback(client_, &onPortRename, this);
     jack_set_property_change_callback(client_, &onPropertyChange, this);
     jack_on_info_shutdown(client_, &onShutdown, this);
-    return jack_activate(client_) == 0;
+    inGraph_ = jack_activate(client_) == 0;
+    return inGraph_;
 }
 
 bool JackMidiService::start() {
@@ -442,7 +443,16 @@ std::optional<std::string> JackMidiService::stringProperty(MidiObjectRef object,
 
 MidiResult<MidiObjectRef> JackMidiService::createClient(std::string_view, MidiNotifyCallback notify) {
     // The JACK client was named when the service opened; each client of the service shares it.
+    std::shared_lock clientLock(clientMutex_);
     if (lost_) return MidiError::serviceUnavailable;
+    std::lock_guard lock(portsMutex_);
+    if (!inGraph_) {
+        if (jack_activate(client_) != 0) return MidiError::serviceUnavailable;
+        inGraph_ = true;
+        // Ports that came and went while the service was out of the graph are looked at anew.
+        portsMayHaveChanged();
+        post({ServerEvent::Kind::portsChanged, {}, {}, 0, {}});
+    }
     return objects_.addClient(std::move(notify));
 }
 
@@ -531,6 +541,18 @@ MidiResult<void> JackMidiService::dispose(MidiObjectRef object) {
                 released.push_back(outputSlots_[slot].port);
                 outputSlots_[slot] = {};
             }
+        }
+    }
+    // libjack walks a client's port list on its notification thread, without a lock, whenever the
+    // server has the latencies of a graph that reaches the client recomputed (another program's
+    // connection made or broken), while unregistering a port takes it out of that list: a port
+    // unregistered then can crash the program. A service left without clients leaves the graph
+    // first, which keeps those notifications away; the next client brings it back.
+    {
+        std::lock_guard lock(portsMutex_);
+        if (inGraph_ && !lost_ && objects_.clients().empty()) {
+            jack_deactivate(client_);
+            inGraph_ = false;
         }
     }
     unregisterPorts(released);

@@ -167,6 +167,7 @@ private:
     mutable std::mutex portsMutex_; // slots, our JACK ports and their connections
     std::array<InputSlot, jack::ProcessBridge::inputSlotCapacity> inputSlots_;
     std::array<OutputSlot, jack::ProcessBridge::outputSlotCapacity> outputSlots_;
+    bool inGraph_ = false; // whether client_ is activated
     std::mutex sendMutex_; // the one producer of the output ring at a time
 
     std::atomic<std::uint64_t> portsGeneration_{0}; // bumped on JACK's notification thread
