@@ -481,7 +481,9 @@ TEST_F(MainWindowTest, APopoverOutlivesAConfigureThatChangesNothingAndClosesWhen
     window->setTopLeftPosition(window->getX() + 40, window->getY() + 30);
     sendConfigure();
     XCloseDisplay(display);
-    EXPECT_TRUE(runUntil([&] { return content.popovers().callout() == nullptr; }, 2000));
+    // The configures come through the X server: JUCE may have read them while it asked the server
+    // something, and a window manager's next ones would bring them along.
+    EXPECT_TRUE(runBareUntil([&] { return content.popovers().callout() == nullptr; }, 10000));
     runMessageLoop(100);
     EXPECT_FALSE(content.state().showInputSourcePopover);
 }
