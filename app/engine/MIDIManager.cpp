@@ -68,9 +68,11 @@ MIDIManager::~MIDIManager() {
     alive_.reset();
     refreshTimer_.cancel();
     inactivityTimer_.cancel();
-    // The client takes its ports and virtual destination along, all in one step: a service may
-    // take its MIDI system connection out of use once its last client is gone, before those go.
-    if (client_ != noMidiObject) (void)services_.midi.dispose(client_);
+    MidiService& midi = services_.midi;
+    if (inputPort_ != noMidiObject) (void)midi.dispose(inputPort_);
+    if (outputPort_ != noMidiObject) (void)midi.dispose(outputPort_);
+    if (virtualDestination_ != noMidiObject) (void)midi.dispose(virtualDestination_);
+    if (client_ != noMidiObject) (void)midi.dispose(client_);
 }
 
 void MIDIManager::installAssignmentSteps() {

@@ -322,12 +322,14 @@ TEST_F(JackService, AfterDisposeNoCallbackRunsAndTheJackPortsAreGone) {
     const std::size_t delivered = recorder.deliveries().size();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(recorder.deliveries().size(), delivered);
-    EXPECT_EQ(jack_port_by_name(peer.client(), ownPort("Torvane").c_str()), nullptr);
-    EXPECT_EQ(jack_port_by_name(peer.client(), ownPort("Torvane Input 1").c_str()), nullptr);
+    // Disconnected at once; unregistered once their client has gone and the service left the graph.
+    EXPECT_TRUE(peer.connectionsOfOutput(0).empty());
     EXPECT_EQ(service->dispose(inputPort).error(), MidiError::invalidObject);
 
     ASSERT_TRUE(service->dispose(client).ok());
-    EXPECT_EQ(jack_port_by_name(peer.client(), ownPort("Torvane Panic Output").c_str()), nullptr) << "ports go with their client";
+    for (const char* name : {"Torvane", "Torvane Input 1", "Torvane Panic Output"}) {
+        EXPECT_EQ(jack_port_by_name(peer.client(), ownPort(name).c_str()), nullptr) << name;
+    }
     EXPECT_EQ(service->createInputPort(client, "Late", {}).error(), MidiError::invalidObject);
 }
 

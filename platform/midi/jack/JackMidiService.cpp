@@ -187,6 +187,8 @@ void JackMidiService::closeLostClient() {
     std::unique_lock clientLock(clientMutex_);
     if (client_ != nullptr) jack_client_close(client_);
     client_ = nullptr;
+    std::lock_guard lock(portsMutex_);
+    retiredPorts_.clear(); // gone with the client
 }
 
 bool JackMidiService::rejoinServer() {
@@ -543,30 +545,25 @@ MidiResult<void> JackMidiService::dispose(MidiObjectRef object) {
             }
         }
     }
-    // libjack walks a client's port list on its notification thread, without a lock, whenever the
-    // server has the latencies of a graph that reaches the client recomputed (another program's
-    // connection made or broken), while unregistering a port takes it out of that list: a port
-    // unregistered then can crash the program. A service left without clients leaves the graph
-    // first, which keeps those notifications away; the next client brings it back.
-    {
-        std::lock_guard lock(portsMutex_);
-        if (inGraph_ && !lost_ && objects_.clients().empty()) {
-            jack_deactivate(client_);
-            inGraph_ = false;
-        }
-    }
-    unregisterPorts(released);
+    retirePorts(released);
     return {};
 }
 
-void JackMidiService::unregisterPorts(const std::vector<jack_port_t*>& ports) {
-    if (ports.empty() || lost_) return;
+void JackMidiService::retirePorts(const std::vector<jack_port_t*>& ports) {
+    if (lost_) return;
     // A cycle that began before the ports left the bridge may still be using them.
-    if (!bridge_.waitForCyclesToEnd(1s)) return;
+    if (!ports.empty() && !bridge_.waitForCyclesToEnd(1s)) return;
+    std::lock_guard lock(portsMutex_);
     for (jack_port_t* port : ports) {
         jack::forgetPrettyName(client_, port);
-        jack_port_unregister(client_, port);
+        jack_port_disconnect(client_, port);
+        retiredPorts_.push_back(port);
     }
+    if (!inGraph_ || !objects_.clients().empty()) return;
+    jack_deactivate(client_);
+    inGraph_ = false;
+    for (jack_port_t* port : retiredPorts_) jack_port_unregister(client_, port);
+    retiredPorts_.clear();
 }
 
 // MARK: Connections and sends

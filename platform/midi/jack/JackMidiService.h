@@ -148,8 +148,14 @@ private:
     std::optional<std::size_t> outputSlotFor(MidiObjectRef outputPort, const std::string& baseName,
                                              const jack::ForeignPort& destination, MidiObjectRef destinationRef);
     void waitUntilConnected(jack_port_t* ours, const std::string& other) const;
-    // Unregisters ports already taken out of the bridge, once no cycle can touch them.
-    void unregisterPorts(const std::vector<jack_port_t*>& ports);
+    // Ports already taken out of the bridge, once no cycle can touch them: disconnected at once, and
+    // unregistered when the service's last client has gone and the service has left the graph.
+    // libjack walks a client's port list on its notification thread, without a lock, whenever the
+    // server has the latencies of a graph that reaches the client recomputed (another program's
+    // connection made or broken), while unregistering a port takes it out of that list: a port
+    // unregistered while the client is in the graph can crash the program. The next client brings
+    // the service back into the graph.
+    void retirePorts(const std::vector<jack_port_t*>& ports);
 
     // client_ and clientName_ change only when a lost server is rejoined: calls that use them hold
     // clientMutex_ shared, the service thread holds it exclusively while it replaces them.
@@ -168,6 +174,7 @@ private:
     std::array<InputSlot, jack::ProcessBridge::inputSlotCapacity> inputSlots_;
     std::array<OutputSlot, jack::ProcessBridge::outputSlotCapacity> outputSlots_;
     bool inGraph_ = false; // whether client_ is activated
+    std::vector<jack_port_t*> retiredPorts_; // disposed, disconnected, still registered
     std::mutex sendMutex_; // the one producer of the output ring at a time
 
     std::atomic<std::uint64_t> portsGeneration_{0}; // bumped on JACK's notification thread
