@@ -1367,6 +1367,12 @@ TEST_F(MainWindowTest, ShowingTheWindowAgainBringsItsOpenDialogUpWithIt) {
         << user.whereInputGoes();
     juce::Component::SafePointer<juce::AlertWindow> dialog(shownAlertWindow());
     juce::Component::SafePointer<juce::TextEditor> field(dialog->getTextEditor("name"));
+    // Where the window manager put it: kwin maps a dialog in a frame at the screen's corner and
+    // moves it over the window a moment later.
+    ASSERT_TRUE(runBareUntil([&] {
+        const auto centre = dialog->getScreenBounds().getCentre();
+        return window->getScreenBounds().contains(centre) && showsAt(display, *dialog, centre);
+    }, 10000)) << "the dialog did not come up over the window; " << whatShowsAt(display, dialog->getScreenBounds().getCentre());
     const auto dialogCentre = dialog->getScreenBounds().getCentre();
     // A point of the window beside the dialog.
     const auto windowBeside = window->getScreenBounds().withTrimmedTop(60).withWidth(30).getCentre();
