@@ -211,14 +211,12 @@ TEST_F(MainWindowTest, LayoutChangesKeepTheOneEngineAndClosingDisposesItsMIDIObj
     EXPECT_TRUE(root.content().multiChannelArea().isVisible());
 
     root.content().actions().inspectChannel(5);
-    runMessageLoop(200);
-    EXPECT_TRUE(root.content().inspectorArea().isVisible());
+    EXPECT_TRUE(runUntil([&] { return root.content().inspectorArea().isVisible(); }, 10000));
     EXPECT_FALSE(root.content().multiChannelArea().isVisible());
     EXPECT_EQ(root.content().inspectorArea().box().inputs().channel.id, 5);
     window->setSize(900, 700);
     root.content().actions().applyVisibleChannels({1, 2, 3}, true);
-    runMessageLoop(200);
-    EXPECT_TRUE(root.content().multiChannelArea().isVisible());
+    EXPECT_TRUE(runUntil([&] { return root.content().multiChannelArea().isVisible(); }, 10000));
     EXPECT_EQ(&window->root().engine(), engine);
 
     window.reset();
@@ -344,16 +342,14 @@ TEST_F(MainWindowTest, ToolbarButtonsActAndLeaveTheKeysToTheWindow) {
     auto& engine = root.engine();
     engine.setInputSelection(InputSelection::allID);
     engine.applyInputSelection();
-    runMessageLoop(200);
     auto& toolbar = root.content().toolbar();
-    ASSERT_TRUE(*engine.isMonitoring);
+    ASSERT_TRUE(runUntil([&] { return *engine.isMonitoring; }, 10000));
     ASSERT_FALSE(*engine.isPaused);
 
     auto* pause = dynamic_cast<juce::Button*>(toolbar.control(ToolbarCommand::togglePause));
     ASSERT_NE(pause, nullptr);
     pause->triggerClick();
-    runMessageLoop(100);
-    EXPECT_TRUE(*engine.isPaused);
+    EXPECT_TRUE(runUntil([&] { return *engine.isPaused; }, 10000));
     EXPECT_FALSE(pause->hasKeyboardFocus(false));
 
     // After a click on a toolbar button Space still reaches the window's keys.
@@ -362,8 +358,7 @@ TEST_F(MainWindowTest, ToolbarButtonsActAndLeaveTheKeysToTheWindow) {
     clear->mouseUp(clickOn(*clear, 1));
     runMessageLoop(100);
     peer->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey, {}, ' '));
-    runMessageLoop(100);
-    EXPECT_FALSE(*engine.isPaused);
+    EXPECT_TRUE(runUntil([&] { return !*engine.isPaused; }, 10000));
 
     // Two clicks on the panic button make one panic and never open its targets.
     auto* panic = toolbar.control(ToolbarCommand::sendPanic);
