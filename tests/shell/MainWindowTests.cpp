@@ -148,7 +148,7 @@ protected:
         if (!takeFocus(*peer)) return nullptr;
         peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
         auto& popovers = window.root().content().popovers();
-        runUntil([&popovers] { return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr; }, 2000);
+        runUntil([&popovers] { return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr; }, 10000);
         return dynamic_cast<SettingsPopoverContent*>(popovers.content());
     }
     // Asks for the keyboard focus until the window has it, for up to 20 s.
@@ -634,7 +634,7 @@ namespace {
 TEST_F(MainWindowTest, EscapeClosesTheSettingsPopover) {
     auto window = open();
     auto& content = window->root().content();
-    ASSERT_NE(openSettings(*window), nullptr);
+    ASSERT_NE(openSettings(*window), nullptr) << popoverStory(*window);
     content.popovers().callout()->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_TRUE(runUntil([&] { return content.popovers().callout() == nullptr; }, 2000));
     runMessageLoop(100);

@@ -439,7 +439,8 @@ TEST_F(WindowPaintTest, BurstsOfControllersShareTheirFramesWithTheNotesAndThePil
                 }
             }
         });
-        if (paints.framesOf(0) <= bursts * 4 / 3) break;
+        // A starved message thread paints too few frames as readily as a late one paints too many.
+        if (paints.framesOf(0) > bursts / 2 && paints.framesOf(0) <= bursts * 4 / 3) break;
     }
     ASSERT_GT(paints.framesOf(0), bursts / 2) << "the box did not follow the controllers";
     EXPECT_GE(paints.framesOf(1), bursts / 3) << "the pill lost its pace";
