@@ -337,7 +337,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     server.reset();
     note = 99;
     server.emplace(serverName);
-    ASSERT_TRUE(server->running());
+    ASSERT_TRUE(server->running()) << server->report();
     {
         std::lock_guard lock(peerMutex);
         // A server just started answers slowly on a busy machine; a client that timed out opening
@@ -345,7 +345,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
         ASSERT_TRUE(eventually([&] {
             peer = std::make_unique<JackTestPeer>("Flood", JackTestPeer::Ports{{"out"}, {}}, serverName);
             return peer->isOpen();
-        }));
+        })) << server->report();
         peer->setMessagesPerCycle(64);
     }
     const auto restarted = std::chrono::steady_clock::now();

@@ -141,7 +141,7 @@ protected:
     }
     // Ctrl+, from the focused window once its layout has settled; waits for the focus (a window
     // manager on a busy machine hands it back late after a dialog, and a key the window gets without
-    // it is not the window's) and up to 2 s for the popover.
+    // it is not the window's) and up to 10 s for the popover.
     SettingsPopoverContent* openSettings(MainWindow& window) {
         if (!settleLayout(window)) return nullptr;
         auto* peer = window.getPeer();

@@ -108,10 +108,16 @@ JackServerProcess::JackServerProcess(std::string name) : name_(std::move(name)) 
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    std::string logTemplate = (std::filesystem::temp_directory_path() / "torvane-jackd-XXXXXX").string();
+    if (const int log = mkstemp(logTemplate.data()); log >= 0) {
+        close(log);
+        logPath_ = logTemplate;
+    }
+    const char* const log = logPath_.empty() ? "/dev/null" : logPath_.c_str();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log, O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     const int result = posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -134,6 +140,24 @@ JackServerProcess::JackServerProcess(std::string name) : name_(std::move(name)) 
 JackServerProcess::~JackServerProcess() {
     stop(SIGTERM);
     if (killed_) tidyAfterKill();
+    if (!logPath_.empty()) unlink(logPath_.c_str());
+}
+
+std::string JackServerProcess::report() const {
+    std::string said = "the server ";
+    siginfo_t ended{};
+    if (pid_ <= 0) {
+        said += "is stopped";
+    } else if (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid_) {
+        said += ended.si_code == CLD_EXITED ? "exited with status " + std::to_string(ended.si_status)
+                                            : "ended on signal " + std::to_string(ended.si_status);
+    } else {
+        said += "runs";
+    }
+    constexpr std::size_t shown = 2000;
+    const std::string printed = logPath_.empty() ? std::string() : readFile(logPath_);
+    return said + "; it printed" + (printed.size() > shown ? " (the end)" : "") + ":\n" +
+           (printed.size() > shown ? printed.substr(printed.size() - shown) : printed);
 }
 
 void JackServerProcess::kill() {

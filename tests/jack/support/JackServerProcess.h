@@ -21,6 +21,8 @@ public:
     const std::string& name() const { return name_; }
     bool running() const { return pid_ > 0; }
     const std::string& refusal() const { return refusal_; }
+    // For a failure message: whether the server's process still runs, and the end of what it printed.
+    std::string report() const;
     // Kills the server at once (SIGKILL) and reaps it. The destructor then tidies what a killed
     // server leaves behind.
     void kill();
@@ -37,6 +39,7 @@ private:
 
     std::string name_;
     std::string refusal_;
+    std::string logPath_;  // what the server prints; removed with it
     pid_t pid_ = -1;
     bool killed_ = false;
 };
