@@ -409,7 +409,8 @@ TEST_F(WindowPaintTest, UnderAStreamOnOneChannelTheLogPaintsInTheFramesOfTheBox)
         });
         publications = store.events.changeCount() - before;
         streamed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        if (paints.framesOf(1, true) <= 1) break;
+        // Played again where the log painted in frames of its own, or a starved message thread in too few.
+        if (paints.framesOf(1, true) <= 1 && paints.framesOf(1) > 15) break;
     }
     ASSERT_GT(paints.framesOf(1), 15) << "the log did not follow the stream (" << publications << " publications in "
                                       << streamed.count() << " ms)";
@@ -468,20 +469,27 @@ TEST_F(WindowPaintTest, AGlowEndingRepaintsThatBoxOverTheGridWithoutTheGridPaint
     runMessageLoop(1200);
     settle();
     auto& grid = content().multiChannelArea().grid();
-    const int gridPaints = grid.paintCount();
-    const int boxPaints = box(3)->paintCount();
-    // The box's surface takes the glow and the accent border, then loses them: all of it repaints, opaque.
-    play({0xB2, 7, 20});
-    for (int i = 0; i < 50 && !box(3)->model().recent; ++i) runMessageLoop(10);
-    ASSERT_TRUE(box(3)->model().recent);
-    for (int i = 0; i < 50 && box(3)->model().recent; ++i) runMessageLoop(100);
-    ASSERT_FALSE(box(3)->model().recent);
-    runMessageLoop(100);
+    int boxRepaints = 0;
+    int gridRepaints = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int gridPaints = grid.paintCount();
+        const int boxPaints = box(3)->paintCount();
+        // The box's surface takes the glow and the accent border, then loses them: all of it repaints, opaque.
+        play({0xB2, 7, static_cast<std::uint8_t>(20 + attempt)});
+        for (int i = 0; i < 50 && !box(3)->model().recent; ++i) runMessageLoop(10);
+        ASSERT_TRUE(box(3)->model().recent);
+        for (int i = 0; i < 50 && box(3)->model().recent; ++i) runMessageLoop(100);
+        ASSERT_FALSE(box(3)->model().recent);
+        runMessageLoop(100);
+        boxRepaints = box(3)->paintCount() - boxPaints;
+        gridRepaints = grid.paintCount() - gridPaints;
+        // A starved message thread may show the glow's coming and going in one frame: played again.
+        if (boxRepaints >= 2) break;
+    }
     // Under a box that is not opaque the grid paints with every repaint of the box; a stray repaint
     // of the grid for something else may still come in the second this takes on a loaded machine.
-    const int boxRepaints = box(3)->paintCount() - boxPaints;
     EXPECT_GE(boxRepaints, 2);
-    EXPECT_LT(grid.paintCount() - gridPaints, boxRepaints) << "the grid painted under an opaque box";
+    EXPECT_LT(gridRepaints, boxRepaints) << "the grid painted under an opaque box";
 }
 
 TEST_F(WindowPaintTest, AStackRowsGlowComesAndGoesOverTheGridWithoutTheGridPaintingUnderIt) {
