@@ -210,8 +210,9 @@ TEST_P(SampleAccurateClockOnJack, TheTempoReadsTheClocksBPMAndTheLogKeepsItsSpac
         });
     });
     ASSERT_NE(monitorSource(clock.outputName()), 0);
-    // Four seconds of clock at 120 BPM, however long a busy machine takes to deliver them.
-    EXPECT_TRUE(eventuallyOnMain([&] { return loggedTicks.size() >= 192; })) << loggedTicks.size() << " ticks logged";
+    // Four seconds of clock at 120 BPM, however long a busy machine takes to deliver them: a main
+    // thread that publishes the log seldom shows only the ticks of the last third of a second each time.
+    EXPECT_TRUE(eventuallyOnMain([&] { return loggedTicks.size() >= 192; }, 90s)) << loggedTicks.size() << " ticks logged";
     onMain(scheduler, [&] {
         tempoWatch = {};
         logWatch = {};
