@@ -146,9 +146,16 @@ protected:
         if (!settleLayout(window)) return nullptr;
         auto* peer = window.getPeer();
         if (!takeFocus(*peer)) return nullptr;
-        peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
+        keyStory = "Ctrl+, went to " + describeFocus(window);
+        const bool used = peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0));
+        keyStory += used ? ", which used it" : ", which did not use it";
         auto& popovers = window.root().content().popovers();
-        runUntil([&popovers] { return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr; }, 10000);
+        bool opened = false;
+        runUntil([&popovers, &opened] {
+            opened = opened || popovers.callout() != nullptr;
+            return dynamic_cast<SettingsPopoverContent*>(popovers.content()) != nullptr;
+        }, 10000);
+        if (opened && popovers.content() == nullptr) keyStory += "; a popover opened and closed";
         return dynamic_cast<SettingsPopoverContent*>(popovers.content());
     }
     // Asks for the keyboard focus until the window has it, for up to 20 s.
@@ -159,6 +166,20 @@ protected:
         }
         return false;
     }
+    // Where the keyboard focus is, as JUCE has it: where a key pressed now goes.
+    static std::string describeFocus(MainWindow& window) {
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused == nullptr) return "nothing focused (so the window)";
+        std::string place = typeid(*focused).name();
+        if (focused != &window && !window.isParentOf(focused)) place += " outside the window";
+        place += focused->isShowing() ? ", showing" : ", not showing";
+        if (auto* callout = window.root().content().popovers().callout(); callout != nullptr && callout->isParentOf(focused)) {
+            place += ", in the shown popover";
+        }
+        return place;
+    }
+    // What became of the last Ctrl+, that openSettings pressed.
+    static inline std::string keyStory;
     // Where the settings popover stands, for a failure message.
     static std::string popoverStory(MainWindow& window) {
         auto& content = window.root().content();
@@ -170,7 +191,7 @@ protected:
         const auto* focused = juce::Component::getCurrentlyFocusedComponent();
         story << "; the keyboard focus is on " << (focused != nullptr ? typeid(*focused).name() : "nothing")
               << (focused != nullptr && !window.isParentOf(focused) && focused != &window ? " outside the window" : "")
-              << "; modal windows: " << juce::ModalComponentManager::getInstance()->getNumModalComponents();
+              << "; modal windows: " << juce::ModalComponentManager::getInstance()->getNumModalComponents() << "; " << keyStory;
         return story.str();
     }
 };
