@@ -5,12 +5,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/engine/EngineMainThread.h"
 #include "JackClockSource.h"
@@ -273,7 +281,52 @@ INSTANTIATE_TEST_SUITE_P(Tempos, SampleAccurateClockOnJack, ::testing::Values(12
 // The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
 // the new server, the engine connects its saved input again, and the new peer's messages reach the
 // stores (a failure says how long it waited). No port of ours is left twice.
+// Kills the processes this one started (JACK servers) that still run.
+void endChildProcesses() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const auto nameEnd = line.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        std::istringstream rest(line.substr(nameEnd + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == getpid()) ::kill(static_cast<pid_t>(std::stoi(line)), SIGKILL);
+    }
+}
+
 TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
+    // A step that waits on a server for good would be ended by CTest's time-out without a word:
+    // the test says which step it was before that.
+    std::atomic<const char*> step{"starting the server"};
+    std::mutex watchMutex;
+    std::condition_variable watchEnds;
+    bool ended = false;
+    std::thread watch([&] {
+        std::unique_lock lock(watchMutex);
+        if (!watchEnds.wait_for(lock, 240s, [&] { return ended; })) {
+            std::fprintf(stderr, "still %s after 240 s\n", step.load());
+            endChildProcesses(); // its servers, which nothing else would stop
+            std::_Exit(1);
+        }
+    });
+    struct WatchEnds {
+        std::mutex& mutex;
+        bool& ended;
+        std::condition_variable& ends;
+        std::thread& watch;
+        ~WatchEnds() {
+            {
+                std::lock_guard lock(mutex);
+                ended = true;
+            }
+            ends.notify_one();
+            watch.join();
+        }
+    } const watchEnded{watchMutex, ended, watchEnds, watch};
     std::optional<JackServerProcess> server(std::in_place, JackServerProcess::uniqueName("torvane-engine-restart"));
     ASSERT_TRUE(server->running());
     const std::string serverName = server->name();
@@ -327,18 +380,25 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
             if (flood.joinable()) flood.join();
         }
     } const floodEnds{flooding, flood};
+    step = "waiting for the first server's notes";
     EXPECT_TRUE(onEngine([&] { return engine->channels->at(15).latestNoteNumber == 10; }));
 
+    step = "killing the server";
     server->kill();
+    step = "waiting for the sources to go";
     EXPECT_TRUE(onEngine([&] { return engine->inputSources->empty(); }));
+    step = "closing the peer of the killed server";
     {
         std::lock_guard lock(peerMutex);
         peer.reset();
     }
+    step = "tidying after the killed server";
     server.reset();
     note = 99;
+    step = "starting the server again";
     server.emplace(serverName);
     ASSERT_TRUE(server->running()) << server->report();
+    step = "opening a peer on the restarted server";
     {
         std::lock_guard lock(peerMutex);
         // A server just started answers slowly on a busy machine; a client that timed out opening
@@ -349,6 +409,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
         })) << server->report();
         peer->setMessagesPerCycle(64);
     }
+    step = "waiting for the restarted server's notes";
     const auto restarted = std::chrono::steady_clock::now();
     EXPECT_TRUE(eventually([&] {
         return onMain(scheduler, [&] { return engine->channels->at(15).latestNoteNumber == 99; });
@@ -365,6 +426,7 @@ TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
         EXPECT_EQ(ownPorts.size(), 3u) << "the virtual destination, one monitor port, the panic output";
     }
 
+    step = "ending";
     flooding = false;
     flood.join();
     onMain(scheduler, [&] { engine.reset(); });
