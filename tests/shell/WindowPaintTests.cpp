@@ -347,8 +347,8 @@ TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxAndTheLogInTheFramesOfThePills
         auto* list = content().logPanel().viewport().getViewedComponent();
         const std::vector<juce::Component*> watched{box(3), pill(), list};
         FramePaints paints;
-        // On a machine busy with other tests a frame now and then comes late and a part paints alone:
-        // such a spell is taken again.
+        // On a machine busy with other tests a frame now and then comes late and a part paints alone,
+        // or a starved message thread paints in too few frames: such a spell is taken again.
         for (int attempt = 0; attempt < 3; ++attempt) {
             paints = paintsByFrame(watched, [&] {
                 std::uint8_t n = 0;
@@ -358,7 +358,11 @@ TEST_F(WindowPaintTest, AStreamOfNotesPaintsItsBoxAndTheLogInTheFramesOfThePills
                     runMessageLoop(10);
                 }
             });
-            if (paints.framesOf(0, true) <= paints.framesOf(0) / 4 && (!withLog || paints.framesOf(2, true) <= paints.framesOf(2) / 2)) break;
+            const bool enoughFrames = paints.framesOf(0) > 5 && paints.framesOf(1) >= 12 && (!withLog || paints.framesOf(2) > 5);
+            if (enoughFrames && paints.framesOf(0, true) <= paints.framesOf(0) / 4 &&
+                (!withLog || paints.framesOf(2, true) <= paints.framesOf(2) / 2)) {
+                break;
+            }
         }
         ASSERT_GT(paints.framesOf(0), 5) << "the box did not follow the notes";
         // About 19 steps of the pill in 1.5 s; a loaded machine may lose a few frames.
