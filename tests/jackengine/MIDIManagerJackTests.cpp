@@ -278,9 +278,6 @@ INSTANTIATE_TEST_SUITE_P(Tempos, SampleAccurateClockOnJack, ::testing::Values(12
                              return std::to_string(static_cast<int>(tempo.param)) + "BPM";
                          });
 
-// The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
-// the new server, the engine connects its saved input again, and the new peer's messages reach the
-// stores (a failure says how long it waited). No port of ours is left twice.
 // Kills the processes this one started (JACK servers) that still run.
 void endChildProcesses() {
     std::error_code error;
@@ -298,6 +295,9 @@ void endChildProcesses() {
     }
 }
 
+// The JACK server dies under a flood and comes back: the engine hears the loss, the service joins
+// the new server, the engine connects its saved input again, and the new peer's messages reach the
+// stores (a failure says how long it waited). No port of ours is left twice.
 TEST(MIDIManagerOnRestartedJack, MonitorsAgainAfterTheServerComesBack) {
     // A step that waits on a server for good would be ended by CTest's time-out without a word:
     // the test says which step it was before that.
